@@ -1,0 +1,626 @@
+#include "qtlogger.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextCodec>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_WIN
+extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#endif
+
+namespace {
+
+// Width of the time column "[hh:mm:ss.zzz] ".
+constexpr int kTimeColumnWidth = 15;
+constexpr int kLevelColumnWidth = 16;
+constexpr int kFileColumnWidth = 32;
+constexpr int kLineColumnWidth = 5;
+constexpr int kThreadLabelWidth = 14;
+constexpr int kThreadIdWidth = 16;
+constexpr int kCleanupIntervalMs = 24 * 60 * 60 * 1000;
+
+const QFileDevice::Permissions kNeverWritableByOthers =
+    ~QFileDevice::Permissions(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+
+// Log files: read and write for the owner, read for the others.
+const QFileDevice::Permissions kLogFilePermissions = QFileDevice::ReadOwner
+    | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+struct LoggerState
+{
+    QString folder;
+    int daysToKeep = 7;
+    bool daily = false;
+    QtMsgType minimumType = QtDebugMsg;
+    int outputFlags = LogStderr;
+    bool keepFilesOpen = true;
+    QString defaultName = QStringLiteral("log");
+    QStringList cleanupPatterns;
+    QMap<QString, LogSink> sinks;
+    QMap<QString, QSharedPointer<LoggerManager>> managers;
+    QTimer* cleanupTimer = nullptr;
+    QMutex mutex;
+};
+
+LoggerState& state()
+{
+    static LoggerState s;
+    return s;
+}
+
+// Set while this thread is inside the message handler: a message raised while an entry
+// is written must not wait for the logger mutex that the same thread holds.
+thread_local bool t_inHandler = false;
+
+QString levelText(int type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("INFO IN:");
+    case QtWarningMsg:
+        return QStringLiteral("WARNING IN:");
+    case QtCriticalMsg:
+        return QStringLiteral("CRITICAL IN:");
+    case QtFatalMsg:
+        return QStringLiteral("FATAL IN:");
+    default:
+        return QString();
+    }
+}
+
+void appendPadded(QString& out, const QString& text, int width)
+{
+    out += text;
+    for (int i = text.size(); i < width; ++i)
+        out += QLatin1Char(' ');
+}
+
+const QString& indent()
+{
+    static const QString spaces(kTimeColumnWidth, QLatin1Char(' '));
+    return spaces;
+}
+
+void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
+                const QString& message, bool daily)
+{
+    stream << LogRecord(daily, context.file, context.line, context.function, type, "UTF-8");
+    stream << '\n' << indent() << message << '\n';
+}
+
+QString logNameFor(const QMessageLogContext& context)
+{
+    LoggerState& s = state();
+    QString name = s.defaultName.isEmpty() ? QStringLiteral("log") : s.defaultName;
+    const char* category = context.category ? context.category : "";
+    if (std::strcmp(category, "default") != 0) {
+        name += QLatin1Char('.');
+        name += QString::fromLatin1(category);
+    }
+    return name;
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    LoggerState& s = state();
+    if (context.category && !s.sinks.isEmpty()) {
+        const auto it = s.sinks.constFind(QString::fromUtf8(context.category));
+        if (it != s.sinks.constEnd() && *it) {
+            (*it)(type, context, message);
+            return;
+        }
+    }
+
+    if (t_inHandler) {
+        // Raised while writing an entry: print it plainly rather than wait for ourselves.
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    t_inHandler = true;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.outputFlags != 0 && type >= s.minimumType) {
+            if (s.outputFlags & LogStderr) {
+                QTextStream err(stderr, QIODevice::ReadWrite);
+                writeEntry(err, context, type, message, s.daily);
+                err.flush();
+            }
+            if (s.outputFlags & LogFile) {
+                const QString name = logNameFor(context);
+                if (s.daily && s.keepFilesOpen) {
+                    QSharedPointer<LoggerManager> manager = s.managers.value(name);
+                    if (manager)
+                        manager->reopen();
+                    else
+                        manager.reset(new LoggerManager(name));
+                    QTextStream* stream = manager->stream();
+                    stream->setCodec("System");
+                    writeEntry(*stream, context, type, message, s.daily);
+                    stream->flush();
+                    s.managers.insert(name, manager);
+                } else {
+                    LoggerManager manager(name);
+                    QTextStream* stream = manager.stream();
+                    stream->setCodec("System");
+                    writeEntry(*stream, context, type, message, s.daily);
+                    manager.close();
+                }
+            }
+        }
+    }
+    t_inHandler = false;
+}
+
+void writeControlEntry(LoggerManager& manager, bool daily, int line, const char* function,
+                       const QString& text)
+{
+    QTextStream* stream = manager.stream();
+    *stream << LogRecord(daily, __FILE__, line, function, QtDebugMsg, "UTF-8");
+    logEndl(*stream) << text << '\n';
+    stream->flush();
+}
+
+void cleanupOldLogsIn(const QString& folder, int daysToKeep, const QStringList& patterns,
+                      const QDate& today)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QStringList filters = patterns;
+    filters << QStringLiteral("*%1.log*").arg(QCoreApplication::applicationName());
+    QDir dir(folder);
+    const QStringList names = dir.entryList(filters, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const int underscore = name.indexOf(QLatin1Char('_'));
+        const QString dateText = underscore < 0 ? name : name.left(underscore);
+        const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid() && today >= date.addDays(daysToKeep))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Control
+
+bool initLog(const QString& folder, int daysToKeep, bool daily, QtMsgType minimumType)
+{
+    LoggerState& s = state();
+    QMutexLocker lock(&s.mutex);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+
+    s.daily = daily;
+    makePath(folder, defaultFolderPermissions());
+    s.folder = folder;
+    s.daysToKeep = daysToKeep;
+    s.minimumType = minimumType;
+
+    LoggerManager manager(s.defaultName);
+    QTextStream* stream = manager.stream();
+    *stream << "\n\n" << QString(80, QLatin1Char('-')) << '\n';
+    writeControlEntry(manager, s.daily, __LINE__, "initLog",
+                      QCoreApplication::translate("QtLogger", "Start logging"));
+
+    qInstallMessageHandler(messageHandler);
+
+    if (s.daily) {
+        delete s.cleanupTimer;
+        s.cleanupTimer = new QTimer();
+        s.cleanupTimer->setInterval(kCleanupIntervalMs);
+        QObject::connect(s.cleanupTimer, &QTimer::timeout, [] { cleanupOldLogs(); });
+        if (QFileInfo(s.folder).isDir())
+            cleanupOldLogsIn(s.folder, s.daysToKeep, s.cleanupPatterns, QDate::currentDate());
+        s.cleanupTimer->start();
+    }
+
+    manager.close();
+    return true;
+}
+
+bool initLog(const QString& folder, int daysToKeep, QtMsgType minimumType)
+{
+    return initLog(folder, daysToKeep, true, minimumType);
+}
+
+void releaseLog()
+{
+    LoggerState& s = state();
+    QMutexLocker lock(&s.mutex);
+    delete s.cleanupTimer;
+    s.cleanupTimer = nullptr;
+    s.managers.clear();
+
+    LoggerManager manager(s.defaultName);
+    writeControlEntry(manager, s.daily, __LINE__, "releaseLog",
+                      QCoreApplication::translate("QtLogger", "Stop logging"));
+    qInstallMessageHandler(nullptr);
+    manager.close();
+}
+
+void setLogOutput(const int& flags)
+{
+    LoggerState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.outputFlags = flags;
+}
+
+int logOutput()
+{
+    LoggerState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.outputFlags;
+}
+
+QString logDir()
+{
+    return state().folder;
+}
+
+bool isDailyLog()
+{
+    LoggerState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.daily;
+}
+
+void setKeepLogFilesOpen(bool keepOpen)
+{
+    state().keepFilesOpen = keepOpen;
+}
+
+bool keepLogFilesOpen()
+{
+    return state().keepFilesOpen;
+}
+
+void setDefaultLogName(const QString& name)
+{
+    state().defaultName = name;
+}
+
+QString defaultLogName()
+{
+    return state().defaultName;
+}
+
+void setLogCleanupPatterns(const QStringList& patterns)
+{
+    state().cleanupPatterns = patterns;
+}
+
+QStringList logCleanupPatterns()
+{
+    return state().cleanupPatterns;
+}
+
+void addLogSink(const QString& category, const LogSink& sink)
+{
+    state().sinks.insert(category, sink);
+}
+
+void removeLogSink(const QString& category)
+{
+    state().sinks.remove(category);
+}
+
+void setLogSinks(const QMap<QString, LogSink>& sinks)
+{
+    state().sinks = sinks;
+}
+
+QMap<QString, LogSink> logSinks()
+{
+    return state().sinks;
+}
+
+void cleanupOldLogs()
+{
+    cleanupOldLogs(QDate::currentDate());
+}
+
+void cleanupOldLogs(const QDate& today)
+{
+    const LoggerState& s = state();
+    cleanupOldLogsIn(s.folder, s.daysToKeep, s.cleanupPatterns, today);
+}
+
+// ---------------------------------------------------------------------------------------
+// LoggerManager
+
+LoggerManager::LoggerManager(const QString& name)
+    : m_name(name)
+{
+    reopen();
+}
+
+LoggerManager::~LoggerManager()
+{
+    close();
+}
+
+void LoggerManager::reopen()
+{
+    const LoggerState& s = state();
+    QFile* const previousFile = m_file;
+
+    // The path is rebuilt for every entry so that a daily log moves to the new day's
+    // file at midnight. Rebuilding is cheap; only a changed path needs the folder check.
+    const QString folderPath = QDir(s.folder).absolutePath();
+    const QString path = s.daily
+        ? QStringLiteral("%1/%2_%3.%4")
+              .arg(folderPath, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                   QCoreApplication::applicationName(), m_name)
+        : QStringLiteral("%1/%2.%3").arg(folderPath, QCoreApplication::applicationName(), m_name);
+    const bool samePath = m_file && m_file->isOpen() && m_file->fileName() == path;
+
+    if (samePath || (!s.folder.isEmpty() && QFileInfo(s.folder).isDir())) {
+        if (m_file && m_file->fileName() != path)
+            close();
+        if (!m_file)
+            m_file = new QFile(path);
+        if (m_file->isOpen()) {
+            m_file->setPermissions(kLogFilePermissions);
+        } else if (m_file->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text)) {
+            m_file->setPermissions(kLogFilePermissions);
+        } else {
+            delete m_file;
+            m_file = nullptr;
+        }
+    }
+
+    if (m_stream && m_file && m_file == previousFile && m_stream->device() == m_file)
+        return;  // same open file: the stream on it is as good as a fresh one
+    delete m_stream;
+    m_stream = nullptr;
+    if (m_file && m_file->isOpen()) {
+        m_stream = new QTextStream(m_file);
+    } else {
+        if (!m_stderr) {
+            m_stderr = new QFile();
+            m_stderr->open(stderr, QIODevice::ReadWrite);
+        }
+        m_stream = new QTextStream(m_stderr);
+    }
+}
+
+void LoggerManager::close()
+{
+    if (m_stream)
+        m_stream->flush();
+    delete m_stream;
+    m_stream = nullptr;
+    if (m_file) {
+        if (m_file->isOpen())
+            m_file->close();
+        delete m_file;
+        m_file = nullptr;
+    }
+    delete m_stderr;
+    m_stderr = nullptr;
+}
+
+QTextStream* LoggerManager::stream() const
+{
+    return m_stream;
+}
+
+QString LoggerManager::name() const
+{
+    return m_name;
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry head
+
+LogRecord::LogRecord(bool daily_, const char* file_, int line_, const char* function_, int type_,
+                     const char* codecName)
+    : daily(daily_)
+    , line(line_)
+    , type(type_)
+{
+    if (file_) {
+        if (!codecName || std::strcmp(codecName, "UTF-8") == 0) {
+            file = QString::fromUtf8(file_);
+        } else {
+            QTextCodec* codec = QTextCodec::codecForName(codecName);
+            file = codec ? codec->toUnicode(file_) : QString::fromUtf8(file_);
+        }
+    }
+    function = QString::fromUtf8(function_);
+}
+
+QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
+{
+    QString head;
+    head.reserve(160);
+    if (!record.daily) {
+        head += QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
+        head += QLatin1Char('\n');
+    }
+    appendPadded(head, QTime::currentTime().toString(QStringLiteral("[hh:mm:ss.zzz] ")),
+                 kTimeColumnWidth);
+    const QString level = levelText(record.type);
+    if (!level.isEmpty())
+        appendPadded(head, level, kLevelColumnWidth);
+    const int slash = qMax(record.file.lastIndexOf(QLatin1Char('/')),
+                           record.file.lastIndexOf(QLatin1Char('\\')));
+    appendPadded(head, record.file.mid(slash + 1), kFileColumnWidth);
+    appendPadded(head, QString::number(record.line), kLineColumnWidth);
+    appendPadded(head, QStringLiteral("THREAD_ID:"), kThreadLabelWidth);
+    appendPadded(head,
+                 QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16),
+                 kThreadIdWidth);
+    stream.setFieldWidth(0);
+    stream << head;
+    logEndl(stream) << record.function;
+    return stream;
+}
+
+QTextStream& logEndl(QTextStream& stream)
+{
+    stream << '\n' << indent();
+    return stream;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hex dump
+
+HexDump::HexDump(const QByteArray& bytes_, const QByteArray& codecName_)
+    : bytes(bytes_)
+    , codecName(codecName_.isEmpty() ? QByteArray("System") : codecName_)
+{
+}
+
+HexDump::HexDump(HexDump&& other) noexcept
+    : bytes(std::move(other.bytes))
+    , codecName(std::move(other.codecName))
+{
+}
+
+HexDump::~HexDump() = default;
+
+void HexDump::swap(HexDump& other) noexcept
+{
+    bytes.swap(other.bytes);
+    codecName.swap(other.codecName);
+}
+
+QTextStream& operator<<(QTextStream& stream, const HexDump& dump)
+{
+    stream << QCoreApplication::translate("QtLogger", "Bytearrray size = ") << dump.bytes.size();
+    logEndl(stream);
+    if (dump.bytes.isEmpty()) {
+        stream << QCoreApplication::translate("QtLogger", "Byte array is empty") << '\n';
+        return stream;
+    }
+
+    // A codec name that names no codec shows the bytes as Latin-1, one character a byte.
+    QTextCodec* codec = dump.codecName == "System" ? QTextCodec::codecForLocale()
+                                                   : QTextCodec::codecForName(dump.codecName);
+    if (!codec)
+        codec = QTextCodec::codecForName("ISO-8859-1");
+    std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder());
+
+    static const char digits[] = "0123456789abcdef";
+    const int size = dump.bytes.size();
+    for (int start = 0; start < size; start += 16) {
+        const int n = qMin(16, size - start);
+        QString hex;
+        hex.reserve(54);
+        QByteArray text = dump.bytes.mid(start, n);
+        for (int j = 0; j < n; ++j) {
+            const auto byte = static_cast<unsigned char>(text.at(j));
+            hex += QLatin1Char(digits[byte >> 4]);
+            hex += QLatin1Char(digits[byte & 0x0f]);
+            hex += QLatin1Char(' ');
+            if (j == 7 || j == 15)
+                hex += QLatin1String("   ");
+            if (byte < 32)
+                text[j] = '.';
+        }
+        while (hex.size() < 54)
+            hex += QLatin1Char(' ');
+        stream << hex << decoder->toUnicode(text);
+        if (start + 16 < size)
+            logEndl(stream);
+    }
+    return stream;
+}
+
+QDebug operator<<(QDebug debug, const HexDump& dump)
+{
+    QString text;
+    {
+        QTextStream stream(&text, QIODevice::WriteOnly);
+        stream << dump;
+    }
+    debug << text;
+    return debug;
+}
+
+// ---------------------------------------------------------------------------------------
+// String lists and JSON
+
+QTextStream& operator<<(QTextStream& stream, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        logEndl(stream);
+        stream << line;
+    }
+    return stream;
+}
+
+QDebug operator<<(QDebug debug, const QStringList& lines)
+{
+    QString text;
+    {
+        QTextStream stream(&text, QIODevice::ReadWrite);
+        stream << lines;
+    }
+    debug << text;
+    return debug;
+}
+
+namespace {
+
+QStringList jsonLines(const QVariant& value)
+{
+    const QByteArray json = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Indented);
+    return QString::fromUtf8(json).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+}
+
+}  // namespace
+
+QTextStream& operator<<(QTextStream& stream, const QVariant& value)
+{
+    return stream << jsonLines(value);
+}
+
+void writeJson(QDebug debug, const QVariant& value)
+{
+    debug << jsonLines(value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Folders
+
+bool makePath(const QString& path, const QFileDevice::Permissions& permissions)
+{
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path))
+        return true;
+    const QString absolute = QDir(path).absolutePath();
+#ifdef Q_OS_WIN
+    ++qt_ntfs_permission_lookup;
+#endif
+    if (QDir::root().mkpath(absolute))
+        QFile::setPermissions(absolute, permissions & kNeverWritableByOthers);
+#ifdef Q_OS_WIN
+    --qt_ntfs_permission_lookup;
+#endif
+    return QFileInfo::exists(absolute);
+}
+
+QFileDevice::Permissions defaultFolderPermissions()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+}
