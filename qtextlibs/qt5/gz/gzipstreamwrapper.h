@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+// Inflation of gzip and zlib streams held in memory, and zlib compression, over zlib.
+class GzipStreamWrapper
+{
+public:
+    GzipStreamWrapper();
+    ~GzipStreamWrapper();
+
+    // Inflates a gzip or zlib stream (the header tells which); gzip members that follow
+    // one another are all inflated. Empty on failure, including input that ends before
+    // its stream does.
+    static QByteArray gzuncompress(const QByteArray& input);
+    // A zlib stream (RFC 1950) of the input at the default level; empty on failure.
+    static QByteArray compress(const QByteArray& input);
+};
