@@ -6,6 +6,7 @@
 #include "providersgroup.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // A payment recipient of the dealer's terminal, with its group, input parameters and image.
@@ -124,5 +125,8 @@ private:
     QString m_barcode;
     FixNumber m_fixedSumm = FixNumber(100);
 };
+
+// Travels by value in signals (registered at run time under the name "Provider").
+Q_DECLARE_METATYPE(Provider)
 
 #endif // PROVIDER_H

@@ -581,6 +581,16 @@ private slots:
         QVERIFY(p.groupName().isNull());
     }
 
+    void providerInVariant()
+    {
+        QCOMPARE(QMetaType::typeName(qRegisterMetaType<Provider>("Provider")), "Provider");
+        Provider p;
+        p.setId(kNear62);
+        p.params().append(parameter("n"));
+        const QVariant v = QVariant::fromValue(p);
+        QCOMPARE(v.value<Provider>(), p);
+    }
+
     void providerEquality()
     {
         Provider a;
