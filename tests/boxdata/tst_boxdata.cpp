@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("near 2^62 as text")
             << QVariantMap{{"id", QString::number(kNear62)}, {"dataSize", QString::number(kNear62)}}
             << kNear62 << qint64(0) << qint64(0) << kNear62 << -1;
-        QTest::newRow("near 2^62 as double from JSON")
+        QTest::newRow("near 2^62 from JSON text")
             << QJsonDocument::fromJson("{\"id\": 4611686018427387907, \"dealerId\": 3000000000, \"kindId\": 5}")
                    .toVariant()
                    .toMap()
