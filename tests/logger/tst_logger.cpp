@@ -1,0 +1,503 @@
+#include "qtlogger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+Q_LOGGING_CATEGORY(lcDb, "db")
+Q_LOGGING_CATEGORY(lcLevels, "levels")
+Q_LOGGING_CATEGORY(lcSink, "sinkcat")
+
+namespace {
+
+const QString kApp = QStringLiteral("LogApp");
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+// Splits a log text into entries: the lines of each entry that follows a head line.
+QStringList linesOf(const QString& text)
+{
+    return text.split(QLatin1Char('\n'));
+}
+
+int indexOfLineContaining(const QStringList& lines, const QString& needle)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(needle))
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+class TestLogger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void makePathCreatesFolderNotWritableByOthers();
+    void makePathLeavesExistingPathAlone();
+    void logEndlLinesUpUnderTheHead();
+    void headColumns_data();
+    void headColumns();
+    void longFileNamePushesFieldsRight();
+    void dateLineOnlyWithoutDailyFiles();
+    void hexDumpLinesUpTextColumn();
+    void hexDumpEmptyAndUnknownCodec();
+    void stringListAndJsonLayout();
+
+    void warningEntryInDailyFile();
+    void categoryGoesToItsOwnFile();
+    void defaultDebugIsNeverWritten();
+    void outputOffAndMinimumTypeStillReachSinks();
+    void singleFileEntriesCarryDateLine();
+    void threadIdOfTheLoggingThread();
+    void reopenedFileWithoutKeepOpen();
+    void cleanupByDate();
+    void releaseRestoresQtHandler();
+
+private:
+    void startDailyLog(int days = 10, QtMsgType minimum = QtDebugMsg);
+
+    QTemporaryDir m_dir;
+    QString m_logs;
+};
+
+void TestLogger::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QCoreApplication::setApplicationName(kApp);
+    m_logs = m_dir.filePath(QStringLiteral("logs"));
+}
+
+void TestLogger::cleanup()
+{
+    setLogOutput(LogFile);
+    setLogSinks({});
+    setKeepLogFilesOpen(true);
+    setLogCleanupPatterns({});
+}
+
+void TestLogger::cleanupTestCase()
+{
+    releaseLog();
+}
+
+void TestLogger::startDailyLog(int days, QtMsgType minimum)
+{
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(m_logs, days, minimum));
+    QVERIFY(isDailyLog());
+    QCOMPARE(logDir(), m_logs);
+}
+
+void TestLogger::makePathCreatesFolderNotWritableByOthers()
+{
+    const QString path = m_dir.filePath(QStringLiteral("a/b/c"));
+    const QFileDevice::Permissions wide(0x7077);
+    QVERIFY(makePath(path, wide));
+    QVERIFY(QFileInfo(path).isDir());
+    const QFileDevice::Permissions got = QFile::permissions(path);
+    QVERIFY(got & QFileDevice::WriteOwner);
+    QVERIFY(!(got & QFileDevice::WriteGroup));
+    QVERIFY(!(got & QFileDevice::WriteOther));
+    QVERIFY(got & QFileDevice::ExeOther);
+
+    QVERIFY(!makePath(QString(), wide));
+    // A path under a file can't be made.
+    touch(m_dir.filePath(QStringLiteral("plainfile")));
+    QVERIFY(!makePath(m_dir.filePath(QStringLiteral("plainfile/sub")), wide));
+}
+
+void TestLogger::makePathLeavesExistingPathAlone()
+{
+    const QString path = m_dir.filePath(QStringLiteral("existing"));
+    QVERIFY(QDir().mkpath(path));
+    const auto tight = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(path, tight));
+    QVERIFY(makePath(path, QFileDevice::Permissions(0x7077)));
+    QCOMPARE(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), tight);
+}
+
+void TestLogger::logEndlLinesUpUnderTheHead()
+{
+    QString text;
+    QTextStream stream(&text);
+    logEndl(stream) << "x";
+    stream.flush();
+    QCOMPARE(text, QStringLiteral("\n") + QString(15, QLatin1Char(' ')) + QStringLiteral("x"));
+}
+
+void TestLogger::headColumns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("level");
+    QTest::newRow("debug") << int(QtDebugMsg) << "INFO IN:";
+    QTest::newRow("warning") << int(QtWarningMsg) << "WARNING IN:";
+    QTest::newRow("critical") << int(QtCriticalMsg) << "CRITICAL IN:";
+    QTest::newRow("fatal") << int(QtFatalMsg) << "FATAL IN:";
+    QTest::newRow("info writes no level") << int(QtInfoMsg) << "";
+}
+
+void TestLogger::headColumns()
+{
+    QFETCH(int, type);
+    QFETCH(QString, level);
+    QString text;
+    QTextStream stream(&text);
+    stream << LogRecord(true, "/src/some/dir/file.cpp", 18, "void f(int)", type);
+    stream.flush();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    const QString head = lines.at(0);
+
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] $"))
+                 .match(head.left(15)).hasMatch(),
+             qPrintable(head));
+    int col = 15;
+    if (!level.isEmpty()) {
+        QCOMPARE(head.mid(col, 16), level.leftJustified(16));
+        col += 16;
+    }
+    QCOMPARE(head.mid(col, 32), QStringLiteral("file.cpp").leftJustified(32));
+    col += 32;
+    QCOMPARE(head.mid(col, 5), QStringLiteral("18   "));
+    col += 5;
+    QCOMPARE(head.mid(col, 14), QStringLiteral("THREAD_ID:    "));
+    col += 14;
+    const QString id = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+    QCOMPARE(head.mid(col), id.leftJustified(16));
+    QCOMPARE(lines.at(1), QString(15, QLatin1Char(' ')) + QStringLiteral("void f(int)"));
+}
+
+void TestLogger::longFileNamePushesFieldsRight()
+{
+    const QByteArray name(40, 'n');
+    const QByteArray path = "dir/" + name + ".cpp";
+    QString text;
+    QTextStream stream(&text);
+    stream << LogRecord(true, path.constData(), 7, "g", QtWarningMsg);
+    stream.flush();
+    const QString head = text.section(QLatin1Char('\n'), 0, 0);
+    const QString whole = QString::fromLatin1(name + ".cpp");
+    QCOMPARE(head.mid(31, whole.size()), whole);
+    QCOMPARE(head.mid(31 + whole.size(), 5), QStringLiteral("7    "));
+    QCOMPARE(head.mid(31 + whole.size() + 5, 10), QStringLiteral("THREAD_ID:"));
+}
+
+void TestLogger::dateLineOnlyWithoutDailyFiles()
+{
+    QString text;
+    QTextStream stream(&text);
+    stream << LogRecord(false, "a.cpp", 1, "f", QtWarningMsg);
+    stream.flush();
+    QCOMPARE(text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd"))));
+    QVERIFY(text.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("WARNING IN:")));
+}
+
+void TestLogger::hexDumpLinesUpTextColumn()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20; ++i)
+        bytes.append(char(i < 16 ? 'A' + i : i - 16));  // 16 letters, then 4 control bytes
+    QString text;
+    QTextStream stream(&text);
+    stream << HexDump(bytes, "UTF-8");
+    stream.flush();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Bytearrray size = 20"));
+    const QString pad(15, QLatin1Char(' '));
+    QCOMPARE(lines.at(1),
+             pad + QStringLiteral("41 42 43 44 45 46 47 48    49 4a 4b 4c 4d 4e 4f 50    ")
+                 + QStringLiteral("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(lines.at(2), pad + QStringLiteral("00 01 02 03 ").leftJustified(54) + QStringLiteral("...."));
+    QCOMPARE(lines.at(1).indexOf(QLatin1Char('A')), lines.at(2).indexOf(QLatin1Char('.')));
+
+    // 9 bytes: 8, the gap, 1 more, padded to 54.
+    QString nine;
+    QTextStream nineStream(&nine);
+    nineStream << HexDump(QByteArray("123456789"));
+    nineStream.flush();
+    QCOMPARE(nine.section(QLatin1Char('\n'), 1, 1),
+             pad + QStringLiteral("31 32 33 34 35 36 37 38    39 ").leftJustified(54)
+                 + QStringLiteral("123456789"));
+}
+
+void TestLogger::hexDumpEmptyAndUnknownCodec()
+{
+    QString text;
+    QTextStream stream(&text);
+    stream << HexDump(QByteArray());
+    stream.flush();
+    QCOMPARE(text, QStringLiteral("Bytearrray size = 0\n") + QString(15, QLatin1Char(' '))
+                       + QStringLiteral("Byte array is empty\n"));
+
+    // Unknown codec: the text column shows the bytes as Latin-1.
+    QString latin;
+    QTextStream latinStream(&latin);
+    latinStream << HexDump(QByteArray("\xe9t\xe9"), "no-such-codec");
+    latinStream.flush();
+    QVERIFY(latin.endsWith(QString::fromUtf8("été")));
+
+    // The state of a multi-byte character carries over a line break.
+    QByteArray split(15, 'a');
+    split.append("\xc3\xa9");  // é split between the chunks
+    QString utf;
+    QTextStream utfStream(&utf);
+    utfStream << HexDump(split, "UTF-8");
+    utfStream.flush();
+    QVERIFY2(utf.endsWith(QString::fromUtf8("é")), qPrintable(utf));
+
+    QString viaDebug;
+    QDebug(&viaDebug) << HexDump(QByteArray("ab"));
+    QVERIFY(viaDebug.startsWith(QLatin1Char('"')));
+    QVERIFY(viaDebug.contains(QStringLiteral("61 62")));
+}
+
+void TestLogger::stringListAndJsonLayout()
+{
+    const QString pad = QStringLiteral("\n") + QString(15, QLatin1Char(' '));
+    QString text;
+    QTextStream stream(&text);
+    stream << QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    stream.flush();
+    QCOMPARE(text, pad + QStringLiteral("one") + pad + QStringLiteral("two"));
+
+    QString json;
+    QTextStream jsonStream(&json);
+    jsonStream << QVariant(QVariantMap{{QStringLiteral("k"), 1}});
+    jsonStream.flush();
+    QCOMPARE(json, pad + QStringLiteral("{") + pad + QStringLiteral("    \"k\": 1") + pad
+                       + QStringLiteral("}") + pad);
+
+    QString viaDebug;
+    writeJson(QDebug(&viaDebug), QVariantList{1, 2});
+    QVERIFY(viaDebug.contains(QStringLiteral("1,")));
+}
+
+void TestLogger::warningEntryInDailyFile()
+{
+    startDailyLog();
+    const QString path = m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp);
+    const int line = __LINE__ + 1;
+    qWarning() << "first warning";
+    QVERIFY(QFileInfo::exists(path));
+    const QString text = readAll(path);
+    QVERIFY(text.contains(QStringLiteral("Start logging")));
+    const QStringList lines = linesOf(text);
+    const int at = indexOfLineContaining(lines, QStringLiteral("first warning"));
+    QVERIFY(at >= 2);
+    const QString head = lines.at(at - 2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] WARNING IN:     "
+                                               "tst_logger\\.cpp {18}%1 +THREAD_ID:    [0-9a-f]+ *$")
+                                    .arg(line))
+                 .match(head).hasMatch(),
+             qPrintable(head));
+    QVERIFY(lines.at(at - 1).startsWith(QString(15, QLatin1Char(' ')) + QStringLiteral("void TestLogger::warningEntryInDailyFile")));
+    QCOMPARE(lines.at(at), QString(15, QLatin1Char(' ')) + QStringLiteral("first warning"));
+    // Daily files carry no date line.
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("^\\[\\d\\d-\\d\\d-\\d\\d\\]$"),
+                                              QRegularExpression::MultilineOption)));
+
+    const QFileDevice::Permissions perms = QFile::permissions(path);
+    QVERIFY(!(perms & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    QVERIFY(perms & QFileDevice::WriteOwner);
+}
+
+void TestLogger::categoryGoesToItsOwnFile()
+{
+    startDailyLog();
+    qCWarning(lcDb) << "database line";
+    const QString dbPath = m_logs + QStringLiteral("/%1_%2.log.db").arg(today(), kApp);
+    QVERIFY(readAll(dbPath).contains(QStringLiteral("database line")));
+    const QString mainPath = m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp);
+    QVERIFY(!readAll(mainPath).contains(QStringLiteral("database line")));
+    // Both match the clean-up filter.
+    const QStringList matched = QDir(m_logs).entryList({QStringLiteral("*%1.log*").arg(kApp)}, QDir::Files);
+    QVERIFY(matched.contains(QFileInfo(dbPath).fileName()));
+    QVERIFY(matched.contains(QFileInfo(mainPath).fileName()));
+
+    // The level words reach the file for every type the category lets through.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nlevels.debug=true"));
+    qCDebug(lcLevels) << "d-line";
+    qCCritical(lcLevels) << "c-line";
+    const QString levels = readAll(m_logs + QStringLiteral("/%1_%2.log.levels").arg(today(), kApp));
+    QVERIFY(levels.contains(QStringLiteral("] INFO IN:")));
+    QVERIFY(levels.contains(QStringLiteral("] CRITICAL IN:")));
+}
+
+void TestLogger::defaultDebugIsNeverWritten()
+{
+    startDailyLog();
+    qDebug() << "hidden debug line";
+    qWarning() << "visible after debug";
+    const QString text = readAll(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(text.contains(QStringLiteral("visible after debug")));
+    QVERIFY(!text.contains(QStringLiteral("hidden debug line")));
+}
+
+void TestLogger::outputOffAndMinimumTypeStillReachSinks()
+{
+    startDailyLog(10, QtCriticalMsg);
+    QStringList sunk;
+    addLogSink(QStringLiteral("sinkcat"),
+               [&sunk](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                   QCOMPARE(type, QtWarningMsg);
+                   QCOMPARE(QByteArray(context.category), QByteArray("sinkcat"));
+                   sunk << message;
+               });
+    QVERIFY(logSinks().contains(QStringLiteral("sinkcat")));
+    qWarning() << "below minimum";
+    qCWarning(lcSink) << "to the sink";
+    int off = 0;
+    setLogOutput(off);
+    QCOMPARE(logOutput(), 0);
+    qCritical() << "output off";
+    qCWarning(lcSink) << "sink while off";
+
+    QCOMPARE(sunk, QStringList({QStringLiteral("to the sink"), QStringLiteral("sink while off")}));
+    const QString text = readAll(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(!text.contains(QStringLiteral("below minimum")));
+    QVERIFY(!text.contains(QStringLiteral("output off")));
+    QVERIFY(!text.contains(QStringLiteral("to the sink")));
+    QVERIFY(!QFileInfo::exists(m_logs + QStringLiteral("/%1_%2.log.sinkcat").arg(today(), kApp)));
+
+    removeLogSink(QStringLiteral("sinkcat"));
+    int file = LogFile;
+    setLogOutput(file);
+    qCCritical(lcSink) << "sink removed";
+    QVERIFY(readAll(m_logs + QStringLiteral("/%1_%2.log.sinkcat").arg(today(), kApp))
+                .contains(QStringLiteral("sink removed")));
+}
+
+void TestLogger::singleFileEntriesCarryDateLine()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("single"));
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, false, QtDebugMsg));
+    QVERIFY(!isDailyLog());
+    qWarning() << "single one";
+    qWarning() << "single two";
+    const QString text = readAll(folder + QStringLiteral("/%1.log").arg(kApp));
+    const QString dateLine =
+        QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
+    const QStringList lines = linesOf(text);
+    for (const QString& message : {QStringLiteral("single one"), QStringLiteral("single two")}) {
+        const int at = indexOfLineContaining(lines, message);
+        QVERIFY(at >= 3);
+        QCOMPARE(lines.at(at - 3), dateLine);
+        QVERIFY(lines.at(at - 2).contains(QStringLiteral("WARNING IN:")));
+    }
+    QVERIFY(!QDir(folder).entryList({QStringLiteral("20*")}).size());
+}
+
+void TestLogger::threadIdOfTheLoggingThread()
+{
+    startDailyLog();
+    QString id;
+    QThread* thread = QThread::create([&id] {
+        id = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+        qWarning() << "from a worker thread";
+    });
+    thread->start();
+    QVERIFY(thread->wait(5000));
+    delete thread;
+    const QStringList lines = linesOf(readAll(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp)));
+    const int at = indexOfLineContaining(lines, QStringLiteral("from a worker thread"));
+    QVERIFY(at >= 2);
+    QVERIFY(lines.at(at - 2).contains(QStringLiteral("THREAD_ID:    ") + id));
+    QVERIFY(id != QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16));
+}
+
+void TestLogger::reopenedFileWithoutKeepOpen()
+{
+    startDailyLog();
+    setKeepLogFilesOpen(false);
+    qWarning() << "opened and closed";
+    QFile::remove(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    qWarning() << "after removal";
+    const QString text = readAll(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(text.contains(QStringLiteral("after removal")));
+    QVERIFY(!text.contains(QStringLiteral("opened and closed")));
+}
+
+void TestLogger::cleanupByDate()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("cleanup"));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList names = {
+        QStringLiteral("2016-04-15_%1.log").arg(kApp),   QStringLiteral("2016-04-16_%1.log").arg(kApp),
+        QStringLiteral("2016-04-14_%1.log.db").arg(kApp), QStringLiteral("notes_%1.log").arg(kApp),
+        QStringLiteral("2016-04-01_Other.txt"),           QStringLiteral("2016-04-01_Other.dat"),
+        QStringLiteral("2016-02-30_%1.log").arg(kApp),
+    };
+    for (const QString& name : names)
+        touch(folder + QLatin1Char('/') + name);
+
+    setLogCleanupPatterns({QStringLiteral("*.txt")});
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, QtDebugMsg));  // runs a pass for today: all dated files are old
+    const QStringList afterStart = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!afterStart.contains(names.at(0)));
+    QVERIFY(afterStart.contains(names.at(3)));
+    QVERIFY(afterStart.contains(names.at(5)));
+
+    for (const QString& name : names)
+        touch(folder + QLatin1Char('/') + name);
+    cleanupOldLogs(QDate(2016, 4, 25));
+    const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!left.contains(names.at(0)));       // 15 April + 10 days = 25 April
+    QVERIFY(left.contains(names.at(1)));        // 16 April stays
+    QVERIFY(!left.contains(names.at(2)));       // a category file of an old day
+    QVERIFY(left.contains(names.at(3)));        // no date
+    QVERIFY(!left.contains(names.at(4)));       // extra pattern
+    QVERIFY(left.contains(names.at(5)));        // matches no pattern
+    QVERIFY(left.contains(names.at(6)));        // not a valid date
+}
+
+void TestLogger::releaseRestoresQtHandler()
+{
+    startDailyLog();
+    const QString path = m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp);
+    releaseLog();
+    qWarning() << "after release";
+    const QString text = readAll(path);
+    QVERIFY(text.contains(QStringLiteral("Stop logging")));
+    QVERIFY(!text.contains(QStringLiteral("after release")));
+}
+
+QTEST_GUILESS_MAIN(TestLogger)
+#include "tst_logger.moc"
