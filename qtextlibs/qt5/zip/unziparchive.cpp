@@ -1,0 +1,270 @@
+#include "unziparchive.h"
+
+#include "zipentryrules.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QVector>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+namespace {
+
+constexpr qint64 kChunkSize = 64 * 1024;
+
+const QFileDevice::Permissions kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::ExeOther;
+const QFileDevice::Permissions kFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+bool isInside(const QString& canonicalPath, const QString& canonicalRoot)
+{
+    return canonicalPath == canonicalRoot
+        || canonicalPath.startsWith(canonicalRoot.endsWith(QLatin1Char('/'))
+                                        ? canonicalRoot
+                                        : canonicalRoot + QLatin1Char('/'));
+}
+
+// Creates the folder when missing. An existing symbolic link is never followed.
+UnZip::ErrorCode makeFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink()) {
+        qWarning() << "unzip: refused to extract through the symbolic link" << path;
+        return UnZip::OutsideTarget;
+    }
+    if (fi.exists())
+        return fi.isDir() ? UnZip::Ok : UnZip::CreateDirFailed;
+    if (!QDir().mkdir(path)) {
+        qWarning() << "unzip: cannot create folder" << path;
+        return UnZip::CreateDirFailed;
+    }
+    QFile::setPermissions(path, kFolderPermissions);
+    return UnZip::Ok;
+}
+
+}  // namespace
+
+class UnZipPrivate
+{
+public:
+    QScopedPointer<QuaZip> zip;
+    QString archivePath;
+
+    void close()
+    {
+        if (zip)
+            zip->close();
+        zip.reset();
+        archivePath.clear();
+    }
+
+    // Checks every entry before anything is written.
+    UnZip::ErrorCode checkEntries() const
+    {
+        QuaZipFileInfo64 info;
+        for (bool more = zip->goToFirstFile(); more; more = zip->goToNextFile()) {
+            if (!zip->getCurrentFileInfo(&info)) {
+                qWarning() << "unzip: unreadable entry header in" << archivePath;
+                return UnZip::Corrupted;
+            }
+            if (!ZipEntryRules::isSafeEntryName(info.name)) {
+                qWarning() << "unzip: refused entry name" << info.name << "in" << archivePath;
+                return UnZip::UnsafeEntryName;
+            }
+            if (ZipEntryRules::isSymbolicLinkAttribute(info.externalAttr)) {
+                qWarning() << "unzip: refused symbolic link entry" << info.name << "in" << archivePath;
+                return UnZip::SymbolicLinkEntry;
+            }
+            if ((info.flags & 1) != 0 || (info.method != 0 && info.method != Z_DEFLATED)) {
+                qWarning() << "unzip: encrypted or unsupported entry" << info.name << "method"
+                           << info.method << "in" << archivePath;
+                return UnZip::UnsupportedEntry;
+            }
+        }
+        if (zip->getZipError() != UNZ_OK) {
+            qWarning() << "unzip: damaged central directory in" << archivePath << "error"
+                       << zip->getZipError();
+            return UnZip::Corrupted;
+        }
+        return UnZip::Ok;
+    }
+
+    UnZip::ErrorCode extractCurrent(const QString& root, const QString& name)
+    {
+        const bool isFolder = name.endsWith(QLatin1Char('/'));
+        const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return UnZip::UnsafeEntryName;
+        QString current = root;
+        const int folderParts = isFolder ? parts.size() : parts.size() - 1;
+        for (int i = 0; i < folderParts; ++i) {
+            current += QLatin1Char('/') + parts.at(i);
+            const UnZip::ErrorCode ec = makeFolder(current);
+            if (ec != UnZip::Ok)
+                return ec;
+        }
+        if (!isInside(QFileInfo(current).canonicalFilePath(), root)) {
+            qWarning() << "unzip: entry" << name << "would land outside" << root;
+            return UnZip::OutsideTarget;
+        }
+        if (isFolder)
+            return UnZip::Ok;
+
+        const QString filePath = current + QLatin1Char('/') + parts.last();
+        const QFileInfo existing(filePath);
+        if (existing.isSymLink()) {
+            qWarning() << "unzip: refused to write through the symbolic link" << filePath;
+            return UnZip::OutsideTarget;
+        }
+        if (existing.exists() && !existing.isFile()) {
+            qWarning() << "unzip: a folder is in the way of" << filePath;
+            return UnZip::WriteFailed;
+        }
+
+        QuaZipFile in(zip.data());
+        if (!in.open(QIODevice::ReadOnly)) {
+            qWarning() << "unzip: cannot read entry" << name << "error" << in.getZipError();
+            return UnZip::Corrupted;
+        }
+        QSaveFile out(filePath);
+        if (!out.open(QIODevice::WriteOnly)) {
+            qWarning() << "unzip: cannot write" << filePath << out.errorString();
+            in.close();
+            return UnZip::WriteFailed;
+        }
+        UnZip::ErrorCode result = UnZip::Ok;
+        for (;;) {
+            const QByteArray chunk = in.read(kChunkSize);
+            if (chunk.isEmpty()) {
+                if (in.getZipError() != UNZ_OK || !in.atEnd())
+                    result = UnZip::Corrupted;
+                break;
+            }
+            if (out.write(chunk) != chunk.size()) {
+                result = UnZip::WriteFailed;
+                break;
+            }
+        }
+        in.close();
+        if (result == UnZip::Ok && in.getZipError() != UNZ_OK)
+            result = UnZip::Corrupted;  // CRC mismatch or truncated data
+        if (result != UnZip::Ok) {
+            qWarning() << "unzip: entry" << name << "of" << archivePath
+                       << (result == UnZip::Corrupted ? "is damaged" : "cannot be written")
+                       << "error" << in.getZipError() << out.errorString();
+            out.cancelWriting();
+            return result;
+        }
+        if (!out.commit()) {
+            qWarning() << "unzip: cannot save" << filePath << out.errorString();
+            return UnZip::WriteFailed;
+        }
+        QFile::setPermissions(filePath, kFilePermissions);
+        return UnZip::Ok;
+    }
+};
+
+UnZip::UnZip() : d(new UnZipPrivate) {}
+
+UnZip::~UnZip()
+{
+    d->close();
+}
+
+bool UnZip::isOpen() const
+{
+    return !d->zip.isNull();
+}
+
+UnZip::ErrorCode UnZip::openArchive(const QString& file)
+{
+    d->close();
+    const QFileInfo fi(file);
+    if (file.isEmpty() || !fi.exists() || !fi.isFile()) {
+        qWarning() << "unzip: no such archive:" << file;
+        return FileNotFound;
+    }
+    {
+        QFile probe(fi.absoluteFilePath());
+        if (!probe.open(QIODevice::ReadOnly)) {
+            qWarning() << "unzip: cannot open" << file << probe.errorString();
+            return OpenFailed;
+        }
+    }
+    d->zip.reset(new QuaZip(fi.absoluteFilePath()));
+    if (!d->zip->open(QuaZip::mdUnzip)) {
+        qWarning() << "unzip: not a zip archive:" << file << "error" << d->zip->getZipError();
+        d->zip.reset();
+        return InvalidArchive;
+    }
+    d->archivePath = fi.absoluteFilePath();
+    return Ok;
+}
+
+UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
+{
+    if (!d->zip)
+        return NoOpenArchive;
+
+    const ErrorCode checked = d->checkEntries();
+    if (checked != Ok)
+        return checked;
+
+    if (dirPath.isEmpty())
+        return CreateDirFailed;
+    const QString absTarget = QDir::cleanPath(QFileInfo(dirPath).absoluteFilePath());
+    if (!QFileInfo(absTarget).isDir()) {
+        if (!QDir().mkpath(absTarget)) {
+            qWarning() << "unzip: cannot create target folder" << absTarget;
+            return CreateDirFailed;
+        }
+        QFile::setPermissions(absTarget, kFolderPermissions);
+    }
+    const QString root = QFileInfo(absTarget).canonicalFilePath();
+    if (root.isEmpty())
+        return CreateDirFailed;
+
+    QuaZipFileInfo64 info;
+    for (bool more = d->zip->goToFirstFile(); more; more = d->zip->goToNextFile()) {
+        if (!d->zip->getCurrentFileInfo(&info))
+            return Corrupted;
+        const ErrorCode ec = d->extractCurrent(root, info.name);
+        if (ec != Ok)
+            return ec;
+    }
+    if (d->zip->getZipError() != UNZ_OK)
+        return Corrupted;
+    return Ok;
+}
+
+void UnZip::closeArchive()
+{
+    d->close();
+}
+
+QString UnZip::formatError(ErrorCode code) const
+{
+    switch (code) {
+    case Ok: return QStringLiteral("ZIP operation completed successfully.");
+    case NoOpenArchive: return QStringLiteral("No archive has been opened yet.");
+    case FileNotFound: return QStringLiteral("Archive file does not exist.");
+    case OpenFailed: return QStringLiteral("Unable to open the archive file.");
+    case InvalidArchive: return QStringLiteral("The file is not a valid zip archive.");
+    case Corrupted: return QStringLiteral("The archive is damaged.");
+    case UnsupportedEntry: return QStringLiteral("The archive holds encrypted entries or an unsupported compression method.");
+    case UnsafeEntryName: return QStringLiteral("The archive holds an entry whose name is not a plain relative path.");
+    case SymbolicLinkEntry: return QStringLiteral("The archive holds a symbolic link entry.");
+    case OutsideTarget: return QStringLiteral("An entry would be written outside the target folder.");
+    case CreateDirFailed: return QStringLiteral("Unable to create a folder.");
+    case WriteFailed: return QStringLiteral("Unable to write an extracted file.");
+    }
+    return QStringLiteral("Unknown error.");
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QScopedPointer>
+#include <QString>
+
+class UnZipPrivate;
+
+// Reads a standard zip archive (stored and deflated entries) and extracts it.
+// Extraction refuses the whole archive, before anything is written, when an entry name
+// is not a plain relative path (absolute, a drive such as "C:", a backslash, "." or
+// "..", control characters), when an entry is a symbolic link, encrypted or compressed
+// by another method; and it never writes through a symbolic link that already lies in
+// the target folder. Nothing is ever written outside the target folder.
+class UnZip
+{
+public:
+    enum ErrorCode {
+        Ok = 0,
+        NoOpenArchive,
+        FileNotFound,
+        OpenFailed,
+        InvalidArchive,
+        Corrupted,
+        UnsupportedEntry,
+        UnsafeEntryName,
+        SymbolicLinkEntry,
+        OutsideTarget,
+        CreateDirFailed,
+        WriteFailed
+    };
+
+    UnZip();
+    ~UnZip();
+
+    bool isOpen() const;
+
+    // Opens the archive and reads its central directory. An archive still open is closed.
+    ErrorCode openArchive(const QString& file);
+
+    // Extracts every entry into dirPath (created when missing), keeping the entries'
+    // folder paths. Folders are created 0755 and files 0644, whatever the archive says.
+    // When an entry fails, the entries extracted before it stay.
+    ErrorCode extractAll(const QString& dirPath);
+
+    void closeArchive();
+
+    QString formatError(ErrorCode code) const;
+
+private:
+    Q_DISABLE_COPY(UnZip)
+    QScopedPointer<UnZipPrivate> d;
+};

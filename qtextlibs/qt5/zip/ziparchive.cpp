@@ -1,0 +1,342 @@
+#include "ziparchive.h"
+
+#include "zipentryrules.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QVector>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kChunkSize = 64 * 1024;
+constexpr quint32 kMsDosDirectoryAttribute = 0x10;
+
+struct PendingEntry
+{
+    QString name;      // entry name; a folder entry ends with "/"
+    QString filePath;  // source file, empty for a folder entry
+};
+
+bool byName(const QFileInfo& a, const QFileInfo& b)
+{
+    return a.fileName() < b.fileName();
+}
+
+QString joinEntryName(const QString& root, const QString& name)
+{
+    return root.isEmpty() ? name : root + QLatin1Char('/') + name;
+}
+
+QString normalizedRoot(const QString& root)
+{
+    QString r = QDir::fromNativeSeparators(root);
+    while (r.startsWith(QLatin1Char('/')))
+        r.remove(0, 1);
+    while (r.endsWith(QLatin1Char('/')))
+        r.chop(1);
+    return r;
+}
+
+}  // namespace
+
+class ZipPrivate
+{
+public:
+    QString targetPath;
+    QScopedPointer<QSaveFile> file;
+    QScopedPointer<QuaZip> zip;
+    // Set when a failure left a partial entry behind: the archive can no longer be
+    // completed and is discarded.
+    Zip::ErrorCode brokenBy = Zip::Ok;
+
+    void discard()
+    {
+        if (zip) {
+            zip->close();
+            zip.reset();
+        }
+        if (file) {
+            file->cancelWriting();
+            file.reset();
+        }
+        brokenBy = Zip::Ok;
+        targetPath.clear();
+    }
+
+    Zip::ErrorCode collect(const QString& dirPath, const QString& prefix,
+                           QVector<PendingEntry>& out) const
+    {
+        QDir dir(dirPath);
+        if (!dir.isReadable()) {
+            qWarning() << "zip: folder not readable:" << dirPath;
+            return Zip::ReadFailed;
+        }
+        // Without QDir::Hidden and QDir::System, hidden and system entries are not listed.
+        QFileInfoList subDirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                  QDir::NoSort);
+        QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+        std::sort(subDirs.begin(), subDirs.end(), byName);
+        std::sort(files.begin(), files.end(), byName);
+        // The archive being written never packs an older copy of itself.
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [this](const QFileInfo& fi) {
+                                       return fi.isSymLink() || !fi.isFile()
+                                           || fi.absoluteFilePath() == targetPath;
+                                   }),
+                    files.end());
+
+        if (files.isEmpty())
+            out.append({prefix + QLatin1Char('/'), QString()});
+        for (const QFileInfo& sub : qAsConst(subDirs)) {
+            if (sub.isSymLink())
+                continue;
+            const Zip::ErrorCode ec =
+                collect(sub.absoluteFilePath(), prefix + QLatin1Char('/') + sub.fileName(), out);
+            if (ec != Zip::Ok)
+                return ec;
+        }
+        for (const QFileInfo& fi : qAsConst(files))
+            out.append({prefix + QLatin1Char('/') + fi.fileName(), fi.absoluteFilePath()});
+        return Zip::Ok;
+    }
+
+    Zip::ErrorCode writeFolderEntry(const QString& name, const QString& sourceDir)
+    {
+        QuaZipNewInfo info(name, sourceDir);
+        info.externalAttr |= kMsDosDirectoryAttribute;
+        QuaZipFile out(zip.data());
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0)) {
+            qWarning() << "zip: cannot start folder entry" << name << "error" << out.getZipError();
+            brokenBy = Zip::WriteFailed;
+            return Zip::WriteFailed;
+        }
+        out.close();
+        if (out.getZipError() != ZIP_OK) {
+            brokenBy = Zip::WriteFailed;
+            return Zip::WriteFailed;
+        }
+        return Zip::Ok;
+    }
+
+    Zip::ErrorCode writeFileEntry(const QString& name, const QString& sourcePath,
+                                  Zip::CompressionLevel level)
+    {
+        QFile in(sourcePath);
+        if (!in.open(QIODevice::ReadOnly)) {
+            qWarning() << "zip: cannot read" << sourcePath << in.errorString();
+            return Zip::ReadFailed;
+        }
+        int method = Z_DEFLATED;
+        int zlevel = 9;
+        if (level == Zip::AutoFull) {
+            if (ZipEntryRules::isCompressedSuffix(name)) {
+                method = 0;
+                zlevel = 0;
+            }
+        } else if (level == Zip::Store) {
+            method = 0;
+            zlevel = 0;
+        } else {
+            zlevel = qBound(1, int(level), 9);
+        }
+
+        QuaZipNewInfo info(name, sourcePath);
+        QuaZipFile out(zip.data());
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, method, zlevel)) {
+            qWarning() << "zip: cannot start entry" << name << "error" << out.getZipError();
+            brokenBy = Zip::WriteFailed;
+            return Zip::WriteFailed;
+        }
+        Zip::ErrorCode result = Zip::Ok;
+        QByteArray buffer;
+        for (;;) {
+            buffer = in.read(kChunkSize);
+            if (buffer.isEmpty()) {
+                if (in.error() != QFileDevice::NoError) {
+                    qWarning() << "zip: read error on" << sourcePath << in.errorString();
+                    result = Zip::ReadFailed;
+                }
+                break;
+            }
+            if (out.write(buffer) != buffer.size()) {
+                qWarning() << "zip: write error on entry" << name << "error" << out.getZipError();
+                result = (out.getZipError() == Z_STREAM_ERROR || out.getZipError() == Z_DATA_ERROR
+                          || out.getZipError() == Z_MEM_ERROR)
+                    ? Zip::ZlibError
+                    : Zip::WriteFailed;
+                break;
+            }
+        }
+        out.close();
+        if (result == Zip::Ok && out.getZipError() != ZIP_OK) {
+            qWarning() << "zip: cannot finish entry" << name << "error" << out.getZipError();
+            result = Zip::WriteFailed;
+        }
+        if (result != Zip::Ok)
+            brokenBy = result;
+        return result;
+    }
+};
+
+Zip::Zip() : d(new ZipPrivate) {}
+
+Zip::~Zip()
+{
+    if (d->zip)
+        qWarning() << "zip: archive" << d->targetPath << "was not closed; it is discarded";
+    d->discard();
+}
+
+bool Zip::isOpen() const
+{
+    return !d->zip.isNull();
+}
+
+Zip::ErrorCode Zip::createArchive(const QString& file, bool overwrite)
+{
+    if (d->zip)
+        closeArchive();
+
+    const QFileInfo target(file);
+    if (file.isEmpty() || target.isDir()) {
+        qWarning() << "zip: not a file path:" << file;
+        return OpenFailed;
+    }
+    if (target.exists() && !overwrite)
+        return FileExists;
+
+    d->targetPath = target.absoluteFilePath();
+    d->file.reset(new QSaveFile(d->targetPath));
+    if (!d->file->open(QIODevice::WriteOnly)) {
+        qWarning() << "zip: cannot create" << file << d->file->errorString();
+        d->discard();
+        return OpenFailed;
+    }
+    d->zip.reset(new QuaZip(d->file.data()));
+    d->zip->setAutoClose(false);
+    d->zip->setUtf8Enabled(true);
+    d->zip->setDataDescriptorWritingEnabled(false);
+    if (!d->zip->open(QuaZip::mdCreate)) {
+        qWarning() << "zip: cannot start archive" << file << "error" << d->zip->getZipError();
+        d->discard();
+        return OpenFailed;
+    }
+    return Ok;
+}
+
+Zip::ErrorCode Zip::addFile(const QString& path, const QString& root, CompressionLevel level)
+{
+    if (!d->zip)
+        return NoOpenArchive;
+    if (d->brokenBy != Ok)
+        return d->brokenBy;
+
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        qWarning() << "zip: no such file:" << path;
+        return FileNotFound;
+    }
+    const QString name = joinEntryName(normalizedRoot(root), fi.fileName());
+    if (!ZipEntryRules::isSafeEntryName(name)) {
+        qWarning() << "zip: refused entry name" << name;
+        return InvalidEntryName;
+    }
+    return d->writeFileEntry(name, fi.absoluteFilePath(), level);
+}
+
+Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root,
+                                 CompressionOptions options, CompressionLevel level)
+{
+    Q_UNUSED(options)  // RelativePaths is the only naming there is
+    if (!d->zip)
+        return NoOpenArchive;
+    if (d->brokenBy != Ok)
+        return d->brokenBy;
+
+    const QFileInfo fi(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+    if (path.isEmpty() || !fi.exists() || !fi.isDir()) {
+        qWarning() << "zip: no such folder:" << path;
+        return FileNotFound;
+    }
+    const QString prefix = joinEntryName(normalizedRoot(root), fi.fileName());
+    if (!ZipEntryRules::isSafeEntryName(prefix)) {
+        qWarning() << "zip: refused folder name" << prefix;
+        return InvalidEntryName;
+    }
+
+    QVector<PendingEntry> entries;
+    const ErrorCode listed = d->collect(fi.absoluteFilePath(), prefix, entries);
+    if (listed != Ok)
+        return listed;
+    for (const PendingEntry& entry : qAsConst(entries)) {
+        if (!ZipEntryRules::isSafeEntryName(entry.name)) {
+            qWarning() << "zip: refused entry name" << entry.name;
+            return InvalidEntryName;
+        }
+    }
+    for (const PendingEntry& entry : qAsConst(entries)) {
+        const ErrorCode ec = entry.filePath.isEmpty()
+            ? d->writeFolderEntry(entry.name, fi.absoluteFilePath())
+            : d->writeFileEntry(entry.name, entry.filePath, level);
+        if (ec != Ok)
+            return ec;
+    }
+    return Ok;
+}
+
+Zip::ErrorCode Zip::closeArchive()
+{
+    if (!d->zip)
+        return NoOpenArchive;
+    if (d->brokenBy != Ok) {
+        const ErrorCode ec = d->brokenBy;
+        qWarning() << "zip: archive" << d->targetPath << "is incomplete and is discarded";
+        d->discard();
+        return ec;
+    }
+    d->zip->close();
+    const int zipError = d->zip->getZipError();
+    d->zip.reset();
+    if (zipError != ZIP_OK) {
+        qWarning() << "zip: cannot write the central directory of" << d->targetPath << "error"
+                   << zipError;
+        d->discard();
+        return WriteFailed;
+    }
+    if (!d->file->commit()) {
+        qWarning() << "zip: cannot save" << d->targetPath << d->file->errorString();
+        d->discard();
+        return WriteFailed;
+    }
+    QFile::setPermissions(d->targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    d->file.reset();
+    d->targetPath.clear();
+    return Ok;
+}
+
+QString Zip::formatError(ErrorCode code) const
+{
+    switch (code) {
+    case Ok: return QStringLiteral("ZIP operation completed successfully.");
+    case NoOpenArchive: return QStringLiteral("No archive has been created yet.");
+    case FileExists: return QStringLiteral("File already exists.");
+    case OpenFailed: return QStringLiteral("Unable to create or open the archive file.");
+    case FileNotFound: return QStringLiteral("File or folder does not exist.");
+    case ReadFailed: return QStringLiteral("Unable to read a file or folder to add.");
+    case WriteFailed: return QStringLiteral("Unable to write the archive.");
+    case ZlibError: return QStringLiteral("zlib library error.");
+    case InvalidEntryName: return QStringLiteral("The entry name is not a plain relative path.");
+    case InternalError: return QStringLiteral("Internal error.");
+    }
+    return QStringLiteral("Unknown error.");
+}

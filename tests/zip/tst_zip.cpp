@@ -1,0 +1,791 @@
+#include "unziparchive.h"
+#include "ziparchive.h"
+#include "zipentryrules.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <zlib.h>
+
+// ---------------------------------------------------------------------------------
+// A small zip reader and writer of the test's own, so that the layer is checked
+// against code that does not share its implementation.
+namespace rawzip {
+
+struct Entry
+{
+    QString name;
+    quint16 madeBy = 0;
+    quint16 flags = 0;
+    quint16 method = 0;
+    quint32 crc = 0;
+    quint32 compressedSize = 0;
+    quint32 size = 0;
+    quint32 externalAttr = 0;
+    quint32 localOffset = 0;
+};
+
+quint16 le16(const QByteArray& d, qint64 at)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(d.constData() + at));
+}
+quint32 le32(const QByteArray& d, qint64 at)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(d.constData() + at));
+}
+void put16(QByteArray& d, quint16 v)
+{
+    uchar b[2];
+    qToLittleEndian(v, b);
+    d.append(reinterpret_cast<const char*>(b), 2);
+}
+void put32(QByteArray& d, quint32 v)
+{
+    uchar b[4];
+    qToLittleEndian(v, b);
+    d.append(reinterpret_cast<const char*>(b), 4);
+}
+
+// Reads the end record and the central directory. Fails on anything unexpected.
+bool readCentralDirectory(const QByteArray& data, QVector<Entry>& out, QString& error)
+{
+    out.clear();
+    qint64 eocd = -1;
+    for (qint64 at = data.size() - 22; at >= 0 && at >= data.size() - 22 - 65535; --at) {
+        if (le32(data, at) == 0x06054b50u) {
+            eocd = at;
+            break;
+        }
+    }
+    if (eocd < 0) {
+        error = QStringLiteral("no end of central directory record");
+        return false;
+    }
+    const quint16 count = le16(data, eocd + 10);
+    const quint32 cdSize = le32(data, eocd + 12);
+    const quint32 cdOffset = le32(data, eocd + 16);
+    if (qint64(cdOffset) + cdSize != eocd) {
+        error = QStringLiteral("central directory does not end at the end record");
+        return false;
+    }
+    qint64 at = cdOffset;
+    for (int i = 0; i < count; ++i) {
+        if (at + 46 > eocd || le32(data, at) != 0x02014b50u) {
+            error = QStringLiteral("bad central header %1").arg(i);
+            return false;
+        }
+        Entry e;
+        e.madeBy = le16(data, at + 4);
+        e.flags = le16(data, at + 8);
+        e.method = le16(data, at + 10);
+        e.crc = le32(data, at + 16);
+        e.compressedSize = le32(data, at + 20);
+        e.size = le32(data, at + 24);
+        const quint16 nameLen = le16(data, at + 28);
+        const quint16 extraLen = le16(data, at + 30);
+        const quint16 commentLen = le16(data, at + 32);
+        e.externalAttr = le32(data, at + 38);
+        e.localOffset = le32(data, at + 42);
+        const QByteArray rawName = data.mid(at + 46, nameLen);
+        e.name = (e.flags & 0x0800) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
+        out.append(e);
+        at += 46 + nameLen + extraLen + commentLen;
+    }
+    if (at != eocd) {
+        error = QStringLiteral("central directory size mismatch");
+        return false;
+    }
+    return true;
+}
+
+bool readCentralDirectoryOfFile(const QString& path, QVector<Entry>& out, QString& error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    return readCentralDirectory(f.readAll(), out, error);
+}
+
+// The uncompressed bytes of an entry, checked against its CRC.
+bool entryData(const QByteArray& data, const Entry& e, QByteArray& out, QString& error)
+{
+    const qint64 at = e.localOffset;
+    if (le32(data, at) != 0x04034b50u) {
+        error = QStringLiteral("bad local header of %1").arg(e.name);
+        return false;
+    }
+    const qint64 start = at + 30 + le16(data, at + 26) + le16(data, at + 28);
+    const QByteArray packed = data.mid(start, e.compressedSize);
+    if (e.method == 0) {
+        out = packed;
+    } else if (e.method == 8) {
+        out = QByteArray(int(e.size), Qt::Uninitialized);
+        z_stream zs{};
+        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
+            error = QStringLiteral("inflateInit2");
+            return false;
+        }
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+        zs.avail_in = uInt(packed.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        const int rc = inflate(&zs, Z_FINISH);
+        inflateEnd(&zs);
+        if (rc != Z_STREAM_END || zs.total_out != e.size) {
+            error = QStringLiteral("inflate of %1 failed: %2").arg(e.name).arg(rc);
+            return false;
+        }
+    } else {
+        error = QStringLiteral("method %1").arg(e.method);
+        return false;
+    }
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())));
+    if (crc != e.crc || quint32(out.size()) != e.size) {
+        error = QStringLiteral("crc or size mismatch in %1").arg(e.name);
+        return false;
+    }
+    return true;
+}
+
+struct NewEntry
+{
+    QByteArray name;
+    QByteArray data;
+    quint16 method = 0;      // 0 stored, 8 deflated; others are written as stored bytes
+    quint16 flags = 0;
+    quint16 madeBy = 20;
+    quint32 externalAttr = 0;
+    bool wrongCrc = false;
+};
+
+QByteArray deflateRaw(const QByteArray& in)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&zs, uLong(in.size()))), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    zs.avail_in = uInt(in.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(int(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+// Writes entries as given, without any check of their names.
+QByteArray build(const QVector<NewEntry>& entries)
+{
+    QByteArray body;
+    QByteArray central;
+    for (const NewEntry& e : entries) {
+        const QByteArray packed = e.method == 8 ? deflateRaw(e.data) : e.data;
+        quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), uInt(e.data.size())));
+        if (e.wrongCrc)
+            crc ^= 0xdeadbeefu;
+        const quint32 offset = quint32(body.size());
+        put32(body, 0x04034b50u);
+        put16(body, 20);
+        put16(body, e.flags);
+        put16(body, e.method);
+        put16(body, 0);        // time
+        put16(body, 0x21);     // date 1980-01-01
+        put32(body, crc);
+        put32(body, quint32(packed.size()));
+        put32(body, quint32(e.data.size()));
+        put16(body, quint16(e.name.size()));
+        put16(body, 0);
+        body.append(e.name);
+        body.append(packed);
+
+        put32(central, 0x02014b50u);
+        put16(central, e.madeBy);
+        put16(central, 20);
+        put16(central, e.flags);
+        put16(central, e.method);
+        put16(central, 0);
+        put16(central, 0x21);
+        put32(central, crc);
+        put32(central, quint32(packed.size()));
+        put32(central, quint32(e.data.size()));
+        put16(central, quint16(e.name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, e.externalAttr);
+        put32(central, offset);
+        central.append(e.name);
+    }
+    QByteArray out = body + central;
+    put32(out, 0x06054b50u);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(entries.size()));
+    put16(out, quint16(entries.size()));
+    put32(out, quint32(central.size()));
+    put32(out, quint32(body.size()));
+    put16(out, 0);
+    return out;
+}
+
+}  // namespace rawzip
+
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+// Every path below the folder (hidden entries and links included), relative to it.
+QStringList treeOf(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QStringList namesOf(const QVector<rawzip::Entry>& entries)
+{
+    QStringList names;
+    for (const rawzip::Entry& e : entries)
+        names << e.name;
+    return names;
+}
+
+quint32 unixMode(const rawzip::Entry& e)
+{
+    return e.externalAttr >> 16;
+}
+
+}  // namespace
+
+class TestZip : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+    QString path(const QString& rel) const { return m_tmp.path() + QLatin1Char('/') + rel; }
+
+    // A folder tree like a workspace staging folder, with things that must be left out.
+    QString makeWorkspaceTree(const QString& base)
+    {
+        const QString ws = base + QStringLiteral("/workSpaceExport");
+        writeFile(ws + QStringLiteral("/b.txt"), QByteArray("hello b ").repeated(200));
+        writeFile(ws + QStringLiteral("/a.png"), randomBytes(3000));
+        writeFile(ws + QStringLiteral("/Upper.JPG"), randomBytes(500));
+        writeFile(ws + QStringLiteral("/noext"), QByteArray("plain text without suffix ").repeated(50));
+        writeFile(ws + QStringLiteral("/archive.tar.gz"), randomBytes(700));
+        writeFile(ws + QString::fromUtf8("/скин.png"), randomBytes(100));
+        writeFile(ws + QStringLiteral("/.hidden"), "hidden");
+        writeFile(ws + QStringLiteral("/.hiddendir/inside.txt"), "inside hidden folder");
+        writeFile(ws + QStringLiteral("/zeta/z.txt"), "zeta");
+        writeFile(ws + QStringLiteral("/alpha/inner/i.gif"), randomBytes(64));
+        writeFile(ws + QStringLiteral("/alpha/.onlyhidden"), "hidden file only");
+        writeFile(ws + QStringLiteral("/Beta/B.txt"), "");
+        QDir().mkpath(ws + QStringLiteral("/empty"));
+        QFile::link(ws + QStringLiteral("/b.txt"), ws + QStringLiteral("/link.txt"));
+        QFile::link(ws + QStringLiteral("/zeta"), ws + QStringLiteral("/linkdir"));
+        QFile::link(ws + QStringLiteral("/nowhere"), ws + QStringLiteral("/dangling"));
+        ::mkfifo(QFile::encodeName(ws + QStringLiteral("/fifo")).constData(), 0644);
+        return ws;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_tmp.isValid()); }
+
+    void entryNameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "a.txt" << true;
+        QTest::newRow("nested") << "forms/provider_forms/x.pmf" << true;
+        QTest::newRow("folder") << "gif/" << true;
+        QTest::newRow("dots in name") << "a..b/..c" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("only slash") << "/" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("drive") << "C:/x" << false;
+        QTest::newRow("drive relative") << "c:x" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("parent") << "../evil" << false;
+        QTest::newRow("inner parent") << "dir/../../x" << false;
+        QTest::newRow("trailing parent") << "dir/.." << false;
+        QTest::newRow("dot") << "./a" << false;
+        QTest::newRow("double slash") << "a//b" << false;
+        QTest::newRow("control") << QString::fromLatin1("a\nb") << false;
+        QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
+    }
+    void entryNameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(ZipEntryRules::isSafeEntryName(name), safe);
+    }
+
+    // Files at the root, below a root name and a whole folder; names and order are read
+    // back by the test's own reader, contents inflated by zlib directly.
+    void roundTripNamesOrderAndContent()
+    {
+        const QString base = path(QStringLiteral("roundtrip/src"));
+        const QString ws = makeWorkspaceTree(base);
+        writeFile(base + QStringLiteral("/top.json"), "{\"id\": 1}");
+        writeFile(base + QStringLiteral("/forms/f.pmf"), QByteArray("{\"form\": true}\n").repeated(20));
+        const QString archive = path(QStringLiteral("roundtrip/out.pmwrk"));
+
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addFile(base + QStringLiteral("/top.json")), Zip::Ok);
+        QCOMPARE(zip.addFile(base + QStringLiteral("/forms/f.pmf"), QStringLiteral("provider_forms")), Zip::Ok);
+        QCOMPARE(zip.addDirectory(ws), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVERIFY(!zip.isOpen());
+
+        const QStringList expected = {
+            QStringLiteral("top.json"),
+            QStringLiteral("provider_forms/f.pmf"),
+            QStringLiteral("workSpaceExport/Beta/B.txt"),
+            QStringLiteral("workSpaceExport/alpha/"),
+            QStringLiteral("workSpaceExport/alpha/inner/i.gif"),
+            QStringLiteral("workSpaceExport/empty/"),
+            QStringLiteral("workSpaceExport/zeta/z.txt"),
+            QStringLiteral("workSpaceExport/Upper.JPG"),
+            QStringLiteral("workSpaceExport/a.png"),
+            QStringLiteral("workSpaceExport/archive.tar.gz"),
+            QStringLiteral("workSpaceExport/b.txt"),
+            QStringLiteral("workSpaceExport/noext"),
+            QString::fromUtf8("workSpaceExport/скин.png"),
+        };
+
+        const QByteArray bytes = readFile(archive);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectory(bytes, entries, error), qPrintable(error));
+        QCOMPARE(namesOf(entries), expected);
+
+        for (const rawzip::Entry& e : qAsConst(entries)) {
+            QByteArray content;
+            QVERIFY2(rawzip::entryData(bytes, e, content, error), qPrintable(error));
+            if (e.name.endsWith(QLatin1Char('/'))) {
+                QCOMPARE(e.size, 0u);
+                QVERIFY2((unixMode(e) & 0170000u) == 0040000u || (e.externalAttr & 0x10),
+                         qPrintable(e.name));
+                continue;
+            }
+            QString source = e.name;
+            if (source.startsWith(QLatin1String("provider_forms/")))
+                source = base + QStringLiteral("/forms/") + e.name.mid(15);
+            else if (source.startsWith(QLatin1String("workSpaceExport/")))
+                source = base + QLatin1Char('/') + e.name;
+            else
+                source = base + QLatin1Char('/') + e.name;
+            QCOMPARE(content, readFile(source));
+        }
+
+        // Extracted again by the layer's reader, paths kept.
+        const QString target = path(QStringLiteral("roundtrip/extracted"));
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(target), UnZip::Ok);
+        unzip.closeArchive();
+        QStringList files;
+        for (const QString& name : expected)
+            files << (name.endsWith(QLatin1Char('/')) ? name.chopped(1) : name);
+        files << QStringLiteral("provider_forms") << QStringLiteral("workSpaceExport")
+              << QStringLiteral("workSpaceExport/Beta") << QStringLiteral("workSpaceExport/alpha/inner")
+              << QStringLiteral("workSpaceExport/zeta");
+        files.sort();
+        QCOMPARE(treeOf(target), files);
+        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/b.txt")), readFile(ws + QStringLiteral("/b.txt")));
+        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/a.png")), readFile(ws + QStringLiteral("/a.png")));
+        QVERIFY(QFileInfo(target + QStringLiteral("/workSpaceExport/empty")).isDir());
+
+        const QFileInfo extractedFile(target + QStringLiteral("/provider_forms/f.pmf"));
+        QCOMPARE(extractedFile.permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(QFileInfo(target + QStringLiteral("/workSpaceExport/empty")).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                     | QFileDevice::ExeOther);
+    }
+
+    void emptyFolderGetsFolderEntry_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << QStringList() << QStringList{QStringLiteral("gif/")};
+        QTest::newRow("only hidden") << QStringList{QStringLiteral(".keep")} << QStringList{QStringLiteral("gif/")};
+        QTest::newRow("only sub-folders")
+            << QStringList{QStringLiteral("b/x.gif"), QStringLiteral("a/c/")}
+            << QStringList{QStringLiteral("gif/"), QStringLiteral("gif/a/"), QStringLiteral("gif/a/c/"),
+                           QStringLiteral("gif/b/x.gif")};
+        QTest::newRow("own file") << QStringList{QStringLiteral("x.gif")} << QStringList{QStringLiteral("gif/x.gif")};
+    }
+    void emptyFolderGetsFolderEntry()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir(path(QStringLiteral("emptyXXXXXX")));
+        const QString folder = dir.path() + QStringLiteral("/gif");
+        QDir().mkpath(folder);
+        for (const QString& f : files) {
+            if (f.endsWith(QLatin1Char('/')))
+                QDir().mkpath(folder + QLatin1Char('/') + f);
+            else
+                writeFile(folder + QLatin1Char('/') + f, "x");
+        }
+        const QString archive = dir.path() + QStringLiteral("/out.forms");
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addDirectory(folder + QLatin1Char('/')), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
+        QCOMPARE(namesOf(entries), expected);
+    }
+
+    void compressionChosenBySuffix_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("method");
+        const int autoFull = Zip::AutoFull;
+        QTest::newRow("png") << "x.png" << autoFull << 0;
+        QTest::newRow("PNG upper") << "x.PNG" << autoFull << 0;
+        QTest::newRow("jpg") << "x.jpg" << autoFull << 0;
+        QTest::newRow("jpeg") << "x.jpeg" << autoFull << 0;
+        QTest::newRow("gif") << "x.gif" << autoFull << 0;
+        QTest::newRow("zip") << "x.zip" << autoFull << 0;
+        QTest::newRow("swf") << "x.swf" << autoFull << 0;
+        QTest::newRow("mp3") << "x.mp3" << autoFull << 0;
+        QTest::newRow("gz last suffix") << "x.txt.gz" << autoFull << 0;
+        QTest::newRow("txt") << "x.txt" << autoFull << 8;
+        QTest::newRow("pmf") << "x.pmf" << autoFull << 8;
+        QTest::newRow("json") << "x.json" << autoFull << 8;
+        QTest::newRow("no suffix") << "styles" << autoFull << 8;
+        QTest::newRow("png not last") << "x.png.txt" << autoFull << 8;
+        QTest::newRow("forced store") << "x.txt" << int(Zip::Store) << 0;
+        QTest::newRow("forced deflate") << "x.png" << int(Zip::Deflate9) << 8;
+    }
+    void compressionChosenBySuffix()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, level);
+        QFETCH(int, method);
+        QTemporaryDir dir(path(QStringLiteral("methodXXXXXX")));
+        const QByteArray data = QByteArray("compressible compressible ").repeated(100);
+        writeFile(dir.path() + QLatin1Char('/') + fileName, data);
+        const QString archive = dir.path() + QStringLiteral("/out.zip");
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addFile(dir.path() + QLatin1Char('/') + fileName, QString(), Zip::CompressionLevel(level)),
+                 Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        const QByteArray bytes = readFile(archive);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectory(bytes, entries, error), qPrintable(error));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).name, fileName);
+        QCOMPARE(int(entries.at(0).method), method);
+        QByteArray content;
+        QVERIFY2(rawzip::entryData(bytes, entries.at(0), content, error), qPrintable(error));
+        QCOMPARE(content, data);
+    }
+
+    void overwriteOfExistingArchive()
+    {
+        QTemporaryDir dir(path(QStringLiteral("overwriteXXXXXX")));
+        const QString archive = dir.path() + QStringLiteral("/send.zip");
+        const QString info = dir.path() + QStringLiteral("/info.json");
+        writeFile(archive, "old junk that is not a zip");
+        writeFile(info, "{}");
+
+        Zip refused;
+        QCOMPARE(refused.createArchive(archive, false), Zip::FileExists);
+        QVERIFY(!refused.isOpen());
+        QCOMPARE(readFile(archive), QByteArray("old junk that is not a zip"));
+
+        {
+            // Never closed: the existing file stays as it was.
+            Zip abandoned;
+            QCOMPARE(abandoned.createArchive(archive), Zip::Ok);
+            QCOMPARE(abandoned.addFile(info), Zip::Ok);
+        }
+        QCOMPARE(readFile(archive), QByteArray("old junk that is not a zip"));
+
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(readFile(archive), QByteArray("old junk that is not a zip"));
+        QCOMPARE(zip.addFile(info), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
+        QCOMPARE(namesOf(entries), QStringList{QStringLiteral("info.json")});
+
+        // A folder holding the archive's own previous version does not pack it.
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addDirectory(dir.path()), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
+        QCOMPARE(namesOf(entries), QStringList{QFileInfo(dir.path()).fileName() + QStringLiteral("/info.json")});
+    }
+
+    void failuresAreReported()
+    {
+        QTemporaryDir dir(path(QStringLiteral("failXXXXXX")));
+        const QString file = dir.path() + QStringLiteral("/a.txt");
+        writeFile(file, "a");
+
+        Zip zip;
+        QCOMPARE(zip.addFile(file), Zip::NoOpenArchive);
+        QCOMPARE(zip.closeArchive(), Zip::NoOpenArchive);
+        QCOMPARE(zip.createArchive(dir.path()), Zip::OpenFailed);
+        QCOMPARE(zip.createArchive(dir.path() + QStringLiteral("/missing/out.zip")), Zip::OpenFailed);
+
+        QCOMPARE(zip.createArchive(dir.path() + QStringLiteral("/out.zip")), Zip::Ok);
+        QCOMPARE(zip.addFile(dir.path() + QStringLiteral("/nothere.pmf")), Zip::FileNotFound);
+        QCOMPARE(zip.addFile(dir.path()), Zip::FileNotFound);
+        QCOMPARE(zip.addDirectory(dir.path() + QStringLiteral("/images")), Zip::FileNotFound);
+        QCOMPARE(zip.addFile(file, QStringLiteral("../up")), Zip::InvalidEntryName);
+        // A failed addition that wrote nothing leaves the archive usable.
+        QCOMPARE(zip.addFile(file), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+
+        for (int c = Zip::Ok; c <= Zip::InternalError; ++c)
+            QVERIFY(!zip.formatError(Zip::ErrorCode(c)).isEmpty());
+        QVERIFY(zip.formatError(Zip::WriteFailed) != zip.formatError(Zip::Ok));
+    }
+
+    // The central directory cannot be put in place: the folder is gone at close.
+    void closeFailureReported()
+    {
+        QTemporaryDir dir(path(QStringLiteral("closeXXXXXX")));
+        const QString folder = dir.path() + QStringLiteral("/sendBuild");
+        QDir().mkpath(folder);
+        writeFile(dir.path() + QStringLiteral("/a.txt"), QByteArray("data ").repeated(1000));
+        Zip zip;
+        QCOMPARE(zip.createArchive(folder + QStringLiteral("/send.zip")), Zip::Ok);
+        QCOMPARE(zip.addFile(dir.path() + QStringLiteral("/a.txt")), Zip::Ok);
+        QVERIFY(QDir(folder).removeRecursively());
+        const Zip::ErrorCode ec = zip.closeArchive();
+        QVERIFY(ec != Zip::Ok);
+        QVERIFY(!zip.formatError(ec).isEmpty());
+        QVERIFY(!zip.isOpen());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/send.zip")));
+    }
+
+    // Archives built by the test's own writer: stored and deflated entries are read.
+    void readsStoredAndDeflatedEntries()
+    {
+        QTemporaryDir dir(path(QStringLiteral("readXXXXXX")));
+        const QByteArray text = QByteArray("deflated text ").repeated(300);
+        const QByteArray blob = randomBytes(1000);
+        rawzip::NewEntry stored{"sub/stored.bin", blob};
+        rawzip::NewEntry deflated{"deflated.txt", text, 8};
+        rawzip::NewEntry folder{"sub/deeper/", QByteArray()};
+        rawzip::NewEntry empty{"empty.txt", QByteArray()};
+        const QString archive = dir.path() + QStringLiteral("/raw.zip");
+        writeFile(archive, rawzip::build({stored, deflated, folder, empty}));
+
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        const QString target = dir.path() + QStringLiteral("/out");
+        QCOMPARE(unzip.extractAll(target), UnZip::Ok);
+        QCOMPARE(readFile(target + QStringLiteral("/sub/stored.bin")), blob);
+        QCOMPARE(readFile(target + QStringLiteral("/deflated.txt")), text);
+        QVERIFY(QFileInfo(target + QStringLiteral("/sub/deeper")).isDir());
+        QVERIFY(QFileInfo(target + QStringLiteral("/empty.txt")).isFile());
+        QCOMPARE(QFileInfo(target + QStringLiteral("/empty.txt")).size(), 0);
+    }
+
+    void badArchivesReported()
+    {
+        QTemporaryDir dir(path(QStringLiteral("badXXXXXX")));
+        UnZip unzip;
+        QCOMPARE(unzip.extractAll(dir.path()), UnZip::NoOpenArchive);
+        QCOMPARE(unzip.openArchive(dir.path() + QStringLiteral("/missing.zip")), UnZip::FileNotFound);
+
+        const QString garbage = dir.path() + QStringLiteral("/garbage.forms");
+        writeFile(garbage, randomBytes(2000));
+        QCOMPARE(unzip.openArchive(garbage), UnZip::InvalidArchive);
+        QVERIFY(!unzip.isOpen());
+
+        const QByteArray good = rawzip::build({rawzip::NewEntry{"a.txt", "hello"}});
+        const QString truncated = dir.path() + QStringLiteral("/truncated.zip");
+        writeFile(truncated, good.left(good.size() - 30));
+        QCOMPARE(unzip.openArchive(truncated), UnZip::InvalidArchive);
+
+        rawzip::NewEntry bad{"a.txt", QByteArray("checksum does not match")};
+        bad.wrongCrc = true;
+        const QString badCrc = dir.path() + QStringLiteral("/crc.zip");
+        writeFile(badCrc, rawzip::build({bad}));
+        QCOMPARE(unzip.openArchive(badCrc), UnZip::Ok);
+        const QString target = dir.path() + QStringLiteral("/crc");
+        QCOMPARE(unzip.extractAll(target), UnZip::Corrupted);
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/a.txt")));
+
+        rawzip::NewEntry bzip{"b.txt", QByteArray("not really bzip2"), 12};
+        const QString unsupported = dir.path() + QStringLiteral("/method.zip");
+        writeFile(unsupported, rawzip::build({rawzip::NewEntry{"first.txt", "x"}, bzip}));
+        QCOMPARE(unzip.openArchive(unsupported), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(dir.path() + QStringLiteral("/method")), UnZip::UnsupportedEntry);
+        QVERIFY(treeOf(dir.path() + QStringLiteral("/method")).isEmpty());
+
+        rawzip::NewEntry encrypted{"e.txt", QByteArray("cipher")};
+        encrypted.flags = 1;
+        const QString crypt = dir.path() + QStringLiteral("/crypt.zip");
+        writeFile(crypt, rawzip::build({encrypted}));
+        QCOMPARE(unzip.openArchive(crypt), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(dir.path() + QStringLiteral("/crypt")), UnZip::UnsupportedEntry);
+
+        for (int c = UnZip::Ok; c <= UnZip::WriteFailed; ++c)
+            QVERIFY(!unzip.formatError(UnZip::ErrorCode(c)).isEmpty());
+    }
+
+    // Hostile archives: the whole archive is refused before anything is written.
+    void hostileArchivesRefused_data()
+    {
+        QTest::addColumn<QString>("entryName");
+        QTest::addColumn<bool>("symlink");
+        QTest::addColumn<int>("expected");
+        const int unsafe = UnZip::UnsafeEntryName;
+        QTest::newRow("parent") << "../evil" << false << unsafe;
+        QTest::newRow("parent backslash") << "..\\evil" << false << unsafe;
+        QTest::newRow("absolute outside") << "%OUT%/abs" << false << unsafe;
+        QTest::newRow("absolute root") << "/%UNIQUE%" << false << unsafe;
+        QTest::newRow("drive") << "C:/x" << false << unsafe;
+        QTest::newRow("drive relative") << "C:x" << false << unsafe;
+        QTest::newRow("backslash") << "a\\b" << false << unsafe;
+        QTest::newRow("inner parent") << "dir/../../x" << false << unsafe;
+        QTest::newRow("parent folder entry") << "../evildir/" << false << unsafe;
+        QTest::newRow("dot") << "./x" << false << unsafe;
+        QTest::newRow("control") << "bad\x01name" << false << unsafe;
+        QTest::newRow("empty name") << "" << false << unsafe;
+        QTest::newRow("symlink entry") << "link" << true << int(UnZip::SymbolicLinkEntry);
+        QTest::newRow("symlink entry in folder") << "sub/link" << true << int(UnZip::SymbolicLinkEntry);
+    }
+    void hostileArchivesRefused()
+    {
+        QFETCH(QString, entryName);
+        QFETCH(bool, symlink);
+        QFETCH(int, expected);
+
+        QTemporaryDir dir(path(QStringLiteral("hostileXXXXXX")));
+        const QString outside = dir.path() + QStringLiteral("/outside");
+        QDir().mkpath(outside);
+        writeFile(outside + QStringLiteral("/victim.txt"), "untouched");
+        const QString unique = QStringLiteral("pelmark-zip-test-%1-%2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QRandomGenerator::global()->generate());
+        entryName.replace(QLatin1String("%OUT%"), outside);
+        entryName.replace(QLatin1String("%UNIQUE%"), unique);
+
+        rawzip::NewEntry hostile{entryName.toUtf8(), QByteArray("evil payload")};
+        hostile.flags = 0x0800;
+        if (symlink) {
+            hostile.data = (outside + QStringLiteral("/victim.txt")).toUtf8();
+            hostile.madeBy = (3 << 8) | 20;
+            hostile.externalAttr = 0120777u << 16;
+        }
+        const QString archive = dir.path() + QStringLiteral("/hostile.zip");
+        writeFile(archive, rawzip::build({rawzip::NewEntry{"first.txt", "first"}, hostile,
+                                          rawzip::NewEntry{"last.txt", "last"}}));
+
+        const QString work = dir.path() + QStringLiteral("/work");
+        const QString target = work + QStringLiteral("/target");
+        QDir().mkpath(target);
+        const QStringList before = treeOf(dir.path());
+
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        const UnZip::ErrorCode ec = unzip.extractAll(target);
+        QCOMPARE(int(ec), expected);
+        QVERIFY(!unzip.formatError(ec).isEmpty());
+        QVERIFY(unzip.formatError(ec) != unzip.formatError(UnZip::Ok));
+        unzip.closeArchive();
+
+        QCOMPARE(treeOf(dir.path()), before);
+        QVERIFY(treeOf(target).isEmpty());
+        QCOMPARE(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("untouched"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/") + unique));
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/evil")));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/evil")));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/x")));
+    }
+
+    // Links that already lie in the target folder are never followed.
+    void existingLinksInTargetNotFollowed_data()
+    {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<bool>("toFolder");
+        QTest::addColumn<QString>("entryName");
+        QTest::newRow("through folder link") << "d" << true << "d/evil.txt";
+        QTest::newRow("through deeper folder link") << "d" << true << "d/sub/evil.txt";
+        QTest::newRow("onto file link") << "victim.txt" << false << "victim.txt";
+    }
+    void existingLinksInTargetNotFollowed()
+    {
+        QFETCH(QString, linkName);
+        QFETCH(bool, toFolder);
+        QFETCH(QString, entryName);
+        QTemporaryDir dir(path(QStringLiteral("linksXXXXXX")));
+        const QString outside = dir.path() + QStringLiteral("/outside");
+        QDir().mkpath(outside);
+        writeFile(outside + QStringLiteral("/victim.txt"), "untouched");
+        const QString target = dir.path() + QStringLiteral("/target");
+        QDir().mkpath(target);
+        QVERIFY(QFile::link(toFolder ? outside : outside + QStringLiteral("/victim.txt"),
+                            target + QLatin1Char('/') + linkName));
+        const QString archive = dir.path() + QStringLiteral("/links.zip");
+        writeFile(archive, rawzip::build({rawzip::NewEntry{entryName.toUtf8(), "evil payload"}}));
+        const QStringList outsideBefore = treeOf(outside);
+
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(target), UnZip::OutsideTarget);
+        QCOMPARE(treeOf(outside), outsideBefore);
+        QCOMPARE(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("untouched"));
+        QVERIFY(QFileInfo(target + QLatin1Char('/') + linkName).isSymLink());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZip)
+#include "tst_zip.moc"
