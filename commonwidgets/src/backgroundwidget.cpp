@@ -1,0 +1,6 @@
+#include "backgroundwidget.h"
+
+BackgroundWidget::BackgroundWidget(QWidget* parent)
+    : QLabel(parent, Qt::WindowFlags())
+{
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// The open skin: its style records, gradients text, texture set and widget animation
+// references, and the skin folder in which it keeps them ("skin.qrc", "styles", "style",
+// "gradients", "textureInfo", "animationReferences", "images" and "texture").
+
+#include "animationreferences.h"
+#include "textureinfo.h"
+#include "widgetstyle.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class TerminalTheme : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TerminalTheme(QObject* parent = nullptr);
+
+    QString path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    QString imagesPath() const { return m_imagesPath; }
+    void setImagesPath(const QString& path) { m_imagesPath = path; }
+    QString texturePath() const { return m_texturePath; }
+    QString fileName() const { return m_fileName; }
+    QString gradients() const { return m_gradients; }
+
+    // The embedded objects themselves, for use in place.
+    AnimationReferences& animationReferences() { return m_animationReferences; }
+    TextureInfo& textureInfo() { return m_textureInfo; }
+
+    bool isOldFormat() const { return m_isOldFormat; }
+
+    QMap<QString, WidgetStyle> mainStyles() const { return m_mainStyles; }
+    void setMainStyles(const QMap<QString, WidgetStyle>& styles) { m_mainStyles = styles; }
+    QMap<QString, WidgetStyle> subStyles() const { return m_subStyles; }
+    void setSubStyles(const QMap<QString, WidgetStyle>& styles) { m_subStyles = styles; }
+    QMap<QString, WidgetStyle> customStyles() const { return m_customStyles; }
+    void setCustomStyles(const QMap<QString, WidgetStyle>& styles) { m_customStyles = styles; }
+    QMap<QString, WidgetStyle> importedStyles() const { return m_importedStyles; }
+
+    // The main style of the category, or an empty style; the map is not changed.
+    WidgetStyle mainStyle(const QString& category) const;
+    // The named style, or an empty style; the map is not changed.
+    WidgetStyle namedStyle(const QString& name) const;
+    // The custom style bound to the widget; with subPartOnly the part after a single
+    // "/@/" of the bound name.
+    QString widgetCustomStyle(const QString& objectName, bool subPartOnly) const;
+
+    WidgetStyle stylePartClipboard() const { return m_stylePartClipboard; }
+    bool hasStylePartClipboard() const { return m_hasStylePartClipboard; }
+
+    // Reads the skin from the folder of the resource collection file qrcPath, then emits
+    // loaded(). False when a file of the skin ("styles", "textureInfo",
+    // "animationReferences") lies there but could not be read or parsed: it is logged
+    // and kept, and the skin will not overwrite it.
+    bool load(const QString& qrcPath);
+    // Loads the skin of the folder when it holds a "styles" file; false otherwise or
+    // when load() reports a problem.
+    bool loadFromFolder(const QString& folder);
+    // Writes the four style maps to "styles" atomically. False when the file could not
+    // be written or when it would replace a "styles" file that could not be read.
+    bool save();
+    // Stores the gradients text and writes it to "gradients" (an empty text empties the
+    // file). False when the file could not be written.
+    bool setGradients(const QString& text);
+    // Lays out a new skin folder for the resource collection file qrcPath and emits
+    // loaded(). On a failure nothing is emitted and false is returned.
+    bool createNew(const QString& qrcPath);
+
+signals:
+    void loaded();
+    void stylePartClipboardChanged();
+
+private:
+    // Reads the four style maps from "styles" and sets isOldFormat; false when the file
+    // exists but could not be read or parsed.
+    bool readStyles();
+    // Reads the old-format "style" file into the imported styles.
+    void importOldStyles();
+
+    QMap<QString, WidgetStyle> m_namedStyles;
+    QString m_path;
+    QString m_imagesPath;
+    QString m_texturePath;
+    QString m_fileName;
+    QString m_gradients;
+    AnimationReferences m_animationReferences;
+    TextureInfo m_textureInfo;
+    bool m_isOldFormat = false;
+    QMap<QString, WidgetStyle> m_mainStyles;
+    QMap<QString, WidgetStyle> m_subStyles;
+    QMap<QString, WidgetStyle> m_customStyles;
+    QMap<QString, WidgetStyle> m_importedStyles;
+    QMap<QString, QString> m_widgetCustomStyles;
+    WidgetStyle m_stylePartClipboard;
+    bool m_hasStylePartClipboard = false;
+
+    // Set when "styles" was found but could not be read or parsed.
+    bool m_stylesFileUnreadable = false;
+};
