@@ -1,0 +1,221 @@
+#include "dbconnector.h"
+
+#include "appfolders.h"
+#include "appsession.h"
+#include "dbinitializer.h"
+#include "qtlogger.h"
+#include "usercachesettings.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+// The read-write counter is created first, as the connection order of the program expects.
+QThreadStorage<int> DbConnector::readWriteConnectionUsers;
+QThreadStorage<int> DbConnector::readOnlyConnectionUsers;
+
+namespace {
+
+QString currentThreadHex()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+}
+
+const char kDriver[] = "QSQLITE";
+
+}  // namespace
+
+DbConnector::DbConnector(bool readOnlyMode, QObject* parent)
+    : QObject(parent)
+    , readOnly(readOnlyMode)
+    , connectionUsers(readOnlyMode ? &readOnlyConnectionUsers : &readWriteConnectionUsers)
+{
+    setObjectName(connectionName(readOnly));
+    init();
+}
+
+DbConnector::DbConnector(QObject* parent)
+    : DbConnector(false, parent)
+{
+}
+
+DbConnector::~DbConnector()
+{
+    release();
+    db = QSqlDatabase();
+}
+
+QString DbConnector::connectionName(bool readOnlyMode)
+{
+    return QStringLiteral("DbConnector-") + currentThreadHex()
+        + (readOnlyMode ? QStringLiteral("-RO") : QStringLiteral("-RW"));
+}
+
+QString DbConnector::connectOptions(bool readOnlyMode)
+{
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+    if (readOnlyMode)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    return options;
+}
+
+void DbConnector::openConnection(QSqlDatabase& database)
+{
+    database.setDatabaseName(getDatabasePath());
+    if (database.open()) {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("PRAGMA foreign_keys = true;")))
+            qWarning() << query.lastError();
+        return;
+    }
+    const QStringList lines{
+        QStringLiteral("Database {"),
+        database.hostName() + QStringLiteral(":") + QString::number(database.port())
+            + QStringLiteral("//") + database.databaseName(),
+        database.userName(),
+        database.driverName(),
+        QStringLiteral("} opening error: "),
+        database.lastError().text(),
+    };
+    qCritical() << lines;
+}
+
+QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& name)
+{
+    QSqlDatabase database;
+    if (QSqlDatabase::contains(name)) {
+        database = QSqlDatabase::database(name, false);
+    } else {
+        database = QSqlDatabase::addDatabase(QLatin1String(kDriver), name);
+        database.setConnectOptions(connectOptions(readOnlyMode));
+    }
+    if (!database.isOpen())
+        openConnection(database);
+    return database;
+}
+
+void DbConnector::init()
+{
+    // The folder is never writable by group or others.
+    if (!makePath(getDatabaseDir(), defaultFolderPermissions())
+        || !QFileInfo(getDatabaseDir()).isDir()) {
+        qCritical().noquote() << tr("Can't create the database directory");
+        return;
+    }
+    db = createConnection(readOnly, objectName());
+    const int users = (connectionUsers->hasLocalData() ? connectionUsers->localData() : 0) + 1;
+    connectionUsers->setLocalData(users);
+    counted = true;
+    qDebug() << objectName() << users;
+}
+
+void DbConnector::release()
+{
+    if (!counted)
+        return;
+    counted = false;
+    const int users = (connectionUsers->hasLocalData() ? connectionUsers->localData() : 0) - 1;
+    connectionUsers->setLocalData(users);
+    if (users <= 0) {
+        if (db.isOpen())
+            db.close();
+        // Drop our own handle first so that the registry holds the last reference.
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(objectName());
+    }
+    qDebug() << objectName() << users;
+}
+
+bool DbConnector::getMetadata(qint32& version)
+{
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select metadata_version from boxinfo"))) {
+        version = 0;
+        qCritical().noquote() << tr("No metadata version in boxinfo");
+        return true;
+    }
+    if (!query.next()) {
+        version = 0;
+        qCritical().noquote() << tr("The box is not registered");
+        return true;
+    }
+    version = query.value(0).toInt();
+    return true;
+}
+
+int DbConnector::checkDatabaseVersion(qint32* version, QString* message, bool update)
+{
+    DbConnector connector(false, nullptr);
+    qint32 localVersion = version ? *version : 0;
+    const bool read = connector.getMetadata(localVersion);
+    if (version)
+        *version = localVersion;
+    const QString checkingError = tr("Database checking error. Try restart the application");
+    if (!read) {
+        if (message)
+            *message = checkingError;
+        return 1;
+    }
+    if (localVersion == expectedMetadataVersion)
+        return 0;
+    if (localVersion > expectedMetadataVersion) {
+        if (message)
+            *message = tr("The database requires a application update.");
+        return 3;
+    }
+    if (!update) {
+        if (message)
+            *message = checkingError;
+        return 1;
+    }
+    DbInitializer initializer(nullptr);
+    QSqlDatabase database = connector.db;
+    for (qint32 n = localVersion + 1; n <= expectedMetadataVersion; ++n) {
+        if (!initializer.updateDatabase(&database, n)) {
+            if (message)
+                *message = checkingError;
+            return 1;
+        }
+    }
+    return checkDatabaseVersion(version, message, false);
+}
+
+bool DbConnector::vacuum()
+{
+    DbConnector connector(false, nullptr);
+    QSqlQuery query(connector.db);
+    if (!query.exec(QStringLiteral("VACUUM;"))) {
+        qCritical() << query.lastQuery() << query.lastError();
+        return false;
+    }
+    return true;
+}
+
+QString DbConnector::getDatabaseDir()
+{
+    return QDir::fromNativeSeparators(AppFolders::subFolder(QStringLiteral("db"))) + QLatin1Char('/');
+}
+
+QString DbConnector::getDatabasePath()
+{
+    const qint64 dealerId = AppSession::currentSession().dealerId();
+    const QString dealer = dealerId == -1 ? UserCacheSettings().lastDealer()
+                                          : QString::number(dealerId);
+    const QByteArray digest =
+        QCryptographicHash::hash(dealer.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+    return getDatabaseDir() + QString::fromLatin1(digest) + QStringLiteral(".DB");
+}
+
+QString sha1Base64Text(const QString& first, const QString& second)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash((first + second).toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toBase64());
+}

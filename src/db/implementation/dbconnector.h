@@ -1,0 +1,52 @@
+#pragma once
+
+#include "idbconnector.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThreadStorage>
+
+// A handle on the dealer's local database for one thread and one mode (read-only or
+// read-write). All connectors of one thread and mode share one named connection, which
+// the last of them closes.
+class DbConnector : public QObject, public IDbConnector
+{
+    Q_OBJECT
+public:
+    explicit DbConnector(bool readOnly, QObject* parent = nullptr);
+    explicit DbConnector(QObject* parent = nullptr);
+    ~DbConnector() override;
+
+    // Reads metadata_version of boxinfo; false only when db is not open.
+    bool getMetadata(qint32& version);
+
+    // Checks the file's metadata version against the expected one; with update an older
+    // file is migrated. 0: ready, 1: checking error, 3: the program is too old for the file.
+    static int checkDatabaseVersion(qint32* version, QString* message, bool update);
+    static bool vacuum();
+    static QSqlDatabase createConnection(bool readOnly, const QString& name);
+    static QString getDatabaseDir();
+    static QString getDatabasePath();
+
+    static constexpr qint32 expectedMetadataVersion = 4;
+
+    QSqlDatabase db;
+
+private:
+    void init();
+    void release();
+    static QString connectionName(bool readOnly);
+    static QString connectOptions(bool readOnly);
+    static void openConnection(QSqlDatabase& database);
+
+    bool readOnly;
+    bool counted = false;
+    QThreadStorage<int>* connectionUsers;
+
+    static QThreadStorage<int> readWriteConnectionUsers;
+    static QThreadStorage<int> readOnlyConnectionUsers;
+};
+
+// Base64 (Latin-1) of the SHA-1 digest of the UTF-8 bytes of first followed by second.
+QString sha1Base64Text(const QString& first, const QString& second);

@@ -1,0 +1,190 @@
+#include "dbinitializer.h"
+
+#include "qtlogger.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+static void initDbScriptResources()
+{
+    // The scripts are compiled into a static library; register them explicitly.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(dbscripts);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+namespace {
+
+const int kMinimalPieceLength = 7;
+
+}  // namespace
+
+DbInitializer::DbInitializer(QObject* parent)
+    : QObject(parent)
+{
+    initDbScriptResources();
+    setObjectName(QStringLiteral("DbInitializer-")
+                  + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16));
+}
+
+QString DbInitializer::getScript(QString path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        qCritical().noquote() << tr("Can not open file %1 (%2)").arg(path, file.errorString());
+        return QString();
+    }
+    // The scripts are UTF-8 whatever the locale; a byte-order mark is honoured.
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    const QString text = stream.readAll();
+    file.close();
+    return text;
+}
+
+bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
+{
+    const QString script = getScript(scriptPath);
+    if (!script.isEmpty() && db && (db->isOpen() || db->open())) {
+        {
+            QSqlQuery pragma(*db);
+            pragma.exec(QStringLiteral("PRAGMA journal_mode = \"WAL\""));
+        }
+        return applyScript(db, script);
+    }
+    const QSqlError error = db ? db->lastError() : QSqlError();
+    qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    return false;
+}
+
+bool DbInitializer::updateDatabase(QSqlDatabase* db, qint32 version)
+{
+    const QString script =
+        getScript(QStringLiteral("://resources/sql/md_%1.sql").arg(version));
+    if (script.isEmpty())
+        return true;
+    if (db && (db->isOpen() || db->open()))
+        return applyScript(db, script);
+    const QSqlError error = db ? db->lastError() : QSqlError();
+    qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    return false;
+}
+
+QString DbInitializer::statementOfPiece(const QString& piece)
+{
+    // Marks every character as outside the statement (blank, comment), a top-level ';'
+    // or statement text, then cuts from the first to the last statement character.
+    enum class State { Code, SingleQuote, DoubleQuote, BackQuote, Bracket, LineComment, BlockComment };
+    State state = State::Code;
+    int first = -1;
+    int last = -1;
+    const int size = piece.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = piece.at(i);
+        const QChar next = i + 1 < size ? piece.at(i + 1) : QChar();
+        bool statementChar = false;
+        switch (state) {
+        case State::Code:
+            if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+                state = State::LineComment;
+                ++i;
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                state = State::BlockComment;
+                ++i;
+            } else if (c.isSpace() || c == QLatin1Char(';')) {
+                // A top-level ';' only ends (empty) statements.
+            } else {
+                statementChar = true;
+                if (c == QLatin1Char('\''))
+                    state = State::SingleQuote;
+                else if (c == QLatin1Char('"'))
+                    state = State::DoubleQuote;
+                else if (c == QLatin1Char('`'))
+                    state = State::BackQuote;
+                else if (c == QLatin1Char('['))
+                    state = State::Bracket;
+            }
+            break;
+        case State::SingleQuote:
+            statementChar = true;
+            if (c == QLatin1Char('\''))
+                state = State::Code;  // a doubled quote re-enters the literal at once
+            break;
+        case State::DoubleQuote:
+            statementChar = true;
+            if (c == QLatin1Char('"'))
+                state = State::Code;
+            break;
+        case State::BackQuote:
+            statementChar = true;
+            if (c == QLatin1Char('`'))
+                state = State::Code;
+            break;
+        case State::Bracket:
+            statementChar = true;
+            if (c == QLatin1Char(']'))
+                state = State::Code;
+            break;
+        case State::LineComment:
+            if (c == QLatin1Char('\n'))
+                state = State::Code;
+            break;
+        case State::BlockComment:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                state = State::Code;
+                ++i;
+            }
+            break;
+        }
+        if (statementChar) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return QString();
+    return piece.mid(first, last - first + 1);
+}
+
+bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
+{
+    if (!db)
+        return false;
+    const bool began = db->transaction();
+    const QStringList pieces = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
+    qDebug() << pieces;
+
+    bool failed = false;
+    for (const QString& piece : pieces) {
+        if (piece.size() < kMinimalPieceLength)
+            continue;
+        if (!began) {
+            failed = true;
+            break;
+        }
+        const QString statement = statementOfPiece(piece);
+        if (statement.isEmpty())
+            continue;  // comments only: an empty statement
+        QSqlQuery query(*db);
+        if (!query.exec(statement)) {
+            QString text = piece;
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            qWarning() << text.split(QLatin1Char('\n'));
+            qCritical() << query.lastError();
+            failed = true;
+            break;
+        }
+    }
+    if (!failed && began && db->commit())
+        return true;
+    qCritical() << db->lastError();
+    db->rollback();
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Creates the dealer's database from the creation script and lifts older files to the
+// expected metadata version with the migration scripts; each script runs in one
+// transaction.
+class DbInitializer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DbInitializer(QObject* parent = nullptr);
+
+    bool createDatabase(QSqlDatabase* db, const QString& scriptPath);
+    bool updateDatabase(QSqlDatabase* db, qint32 version);
+    bool applyScript(QSqlDatabase* db, const QString& script);
+    QString getScript(QString path);
+
+    // The one statement a script piece holds, without the comments, blanks and stray ';'
+    // around it (the SQLite driver refuses text after a statement); empty when the piece
+    // holds no statement.
+    static QString statementOfPiece(const QString& piece);
+};
