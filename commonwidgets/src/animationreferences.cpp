@@ -35,27 +35,28 @@ AnimationReferences::AnimationReferences(QObject* parent)
 bool AnimationReferences::load(const QString& path)
 {
     m_filePath = path;
-    m_unreadableFile = false;
     QJsonObject object;
     QString error;
     switch (SkinFiles::readJsonObject(path, false, &object, &error)) {
     case SkinFiles::ReadResult::Missing:
+        SkinFiles::forgetUnreadableFile(path);
         return false;
     case SkinFiles::ReadResult::Unreadable:
         qWarning() << "Can't read the animation references" << path << ":" << error
                    << "- the file is kept as it is";
-        m_unreadableFile = true;
+        SkinFiles::rememberUnreadableFile(path);
         return false;
     case SkinFiles::ReadResult::Broken:
         qWarning() << "The animation references" << path << "do not parse:" << error
                    << "- the file is kept as it is";
-        m_unreadableFile = true;
+        SkinFiles::rememberUnreadableFile(path);
         m_references.clear();
         return false;
     case SkinFiles::ReadResult::Empty:
     case SkinFiles::ReadResult::Ok:
         break;
     }
+    SkinFiles::forgetUnreadableFile(path);
     fromMap(object.toVariantMap());
     return true;
 }
@@ -64,7 +65,7 @@ bool AnimationReferences::save()
 {
     if (m_filePath.isEmpty())
         return false;
-    if (SkinFiles::mustKeepFile(m_unreadableFile, m_filePath)) {
+    if (SkinFiles::mustKeepFile(m_filePath)) {
         qWarning() << "The animation references" << m_filePath
                    << "could not be read when the skin was loaded; they are not overwritten";
         return false;
@@ -145,6 +146,11 @@ void AnimationReferences::fromMap(const QVariantMap& map)
         }
         m_references.insert(it.key(), list);
     }
+}
+
+bool AnimationReferences::hasUnreadableFile() const
+{
+    return SkinFiles::isRememberedUnreadable(m_filePath);
 }
 
 // ---- WidgetAnimationRef ----

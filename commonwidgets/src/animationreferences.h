@@ -70,12 +70,11 @@ public:
     void fromMap(const QVariantMap& map);
 
     // Whether the last load() found a file that it could not read or parse.
-    bool hasUnreadableFile() const { return m_unreadableFile; }
+    bool hasUnreadableFile() const;
 
 private:
     QMap<QString, QList<AnimationRef>> m_references;
     QString m_filePath;
-    bool m_unreadableFile = false;
 };
 
 // A name and three values; its text form names the file part of the name and the values

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QDir>
 #include <QSaveFile>
+#include <QSet>
 
 namespace SkinFiles {
 
@@ -51,6 +53,7 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     }
     if (!file.commit())
         return fail(file.errorString());
+    forgetUnreadableFile(path);
     return true;
 }
 
@@ -94,9 +97,42 @@ ReadResult readJsonObject(const QString& path, bool cutAtNul, QJsonObject* objec
     return ReadResult::Ok;
 }
 
-bool mustKeepFile(bool lastReadFailed, const QString& path)
+namespace {
+
+// Used from the GUI thread only, like every skin object.
+QSet<QString>& unreadableFiles()
 {
-    return lastReadFailed && QFileInfo::exists(path);
+    static QSet<QString> files;
+    return files;
+}
+
+QString normalized(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+void rememberUnreadableFile(const QString& path)
+{
+    if (!path.isEmpty())
+        unreadableFiles().insert(normalized(path));
+}
+
+void forgetUnreadableFile(const QString& path)
+{
+    if (!path.isEmpty())
+        unreadableFiles().remove(normalized(path));
+}
+
+bool isRememberedUnreadable(const QString& path)
+{
+    return !path.isEmpty() && unreadableFiles().contains(normalized(path));
+}
+
+bool mustKeepFile(const QString& path)
+{
+    return isRememberedUnreadable(path) && QFileInfo::exists(path);
 }
 
 }  // namespace SkinFiles

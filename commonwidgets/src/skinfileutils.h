@@ -32,8 +32,13 @@ enum class ReadResult {
 ReadResult readJsonObject(const QString& path, bool cutAtNul, QJsonObject* object,
                           QString* error = nullptr);
 
-// Whether a file that the last read found Unreadable or Broken must be kept: true while
-// such a file still lies at the path.
-bool mustKeepFile(bool lastReadFailed, const QString& path);
+// Files that a skin found Unreadable or Broken are remembered by path (the skin classes
+// keep their data members as they are), so that no writer puts the empty state that the
+// failed read left over them. A later good read or a successful write forgets the path.
+void rememberUnreadableFile(const QString& path);
+void forgetUnreadableFile(const QString& path);
+bool isRememberedUnreadable(const QString& path);
+// True while a remembered unreadable file still lies at the path: it must not be replaced.
+bool mustKeepFile(const QString& path);
 
 }  // namespace SkinFiles

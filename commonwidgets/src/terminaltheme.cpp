@@ -175,7 +175,10 @@ bool TerminalTheme::readStyles()
         }
         break;
     }
-    m_stylesFileUnreadable = !ok;
+    if (ok)
+        SkinFiles::forgetUnreadableFile(filePath);
+    else
+        SkinFiles::rememberUnreadableFile(filePath);
     m_isOldFormat = m_mainStyles.isEmpty() && m_subStyles.isEmpty() && m_customStyles.isEmpty();
     return ok;
 }
@@ -214,7 +217,7 @@ bool TerminalTheme::save()
         qWarning() << "The skin has no folder; its styles are not saved";
         return false;
     }
-    if (SkinFiles::mustKeepFile(m_stylesFileUnreadable, filePath)) {
+    if (SkinFiles::mustKeepFile(filePath)) {
         qWarning() << "The styles" << filePath
                    << "could not be read when the skin was loaded; they are not overwritten";
         return false;

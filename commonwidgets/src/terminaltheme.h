@@ -96,7 +96,4 @@ private:
     QMap<QString, QString> m_widgetCustomStyles;
     WidgetStyle m_stylePartClipboard;
     bool m_hasStylePartClipboard = false;
-
-    // Set when "styles" was found but could not be read or parsed.
-    bool m_stylesFileUnreadable = false;
 };

@@ -175,34 +175,40 @@ bool TextureInfo::load()
     QString error;
     switch (SkinFiles::readJsonObject(m_filePath, false, &object, &error)) {
     case SkinFiles::ReadResult::Missing:
+        SkinFiles::forgetUnreadableFile(m_filePath);
         return true;
     case SkinFiles::ReadResult::Unreadable:
         qWarning() << "Can't read the texture description" << m_filePath << ":" << error
                    << "- the file is kept as it is";
-        m_unreadableFile = true;
+        SkinFiles::rememberUnreadableFile(m_filePath);
         return false;
     case SkinFiles::ReadResult::Broken:
         qWarning() << "The texture description" << m_filePath << "does not parse:" << error
                    << "- the file is kept as it is";
-        m_unreadableFile = true;
+        SkinFiles::rememberUnreadableFile(m_filePath);
         m_files.clear();
         return false;
     case SkinFiles::ReadResult::Empty:
     case SkinFiles::ReadResult::Ok:
         break;
     }
-    m_unreadableFile = false;
+    SkinFiles::forgetUnreadableFile(m_filePath);
     fromMap(object.toVariantMap());
     return true;
 }
 
 bool TextureInfo::save() const
 {
-    if (SkinFiles::mustKeepFile(m_unreadableFile, m_filePath)) {
+    if (SkinFiles::mustKeepFile(m_filePath)) {
         qWarning() << "The texture description" << m_filePath
                    << "could not be read when the skin was loaded; it is not overwritten";
         return false;
     }
     const QByteArray text = QJsonDocument::fromVariant(toMap()).toJson(QJsonDocument::Indented);
     return SkinFiles::writeFile(m_filePath, text);
+}
+
+bool TextureInfo::hasUnreadableFile() const
+{
+    return SkinFiles::isRememberedUnreadable(m_filePath);
 }

@@ -96,12 +96,11 @@ public:
     bool save() const;
 
     // Whether the last load() found a file that it could not read or parse.
-    bool hasUnreadableFile() const { return m_unreadableFile; }
+    bool hasUnreadableFile() const;
 
 private:
     bool isNameTaken(const QString& name) const;
 
     QMap<QString, TextureFile> m_files;
     QString m_filePath;
-    bool m_unreadableFile = false;
 };

@@ -751,11 +751,23 @@ void TestSkin::unparsableFilesKept()
     QCOMPARE(theme.animationReferences().save(), file != "animationReferences");
     QCOMPARE(readAll(path), content);
 
-    // Once the broken file has been moved away by hand, saving works again.
+    // A copy of the texture set holds back as well.
+    if (file == "textureInfo") {
+        const TextureInfo copy = theme.textureInfo();
+        QVERIFY(!copy.save());
+    }
+    QCOMPARE(readAll(path), content);
+
+    // Once the broken file has been moved away by hand, saving works again, and goes on
+    // working for the file it wrote.
     QVERIFY(QFile::rename(path, path + ".broken"));
-    QVERIFY(theme.save());
-    QVERIFY(theme.textureInfo().save());
-    QVERIFY(theme.animationReferences().save());
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(theme.save());
+        QVERIFY(theme.textureInfo().save());
+        QVERIFY(theme.animationReferences().save());
+    }
+    QVERIFY(!theme.textureInfo().hasUnreadableFile());
+    QVERIFY(!theme.animationReferences().hasUnreadableFile());
     QCOMPARE(readJson(tmp.path() + "/animationReferences").value("wgtAnimations").toObject().keys(),
              QStringList{"lbl/QLabel"});
 }
