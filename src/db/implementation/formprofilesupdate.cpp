@@ -1,0 +1,143 @@
+// Replacing the stored form profiles by a downloaded list.
+
+#include "providersupdatemanager.h"
+
+#include "dbconnector.h"
+#include "filedescriptorscontroller.h"
+#include "providersupdatemanagerutils.h"
+#include "qtlogger.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QUuid>
+
+using namespace ProvidersUpdate;
+
+namespace {
+
+// A descriptor map with its numbers as 64-bit integers, so that the text column
+// dataSize holds "12345" and not "12345.0".
+QVariantMap descriptorMap(const QVariantMap& image)
+{
+    QVariantMap map;
+    for (auto it = image.constBegin(); it != image.constEnd(); ++it)
+        map.insert(it.key(), bindableValue(it.value()));
+    return map;
+}
+
+}  // namespace
+
+bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint64 formProfileId)
+{
+    if (m_connector.isNull())
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+
+    FileDescriptorsController descriptors(m_connector.data(), this);
+    QSqlQuery query(db);
+
+    if (!query.exec(QStringLiteral("delete from formProfiles"))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+
+    QList<qint64> refusedProfiles;
+    QList<qint64> refusedItems;
+    QList<qint64> refusedImages;
+
+    // Stores the image descriptor of a profile or an item and binds its id.
+    auto bindImage = [&](const QVariantMap& record) {
+        const QVariantMap image = record.value(QStringLiteral("img")).toMap();
+        if (image.isEmpty()) {
+            query.bindValue(QStringLiteral(":imgId"), QVariant());
+            return;
+        }
+        const QVariantMap map = descriptorMap(image);
+        if (!descriptors.saveDescriptor(map, false))
+            refusedImages << idValue(map.value(QStringLiteral("id")));
+        query.bindValue(QStringLiteral(":imgId"), map.value(QStringLiteral("id")));
+    };
+
+    query.prepare(QStringLiteral(
+        "insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
+        "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
+        ":localUid,:options, :edited, :changeProfileId)"));
+    QVariantList pendingItems;
+    for (const QVariant& entry : profiles) {
+        const QVariantMap profile = entry.toMap();
+        bindImage(profile);
+        pendingItems << profile.value(QStringLiteral("items")).toList();
+
+        for (const char* key : {"id", "dealerId", "name", "objVersion"})
+            query.bindValue(QLatin1Char(':') + QLatin1String(key),
+                            bindableValue(profile.value(QLatin1String(key))));
+        const QString optionsKey = QStringLiteral("options");
+        query.bindValue(QStringLiteral(":options"),
+                        profile.contains(optionsKey) ? profile.value(optionsKey).toInt() : 0);
+        const QString overpayKey = QStringLiteral("overpayProfileId");
+        query.bindValue(QStringLiteral(":changeProfileId"),
+                        profile.contains(overpayKey) ? QVariant(idValue(profile.value(overpayKey)))
+                                                     : QVariant());
+        QString localUid = profile.value(QStringLiteral("localUid")).toString();
+        const bool madeHere = localUid.isEmpty();
+        if (madeHere)
+            localUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        query.bindValue(QStringLiteral(":edited"), madeHere ? 1 : 0);
+        query.bindValue(QStringLiteral(":localUid"), localUid);
+
+        if (!query.exec()) {
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << query.lastError().text() << logEndl
+                  << "id = " << idValue(profile.value(QStringLiteral("id")));
+            });
+            refusedProfiles << idValue(profile.value(QStringLiteral("id")));
+        }
+    }
+
+    // Every profile is stored before any item, so that each item finds its profile.
+    query.prepare(QStringLiteral(
+        "insert into formProfileItems (id, profileId, providerGroupId, providerId, subProfileId, "
+        "sortOrder, viewStyle, title, imgId) values (:id, :profileId, :providerGroupId, "
+        ":providerId, :subProfileId, :sortOrder, :viewStyle, :title, :imgId)"));
+    for (const QVariant& entry : qAsConst(pendingItems)) {
+        const QVariantMap item = entry.toMap();
+        bindImage(item);
+        for (const char* key : {"id", "profileId", "providerGroupId", "providerId", "subProfileId",
+                                "sortOrder", "viewStyle", "title"})
+            query.bindValue(QLatin1Char(':') + QLatin1String(key),
+                            bindableValue(item.value(QLatin1String(key))));
+        if (!query.exec()) {
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << query.lastError().text() << logEndl
+                  << "id = " << idValue(item.value(QStringLiteral("id")));
+            });
+            refusedItems << idValue(item.value(QStringLiteral("id")));
+        }
+    }
+
+    query.prepare(QStringLiteral("update boxinfo set formProfileId = :formProfileId"));
+    query.bindValue(QStringLiteral(":formProfileId"), formProfileId);
+    if (!query.exec()) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+
+    if (!db.commit()) {
+        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
+        db.rollback();
+        return false;
+    }
+
+    if (!refusedProfiles.isEmpty())
+        qWarning().noquote().nospace() << tr("Form profiles left out: ") << joinIds(refusedProfiles);
+    if (!refusedItems.isEmpty())
+        qWarning().noquote().nospace() << tr("Form profile items left out: ") << joinIds(refusedItems);
+    if (!refusedImages.isEmpty())
+        qWarning().noquote().nospace() << tr("Form profile image descriptors left out: ")
+                             << joinIds(refusedImages);
+    return refusedProfiles.isEmpty() && refusedItems.isEmpty() && refusedImages.isEmpty();
+}

@@ -1,0 +1,195 @@
+// The providers file: the stored providers in the form of a downloaded page, and the
+// import that fills an empty providers table from such a file.
+
+#include "providersupdatemanager.h"
+
+#include "dbconnector.h"
+#include "fixnumber.h"
+#include "providersupdatemanagerutils.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+using namespace ProvidersUpdate;
+
+namespace {
+
+// A parameter map as loadProviderParams reads it, turned into a parameter record of a
+// downloaded page: the stored flags and templates under the keys of the page, no ids,
+// and the children in the order in which they were stored (ascending id).
+QJsonObject downloadedParameter(const QVariantMap& stored)
+{
+    QJsonObject object;
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("id") || key == QLatin1String("parentId")
+            || key == QLatin1String("items"))
+            continue;
+        if (key == QLatin1String("printable")) {
+            object.insert(QStringLiteral("printInCheck"), it.value().toLongLong() != 0);
+        } else if (key == QLatin1String("readonly")) {
+            object.insert(QStringLiteral("barcodeReadOnly"), it.value().toLongLong() != 0);
+        } else if (key == QLatin1String("templates")) {
+            const QJsonDocument values = QJsonDocument::fromJson(it.value().toString().toUtf8());
+            if (values.isArray())
+                object.insert(QStringLiteral("values"), values.array());
+            else if (values.isObject())
+                object.insert(QStringLiteral("values"), values.object());
+        } else {
+            object.insert(key, fieldJson(it.value()));
+        }
+    }
+
+    QVariantList children = stored.value(QStringLiteral("items")).toList();
+    std::stable_sort(children.begin(), children.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toMap().value(QStringLiteral("id")).toLongLong()
+               < b.toMap().value(QStringLiteral("id")).toLongLong();
+    });
+    QJsonArray items;
+    for (const QVariant& child : qAsConst(children))
+        items.append(downloadedParameter(child.toMap()));
+    object.insert(QStringLiteral("items"), items);
+    return object;
+}
+
+}  // namespace
+
+bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
+{
+    if (!connected())
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select id, name from groups"))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    QHash<qint64, QString> groupNames;
+    while (query.next())
+        groupNames.insert(query.value(0).toLongLong(), query.value(1).toString());
+
+    // Barcode rules by provider, in the order they were stored, grouped by symbol range
+    // as a downloaded page carries them.
+    if (!query.exec(QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, "
+                                   "lastValue from barcodes order by id"))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    QHash<qint64, QJsonArray> barcodeItems;
+    while (query.next()) {
+        const qint64 providerId = query.value(0).toLongLong();
+        const qint64 firstSymbol = query.value(1).toLongLong();
+        const qint64 lastSymbol = query.value(2).toLongLong();
+        const QJsonObject range{{QStringLiteral("s"), query.value(3).toLongLong()},
+                                {QStringLiteral("f"), query.value(4).toLongLong()}};
+        QJsonArray& items = barcodeItems[providerId];
+        bool added = false;
+        for (int i = 0; i < items.size() && !added; ++i) {
+            QJsonObject item = items.at(i).toObject();
+            const QJsonObject pos = item.value(QStringLiteral("pos")).toObject();
+            if (pos.value(QStringLiteral("s")).toDouble() == double(firstSymbol)
+                && pos.value(QStringLiteral("f")).toDouble() == double(lastSymbol)) {
+                QJsonArray inter = item.value(QStringLiteral("inter")).toArray();
+                inter.append(range);
+                item.insert(QStringLiteral("inter"), inter);
+                items.replace(i, item);
+                added = true;
+            }
+        }
+        if (!added)
+            items.append(QJsonObject{
+                {QStringLiteral("pos"),
+                 QJsonObject{{QStringLiteral("s"), firstSymbol}, {QStringLiteral("f"), lastSymbol}}},
+                {QStringLiteral("inter"), QJsonArray{range}}});
+    }
+
+    if (!query.exec(QStringLiteral("select * from providers"))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    QJsonArray providers;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        QJsonObject object;
+        for (int i = 0; i < row.count(); ++i) {
+            const QString field = row.fieldName(i);
+            const QVariant value = row.value(i);
+            if (field == QLatin1String("fixedSumm") && !isNullValue(value)) {
+                // Stored in minor units; a page carries major units.
+                object.insert(field, FixNumber(100, value.toLongLong()).toDouble());
+                continue;
+            }
+            object.insert(field, fieldJson(value));
+            if (field == QLatin1String("groupId"))
+                object.insert(QStringLiteral("groupName"),
+                              isNullValue(value) ? QString()
+                                                 : groupNames.value(value.toLongLong()));
+        }
+
+        const qint64 providerId = row.value(QStringLiteral("id")).toLongLong();
+        QVariantList params;
+        if (!loadProviderParams(providerId, params)) {
+            // A file without this provider would not give back the stored rows.
+            qCritical().noquote().nospace() << tr("Providers file not written: the parameters of provider %1 "
+                                        "could not be read")
+                                         .arg(providerId);
+            query.finish();
+            db.rollback();
+            return false;
+        }
+        QJsonArray parameters;
+        for (const QVariant& param : qAsConst(params))
+            parameters.append(downloadedParameter(param.toMap()));
+        object.insert(QStringLiteral("parameters"), parameters);
+
+        const auto barcodes = barcodeItems.constFind(providerId);
+        if (barcodes != barcodeItems.constEnd())
+            object.insert(QStringLiteral("barcode"),
+                          QJsonObject{{QStringLiteral("itm"), barcodes.value()}});
+        providers.append(object);
+    }
+    query.finish();
+    if (!db.commit())
+        db.rollback();
+
+    return writeJsonFile(fileName, QJsonDocument(providers).toJson(QJsonDocument::Indented));
+}
+
+void ProvidersUpdateManager::updateProvidersFromFile(const QString& fileName)
+{
+    if (!connected()) {
+        qWarning().noquote().nospace() << tr("Database error");
+        return;
+    }
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("select count(id) from providers")) || !query.next()) {
+        qWarning().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        return;
+    }
+    const qint64 count = query.value(0).toLongLong();
+    query.finish();
+    if (count >= 1)
+        return;
+
+    bool ok = false;
+    QVariantList providers = readJsonList(fileName, tr("Providers file error: "), &ok);
+    if (!ok)
+        return;
+    QVariantList groups;
+    prepareProviders(providers, groups);
+    updateGroups(groups);
+    updateProviders(providers);
+}

@@ -1,0 +1,364 @@
+// Storing downloaded pages of providers: groups, provider rows, parameter trees and
+// barcodes; reading a parameter tree back.
+
+#include "providersupdatemanager.h"
+
+#include "dbconnector.h"
+#include "fixnumber.h"
+#include "providersupdatemanagerutils.h"
+#include "qtlogger.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <functional>
+
+using namespace ProvidersUpdate;
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kName = QStringLiteral("name");
+const QString kGroupId = QStringLiteral("groupId");
+const QString kGroupName = QStringLiteral("groupName");
+const QString kItems = QStringLiteral("items");
+
+// The "values" of a parameter as its stored templates text.
+QString templatesText(const QVariant& values)
+{
+    switch (values.userType()) {
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(values.toList())).toJson(QJsonDocument::Compact));
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(values.toMap())).toJson(QJsonDocument::Compact));
+    default:
+        return QString(QLatin1String(""));
+    }
+}
+
+// A flag of a parameter record: 1 when true or absent, 0 when false.
+int flagOrOne(const QVariantMap& record, const QString& key)
+{
+    const QVariant value = record.value(key);
+    if (isNullValue(value))
+        return 1;
+    return value.toBool() ? 1 : 0;
+}
+
+}  // namespace
+
+bool ProvidersUpdateManager::saveProviders(const QVariantList& providers)
+{
+    QVariantList page = providers;
+    QVariantList groups;
+    prepareProviders(page, groups);
+    const bool groupsStored = updateGroups(groups);
+    const bool providersStored = updateProviders(page);
+    return groupsStored && providersStored;
+}
+
+void ProvidersUpdateManager::prepareProviders(QVariantList& providers, QVariantList& groups)
+{
+    groups.clear();
+    QSet<qint64> taken;
+    for (int i = 0; i < providers.size(); ++i) {
+        QVariantMap record = providers.at(i).toMap();
+        const QVariant groupValue = record.value(kGroupId);
+        if (isNullValue(groupValue))
+            continue;
+        const qint64 groupId = idValue(groupValue);
+        const QString groupName = record.value(kGroupName).toString();
+        if (groupName.isEmpty()) {
+            qWarning().noquote().nospace() << tr("Incorrect group: ") << groupId;
+            continue;
+        }
+        record.remove(kGroupName);
+        record.insert(kGroupId, groupId);
+        providers[i] = record;
+        if (!taken.contains(groupId)) {
+            taken.insert(groupId);
+            groups << QVariantMap{{kId, groupId}, {kName, groupName}};
+        }
+    }
+}
+
+bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
+{
+    if (!beginWriterTransaction())
+        return false;
+
+    QSqlDatabase db = database();
+    Upsert upsert(db);
+    prepareUpsert(QStringLiteral("providers"), {QStringLiteral("enabled")}, upsert);
+
+    QSqlQuery paramsDelete(db);
+    paramsDelete.prepare(QStringLiteral("delete from providerparams where providerId = :providerId"));
+
+    QStringList paramInsertColumns = tableColumns(QStringLiteral("providerparams"));
+    paramInsertColumns.removeAll(kId);
+    QSqlQuery paramsInsert(db);
+    paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns));
+    QStringList paramColumns = paramInsertColumns;
+    paramColumns.removeAll(QStringLiteral("providerId"));
+    paramColumns.removeAll(QStringLiteral("parentId"));
+
+    // Each provider is written whole or not at all: its row, parameter tree and barcodes.
+    QSqlQuery savepoint(db);
+    savepoint.prepare(QStringLiteral("SAVEPOINT providerwrite"));
+    QSqlQuery rollbackToSavepoint(db);
+    rollbackToSavepoint.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT providerwrite"));
+    QSqlQuery releaseSavepoint(db);
+    releaseSavepoint.prepare(QStringLiteral("RELEASE SAVEPOINT providerwrite"));
+
+    const int fixedSummColumn = upsert.columns.indexOf(QStringLiteral("fixedSumm"));
+    const int changeDateColumn = upsert.columns.indexOf(QStringLiteral("changeDate"));
+    const int relevanceColumn = upsert.columns.indexOf(QStringLiteral("relevance"));
+
+    QList<qint64> leftOut;
+
+    for (const QVariant& entry : providers) {
+        const QVariantMap record = entry.toMap();
+        const QVariant id = bindableValue(record.value(kId));
+        const qint64 providerId = idValue(id);
+
+        upsert.count.bindValue(QStringLiteral(":id"), id);
+        if (!upsert.count.exec() || !upsert.count.next()) {
+            const QSqlError error = upsert.count.lastError();
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << error.databaseText() << logEndl
+                  << upsert.count.lastQuery() << logEndl << "id = " << providerId;
+            });
+            upsert.count.finish();
+            leftOut << providerId;
+            continue;
+        }
+        const bool stored = upsert.count.value(0).toLongLong() != 0;
+        upsert.count.finish();
+
+        FixNumber fixedSumm(100);
+        const QVariant fixedSummValue = record.value(QStringLiteral("fixedSumm"));
+        if (!isNullValue(fixedSummValue) && !fixedSumm.fromDouble(fixedSummValue.toDouble())) {
+            qWarning().noquote().nospace() << tr("Invalid fixed sum of provider %1: ").arg(providerId)
+                                 << fixedSummValue.toString();
+            leftOut << providerId;
+            continue;
+        }
+
+        QSqlQuery& write = stored ? upsert.update : upsert.insert;
+        for (int i = 0; i < upsert.columns.size(); ++i) {
+            QVariant value;
+            if (i == fixedSummColumn)
+                value = fixedSumm.value();
+            else if (i == changeDateColumn)
+                value = QVariant();
+            else if (i == relevanceColumn)
+                value = 0;
+            else
+                value = bindableValue(record.value(upsert.columns.at(i)));
+            write.bindValue(upsert.placeholders.at(i), value);
+        }
+
+        savepoint.exec();
+        bool written = write.exec();
+        if (!written) {
+            const QSqlError error = write.lastError();
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << logEndl << error.databaseText() << logEndl
+                  << error.driverText() << logEndl << write.lastQuery() << logEndl << "id = "
+                  << providerId << logEndl << '"' << boundValuesJson(write) << '"' << logEndl
+                  << write.lastQuery();
+            });
+        }
+        if (written && stored) {
+            paramsDelete.bindValue(QStringLiteral(":providerId"), id);
+            written = paramsDelete.exec();
+            if (!written) {
+                const QSqlError error = paramsDelete.lastError();
+                qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                    s << tr("Database error: ") << error.databaseText() << logEndl
+                      << paramsDelete.lastQuery() << logEndl << "id = " << providerId;
+                });
+            }
+        }
+        if (written)
+            written = updateProviderParams(record.value(QStringLiteral("parameters")), id,
+                                           &paramsInsert, paramColumns, QVariant());
+        if (written)
+            written = updateProviderBarcodes(
+                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(),
+                id);
+
+        if (written) {
+            releaseSavepoint.exec();
+            continue;
+        }
+        // Back to the provider's stored state: no half-written parameter tree.
+        rollbackToSavepoint.exec();
+        releaseSavepoint.exec();
+        qWarning().noquote().nospace() << tr("Provider %1 keeps its stored state: it could not be written whole")
+                                    .arg(providerId);
+        leftOut << providerId;
+    }
+
+    if (!leftOut.isEmpty())
+        qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
+
+    if (!commitWriterTransaction())
+        return false;
+    return leftOut.isEmpty();
+}
+
+bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const QVariant& providerId,
+                                                  QSqlQuery* insertQuery, const QStringList& columns,
+                                                  const QVariant& parentId)
+{
+    const QVariantList list = params.toList();
+    insertQuery->bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
+    if (list.isEmpty())
+        return true;
+
+    const QString printable = QStringLiteral("printable");
+    const QString readonly = QStringLiteral("readonly");
+    const QString templates = QStringLiteral("templates");
+
+    for (const QVariant& entry : list) {
+        const QVariantMap record = entry.toMap();
+        const QVariant name = record.value(kName);
+        if (isNullValue(name) || name.toString().isEmpty()) {
+            qWarning().noquote().nospace() << tr("Empty parameter name of provider %1").arg(idValue(providerId));
+            continue;
+        }
+
+        insertQuery->bindValue(QStringLiteral(":parentId"), bindableValue(parentId));
+        for (const QString& column : columns) {
+            QVariant value;
+            if (column == printable)
+                value = flagOrOne(record, QStringLiteral("printInCheck"));
+            else if (column == readonly)
+                value = flagOrOne(record, QStringLiteral("barcodeReadOnly"));
+            else if (column == templates)
+                value = templatesText(record.value(QStringLiteral("values")));
+            else
+                value = bindableValue(record.value(column));
+            insertQuery->bindValue(QLatin1Char(':') + column, value);
+        }
+
+        if (!insertQuery->exec()) {
+            const QSqlError error = insertQuery->lastError();
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << error.databaseText() << logEndl
+                  << insertQuery->lastQuery() << logEndl << "id = " << idValue(providerId);
+            });
+            return false;
+        }
+
+        const QVariant newId = insertQuery->lastInsertId();
+        const QVariantList items = record.value(kItems).toList();
+        if (!items.isEmpty()
+            && !updateProviderParams(items, providerId, insertQuery, columns, newId))
+            return false;
+    }
+    return true;
+}
+
+bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes,
+                                                    const QVariant& providerId)
+{
+    QSqlDatabase db = database();
+    const qint64 id = idValue(providerId);
+
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("delete from barcodes where providerId = :id"));
+    remove.bindValue(QStringLiteral(":id"), id);
+    if (!remove.exec()) {
+        qWarning().noquote().nospace() << tr("Database error: ") << remove.lastError().text();
+        return false;
+    }
+    if (barcodes.isEmpty())
+        return true;
+
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
+        "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
+    insert.bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
+
+    const QString s = QStringLiteral("s");
+    const QString f = QStringLiteral("f");
+    bool complete = true;
+    for (const QVariant& itemValue : barcodes) {
+        const QVariantMap item = itemValue.toMap();
+        if (item.isEmpty())
+            continue;
+        const QVariantMap pos = item.value(QStringLiteral("pos")).toMap();
+        insert.bindValue(QStringLiteral(":firstSymbol"), pos.value(s).toLongLong());
+        insert.bindValue(QStringLiteral(":lastSymbol"), pos.value(f).toLongLong());
+        for (const QVariant& rangeValue : item.value(QStringLiteral("inter")).toList()) {
+            const QVariantMap range = rangeValue.toMap();
+            if (range.isEmpty())
+                continue;
+            insert.bindValue(QStringLiteral(":firstValue"), range.value(s).toLongLong());
+            insert.bindValue(QStringLiteral(":lastValue"), range.value(f).toLongLong());
+            if (!insert.exec()) {
+                qWarning().noquote().nospace() << tr("Database error: ") << insert.lastError().text()
+                                     << logText([&](QTextStream& st) { st << logEndl << "id = " << id; });
+                complete = false;
+            }
+        }
+    }
+    return complete;
+}
+
+bool ProvidersUpdateManager::loadProviderParams(const QVariant& providerId, QVariantList& params)
+{
+    params.clear();
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("select * from providerparams where providerId = :providerId"));
+    query.bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
+    if (!query.exec()) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        return false;
+    }
+
+    const QString parentKey = QStringLiteral("parentId");
+    QMap<qint64, QVariantMap> topLevel;
+    QHash<qint64, QList<QVariantMap>> children;  // in the order the rows were read
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        QVariantMap map;
+        for (int i = 0; i < row.count(); ++i) {
+            if (row.fieldName(i) != QLatin1String("providerId"))
+                map.insert(row.fieldName(i), row.value(i));
+        }
+        const QVariant parent = map.value(parentKey);
+        if (isNullValue(parent))
+            topLevel.insert(map.value(kId).toLongLong(), map);
+        else
+            children[parent.toLongLong()] << map;
+    }
+
+    // Children are listed from the row read last to the row read first. Every row has one
+    // parent, so walking down from the top level never comes back to a row.
+    std::function<QVariantMap(QVariantMap)> withItems = [&](QVariantMap map) {
+        QVariantList items;
+        const QList<QVariantMap> own = children.value(map.value(kId).toLongLong());
+        for (auto it = own.crbegin(); it != own.crend(); ++it)
+            items << withItems(*it);
+        map.insert(kItems, items);
+        return map;
+    };
+    for (const QVariantMap& map : qAsConst(topLevel))
+        params << withItems(map);
+    return true;
+}

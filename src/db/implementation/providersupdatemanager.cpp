@@ -1,0 +1,221 @@
+#include "providersupdatemanager.h"
+
+#include "dbconnector.h"
+#include "providersupdatemanagerutils.h"
+#include "qtlogger.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+using namespace ProvidersUpdate;
+
+ProvidersUpdateManager::ProvidersUpdateManager(DbConnector* connector, QObject* parent)
+    : QObject(parent), m_connector(connector)
+{
+}
+
+ProvidersUpdateManager::~ProvidersUpdateManager() = default;
+
+bool ProvidersUpdateManager::connected() const
+{
+    return !m_connector.isNull() && m_connector->db.isOpen();
+}
+
+QSqlDatabase ProvidersUpdateManager::database() const
+{
+    return m_connector.isNull() ? QSqlDatabase() : m_connector->db;
+}
+
+QStringList ProvidersUpdateManager::tableColumns(const QString& table)
+{
+    QStringList columns;
+    if (m_connector.isNull())
+        return columns;
+    // The table name always comes from this class, never from outside.
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1);").arg(table)))
+        return QStringList();
+    while (query.next())
+        columns << query.value(QStringLiteral("name")).toString();
+    return columns;
+}
+
+bool ProvidersUpdateManager::beginWriterTransaction()
+{
+    if (!connected() || !m_connector->db.transaction()) {
+        qCritical().noquote().nospace() << tr("Begin transaction error");
+        return false;
+    }
+    return true;
+}
+
+bool ProvidersUpdateManager::commitWriterTransaction()
+{
+    QSqlDatabase db = database();
+    if (db.commit())
+        return true;
+    qCritical().noquote().nospace() << tr("Commit error: ") << db.lastError().text();
+    db.rollback();
+    return false;
+}
+
+bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringList& leftOut,
+                                           Upsert& upsert)
+{
+    upsert.columns = tableColumns(table);
+    for (const QString& column : leftOut)
+        upsert.columns.removeAll(column);
+    upsert.placeholders.clear();
+    for (const QString& column : qAsConst(upsert.columns))
+        upsert.placeholders << QLatin1Char(':') + column;
+
+    bool prepared = upsert.count.prepare(
+        QStringLiteral("select count(id) from %1 where id = :id").arg(table));
+    // With no columns neither statement can be prepared and every record fails on it.
+    prepared &= upsert.insert.prepare(insertStatement(table, upsert.columns));
+    prepared &= upsert.update.prepare(updateStatement(table, upsert.columns));
+    return prepared;
+}
+
+// The shared body of the group, region and def code writers.
+bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantList& records,
+                                           FailedRecord onFailure)
+{
+    if (!beginWriterTransaction())
+        return false;
+
+    QSqlDatabase db = database();
+    Upsert upsert(db);
+    prepareUpsert(table, QStringList(), upsert);
+
+    const bool isGroups = table == QLatin1String("groups");
+    const bool isRegions = table == QLatin1String("regions");
+    bool complete = true;
+
+    for (const QVariant& entry : records) {
+        const QVariantMap record = entry.toMap();
+        const QVariant id = bindableValue(record.value(QStringLiteral("id")));
+
+        upsert.count.bindValue(QStringLiteral(":id"), id);
+        if (!upsert.count.exec() || !upsert.count.next()) {
+            const QSqlError error = upsert.count.lastError();
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << (isGroups ? error.databaseText() : error.text())
+                  << logEndl << upsert.count.lastQuery() << logEndl << "id = " << idValue(id);
+            });
+            upsert.count.finish();
+            complete = false;
+            if (onFailure == FailedRecord::RollBackAll) {
+                db.rollback();
+                return false;
+            }
+            continue;
+        }
+        const bool stored = upsert.count.value(0).toLongLong() != 0;
+        upsert.count.finish();
+
+        QSqlQuery& write = stored ? upsert.update : upsert.insert;
+        for (int i = 0; i < upsert.columns.size(); ++i)
+            write.bindValue(upsert.placeholders.at(i),
+                            bindableValue(record.value(upsert.columns.at(i))));
+        if (write.exec())
+            continue;
+
+        const QSqlError error = write.lastError();
+        if (isGroups) {
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << error.databaseText() << logEndl
+                  << write.lastQuery() << logEndl << "id = " << idValue(id);
+            });
+        } else {
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << logEndl << error.text() << logEndl
+                  << error.driverText() << logEndl << write.lastQuery() << logEndl
+                  << "id = " << idValue(id) << logEndl;
+                if (isRegions)
+                    s << '"' << boundValuesJson(write) << '"' << logEndl << write.lastQuery();
+                else
+                    s << QVariant(record);
+            });
+        }
+        complete = false;
+        if (onFailure == FailedRecord::RollBackAll) {
+            db.rollback();
+            return false;
+        }
+    }
+
+    if (!commitWriterTransaction())
+        return false;
+    return complete;
+}
+
+bool ProvidersUpdateManager::updateGroups(const QVariantList& groups)
+{
+    return upsertRecords(QStringLiteral("groups"), groups, FailedRecord::RollBackAll);
+}
+
+bool ProvidersUpdateManager::saveTableRecords(const QString& table, const QVariantList& records)
+{
+    if (records.isEmpty())
+        return true;
+    return upsertRecords(table, records, FailedRecord::Skip);
+}
+
+bool ProvidersUpdateManager::saveRegions(const QVariantList& regions)
+{
+    return saveTableRecords(QStringLiteral("regions"), regions);
+}
+
+bool ProvidersUpdateManager::saveDefCodes(const QVariantList& defCodes)
+{
+    return saveTableRecords(QStringLiteral("defcodes"), defCodes);
+}
+
+QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName,
+                                                  const QString& fileErrorText, bool* ok)
+{
+    *ok = false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote().nospace() << fileErrorText << file.errorString();
+        return QVariantList();
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qWarning().noquote().nospace() << tr("JSON error:") << parseError.errorString();
+        return QVariantList();
+    }
+    *ok = true;
+    return document.isArray() ? document.array().toVariantList() : QVariantList();
+}
+
+bool ProvidersUpdateManager::writeJsonFile(const QString& fileName, const QByteArray& json)
+{
+    const bool existed = QFile::exists(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical().noquote().nospace() << tr("File error: ") << fileName << ": " << file.errorString();
+        return false;
+    }
+    // A new file is never writable by others, whatever the umask says.
+    if (!existed)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (file.write(json) != json.size() || !file.commit()) {
+        qCritical().noquote().nospace() << tr("File write error: ") << fileName << ": " << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtGlobal>
+
+class DbConnector;
+
+// Writer of the box data downloaded from the terminal server: provider groups, providers
+// with their parameter trees and barcodes, regions, def codes, form profiles, the
+// enabled flags of providers and the reset of object versions, plus the JSON files of
+// providers, regions and def codes.
+//
+// Works on the connection of the given connector, which it neither owns nor deletes;
+// once the connector is gone every operation fails. Nothing survives a call: no cache,
+// no prepared statement, no open transaction.
+//
+// Table writers derive their statements from the table's columns as the database
+// reports them, so columns added by a migration take part without any change here.
+// Numbers arrive as Qt's JSON hands them over; whole doubles are stored as 64-bit
+// integers, booleans as 1 or 0.
+class ProvidersUpdateManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProvidersUpdateManager(DbConnector* connector, QObject* parent);
+    ~ProvidersUpdateManager() override;
+
+    // The column names of the table in the table's own order; empty when the database
+    // cannot report them.
+    QStringList tableColumns(const QString& table);
+
+    // One downloaded page of providers: the groups in one transaction, then the providers
+    // with their parameters and barcodes in a second one. True when both were committed
+    // and every record was stored.
+    bool saveProviders(const QVariantList& providers);
+    // Takes the group of every provider record out into one group record per group id
+    // (the first name given for an id wins) and leaves "groupId" as a 64-bit integer.
+    void prepareProviders(QVariantList& providers, QVariantList& groups);
+    // Upserts group records; the first record that fails rolls the whole call back.
+    // True when every record was stored and committed.
+    bool updateGroups(const QVariantList& groups);
+    // Upserts provider records and replaces their parameter trees and barcodes. A
+    // provider that cannot be written whole keeps its stored state; the others are
+    // committed. True when every provider was stored and committed.
+    bool updateProviders(const QVariantList& providers);
+    // Inserts a list of parameter records and, recursively, their items under the given
+    // parent id (an empty value for the top level). False when an insert failed.
+    bool updateProviderParams(const QVariant& params, const QVariant& providerId,
+                              QSqlQuery* insertQuery, const QStringList& columns,
+                              const QVariant& parentId);
+    // Replaces the provider's barcode rows. False when the old rows could not be deleted
+    // or a new row was refused.
+    bool updateProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId);
+    // The provider's parameter tree: one map per top-level parameter with every column but
+    // providerId and "items" holding its children in the same form.
+    bool loadProviderParams(const QVariant& providerId, QVariantList& params);
+
+    // Replaces all form profiles and their items by the downloaded list, stores the
+    // images' descriptors and sets the box's form profile id, in one transaction. True
+    // when the replacement was committed with every row of the list; false when nothing
+    // changed or some rows were refused (those are logged, the others are stored).
+    bool saveFormProfile(const QVariantList& profiles, qint64 formProfileId);
+
+    // Marks exactly the providers of the list as enabled; all or nothing.
+    bool updateEnabledProviders(const QVariantList& providerIds);
+    // Sets the object version of every synchronised row and the enabled-providers version
+    // of the box to -1.
+    void resetObjVersion();
+
+    // Regions and def codes: upsert lists, fill an empty table from a file, write a whole
+    // table to a file, delete all def codes. The saves return true when every record was
+    // stored and committed.
+    bool saveRegions(const QVariantList& regions);
+    bool saveDefCodes(const QVariantList& defCodes);
+    void updateRegionsFromFile(const QString& fileName);
+    void updateDefcodesFromFile(const QString& fileName);
+    bool exportRegionsToFile(const QString& fileName);
+    bool exportDefcodesToFile(const QString& fileName);
+    void removeDefCodes();
+
+    // Providers file: every stored provider in the form a downloaded page has (group
+    // name, fixed sum in major units, parameter tree and barcodes), so that importing
+    // the file gives back the same rows; and the import that fills an empty providers
+    // table from such a file as a downloaded page.
+    bool exportProvidersToFile(const QString& fileName);
+    void updateProvidersFromFile(const QString& fileName);
+
+private:
+    enum class FailedRecord { RollBackAll, Skip };
+    enum class Conversion { Plain, Provider };
+
+    struct Upsert;
+
+    bool connected() const;
+    QSqlDatabase database() const;
+    bool beginWriterTransaction();
+    bool commitWriterTransaction();
+    bool prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert);
+    bool upsertRecords(const QString& table, const QVariantList& records,
+                       FailedRecord onFailure);
+    bool saveTableRecords(const QString& table, const QVariantList& records);
+    void updateTableFromFile(const QString& table, const QString& fileName,
+                             const QString& fileErrorText);
+    bool exportTableToFile(const QString& table, const QString& fileName);
+    bool writeJsonFile(const QString& fileName, const QByteArray& json);
+    QVariantList readJsonList(const QString& fileName, const QString& fileErrorText,
+                              bool* ok);
+
+    QPointer<DbConnector> m_connector;
+};

@@ -1,0 +1,108 @@
+// Regions and def codes: files in and out, removal of the def codes.
+
+#include "providersupdatemanager.h"
+
+#include "dbconnector.h"
+#include "providersupdatemanagerutils.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlRecord>
+
+using namespace ProvidersUpdate;
+
+void ProvidersUpdateManager::updateRegionsFromFile(const QString& fileName)
+{
+    updateTableFromFile(QStringLiteral("regions"), fileName, tr("regions file error: "));
+}
+
+void ProvidersUpdateManager::updateDefcodesFromFile(const QString& fileName)
+{
+    updateTableFromFile(QStringLiteral("defcodes"), fileName, tr("defcodes file error: "));
+}
+
+bool ProvidersUpdateManager::exportRegionsToFile(const QString& fileName)
+{
+    return exportTableToFile(QStringLiteral("regions"), fileName);
+}
+
+bool ProvidersUpdateManager::exportDefcodesToFile(const QString& fileName)
+{
+    return exportTableToFile(QStringLiteral("defcodes"), fileName);
+}
+
+// A file only fills an empty table.
+void ProvidersUpdateManager::updateTableFromFile(const QString& table, const QString& fileName,
+                                                 const QString& fileErrorText)
+{
+    if (!connected()) {
+        qWarning().noquote().nospace() << tr("Database error");
+        return;
+    }
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("select count(id) from %1").arg(table)) || !query.next()) {
+        qWarning().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        return;
+    }
+    const qint64 count = query.value(0).toLongLong();
+    query.finish();
+    if (count > 0)
+        return;
+
+    bool ok = false;
+    const QVariantList records = readJsonList(fileName, fileErrorText, &ok);
+    if (!ok)
+        return;
+    saveTableRecords(table, records);
+}
+
+bool ProvidersUpdateManager::exportTableToFile(const QString& table, const QString& fileName)
+{
+    if (!connected())
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select * from %1").arg(table))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    QJsonArray rows;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        QJsonObject object;
+        for (int i = 0; i < row.count(); ++i)
+            object.insert(row.fieldName(i), fieldJson(row.value(i)));
+        rows.append(object);
+    }
+    query.finish();
+    if (!db.commit())
+        db.rollback();
+
+    return writeJsonFile(fileName, QJsonDocument(rows).toJson(QJsonDocument::Indented));
+}
+
+void ProvidersUpdateManager::removeDefCodes()
+{
+    if (m_connector.isNull() || !m_connector->db.transaction()) {
+        qCritical().noquote().nospace() << tr("Begin transaction error");
+        return;
+    }
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("delete from defcodes"))) {
+        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        db.rollback();
+        return;
+    }
+    if (!db.commit()) {
+        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
+        db.rollback();
+    }
+}

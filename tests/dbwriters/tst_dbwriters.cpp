@@ -1,0 +1,951 @@
+// The writers of downloaded box data on a real database file made from the program's
+// schema scripts, read back through the stores and loaders of the program.
+
+#include "dbconnector.h"
+#include "dbinitializer.h"
+#if __has_include("formprofilesloader.h")
+#define HAVE_LOADERS 1
+#include "formprofilesloader.h"
+#include "providersloader.h"
+#endif
+#include "objversioncontroller.h"
+#include "provider.h"
+#include "providersupdatemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg)
+        return;
+    const char* level = type == QtWarningMsg ? "W:" : type == QtCriticalMsg ? "C:" : "I:";
+    g_messages << QLatin1String(level) + text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+bool logged(const QString& level, const QString& part)
+{
+    for (const QString& message : qAsConst(g_messages)) {
+        if (message.startsWith(level) && message.contains(part))
+            return true;
+    }
+    return false;
+}
+
+QVariantList jsonList(const char* json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad fixture: %s", qPrintable(error.errorString()));
+    return document.array().toVariantList();
+}
+
+// A page as the server sends it: two providers of one group (the second with another
+// group name), one of another group; a parameter tree three levels deep; barcodes.
+const char* const kPage = R"([
+ {"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Tele One", "inn": 7700000001,
+  "address": "Street 1", "fixedSumm": 12.5, "objVersion": 5, "changeDate": "2020-01-01",
+  "relevance": 7, "enabled": 1, "noBonus": true, "unknownKey": "x",
+  "parameters": [
+   {"name": "phone", "pos": 0, "label": "Phone", "mask": "(999)999-99-99", "printInCheck": false,
+    "values": ["a", "b"], "barcodeStart": 0,
+    "items": [{"name": "sub1", "pos": 1, "items": [{"name": "deep", "pos": 2}]},
+              {"name": "sub2", "pos": 2}]},
+   {"name": "account", "pos": 1, "barcodeReadOnly": false, "values": {"k": "v"}}
+  ],
+  "barcode": {"itm": [{"pos": {"s": 0, "f": 3}, "inter": [{"s": 100, "f": 199}, {"s": 300, "f": 399}]}]}
+ },
+ {"id": 102, "groupId": 10, "groupName": "Mobile other", "name": "Tele Two", "objVersion": 7},
+ {"id": 103, "groupId": 20, "groupName": "Internet", "name": "Net", "objVersion": 7}
+])";
+
+}  // namespace
+
+class TestDbWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void columnListFollowsTheSchema();
+    void pageIsStoredAndReadBack();
+    void secondPageUpdatesRows();
+    void storedGroupKeepsItsName();
+    void groupsWithOneNameStoreNoGroupOfThePage();
+    void providerWithRelevanceKeepsItsRow();
+    void providerWithoutGroupOrWithUnknownGroup();
+    void parameterWithoutNameIsSkipped();
+    void wholeDoublesAreStoredAsIntegers();
+    void providerThatCannotBeWrittenWholeKeepsItsState_data();
+    void providerThatCannotBeWrittenWholeKeepsItsState();
+    void failedCommitIsReported_data();
+    void failedCommitIsReported();
+    void writersWithoutConnectorWriteNothing();
+
+    void formProfilesReplaceTheStoredOnes();
+    void refusedFormProfileRowsAreReported();
+    void failingBoxInfoUpdateKeepsOldProfiles();
+
+    void enabledProviders_data();
+    void enabledProviders();
+    void resetObjVersionSetsEveryVersion();
+
+    void regionsAndDefCodesUpsert();
+    void refusedDefCodeIsReported();
+    void tableFilesImport_data();
+    void tableFilesImport();
+    void tableFilesRoundTrip();
+    void removeDefCodes();
+    void failedExportWriteIsReported_data();
+    void failedExportWriteIsReported();
+
+    void providersFileRoundTrip();
+    void providersFileEdgeCases();
+
+private:
+    QSqlDatabase db() const { return m_connector->db; }
+    QVariant scalar(const QString& sql) const;
+    qint64 count(const QString& table, const QString& where = QString()) const;
+    void exec(const QString& sql) const;
+    QVariantList rows(const QString& sql) const;
+    QString writeFile(const QString& name, const QByteArray& data) const;
+    // The parameter tree without the ids the database gave.
+    static QVariantList withoutIds(const QVariantList& params);
+    QVariantMap parameterNamed(const QVariantList& params, const QString& name) const;
+
+    QTemporaryDir m_root;
+    int m_testNumber = 0;
+    QString m_folder;
+    DbConnector* m_connector = nullptr;
+    ProvidersUpdateManager* m_manager = nullptr;
+};
+
+void TestDbWriters::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    g_previousHandler = qInstallMessageHandler(captureMessages);
+}
+
+void TestDbWriters::init()
+{
+    // A fresh database file for every test.
+    m_folder = m_root.filePath(QString::number(++m_testNumber));
+    QVERIFY(QDir().mkpath(m_folder));
+    qputenv("PELMARK_APP_DIR", m_folder.toUtf8());
+
+    m_connector = new DbConnector(false, nullptr);
+    QVERIFY(m_connector->db.isOpen());
+    DbInitializer initializer;
+    QVERIFY(initializer.createDatabase(&m_connector->db, QStringLiteral("://resources/sql/database.sql")));
+    qint32 version = 0;
+    QString message;
+    QCOMPARE(DbConnector::checkDatabaseVersion(&version, &message, true), 0);
+    m_manager = new ProvidersUpdateManager(m_connector, nullptr);
+    g_messages.clear();
+}
+
+void TestDbWriters::cleanup()
+{
+    delete m_manager;
+    m_manager = nullptr;
+    delete m_connector;
+    m_connector = nullptr;
+}
+
+QVariant TestDbWriters::scalar(const QString& sql) const
+{
+    QSqlQuery query(db());
+    if (!query.exec(sql) || !query.next()) {
+        qWarning() << "query failed" << sql << query.lastError();
+        return QVariant();
+    }
+    return query.value(0);
+}
+
+qint64 TestDbWriters::count(const QString& table, const QString& where) const
+{
+    return scalar(QStringLiteral("select count(*) from %1 %2")
+                      .arg(table, where.isEmpty() ? QString() : QStringLiteral("where ") + where))
+        .toLongLong();
+}
+
+void TestDbWriters::exec(const QString& sql) const
+{
+    QSqlQuery query(db());
+    if (!query.exec(sql))
+        QFAIL(qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
+}
+
+QVariantList TestDbWriters::rows(const QString& sql) const
+{
+    QVariantList result;
+    QSqlQuery query(db());
+    if (!query.exec(sql)) {
+        qWarning() << "query failed" << sql << query.lastError();
+        return result;
+    }
+    while (query.next()) {
+        QVariantMap row;
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), record.value(i));
+        result << row;
+    }
+    return result;
+}
+
+QString TestDbWriters::writeFile(const QString& name, const QByteArray& data) const
+{
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return path;
+}
+
+QVariantList TestDbWriters::withoutIds(const QVariantList& params)
+{
+    QVariantList result;
+    for (const QVariant& value : params) {
+        QVariantMap map = value.toMap();
+        map.remove(QStringLiteral("id"));
+        map.remove(QStringLiteral("parentId"));
+        map.insert(QStringLiteral("items"), withoutIds(map.value(QStringLiteral("items")).toList()));
+        result << map;
+    }
+    return result;
+}
+
+QVariantMap TestDbWriters::parameterNamed(const QVariantList& params, const QString& name) const
+{
+    for (const QVariant& value : params) {
+        const QVariantMap map = value.toMap();
+        if (map.value(QStringLiteral("name")).toString() == name)
+            return map;
+        const QVariantMap inner = parameterNamed(map.value(QStringLiteral("items")).toList(), name);
+        if (!inner.isEmpty())
+            return inner;
+    }
+    return QVariantMap();
+}
+
+void TestDbWriters::columnListFollowsTheSchema()
+{
+    QCOMPARE(m_manager->tableColumns(QStringLiteral("groups")),
+             QStringList({"id", "name", "relevance", "description"}));
+    // Columns added by migrations stand last.
+    QCOMPARE(m_manager->tableColumns(QStringLiteral("formProfiles")).last(),
+             QStringLiteral("changeProfileId"));
+    QVERIFY(m_manager->tableColumns(QStringLiteral("nosuchtable")).isEmpty());
+}
+
+void TestDbWriters::pageIsStoredAndReadBack()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+
+    // Groups: the first name given for an id wins; relevance starts at 0.
+    QCOMPARE(scalar("select name from groups where id = 10").toString(), QStringLiteral("Mobile"));
+    QCOMPARE(scalar("select name from groups where id = 20").toString(), QStringLiteral("Internet"));
+    QCOMPARE(scalar("select relevance from groups where id = 10").toLongLong(), 0);
+
+    // The provider row and its conversions.
+    const QVariantMap row = rows("select * from providers where id = 101").value(0).toMap();
+    QCOMPARE(row.value("name").toString(), QStringLiteral("Tele One"));
+    QCOMPARE(row.value("fixedSumm").toLongLong(), 1250);
+    QVERIFY(row.value("changeDate").isNull());
+    QCOMPARE(row.value("relevance").toLongLong(), 0);
+    QCOMPARE(row.value("enabled").toLongLong(), 0);
+    QCOMPARE(row.value("noBonus").toLongLong(), 1);
+    QCOMPARE(row.value("blocked").toLongLong(), 0);
+    QCOMPARE(row.value("inn").toString(), QStringLiteral("7700000001"));
+    QCOMPARE(scalar("select fixedSumm from providers where id = 102").toLongLong(), 0);
+
+    // Parameter rows: flags, templates and the tree by parent ids.
+    QCOMPARE(count("providerparams", "providerId = 101"), 5);
+    QCOMPARE(scalar("select printable from providerparams where name = 'phone'").toInt(), 0);
+    QCOMPARE(scalar("select readonly from providerparams where name = 'phone'").toInt(), 1);
+    QCOMPARE(scalar("select templates from providerparams where name = 'phone'").toString(),
+             QStringLiteral("[\"a\",\"b\"]"));
+    QCOMPARE(scalar("select printable from providerparams where name = 'account'").toInt(), 1);
+    QCOMPARE(scalar("select readonly from providerparams where name = 'account'").toInt(), 0);
+    QCOMPARE(scalar("select templates from providerparams where name = 'account'").toString(),
+             QStringLiteral("{\"k\":\"v\"}"));
+    QCOMPARE(scalar("select templates from providerparams where name = 'sub2'").toString(), QString());
+    QVERIFY(!scalar("select templates from providerparams where name = 'sub2'").isNull());
+    QCOMPARE(scalar("select p.name from providerparams c join providerparams p on c.parentId = p.id "
+                    "where c.name = 'deep'").toString(),
+             QStringLiteral("sub1"));
+
+    // Barcodes: one row per range.
+    QCOMPARE(rows("select firstSymbol, lastSymbol, firstValue, lastValue from barcodes "
+                  "where providerId = 101 order by id"),
+             QVariantList({QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 100}, {"lastValue", 199}},
+                           QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 300}, {"lastValue", 399}}}));
+
+    // The tree read back: top level by id, children last read first, "items" everywhere.
+    QVariantList tree;
+    QVERIFY(m_manager->loadProviderParams(101, tree));
+    QCOMPARE(tree.size(), 2);
+    QCOMPARE(tree.at(0).toMap().value("name").toString(), QStringLiteral("phone"));
+    QVERIFY(!tree.at(0).toMap().contains("providerId"));
+    const QVariantList phoneItems = tree.at(0).toMap().value("items").toList();
+    QCOMPARE(phoneItems.size(), 2);
+    QCOMPARE(phoneItems.at(0).toMap().value("name").toString(), QStringLiteral("sub2"));
+    QCOMPARE(phoneItems.at(1).toMap().value("name").toString(), QStringLiteral("sub1"));
+    QCOMPARE(phoneItems.at(1).toMap().value("items").toList().size(), 1);
+    QVERIFY(tree.at(1).toMap().contains("items"));
+    QVERIFY(tree.at(1).toMap().value("items").toList().isEmpty());
+    QVariantList none;
+    QVERIFY(m_manager->loadProviderParams(102, none));
+    QVERIFY(none.isEmpty());
+
+#ifdef HAVE_LOADERS
+    // The provider loader reads what was written.
+    ProvidersLoader loader(m_connector, nullptr);
+    Provider provider;
+    QVERIFY(loader.providerById(provider, 101, false));
+    QCOMPARE(provider.name(), QStringLiteral("Tele One"));
+    QCOMPARE(provider.groupName(), QStringLiteral("Mobile"));
+    QCOMPARE(provider.fixedSumm().value(), 1250);
+    QCOMPARE(provider.params().size(), 3);  // phone, account, and the holder of "deep"
+    QCOMPARE(provider.params().at(0).name(), QStringLiteral("phone"));
+    QCOMPARE(provider.params().at(0).items().size(), 2);
+    QCOMPARE(provider.params().at(0).barcodeStart(), 0);
+    QCOMPARE(provider.params().at(1).values().value("k").toString(), QStringLiteral("v"));
+    QVERIFY(provider.noBonus());
+#endif
+
+    // The download goes on from the highest version and the highest id of that version.
+    ObjVersionController versions(m_connector, nullptr);
+    qint64 version = 0;
+    qint64 id = 0;
+    QVERIFY(versions.getProvidersVersion(version, id));
+    QCOMPARE(version, 7);
+    QCOMPARE(id, 103);
+}
+
+void TestDbWriters::secondPageUpdatesRows()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    QVERIFY(m_manager->updateEnabledProviders({101}));
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Tele One New", "objVersion": 9,
+         "parameters": [{"name": "only", "pos": 0}]}
+    ])")));
+
+    const QVariantMap row = rows("select * from providers where id = 101").value(0).toMap();
+    QCOMPARE(row.value("name").toString(), QStringLiteral("Tele One New"));
+    QVERIFY(row.value("address").isNull());  // missing key clears the column
+    QCOMPARE(row.value("fixedSumm").toLongLong(), 0);
+    QCOMPARE(row.value("enabled").toLongLong(), 1);  // kept
+    QCOMPARE(count("providerparams", "providerId = 101"), 1);
+    QCOMPARE(count("barcodes", "providerId = 101"), 0);
+    QCOMPARE(count("providers"), 3);
+    QCOMPARE(count("groups"), 2);
+}
+
+void TestDbWriters::storedGroupKeepsItsName()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 102, "groupId": 10, "groupName": "Renamed", "name": "Tele Two"}
+    ])")));
+    QCOMPARE(scalar("select name from groups where id = 10").toString(), QStringLiteral("Mobile"));
+    QCOMPARE(count("groups"), 2);
+}
+
+void TestDbWriters::groupsWithOneNameStoreNoGroupOfThePage()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    g_messages.clear();
+    QVERIFY(!m_manager->saveProviders(jsonList(R"([
+        {"id": 201, "groupId": 30, "groupName": "Dup", "name": "A"},
+        {"id": 202, "groupId": 31, "groupName": "Dup", "name": "B"},
+        {"id": 203, "groupId": 10, "groupName": "Mobile", "name": "C"}
+    ])")));
+    QCOMPARE(count("groups", "id in (30, 31)"), 0);
+    QCOMPARE(count("providers", "id in (201, 202)"), 0);
+    // A provider whose group is stored from an earlier page still goes in.
+    QCOMPARE(count("providers", "id = 203"), 1);
+    QVERIFY(logged("W:", "Database error: "));
+    QVERIFY(logged("W:", "Providers left out: 201, 202"));
+}
+
+void TestDbWriters::providerWithRelevanceKeepsItsRow()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    exec("update providers set relevance = 5 where id = 101");
+    QCOMPARE(scalar("select relevance from groups where id = 10").toLongLong(), 1);
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Changed",
+         "parameters": [{"name": "new", "pos": 0}]}
+    ])")));
+    QCOMPARE(scalar("select name from providers where id = 101").toString(), QStringLiteral("Tele One"));
+    QCOMPARE(scalar("select relevance from providers where id = 101").toLongLong(), 5);
+    QCOMPARE(scalar("select fixedSumm from providers where id = 101").toLongLong(), 1250);
+    // Its parameters and barcodes are still replaced.
+    QCOMPARE(count("providerparams", "providerId = 101"), 1);
+    QCOMPARE(count("barcodes", "providerId = 101"), 0);
+}
+
+void TestDbWriters::providerWithoutGroupOrWithUnknownGroup()
+{
+    QVERIFY(!m_manager->saveProviders(jsonList(R"([
+        {"id": 301, "name": "No group"},
+        {"id": 302, "groupId": 77, "groupName": "", "name": "Unknown group"}
+    ])")));
+    QCOMPARE(count("providers", "id = 301 and groupId is null"), 1);
+    QCOMPARE(count("providers", "id = 302"), 0);
+    QVERIFY(logged("W:", "Incorrect group: 77"));
+    QVERIFY(logged("W:", "Providers left out: 302"));
+}
+
+void TestDbWriters::parameterWithoutNameIsSkipped()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 401, "groupId": 10, "groupName": "G", "name": "P",
+         "parameters": [{"pos": 0, "items": [{"name": "child", "pos": 1}]},
+                        {"name": "", "pos": 1},
+                        {"name": "kept", "pos": 2}]}
+    ])")));
+    QCOMPARE(count("providerparams", "providerId = 401"), 1);
+    QCOMPARE(scalar("select name from providerparams where providerId = 401").toString(),
+             QStringLiteral("kept"));
+    QVERIFY(logged("W:", "Empty parameter name of provider 401"));
+}
+
+void TestDbWriters::wholeDoublesAreStoredAsIntegers()
+{
+    // Numbers as Qt 5's JSON reader may hand them over: doubles.
+    QVariantMap parameter{{"name", "n"}, {"pos", 0.0}, {"kind", 3.0}, {"value", 42.0}};
+    QVariantMap record{{"id", 1001.0},       {"groupId", 10.0},       {"groupName", "G"},
+                       {"name", "Doubles"},  {"inn", 7700000001.0},   {"objVersion", 12.0},
+                       {"fixedSumm", 0.29},  {"parameters", QVariantList{parameter}}};
+    QVERIFY(m_manager->saveProviders({record}));
+    QCOMPARE(scalar("select typeof(id) from providers").toString(), QStringLiteral("integer"));
+    QCOMPARE(scalar("select id from providers").toLongLong(), 1001);
+    QCOMPARE(scalar("select typeof(groupId) from providers").toString(), QStringLiteral("integer"));
+    QCOMPARE(scalar("select inn from providers").toString(), QStringLiteral("7700000001"));
+    QCOMPARE(scalar("select fixedSumm from providers").toLongLong(), 29);
+    QCOMPARE(scalar("select typeof(providerId) from providerparams").toString(), QStringLiteral("integer"));
+    QCOMPARE(scalar("select value from providerparams").toString(), QStringLiteral("42"));
+    QCOMPARE(scalar("select typeof(id) from groups").toString(), QStringLiteral("integer"));
+}
+
+void TestDbWriters::providerThatCannotBeWrittenWholeKeepsItsState_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("parameter refused (no pos)")
+        << QByteArray(R"({"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Changed",
+                          "parameters": [{"name": "a", "pos": 0}, {"name": "b"}]})");
+    QTest::newRow("nested parameter refused")
+        << QByteArray(R"({"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Changed",
+                          "parameters": [{"name": "a", "pos": 0, "items": [{"name": "b"}]}]})");
+    QTest::newRow("barcode range refused")
+        << QByteArray(R"({"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Changed",
+                          "barcode": {"itm": [{"pos": {"s": 0, "f": 3}, "inter": [{"s": 1, "f": 2}]},
+                                              {"pos": {"s": 3, "f": 1}, "inter": [{"s": 1, "f": 2}]}]}})");
+    QTest::newRow("fixed sum out of range")
+        << QByteArray(R"({"id": 101, "groupId": 10, "groupName": "Mobile", "name": "Changed",
+                          "fixedSumm": 1e300})");
+    QTest::newRow("row refused (no name)")
+        << QByteArray(R"({"id": 101, "groupId": 10, "groupName": "Mobile"})");
+}
+
+void TestDbWriters::providerThatCannotBeWrittenWholeKeepsItsState()
+{
+    QFETCH(QByteArray, record);
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    const QVariantList paramsBefore = rows("select * from providerparams order by id");
+    const QVariantList barcodesBefore = rows("select * from barcodes order by id");
+    const QVariantList rowBefore = rows("select * from providers where id = 101");
+    g_messages.clear();
+
+    const QByteArray page = "[" + record + R"(, {"id": 104, "groupId": 10, "groupName": "Mobile", "name": "Other"}])";
+    QVERIFY(!m_manager->saveProviders(jsonList(page.constData())));
+
+    QCOMPARE(rows("select * from providers where id = 101"), rowBefore);
+    QCOMPARE(rows("select * from providerparams order by id"), paramsBefore);
+    QCOMPARE(rows("select * from barcodes order by id"), barcodesBefore);
+    QCOMPARE(count("providers", "id = 104"), 1);  // the rest of the page is committed
+    QVERIFY(logged("W:", "Providers left out: 101"));
+}
+
+void TestDbWriters::failedCommitIsReported_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("groups") << "groups";
+    QTest::newRow("providers") << "providers";
+    QTest::newRow("regions") << "regions";
+    QTest::newRow("defcodes") << "defcodes";
+}
+
+void TestDbWriters::failedCommitIsReported()
+{
+    QFETCH(QString, table);
+    // A deferred foreign key that every new row of the table breaks: the statements
+    // succeed, the commit fails.
+    exec("create table commitblocker (ref integer references boxinfo (id) deferrable initially deferred)");
+    exec(QStringLiteral("create trigger blockcommit after insert on %1 begin "
+                        "insert into commitblocker values (-99); end").arg(table));
+
+    bool result = true;
+    if (table == "groups")
+        result = m_manager->updateGroups({QVariantMap{{"id", 1}, {"name", "G"}}});
+    else if (table == "providers")
+        result = m_manager->updateProviders({QVariantMap{{"id", 1}, {"name", "P"}}});
+    else if (table == "regions")
+        result = m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}}});
+    else
+        result = m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1},
+                                                      {"minPhone", 1}, {"maxPhone", 2}}});
+    QVERIFY(!result);
+    QVERIFY(logged("C:", "Commit error: "));
+    QCOMPARE(count(table), 0);
+    // The connection is usable again afterwards.
+    QVERIFY(db().transaction());
+    QVERIFY(db().rollback());
+}
+
+void TestDbWriters::writersWithoutConnectorWriteNothing()
+{
+    delete m_connector;
+    m_connector = nullptr;
+    QVERIFY(!m_manager->updateGroups({QVariantMap{{"id", 1}, {"name", "G"}}}));
+    QVERIFY(!m_manager->saveProviders(jsonList(kPage)));
+    QVERIFY(!m_manager->saveRegions({QVariantMap{{"id", 1}}}));
+    QVERIFY(logged("C:", "Begin transaction error"));
+    QVERIFY(!m_manager->saveFormProfile({}, 0));
+    QVERIFY(!m_manager->updateEnabledProviders({1}));
+    QVERIFY(!m_manager->exportProvidersToFile(m_folder + "/p.json"));
+    QVERIFY(!m_manager->exportRegionsToFile(m_folder + "/r.json"));
+    QVERIFY(m_manager->tableColumns("groups").isEmpty());
+    g_messages.clear();
+    m_manager->updateProvidersFromFile(m_folder + "/p.json");
+    QVERIFY(logged("W:", "Database error"));
+    m_connector = new DbConnector(false, nullptr);  // for cleanup
+}
+
+void TestDbWriters::formProfilesReplaceTheStoredOnes()
+{
+    // An empty list removes all profiles and sets the box's form profile id.
+    exec("insert into formProfiles (id, dealerId, name) values (5, 1, 'old')");
+    exec("insert into formProfileItems (id, profileId) values (50, 5)");
+    QVERIFY(m_manager->saveFormProfile({}, 17));
+    QCOMPARE(count("formProfiles"), 0);
+    QCOMPARE(count("formProfileItems"), 0);
+    QCOMPARE(scalar("select formProfileId from boxinfo").toLongLong(), 17);
+
+    const QVariantList profiles = jsonList(R"([
+     {"id": 1, "dealerId": 1001, "name": "Root", "objVersion": 3, "options": 0,
+      "overpayProfileId": 7, "localUid": "given-uid",
+      "img": {"id": 900, "dealerId": 1001, "kindId": 1, "name": "icon.png", "dataHash": "ab", "dataSize": 12345},
+      "items": [{"id": 11, "profileId": 1, "providerId": 101, "sortOrder": 2, "viewStyle": 1, "title": "B",
+                 "items": [{"id": 99, "profileId": 1}]},
+                {"id": 12, "profileId": 1, "providerGroupId": 10, "sortOrder": 1, "title": "A",
+                 "img": {"id": 901, "dealerId": 1001, "kindId": 1, "name": "item.png"}},
+                {"id": 13, "profileId": 2, "subProfileId": 2, "sortOrder": 0, "title": "Sub"}]},
+     {"id": 2, "dealerId": 1001, "name": "Group", "options": 1, "img": {}}
+    ])");
+    QVERIFY(m_manager->saveFormProfile(profiles, 0));
+    QCOMPARE(scalar("select formProfileId from boxinfo").toLongLong(), 0);
+
+#ifdef HAVE_LOADERS
+    FormProfilesLoader loader(nullptr);
+    QVERIFY(loader.loadProfiles(false));
+    QCOMPARE(loader.profiles().keys(), QList<qint64>({1, 2}));
+    const ProviderFormProfile root = loader.getProfile(1);
+    QCOMPARE(root.name(), QStringLiteral("Root"));
+    QCOMPARE(root.dealerId(), 1001);
+    QCOMPARE(root.objVersion(), 3);
+    QCOMPARE(root.changeProfileId(), 7);
+    QCOMPARE(root.localUid(), QStringLiteral("given-uid"));
+    QCOMPARE(root.edited(), 0);
+    QCOMPARE(root.imgId(), 900);
+    QCOMPARE(root.items().size(), 2);
+    QCOMPARE(root.items().at(0).title(), QStringLiteral("A"));  // by sort order
+    QCOMPARE(root.items().at(0).imgId(), 901);
+    QCOMPARE(root.items().at(1).providerId(), 101);
+
+    const ProviderFormProfile group = loader.getProfile(2);
+    QCOMPARE(group.options(), 1);
+    QCOMPARE(group.edited(), 1);
+    QCOMPARE(group.localUid().size(), 36);
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                .match(group.localUid()).hasMatch());
+    QCOMPARE(group.objVersion(), -1);
+    QVERIFY(scalar("select changeProfileId from formProfiles where id = 2").isNull());
+    QVERIFY(scalar("select imgId from formProfiles where id = 2").isNull());
+    QCOMPARE(group.items().size(), 1);  // the item that names profile 2 itself
+    QCOMPARE(count("formProfileItems", "id = 99"), 0);
+#endif
+
+    // The descriptors are stored, with the numbers as integers.
+    QCOMPARE(count("fileDescriptors"), 2);
+    QCOMPARE(scalar("select dataSize from fileDescriptors where id = 900").toString(), QStringLiteral("12345"));
+
+    ObjVersionController versions(m_connector, nullptr);
+    qint64 version = -5;
+    qint64 id = -5;
+    QVERIFY(versions.getFormProfileVersion(version, id));
+    QCOMPARE(id, 0);  // formProfileId 0 names no profile
+}
+
+void TestDbWriters::refusedFormProfileRowsAreReported()
+{
+    const QVariantList profiles = jsonList(R"([
+     {"id": 1, "dealerId": 1001, "items": [{"id": 11, "profileId": 1}]},
+     {"id": 2, "dealerId": 1001, "name": "Kept", "items": [{"id": 21, "profileId": 2}]},
+     {"id": 2, "dealerId": 1001, "name": "Same id"}
+    ])");
+    QVERIFY(!m_manager->saveFormProfile(profiles, 0));
+    // The rows that could be stored are committed.
+    QCOMPARE(rows("select id, name from formProfiles"),
+             QVariantList({QVariantMap{{"id", 2}, {"name", "Kept"}}}));
+    QCOMPARE(count("formProfileItems"), 1);
+    QVERIFY(logged("W:", "Form profiles left out: 1, 2"));
+    QVERIFY(logged("W:", "Form profile items left out: 11"));
+}
+
+void TestDbWriters::failingBoxInfoUpdateKeepsOldProfiles()
+{
+    exec("insert into formProfiles (id, dealerId, name) values (5, 1, 'old')");
+    exec("insert into formProfileItems (id, profileId) values (50, 5)");
+    exec("create trigger failformprofileid before update of formProfileId on boxinfo "
+         "begin select raise(abort, 'refused'); end");
+    QVERIFY(!m_manager->saveFormProfile(jsonList(R"([{"id": 1, "dealerId": 1, "name": "New"}])"), 3));
+    QCOMPARE(rows("select id, name from formProfiles"),
+             QVariantList({QVariantMap{{"id", 5}, {"name", "old"}}}));
+    QCOMPARE(count("formProfileItems"), 1);
+    QVERIFY(logged("C:", "refused"));
+}
+
+void TestDbWriters::enabledProviders_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QVariantList>("ids");
+    QTest::addColumn<qint64>("enabled");
+
+    QTest::newRow("one id") << 10 << QVariantList{3.0} << qint64(1);
+    QVariantList first300;
+    for (int i = 1; i <= 300; ++i)
+        first300 << double(i);
+    QTest::newRow("300 ids") << 400 << first300 << qint64(300);
+    QVariantList many;
+    for (int i = 1; i <= 20000; ++i)
+        many << double(i);
+    QTest::newRow("20000 ids") << 20000 << many << qint64(20000);
+    QTest::newRow("unknown and malformed ids")
+        << 10 << QVariantList{12345.0, QStringLiteral("1) or (1=1"), QStringLiteral("4"), QVariant()}
+        << qint64(1);
+    QTest::newRow("empty list") << 10 << QVariantList() << qint64(0);
+}
+
+void TestDbWriters::enabledProviders()
+{
+    QFETCH(int, stored);
+    QFETCH(QVariantList, ids);
+    QFETCH(qint64, enabled);
+
+    exec("insert into groups (id, name) values (1, 'G')");
+    QVERIFY(db().transaction());
+    QSqlQuery insert(db());
+    insert.prepare("insert into providers (id, groupId, name, enabled) values (:id, 1, 'P', 1)");
+    for (int i = 1; i <= stored; ++i) {
+        insert.bindValue(":id", i);
+        QVERIFY(insert.exec());
+    }
+    QVERIFY(db().commit());
+
+    QVERIFY(m_manager->updateEnabledProviders(ids));
+    QCOMPARE(count("providers", "enabled = 1"), enabled);
+    if (QTest::currentDataTag() == QLatin1String("one id"))
+        QCOMPARE(scalar("select id from providers where enabled = 1").toLongLong(), 3);
+    if (QTest::currentDataTag() == QLatin1String("unknown and malformed ids"))
+        QCOMPARE(scalar("select id from providers where enabled = 1").toLongLong(), 4);
+}
+
+void TestDbWriters::resetObjVersionSetsEveryVersion()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}, {"objVersion", 4}}}));
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 101},
+                                                 {"minPhone", 1}, {"maxPhone", 2}, {"objVersion", 4}}}));
+    exec("insert into comissions (id, name, objVersion) values (1, 'C', 8)");
+    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, 'P', 1, 8)");
+    exec("insert into formProfiles (id, dealerId, name, objVersion) values (1, 1, 'F', 8)");
+    exec("update boxinfo set enabledProvidersObjVersion = 33");
+
+    m_manager->resetObjVersion();
+    for (const char* table : {"providers", "comissions", "defcodes", "profiles", "regions", "formProfiles"})
+        QCOMPARE(count(table, "objVersion <> -1"), 0);
+    QCOMPARE(scalar("select typeof(enabledProvidersObjVersion) from boxinfo").toString(), QStringLiteral("text"));
+    QCOMPARE(scalar("select enabledProvidersObjVersion from boxinfo").toString(), QStringLiteral("-1"));
+}
+
+void TestDbWriters::regionsAndDefCodesUpsert()
+{
+    QVERIFY(m_manager->saveRegions(QVariantList()));
+    QVERIFY(g_messages.isEmpty());
+
+    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1.0}, {"name", "North"}, {"objVersion", 3.0}, {"other", 5}},
+                                    QVariantMap{{"name", "No id"}}}));
+    QCOMPARE(rows("select id, name, objVersion from regions order by id"),
+             QVariantList({QVariantMap{{"id", 1}, {"name", "North"}, {"objVersion", 3}},
+                           QVariantMap{{"id", 2}, {"name", "No id"}, {"objVersion", -1}}}));
+    // An update rewrites every column; a missing key becomes NULL; true is stored as 1.
+    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", true}}}));
+    QCOMPARE(scalar("select name from regions where id = 1").toString(), QStringLiteral("1"));
+    QVERIFY(scalar("select objVersion from regions where id = 1").isNull());
+
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7}, {"regionId", 1}, {"providerId", 101},
+                                                 {"minPhone", 9001000000.0}, {"maxPhone", 9001999999.0}}}));
+    QCOMPARE(scalar("select maxPhone from defcodes where id = 7").toLongLong(), Q_INT64_C(9001999999));
+    QCOMPARE(scalar("select objVersion from defcodes where id = 7").toLongLong(), -1);
+}
+
+void TestDbWriters::refusedDefCodeIsReported()
+{
+    QVERIFY(!m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"minPhone", 1}, {"maxPhone", 2}},
+                                      QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 5},
+                                                  {"minPhone", 1}, {"maxPhone", 2}}}));
+    QCOMPARE(count("defcodes"), 1);
+    QCOMPARE(count("defcodes", "id = 2"), 1);
+    QVERIFY(logged("W:", "Database error: "));
+    QVERIFY(logged("W:", "id = 1"));
+}
+
+void TestDbWriters::tableFilesImport_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no file
+    QTest::addColumn<bool>("prefilled");
+    QTest::addColumn<int>("regions");
+    QTest::addColumn<QString>("warning");
+
+    const QByteArray good = R"([{"id": 4, "name": "East", "objVersion": 2}, {"id": 5, "name": "West"}])";
+    QTest::newRow("fills an empty table") << good << false << 2 << QString();
+    QTest::newRow("table not empty") << good << true << 1 << QString();
+    QTest::newRow("no file") << QByteArray() << false << 0 << "regions file error: ";
+    QTest::newRow("broken JSON") << QByteArray("[{\"id\": 4,") << false << 0 << "JSON error:";
+    QTest::newRow("object on top") << QByteArray(R"({"id": 4, "name": "East"})") << false << 0 << QString();
+}
+
+void TestDbWriters::tableFilesImport()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, prefilled);
+    QFETCH(int, regions);
+    QFETCH(QString, warning);
+
+    if (prefilled)
+        exec("insert into regions (id, name) values (1, 'Stored')");
+    const QString path = content.isEmpty() ? m_folder + "/missing.json" : writeFile("regions.json", content);
+    g_messages.clear();
+    m_manager->updateRegionsFromFile(path);
+    QCOMPARE(count("regions"), regions);
+    if (warning.isEmpty())
+        QVERIFY(g_messages.isEmpty());
+    else
+        QVERIFY(logged("W:", warning));
+    if (QTest::currentDataTag() == QLatin1String("fills an empty table"))
+        QCOMPARE(scalar("select objVersion from regions where id = 5").toLongLong(), -1);
+}
+
+void TestDbWriters::tableFilesRoundTrip()
+{
+    const QString emptyFile = m_folder + "/empty.json";
+    QVERIFY(m_manager->exportRegionsToFile(emptyFile));
+    QFile empty(emptyFile);
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    QVERIFY(QJsonDocument::fromJson(empty.readAll()).array().isEmpty());
+    QVERIFY(!(QFile::permissions(emptyFile) & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+
+    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 3}, {"name", "Север"}, {"objVersion", 2}},
+                                    QVariantMap{{"id", 9}, {"name", QVariant()}, {"objVersion", 5}}}));
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7}, {"regionId", 3}, {"providerId", 101},
+                                                 {"minPhone", 9001000000.0}, {"maxPhone", 9001999999.0},
+                                                 {"objVersion", 4}}}));
+    const QVariantList regionsBefore = rows("select * from regions order by id");
+    const QVariantList defCodesBefore = rows("select * from defcodes order by id");
+
+    const QString regionsFile = m_folder + "/regions.json";
+    const QString defCodesFile = m_folder + "/defcodes.json";
+    QVERIFY(m_manager->exportRegionsToFile(regionsFile));
+    QVERIFY(m_manager->exportDefcodesToFile(defCodesFile));
+    exec("delete from regions");
+    m_manager->removeDefCodes();
+    QCOMPARE(count("defcodes"), 0);
+
+    m_manager->updateRegionsFromFile(regionsFile);
+    m_manager->updateDefcodesFromFile(defCodesFile);
+    QCOMPARE(rows("select * from regions order by id"), regionsBefore);  // NULL name included
+    QCOMPARE(rows("select * from defcodes order by id"), defCodesBefore);
+}
+
+void TestDbWriters::removeDefCodes()
+{
+    m_manager->removeDefCodes();
+    QVERIFY(g_messages.isEmpty());
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1},
+                                                 {"minPhone", 1}, {"maxPhone", 2}}}));
+    exec("create trigger keepdefcodes before delete on defcodes begin select raise(abort, 'kept'); end");
+    m_manager->removeDefCodes();
+    QCOMPARE(count("defcodes"), 1);
+    QVERIFY(logged("C:", "kept"));
+}
+
+void TestDbWriters::failedExportWriteIsReported_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("regions") << "regions";
+    QTest::newRow("defcodes") << "defcodes";
+    QTest::newRow("providers") << "providers";
+}
+
+void TestDbWriters::failedExportWriteIsReported()
+{
+    QFETCH(QString, which);
+    auto exportTo = [&](const QString& path) {
+        if (which == "regions")
+            return m_manager->exportRegionsToFile(path);
+        if (which == "defcodes")
+            return m_manager->exportDefcodesToFile(path);
+        return m_manager->exportProvidersToFile(path);
+    };
+    QVERIFY(!exportTo(m_folder + "/no/such/folder/out.json"));
+    QVERIFY(logged("C:", "File error: "));
+
+    // A target that cannot be replaced (a folder in its place): the write is reported and
+    // what stands there is kept.
+    const QString target = m_folder + "/taken.json";
+    QVERIFY(QDir().mkpath(target));
+    const QString inside = target + "/keep.txt";
+    QFile old(inside);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    g_messages.clear();
+    QVERIFY(!exportTo(target));
+    QVERIFY(logged("C:", "File error: ") || logged("C:", "File write error: "));
+    QVERIFY(QFileInfo(target).isDir());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("previous"));
+}
+
+void TestDbWriters::providersFileRoundTrip()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 105, "groupId": 20, "groupName": "Internet", "name": "Cents", "fixedSumm": 0.29,
+         "barcode": {"itm": [{"pos": {"s": 1, "f": 2}, "inter": [{"s": 5, "f": 6}]},
+                             {"pos": {"s": 0, "f": 3}, "inter": [{"s": 7, "f": 8}]}]}}
+    ])")));
+
+    const QString providerColumns = "id, groupId, name, services, checkName, aliases, inn, region, address, "
+                                    "phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
+                                    "blocked, splitByCommission, printTwoSplittedDoc, fixedSumm, objVersion, "
+                                    "changeDate, enabled, imageHash, relevance";
+    const QVariantList providersBefore = rows("select " + providerColumns + " from providers order by id");
+    const QVariantList groupsBefore = rows("select * from groups order by id");
+    const QVariantList barcodesBefore = rows("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
+                                             "from barcodes order by providerId, firstSymbol, firstValue");
+    QMap<qint64, QVariantList> treesBefore;
+    for (qint64 id : {101, 102, 103, 105}) {
+        QVariantList tree;
+        QVERIFY(m_manager->loadProviderParams(id, tree));
+        treesBefore.insert(id, withoutIds(tree));
+    }
+
+    const QString file = m_folder + "/providers.json";
+    QVERIFY(m_manager->exportProvidersToFile(file));
+    QFile exported(file);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray firstExport = exported.readAll();
+    exported.close();
+    const QJsonArray array = QJsonDocument::fromJson(firstExport).array();
+    QCOMPARE(array.size(), 4);
+    const QJsonObject first = array.at(0).toObject();
+    QCOMPARE(first.value("groupName").toString(), QStringLiteral("Mobile"));
+    QCOMPARE(first.value("fixedSumm").toDouble(), 12.5);  // major units, as a page has them
+    QCOMPARE(first.value("parameters").toArray().size(), 2);
+
+    exec("delete from barcodes");
+    exec("delete from providerparams");
+    exec("delete from providers");
+    exec("delete from groups");
+    m_manager->updateProvidersFromFile(file);
+
+    QCOMPARE(rows("select " + providerColumns + " from providers order by id"), providersBefore);
+    QCOMPARE(rows("select * from groups order by id"), groupsBefore);
+    QCOMPARE(rows("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
+                  "from barcodes order by providerId, firstSymbol, firstValue"),
+             barcodesBefore);
+    for (qint64 id : {101, 102, 103, 105}) {
+        QVariantList tree;
+        QVERIFY(m_manager->loadProviderParams(id, tree));
+        QCOMPARE(withoutIds(tree), treesBefore.value(id));
+    }
+
+    // A second export of the imported rows gives the same file.
+    QVERIFY(m_manager->exportProvidersToFile(file));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), firstExport);
+}
+
+void TestDbWriters::providersFileEdgeCases()
+{
+    const QString file = m_folder + "/providers.json";
+    QVERIFY(m_manager->exportProvidersToFile(file));
+    QFile empty(file);
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    QVERIFY(QJsonDocument::fromJson(empty.readAll()).array().isEmpty());
+    empty.close();
+
+    // Missing file, broken JSON, an object on top: nothing written.
+    m_manager->updateProvidersFromFile(m_folder + "/missing.json");
+    QVERIFY(logged("W:", "Providers file error: "));
+    m_manager->updateProvidersFromFile(writeFile("broken.json", "[{"));
+    QVERIFY(logged("W:", "JSON error:"));
+    m_manager->updateProvidersFromFile(writeFile("object.json", R"({"id": 1, "name": "P"})"));
+    QCOMPARE(count("providers"), 0);
+
+    // A provider whose group is not stored is exported with an empty group name.
+    exec("insert into groups (id, name) values (1, 'G')");
+    exec("insert into providers (id, groupId, name) values (1, 1, 'P')");
+    exec("PRAGMA foreign_keys = false");
+    exec("update providers set groupId = 999 where id = 1");
+    exec("PRAGMA foreign_keys = true");
+    QVERIFY(m_manager->exportProvidersToFile(file));
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    const QJsonObject provider = QJsonDocument::fromJson(empty.readAll()).array().at(0).toObject();
+    QCOMPARE(provider.value("groupName").toString(), QString());
+    QCOMPARE(provider.value("parameters").toArray().size(), 0);
+
+    // A table that holds a provider reads no file.
+    g_messages.clear();
+    m_manager->updateProvidersFromFile(writeFile("page.json", kPage));
+    QCOMPARE(count("providers"), 1);
+    QVERIFY(g_messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDbWriters)
+#include "tst_dbwriters.moc"
