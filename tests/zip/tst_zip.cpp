@@ -559,6 +559,16 @@ private slots:
         QString error;
         QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
         QCOMPARE(namesOf(entries), QStringList{QStringLiteral("info.json")});
+        const QFileDevice::Permissions wide = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QCOMPARE(QFileInfo(archive).permissions() & 0x7077, wide);
+
+        // A private archive that is replaced stays private.
+        QVERIFY(QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addFile(info), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QCOMPARE(QFileInfo(archive).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         // A folder holding the archive's own previous version does not pack it.
         QCOMPARE(zip.createArchive(archive), Zip::Ok);
@@ -588,6 +598,18 @@ private slots:
         // A failed addition that wrote nothing leaves the archive usable.
         QCOMPARE(zip.addFile(file), Zip::Ok);
         QCOMPARE(zip.closeArchive(), Zip::Ok);
+
+        // An archive without entries is a valid, empty zip file.
+        const QString emptyArchive = dir.path() + QStringLiteral("/empty.zip");
+        QCOMPARE(zip.createArchive(emptyArchive), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(emptyArchive, entries, error), qPrintable(error));
+        QVERIFY(entries.isEmpty());
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(emptyArchive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(dir.path() + QStringLiteral("/emptyout")), UnZip::Ok);
 
         for (int c = Zip::Ok; c <= Zip::InternalError; ++c)
             QVERIFY(!zip.formatError(Zip::ErrorCode(c)).isEmpty());

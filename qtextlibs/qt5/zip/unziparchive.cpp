@@ -50,12 +50,34 @@ UnZip::ErrorCode makeFolder(const QString& path)
     return UnZip::Ok;
 }
 
+// QuaZip does not open a zip file without entries (only the end record), which is
+// nevertheless a valid archive.
+bool isEmptyZip(const QString& path)
+{
+    QFile f(path);
+    if (f.size() < 22 || f.size() > 22 + 0xffff || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
+    const auto u16 = [&data](int at) {
+        return quint16(uchar(data.at(at))) | quint16(quint16(uchar(data.at(at + 1))) << 8);
+    };
+    for (int at = data.size() - 22; at >= 0; --at) {
+        if (data.mid(at, 4) != QByteArrayLiteral("PK\x05\x06"))
+            continue;
+        const bool noEntries = u16(at + 8) == 0 && u16(at + 10) == 0;
+        const bool noDirectory = data.mid(at + 12, 8) == QByteArray(8, '\0');
+        return noEntries && noDirectory && at + 22 + u16(at + 20) == data.size();
+    }
+    return false;
+}
+
 }  // namespace
 
 class UnZipPrivate
 {
 public:
     QScopedPointer<QuaZip> zip;
+    bool emptyArchive = false;  // open, without entries
     QString archivePath;
 
     void close()
@@ -63,6 +85,7 @@ public:
         if (zip)
             zip->close();
         zip.reset();
+        emptyArchive = false;
         archivePath.clear();
     }
 
@@ -181,7 +204,7 @@ UnZip::~UnZip()
 
 bool UnZip::isOpen() const
 {
-    return !d->zip.isNull();
+    return !d->zip.isNull() || d->emptyArchive;
 }
 
 UnZip::ErrorCode UnZip::openArchive(const QString& file)
@@ -201,8 +224,14 @@ UnZip::ErrorCode UnZip::openArchive(const QString& file)
     }
     d->zip.reset(new QuaZip(fi.absoluteFilePath()));
     if (!d->zip->open(QuaZip::mdUnzip)) {
-        qWarning() << "unzip: not a zip archive:" << file << "error" << d->zip->getZipError();
+        const int zipError = d->zip->getZipError();
         d->zip.reset();
+        if (isEmptyZip(fi.absoluteFilePath())) {
+            d->emptyArchive = true;
+            d->archivePath = fi.absoluteFilePath();
+            return Ok;
+        }
+        qWarning() << "unzip: not a zip archive:" << file << "error" << zipError;
         return InvalidArchive;
     }
     d->archivePath = fi.absoluteFilePath();
@@ -211,10 +240,10 @@ UnZip::ErrorCode UnZip::openArchive(const QString& file)
 
 UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
 {
-    if (!d->zip)
+    if (!isOpen())
         return NoOpenArchive;
 
-    const ErrorCode checked = d->checkEntries();
+    const ErrorCode checked = d->emptyArchive ? Ok : d->checkEntries();
     if (checked != Ok)
         return checked;
 
@@ -232,6 +261,8 @@ UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
     if (root.isEmpty())
         return CreateDirFailed;
 
+    if (d->emptyArchive)
+        return Ok;
     QuaZipFileInfo64 info;
     for (bool more = d->zip->goToFirstFile(); more; more = d->zip->goToNextFile()) {
         if (!d->zip->getCurrentFileInfo(&info))

@@ -19,6 +19,9 @@ namespace {
 
 constexpr qint64 kChunkSize = 64 * 1024;
 constexpr quint32 kMsDosDirectoryAttribute = 0x10;
+constexpr qint64 kZip64Threshold = 0xffff0000LL;
+const QFileDevice::Permissions kArchivePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct PendingEntry
 {
@@ -52,6 +55,8 @@ class ZipPrivate
 {
 public:
     QString targetPath;
+    // Permissions of the file that the archive replaces, none for a new file.
+    QFileDevice::Permissions replacedPermissions;
     QScopedPointer<QSaveFile> file;
     QScopedPointer<QuaZip> zip;
     // Set when a failure left a partial entry behind: the archive can no longer be
@@ -151,6 +156,9 @@ public:
 
         QuaZipNewInfo info(name, sourcePath);
         QuaZipFile out(zip.data());
+        // Zip64 records only for the files that need them, so that other entries stay
+        // readable by the simplest readers.
+        zip->setZip64Enabled(in.size() >= kZip64Threshold);
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, method, zlevel)) {
             qWarning() << "zip: cannot start entry" << name << "error" << out.getZipError();
             brokenBy = Zip::WriteFailed;
@@ -215,6 +223,7 @@ Zip::ErrorCode Zip::createArchive(const QString& file, bool overwrite)
         return FileExists;
 
     d->targetPath = target.absoluteFilePath();
+    d->replacedPermissions = target.exists() ? target.permissions() : QFileDevice::Permissions();
     d->file.reset(new QSaveFile(d->targetPath));
     if (!d->file->open(QIODevice::WriteOnly)) {
         qWarning() << "zip: cannot create" << file << d->file->errorString();
@@ -317,8 +326,11 @@ Zip::ErrorCode Zip::closeArchive()
         d->discard();
         return WriteFailed;
     }
-    QFile::setPermissions(d->targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Never wider than 0644; a stricter file that was replaced keeps its stricter bits.
+    const QFileDevice::Permissions permissions = d->replacedPermissions
+        ? (d->replacedPermissions & kArchivePermissions)
+        : kArchivePermissions;
+    QFile::setPermissions(d->targetPath, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->file.reset();
     d->targetPath.clear();
     return Ok;
