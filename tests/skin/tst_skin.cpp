@@ -469,7 +469,8 @@ void TestSkin::saveLoadRoundTrip()
     }
     QMap<QString, WidgetStyle> mains{{"Buttons", sampleStyle("b")}, {"Labels", WidgetStyle()}};
     QMap<QString, WidgetStyle> subs{{"Buttons/@/Next", sampleStyle("n")}};
-    QMap<QString, WidgetStyle> customs{{"Red one", sampleStyle("r")}};
+    QMap<QString, WidgetStyle> customs{{"Red one", sampleStyle("r")},
+                                       {QStringLiteral("Красный"), sampleStyle("k")}};
     {
         TerminalTheme theme;
         QVERIFY(theme.load(qrc));
@@ -498,6 +499,7 @@ void TestSkin::saveLoadRoundTrip()
     const QJsonObject styles = readJson(tmp.path() + "/styles");
     QCOMPARE(styles.keys(), (QStringList{"customStyles", "mainStyles", "subStyles", "widgetCustomStyles"}));
     QCOMPARE(styles.value("subStyles").toObject().keys(), QStringList{"Buttons/@/Next"});
+    QVERIFY(readAll(tmp.path() + "/styles").contains(QStringLiteral("\"Красный\"").toUtf8()));
     const QJsonObject button = styles.value("mainStyles").toObject().value("Buttons").toObject();
     QCOMPARE(button.keys(), (QStringList{"bgalignment", "bgcolor", "bgimage", "bgrepeat", "bgstratch", "border",
                                          "color", "favoritesStyle", "font", "objectClassName", "substyles"}));
@@ -531,9 +533,10 @@ void TestSkin::saveLoadRoundTrip()
     for (const QString& key : mains.keys())
         compareStyles(theme.mainStyles().value(key), mains.value(key));
     compareStyles(theme.subStyles().value("Buttons/@/Next"), subs.value("Buttons/@/Next"));
-    compareStyles(theme.customStyles().value("Red one"), customs.value("Red one"));
+    QCOMPARE(theme.customStyles().keys(), customs.keys());
+    for (const QString& key : customs.keys())
+        compareStyles(theme.customStyles().value(key), customs.value(key));
     QCOMPARE(theme.subStyles().size(), 1);
-    QCOMPARE(theme.customStyles().size(), 1);
 
     const TextureInfo& textures = theme.textureInfo();
     QCOMPARE(textures.files().keys(), (QStringList{"stone.png", "wood.png"}));
