@@ -15,6 +15,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -62,6 +64,52 @@ LoggerState& state()
     return s;
 }
 
+// The local date and time of now. Qt's own local-time conversion re-reads the time zone
+// for every call, which costs more than writing an entry; the C library keeps it loaded.
+struct LocalNow
+{
+    int year, month, day, hour, minute, second, msec;
+    QDate date() const { return QDate(year, month, day); }
+};
+
+LocalNow localNow()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+#ifdef Q_OS_WIN
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    return LocalNow{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                    local.tm_min, local.tm_sec, static_cast<int>(ms % 1000)};
+}
+
+void appendDigits(QString& out, int value, int width)
+{
+    QChar digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    }
+    out.append(digits, width);
+}
+
+// "[hh:mm:ss.zzz] "
+void appendTimeColumn(QString& out, const LocalNow& now)
+{
+    out += QLatin1Char('[');
+    appendDigits(out, now.hour, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, now.minute, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, now.second, 2);
+    out += QLatin1Char('.');
+    appendDigits(out, now.msec, 3);
+    out += QLatin1String("] ");
+}
+
 // Set while this thread is inside the message handler: a message raised while an entry
 // is written must not wait for the logger mutex that the same thread holds.
 thread_local bool t_inHandler = false;
@@ -95,11 +143,41 @@ const QString& indent()
     return spaces;
 }
 
+void appendHead(QString& head, bool daily, const QString& fileName, int line,
+                const QString& function, int type);
+
+// The file-name part of a source path, without its folders.
+QString fileNamePart(const char* path)
+{
+    if (!path)
+        return QString();
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return QString::fromUtf8(name);
+}
+
 void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
                 const QString& message, bool daily)
 {
-    stream << LogRecord(daily, context.file, context.line, context.function, type, "UTF-8");
-    stream << '\n' << indent() << message << '\n';
+    // The whole entry is laid out in one text and handed to the stream at once.
+    QString entry;
+    entry.reserve(200 + message.size());
+    appendHead(entry, daily, fileNamePart(context.file), context.line,
+               QString::fromUtf8(context.function), type);
+    entry += QLatin1Char('\n');
+    entry += indent();
+    entry += message;
+    entry += QLatin1Char('\n');
+    stream.setFieldWidth(0);
+    stream << entry;
+}
+
+QTextCodec* systemCodec()
+{
+    static QTextCodec* const codec = QTextCodec::codecForName("System");
+    return codec;
 }
 
 QString logNameFor(const QMessageLogContext& context)
@@ -142,20 +220,19 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             if (s.outputFlags & LogFile) {
                 const QString name = logNameFor(context);
                 if (s.daily && s.keepFilesOpen) {
-                    QSharedPointer<LoggerManager> manager = s.managers.value(name);
-                    if (manager)
-                        manager->reopen();
+                    auto it = s.managers.find(name);
+                    if (it != s.managers.end() && *it)
+                        (*it)->reopen();
                     else
-                        manager.reset(new LoggerManager(name));
-                    QTextStream* stream = manager->stream();
-                    stream->setCodec("System");
+                        it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
+                    QTextStream* stream = (*it)->stream();
+                    stream->setCodec(systemCodec());
                     writeEntry(*stream, context, type, message, s.daily);
                     stream->flush();
-                    s.managers.insert(name, manager);
                 } else {
                     LoggerManager manager(name);
                     QTextStream* stream = manager.stream();
-                    stream->setCodec("System");
+                    stream->setCodec(systemCodec());
                     writeEntry(*stream, context, type, message, s.daily);
                     manager.close();
                 }
@@ -359,16 +436,29 @@ void LoggerManager::reopen()
     QFile* const previousFile = m_file;
 
     // The path is rebuilt for every entry so that a daily log moves to the new day's
-    // file at midnight. Rebuilding is cheap; only a changed path needs the folder check.
-    const QString folderPath = QDir(s.folder).absolutePath();
-    const QString path = s.daily
-        ? QStringLiteral("%1/%2_%3.%4")
-              .arg(folderPath, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                   QCoreApplication::applicationName(), m_name)
-        : QStringLiteral("%1/%2.%3").arg(folderPath, QCoreApplication::applicationName(), m_name);
-    const bool samePath = m_file && m_file->isOpen() && m_file->fileName() == path;
+    // file at midnight; the text is only made again when the folder or the date changed.
+    const bool dayOver = s.daily && QDateTime::currentMSecsSinceEpoch() >= m_pathDateEndsMs;
+    if (m_path.isEmpty() || m_pathFolder != s.folder || m_pathDaily != s.daily || dayOver) {
+        const QDate today = s.daily ? localNow().date() : QDate();
+        const QString folderPath = QDir(s.folder).absolutePath();
+        m_path = s.daily
+            ? QStringLiteral("%1/%2_%3.%4")
+                  .arg(folderPath, today.toString(QStringLiteral("yyyy-MM-dd")),
+                       QCoreApplication::applicationName(), m_name)
+            : QStringLiteral("%1/%2.%3").arg(folderPath, QCoreApplication::applicationName(), m_name);
+        m_pathFolder = s.folder;
+        m_pathDate = today;
+        m_pathDaily = s.daily;
+        m_pathDateEndsMs = s.daily
+            ? QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()
+            : std::numeric_limits<qint64>::max();
+    }
+    const QString& path = m_path;
 
-    if (samePath || (!s.folder.isEmpty() && QFileInfo(s.folder).isDir())) {
+    if (m_file && m_file->isOpen() && m_file->fileName() == path) {
+        // The file of this entry is open already; its permissions were set when it was
+        // opened.
+    } else if (!s.folder.isEmpty() && QFileInfo(s.folder).isDir()) {
         if (m_file && m_file->fileName() != path)
             close();
         if (!m_file)
@@ -444,30 +534,51 @@ LogRecord::LogRecord(bool daily_, const char* file_, int line_, const char* func
     function = QString::fromUtf8(function_);
 }
 
-QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
+namespace {
+
+void appendHead(QString& head, bool daily, const QString& fileName, int line,
+                const QString& function, int type)
 {
-    QString head;
-    head.reserve(160);
-    if (!record.daily) {
-        head += QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
-        head += QLatin1Char('\n');
+    const LocalNow now = localNow();
+    if (!daily) {
+        // "[yy-MM-dd]"
+        head += QLatin1Char('[');
+        appendDigits(head, now.year % 100, 2);
+        head += QLatin1Char('-');
+        appendDigits(head, now.month, 2);
+        head += QLatin1Char('-');
+        appendDigits(head, now.day, 2);
+        head += QLatin1String("]\n");
     }
-    appendPadded(head, QTime::currentTime().toString(QStringLiteral("[hh:mm:ss.zzz] ")),
-                 kTimeColumnWidth);
-    const QString level = levelText(record.type);
+    appendTimeColumn(head, now);
+    const QString level = levelText(type);
     if (!level.isEmpty())
         appendPadded(head, level, kLevelColumnWidth);
+    appendPadded(head, fileName, kFileColumnWidth);
+    appendPadded(head, QString::number(line), kLineColumnWidth);
+    appendPadded(head, QStringLiteral("THREAD_ID:"), kThreadLabelWidth);
+    // The id column of this thread, padded; made once per thread.
+    thread_local const QString threadIdColumn =
+        QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16)
+            .leftJustified(kThreadIdWidth);
+    head += threadIdColumn;
+    head += QLatin1Char('\n');
+    head += indent();
+    head += function;
+}
+
+}  // namespace
+
+QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
+{
     const int slash = qMax(record.file.lastIndexOf(QLatin1Char('/')),
                            record.file.lastIndexOf(QLatin1Char('\\')));
-    appendPadded(head, record.file.mid(slash + 1), kFileColumnWidth);
-    appendPadded(head, QString::number(record.line), kLineColumnWidth);
-    appendPadded(head, QStringLiteral("THREAD_ID:"), kThreadLabelWidth);
-    appendPadded(head,
-                 QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16),
-                 kThreadIdWidth);
+    QString head;
+    head.reserve(200);
+    appendHead(head, record.daily, record.file.mid(slash + 1), record.line, record.function,
+               record.type);
     stream.setFieldWidth(0);
     stream << head;
-    logEndl(stream) << record.function;
     return stream;
 }
 

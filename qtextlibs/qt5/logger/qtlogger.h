@@ -82,6 +82,12 @@ private:
     QFile* m_file = nullptr;
     QTextStream* m_stream = nullptr;
     QFile* m_stderr = nullptr;
+    // The path built last, with the folder and date it was built from.
+    QString m_path;
+    QString m_pathFolder;
+    QDate m_pathDate;
+    qint64 m_pathDateEndsMs = 0;  // the next local midnight after m_pathDate
+    bool m_pathDaily = false;
 };
 
 // The head of one log entry.
