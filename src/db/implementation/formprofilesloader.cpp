@@ -1,0 +1,384 @@
+#include "formprofilesloader.h"
+
+#include "dbconnector.h"
+#include "usercachesettings.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+const qint64 kProfileIdStep = 1000;
+
+QVariant int64Value(qint64 value)
+{
+    return QVariant::fromValue<qint64>(value);
+}
+
+// Reads the highest id of a table; an empty table gives 0.
+bool maxId(QSqlQuery& query, const QString& sql, qint64& result)
+{
+    if (!query.exec(sql) || !query.next())
+        return false;
+    result = query.value(0).toLongLong();
+    return true;
+}
+
+// Rolls back the transaction that a write began, unless it was committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(QSqlDatabase db)
+        : m_db(db)
+        , m_began(m_db.transaction())
+    {
+    }
+    ~WriteTransaction()
+    {
+        if (m_began && !m_committed)
+            m_db.rollback();
+    }
+    bool began() const { return m_began; }
+    bool commit()
+    {
+        m_committed = m_db.commit();
+        if (!m_committed)
+            qWarning() << m_db.lastError();
+        return m_committed;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_began = false;
+    bool m_committed = false;
+};
+
+}  // namespace
+
+FormProfilesLoader::FormProfilesLoader(QObject* parent)
+    : QObject(parent)
+    , connector(new DbConnector(false, this))
+{
+}
+
+ProviderFormProfile FormProfilesLoader::getProfile(qint64 id)
+{
+    return cache.value(id, ProviderFormProfile());
+}
+
+QMap<qint64, ProviderFormProfile> FormProfilesLoader::profiles()
+{
+    return cache;
+}
+
+int FormProfilesLoader::profilesCount()
+{
+    return profiles().size();
+}
+
+bool FormProfilesLoader::loadProfiles(bool withRemoved)
+{
+    if (connector.isNull())
+        return false;
+    QSqlQuery query(connector->db);
+    if (!query.exec(QStringLiteral("select * from formProfiles"))) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    cache.clear();
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        ProviderFormProfile profile;
+        profile.setId(row.value(QStringLiteral("id")).toLongLong());
+        profile.setDealerId(row.value(QStringLiteral("dealerId")).toLongLong());
+        profile.setName(row.value(QStringLiteral("name")).toString());
+        profile.setImageFileName(row.value(QStringLiteral("imageFileName")).toString());
+        profile.setImageHash(row.value(QStringLiteral("imageHash")).toString());
+        profile.setObjVersion(row.value(QStringLiteral("objVersion")).toLongLong());
+        profile.setImgId(row.value(QStringLiteral("imgId")).toLongLong());
+        profile.setEdited(row.value(QStringLiteral("edited")).toInt());
+        profile.setTempId(row.value(QStringLiteral("tempId")).toString());
+        profile.setLocalUid(row.value(QStringLiteral("localUid")).toString());
+        profile.setOptions(row.value(QStringLiteral("options")).toInt());
+        profile.setChangeProfileId(row.value(QStringLiteral("changeProfileId")).toLongLong());
+        cache.insert(profile.id(), profile);
+    }
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        loadProfileItems(it.value(), withRemoved);
+    return true;
+}
+
+bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool withRemoved)
+{
+    if (connector.isNull())
+        return false;
+    QSqlQuery query(connector->db);
+    query.prepare(withRemoved
+                      ? QStringLiteral("select * from formProfileItems where (profileId = :id) "
+                                       "order by sortOrder")
+                      : QStringLiteral("select * from formProfileItems where (profileId = :id) "
+                                       "and ((removed is NULL) or (removed == 0)) order by "
+                                       "sortOrder"));
+    query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
+    if (!query.exec()) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    QList<ProviderFormProfileItem> items;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        ProviderFormProfileItem item;
+        item.setId(row.value(QStringLiteral("id")).toLongLong());
+        item.setProfileId(row.value(QStringLiteral("profileId")).toLongLong());
+        item.setProviderGroupId(row.value(QStringLiteral("providerGroupId")).toLongLong());
+        item.setProviderId(row.value(QStringLiteral("providerId")).toLongLong());
+        item.setSubProfileId(row.value(QStringLiteral("subProfileId")).toLongLong());
+        item.setSortOrder(row.value(QStringLiteral("sortOrder")).toInt());
+        item.setViewStyle(row.value(QStringLiteral("viewStyle")).toInt());
+        item.setTitle(row.value(QStringLiteral("title")).toString());
+        item.setImageFileName(row.value(QStringLiteral("imageFileName")).toString());
+        item.setImageHash(row.value(QStringLiteral("imageHash")).toString());
+        item.setImgId(row.value(QStringLiteral("imgId")).toLongLong());
+        item.setEdited(row.value(QStringLiteral("edited")).toInt());
+        item.setRemoved(row.value(QStringLiteral("removed")).toInt());
+        item.setLocalUid(row.value(QStringLiteral("tempId")).toString());
+        prepareItem(item, true);
+        items.append(item);
+    }
+    profile.setItems(items);
+    return true;
+}
+
+bool FormProfilesLoader::prepareItem(ProviderFormProfileItem& item, bool loading)
+{
+    Q_UNUSED(item)
+    Q_UNUSED(loading)
+    return true;
+}
+
+bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile& profile,
+                                     qint64 profileId, qint64& itemIdCounter,
+                                     bool positionAsSortOrder)
+{
+    query.prepare(QStringLiteral(
+        "insert into formProfileItems (id, profileId, providerGroupId, providerId, "
+        "subProfileId, sortOrder, viewStyle, title, imageFileName, imageHash, imgId, edited, "
+        "removed, tempId) values (:id, :profileId, :providerGroupId, :providerId, "
+        ":subProfileId, :sortOrder, :viewStyle, :title, :imageFileName, :imageHash, :imgId, "
+        ":edited, :removed, :tempId)"));
+    int position = 0;
+    for (const ProviderFormProfileItem& item : profile.items()) {
+        qint64 id = item.id();
+        if (id <= 0)
+            id = ++itemIdCounter;
+        query.bindValue(QStringLiteral(":id"), int64Value(id));
+        query.bindValue(QStringLiteral(":profileId"), int64Value(profileId));
+        query.bindValue(QStringLiteral(":providerGroupId"), int64Value(item.providerGroupId()));
+        query.bindValue(QStringLiteral(":providerId"), int64Value(item.providerId()));
+        query.bindValue(QStringLiteral(":subProfileId"), int64Value(item.subProfileId()));
+        query.bindValue(QStringLiteral(":sortOrder"),
+                        positionAsSortOrder ? position : item.sortOrder());
+        query.bindValue(QStringLiteral(":viewStyle"), item.viewStyle());
+        query.bindValue(QStringLiteral(":title"), item.title());
+        query.bindValue(QStringLiteral(":imageFileName"), item.imageFileName());
+        query.bindValue(QStringLiteral(":imageHash"), item.imageHash());
+        query.bindValue(QStringLiteral(":imgId"), int64Value(item.imgId()));
+        query.bindValue(QStringLiteral(":edited"), item.edited());
+        query.bindValue(QStringLiteral(":removed"), item.removed());
+        query.bindValue(QStringLiteral(":tempId"), item.localUid());
+        if (!query.exec()) {
+            qWarning() << query.lastError();
+            return false;
+        }
+        ++position;
+    }
+    return true;
+}
+
+bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
+{
+    if (connector.isNull() || profile.id() == 0)
+        return false;
+    // All statements in one transaction: a failure leaves the stored profile as it was.
+    WriteTransaction transaction(connector->db);
+    if (!transaction.began()) {
+        qWarning() << connector->db.lastError();
+        return false;
+    }
+    QSqlQuery query(connector->db);
+    query.prepare(QStringLiteral(
+        "update formProfiles set name=:name, edited=:edited, tempId=:tempId, "
+        "imageFileName=:imageFileName, imageHash=:imageHash, imgId=:imgId, "
+        "changeProfileId=:changeProfileId where id=:id"));
+    query.bindValue(QStringLiteral(":name"), profile.name());
+    query.bindValue(QStringLiteral(":edited"), profile.edited());
+    query.bindValue(QStringLiteral(":tempId"), profile.tempId());
+    query.bindValue(QStringLiteral(":imageFileName"), profile.imageFileName());
+    query.bindValue(QStringLiteral(":imageHash"), profile.imageHash());
+    query.bindValue(QStringLiteral(":imgId"), int64Value(profile.imgId()));
+    query.bindValue(QStringLiteral(":changeProfileId"),
+                    profile.changeProfileId() > 0 ? int64Value(profile.changeProfileId())
+                                                  : QVariant(QVariant::LongLong));
+    query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return false;
+    }
+    qint64 itemIdCounter = 0;
+    if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
+        qWarning() << query.lastError();
+        return false;
+    }
+    query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
+    query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return false;
+    }
+    if (!insertItems(query, profile, profile.id(), itemIdCounter, true))
+        return false;
+    query.finish();
+    return transaction.commit();
+}
+
+bool FormProfilesLoader::createNewRootProfile()
+{
+    return createNewProfileOrGroup(true);
+}
+
+bool FormProfilesLoader::createNewProfileOrGroup(bool root)
+{
+    if (connector.isNull())
+        return false;
+    WriteTransaction transaction(connector->db);
+    if (!transaction.began()) {
+        qWarning() << connector->db.lastError();
+        return false;
+    }
+    QSqlQuery query(connector->db);
+    qint64 highest = 0;
+    if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
+        qWarning() << query.lastError();
+        return false;
+    }
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    query.prepare(QStringLiteral(
+        "insert into formProfiles (id, name, edited, tempId,localUid, objVersion, dealerId, "
+        "options) values (:id, :name, 1, :tempId,:localUid, 0, :dealerId, :options)"));
+    query.bindValue(QStringLiteral(":id"), int64Value(highest + kProfileIdStep));
+    query.bindValue(QStringLiteral(":name"),
+                    root ? tr("New root profile") : tr("New custom group"));
+    query.bindValue(QStringLiteral(":tempId"), uid);
+    query.bindValue(QStringLiteral(":localUid"), uid);
+    query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
+    query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return false;
+    }
+    query.finish();
+    return transaction.commit();
+}
+
+qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
+{
+    if (connector.isNull())
+        return 0;
+    WriteTransaction transaction(connector->db);
+    if (!transaction.began()) {
+        qWarning() << connector->db.lastError();
+        return 0;
+    }
+    QSqlQuery query(connector->db);
+    qint64 highest = 0;
+    if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
+        qWarning() << query.lastError();
+        return 0;
+    }
+    const qint64 newId = highest + kProfileIdStep;
+    const auto nullWhenEmpty = [](const QString& text) {
+        return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
+    };
+    query.prepare(QStringLiteral(
+        "insert into formProfiles (id, name, edited, tempId,localUid,options, objVersion, "
+        "dealerId, imageFileName, imageHash) values (:id, :name, 1, :tempId,:localUid,:options, "
+        "0, :dealerId, :imageFileName, :imageHash)"));
+    query.bindValue(QStringLiteral(":id"), int64Value(newId));
+    query.bindValue(QStringLiteral(":name"), profile.name());
+    query.bindValue(QStringLiteral(":tempId"), profile.tempId());
+    query.bindValue(QStringLiteral(":localUid"), profile.localUid());
+    query.bindValue(QStringLiteral(":options"), profile.options());
+    query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
+    query.bindValue(QStringLiteral(":imageFileName"), nullWhenEmpty(profile.imageFileName()));
+    query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return -1;
+    }
+    qint64 itemIdCounter = 0;
+    if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
+        qWarning() << query.lastError();
+        return 0;
+    }
+    query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
+                                 "((removed is NULL) or (removed == 0))"));
+    query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return 0;
+    }
+    if (!insertItems(query, profile, newId, itemIdCounter, false))
+        return -1;
+    query.finish();
+    if (!transaction.commit())
+        return -1;
+    return newId;
+}
+
+ProviderFormProfile FormProfilesLoader::getProfileByLocalUid(const QString& uid)
+{
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
+        if (it->tempId() == uid || it->localUid() == uid)
+            return it.value();
+    }
+    return ProviderFormProfile();
+}
+
+ProviderFormProfile FormProfilesLoader::getProfileByLocalUid(const QString& uid, qint64 id)
+{
+    QList<ProviderFormProfile> matches;
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
+        if (it->tempId() == uid || it->localUid() == uid)
+            matches.append(it.value());
+    }
+    if (matches.isEmpty())
+        return ProviderFormProfile();
+    for (const ProviderFormProfile& profile : matches) {
+        if (profile.id() == id)
+            return profile;
+    }
+    return matches.first();
+}
+
+ProviderFormProfile FormProfilesLoader::getProfileByContent(const ProviderFormProfile& profile)
+{
+    const QList<ProviderFormProfileItem> wanted = profile.items();
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
+        if (it->name() != profile.name())
+            continue;
+        const QList<ProviderFormProfileItem> items = it->items();
+        if (items.size() != wanted.size())
+            continue;
+        bool same = true;
+        for (int i = 0; i < items.size() && same; ++i)
+            same = items.at(i).title() == wanted.at(i).title()
+                && items.at(i).sortOrder() == wanted.at(i).sortOrder();
+        if (same)
+            return it.value();
+    }
+    return ProviderFormProfile();
+}

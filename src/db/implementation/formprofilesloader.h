@@ -1,0 +1,46 @@
+#pragma once
+
+#include "iformprofilesloader.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class DbConnector;
+class QSqlQuery;
+
+// Reads the form profiles with their items into a per-object cache, answers look-ups on
+// it, writes an edited profile back and creates new local profiles. Writes never change
+// the cache; loadProfiles shows them.
+class FormProfilesLoader : public QObject, public IFormProfilesLoader
+{
+    Q_OBJECT
+public:
+    explicit FormProfilesLoader(QObject* parent = nullptr);
+
+    ProviderFormProfile getProfile(qint64 id) override;
+    bool loadProfiles(bool withRemoved) override;
+    bool loadProfileItems(ProviderFormProfile& profile, bool withRemoved) override;
+    bool prepareItem(ProviderFormProfileItem& item, bool loading) override;
+    bool saveProfile(ProviderFormProfile profile) override;
+    QMap<qint64, ProviderFormProfile> profiles() override;
+    bool createNewRootProfile() override;
+
+    // Inserts a new empty root profile (true) or custom group (false).
+    bool createNewProfileOrGroup(bool root);
+    // Inserts the profile with its items under a new id; the new id, or 0 or -1 on failure.
+    qint64 createProfile(ProviderFormProfile profile);
+
+    ProviderFormProfile getProfileByLocalUid(const QString& uid);
+    ProviderFormProfile getProfileByLocalUid(const QString& uid, qint64 id);
+    int profilesCount();
+    ProviderFormProfile getProfileByContent(const ProviderFormProfile& profile);
+
+private:
+    bool insertItems(QSqlQuery& query, const ProviderFormProfile& profile, qint64 profileId,
+                     qint64& itemIdCounter, bool positionAsSortOrder);
+
+    QPointer<DbConnector> connector;
+    QMap<qint64, ProviderFormProfile> cache;
+};

@@ -1,0 +1,276 @@
+#include "providersloader.h"
+
+#include "dbconnector.h"
+#include "fixnumber.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+ProvidersGroup groupFromRow(const QSqlRecord& row, const char* id, const char* name,
+                            const char* relevance, const char* description)
+{
+    ProvidersGroup group;
+    group.setId(row.value(QLatin1String(id)).toLongLong());
+    group.setName(row.value(QLatin1String(name)).toString());
+    group.setRelevance(row.value(QLatin1String(relevance)).toLongLong());
+    group.setDescription(row.value(QLatin1String(description)).toString());
+    return group;
+}
+
+QVariantMap templatesMap(const QVariant& column)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(column.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return QVariantMap();
+    return document.toVariant().toMap();
+}
+
+}  // namespace
+
+ProvidersLoader::ProvidersLoader(QObject* parent)
+    : QObject(parent)
+    , connector(new DbConnector(true, this))
+{
+}
+
+ProvidersLoader::ProvidersLoader(DbConnector* dbConnector, QObject* parent)
+    : QObject(parent)
+    , connector(dbConnector)
+{
+}
+
+ProvidersLoader::~ProvidersLoader() = default;
+
+bool ProvidersLoader::connected() const
+{
+    return !connector.isNull() && connector->db.isOpen();
+}
+
+bool ProvidersLoader::hasDriver() const
+{
+    return connector->db.driver() != nullptr;
+}
+
+QString ProvidersLoader::idLiteral(qint64 id)
+{
+    return QString::number(id);
+}
+
+bool ProvidersLoader::resetProvidersObjVersion()
+{
+    DbConnector own(false, nullptr);
+    if (!own.db.isOpen())
+        return false;
+    QSqlQuery query(own.db);
+    if (!query.exec(QStringLiteral("update providers set objVersion = 0"))) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool ProvidersLoader::providerGroupById(ProvidersGroup& group, qint64 id, bool useCache)
+{
+    if (useCache && groupCache.contains(id)) {
+        group = groupCache.value(id);
+        return true;
+    }
+    if (!connected())
+        return false;
+    QSqlQuery query(connector->db);
+    if (!query.exec(QStringLiteral("select id, name, relevance, description from groups where id=%1")
+                        .arg(id))) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    if (!query.next())
+        return false;
+    const ProvidersGroup read = groupFromRow(query.record(), "id", "name", "relevance", "description");
+    if (!groupCache.contains(read.id()))
+        groupCache.insert(read.id(), read);
+    group = read;
+    return true;
+}
+
+QList<ProviderParameter> ProvidersLoader::params(const QVariant& providerId) const
+{
+    if (!connected())
+        return QList<ProviderParameter>();
+    QSqlQuery query(connector->db);
+    query.prepare(QStringLiteral(
+        "select id, pos, name, label, kind, checkLabel, value, regExp, mask, keyboardType, "
+        "keyboardLanguage, keyboardLayout, parentId, barcodeStart, barcodeFinish, templates, "
+        "flags from providerparams where providerId = :providerId"));
+    query.bindValue(QStringLiteral(":providerId"), providerId);
+    if (!query.exec()) {
+        qCritical() << query.lastError();
+        return QList<ProviderParameter>();
+    }
+    QMap<qint64, ProviderParameter> topLevel;
+    QMap<qint64, QList<ProviderParameter>> children;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        ProviderParameter parameter;
+        parameter.setId(row.value(QStringLiteral("id")).toLongLong());
+        parameter.setProviderId(providerId.toLongLong());
+        parameter.setPos(row.value(QStringLiteral("pos")).toInt());
+        parameter.setName(row.value(QStringLiteral("name")).toString());
+        parameter.setLabel(row.value(QStringLiteral("label")).toString());
+        parameter.setKind(row.value(QStringLiteral("kind")).toLongLong());
+        parameter.setCheckLabel(row.value(QStringLiteral("checkLabel")).toString());
+        parameter.setRegexp(row.value(QStringLiteral("regExp")).toString());
+        parameter.setValue(row.value(QStringLiteral("value")), parameter.regexp());
+        parameter.setMask(row.value(QStringLiteral("mask")).toString());
+        parameter.setKeyboardType(row.value(QStringLiteral("keyboardType")).toString());
+        parameter.setKeyboardLanguage(row.value(QStringLiteral("keyboardLanguage")).toString());
+        parameter.setKeyboardLayout(row.value(QStringLiteral("keyboardLayout")).toString());
+        parameter.setParentId(row.value(QStringLiteral("parentId")).toLongLong());
+        parameter.setBarcodeStart(row.value(QStringLiteral("barcodeStart")));
+        parameter.setBarcodeFinish(row.value(QStringLiteral("barcodeFinish")));
+        parameter.setFlags(row.value(QStringLiteral("flags")).toInt());
+        parameter.setValues(templatesMap(row.value(QStringLiteral("templates"))));
+        if (parameter.parentId() > 0)
+            children[parameter.parentId()].append(parameter);
+        else
+            topLevel.insert(parameter.id(), parameter);
+    }
+    for (auto it = children.cbegin(); it != children.cend(); ++it) {
+        if (!topLevel.contains(it.key()))
+            topLevel.insert(it.key(), ProviderParameter());
+        QList<ProviderParameter> items = it.value();
+        std::reverse(items.begin(), items.end());
+        topLevel[it.key()].setItems(items);
+    }
+    return topLevel.values();
+}
+
+bool ProvidersLoader::providerGroupssByFilter(QMap<qint64, ProvidersGroup>& groups,
+                                              const QString& filter)
+{
+    groups.clear();
+    if (!connected())
+        return false;
+    QSqlQuery query(connector->db);
+    if (!query.exec(QStringLiteral("select id, name, relevance, description from groups where %1")
+                        .arg(filter))) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    bool read = false;
+    while (query.next()) {
+        const ProvidersGroup group =
+            groupFromRow(query.record(), "id", "name", "relevance", "description");
+        groups.insert(group.id(), group);
+        read = true;
+    }
+    return read;
+}
+
+bool ProvidersLoader::providersByFilter(QMap<qint64, Provider>& providers, const QString& filter)
+{
+    providers.clear();
+    if (!connected())
+        return false;
+    QSqlQuery query(connector->db);
+    if (!query.exec(QStringLiteral(
+                        "select p.id, p.groupId, p.name as providerName, p.services, p.checkName, "
+                        "p.aliases, p.inn, p.region, p.address, p.phones, p.site, p.description, "
+                        "p.imageFileName, p.legalName, p.noFiscalDoc, p.noBonus, p.blocked, "
+                        "p.splitByCommission, p.printTwoSplittedDoc, g.name as groupName, "
+                        "g.relevance as groupRelevance, g.description as groupDescr, p.imageHash, "
+                        "p.enabled, p.fixedSumm from providers p join groups g on p.groupId = "
+                        "g.id where %1")
+                        .arg(filter))) {
+        qCritical() << query.lastError();
+        return false;
+    }
+    FixNumber fixedSumm(100);
+    bool read = false;
+    while (query.next()) {
+        const QSqlRecord row = query.record();
+        const ProvidersGroup group =
+            groupFromRow(row, "groupId", "groupName", "groupRelevance", "groupDescr");
+        Provider provider;
+        provider.setId(row.value(QStringLiteral("id")).toLongLong());
+        provider.setParams(params(row.value(QStringLiteral("id"))));
+        provider.setName(row.value(QStringLiteral("providerName")).toString());
+        provider.setServices(row.value(QStringLiteral("services")).toString());
+        provider.setCheckName(row.value(QStringLiteral("checkName")).toString());
+        provider.setAliases(row.value(QStringLiteral("aliases")).toString());
+        provider.setInn(row.value(QStringLiteral("inn")).toString());
+        provider.setRegion(row.value(QStringLiteral("region")).toString());
+        provider.setAddress(row.value(QStringLiteral("address")).toString());
+        provider.setPhones(row.value(QStringLiteral("phones")).toString());
+        provider.setSite(row.value(QStringLiteral("site")).toString());
+        provider.setDescription(row.value(QStringLiteral("description")).toString());
+        provider.setImageFileName(row.value(QStringLiteral("imageFileName")).toString());
+        provider.setLegalName(row.value(QStringLiteral("legalName")).toString());
+        provider.setNoFiscalDoc(row.value(QStringLiteral("noFiscalDoc")).toBool());
+        provider.setNoBonus(row.value(QStringLiteral("noBonus")).toBool());
+        provider.setBlocked(row.value(QStringLiteral("blocked")).toBool());
+        provider.setSplitByCommission(row.value(QStringLiteral("splitByCommission")).toBool());
+        provider.setPrintTwoSplittedDoc(row.value(QStringLiteral("printTwoSplittedDoc")).toBool());
+        provider.setImageHash(row.value(QStringLiteral("imageHash")).toString());
+        provider.setEnabled(row.value(QStringLiteral("enabled")).toBool());
+        fixedSumm.setValue(row.value(QStringLiteral("fixedSumm")).toLongLong());
+        provider.setFixedSumm(fixedSumm);
+        provider.setGroup(group);
+        providers.insert(provider.id(), provider);
+        read = true;
+    }
+    return read;
+}
+
+bool ProvidersLoader::providerById(Provider& provider, qint64 id, bool useCache)
+{
+    if (useCache && providerCache.contains(id)) {
+        provider = providerCache.value(id);
+        return true;
+    }
+    if (!connected() || !hasDriver())
+        return false;
+    QMap<qint64, Provider> found;
+    if (!providersByFilter(found, QStringLiteral("p.id = %1").arg(idLiteral(id))))
+        return false;
+    provider = found.first();
+    providerCache.insert(provider.id(), provider);
+    return true;
+}
+
+bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QStringList& ids)
+{
+    providers.clear();
+    // Only numbers reach the condition text.
+    QStringList literals;
+    for (const QString& text : ids) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (!ok) {
+            qWarning() << "Provider id is not a number:" << text;
+            return false;
+        }
+        literals.append(idLiteral(id));
+    }
+    return providersByFilter(providers,
+                             QStringLiteral("p.id in (%1)").arg(literals.join(QLatin1Char(','))));
+}
+
+bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids)
+{
+    if (!connected() || !hasDriver())
+        return false;
+    QStringList texts;
+    for (const qint64 id : ids)
+        texts.append(idLiteral(id));
+    return providersByIds(providers, texts);
+}
