@@ -76,6 +76,7 @@ private slots:
 
     void warningEntryInDailyFile();
     void categoryGoesToItsOwnFile();
+    void nonAsciiTextInTheLocaleCodec();
     void defaultDebugIsNeverWritten();
     void outputOffAndMinimumTypeStillReachSinks();
     void singleFileEntriesCarryDateLine();
@@ -355,6 +356,17 @@ void TestLogger::categoryGoesToItsOwnFile()
     const QString levels = readAll(m_logs + QStringLiteral("/%1_%2.log.levels").arg(today(), kApp));
     QVERIFY(levels.contains(QStringLiteral("] INFO IN:")));
     QVERIFY(levels.contains(QStringLiteral("] CRITICAL IN:")));
+}
+
+void TestLogger::nonAsciiTextInTheLocaleCodec()
+{
+    startDailyLog();
+    const QString text = QStringLiteral("Тестовый дилер: %1 руб").arg(150);
+    qWarning().noquote() << text;
+    QFile file(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The tests run in a UTF-8 locale, so the system codec writes UTF-8.
+    QVERIFY(file.readAll().contains((QString(15, QLatin1Char(' ')) + text + QLatin1Char('\n')).toUtf8()));
 }
 
 void TestLogger::defaultDebugIsNeverWritten()

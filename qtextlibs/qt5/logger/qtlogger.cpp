@@ -176,8 +176,37 @@ void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgTyp
 
 QTextCodec* systemCodec()
 {
-    static QTextCodec* const codec = QTextCodec::codecForName("System");
+    // "System" names the locale's codec; not every platform registers it under that name.
+    static QTextCodec* const codec = QTextCodec::codecForName("System")
+        ? QTextCodec::codecForName("System")
+        : QTextCodec::codecForLocale();
     return codec;
+}
+
+// Writes an entry through the stream's codec straight to its device and flushes it: the
+// bytes are those the stream would write, without its intermediate buffer.
+void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
+                       const QString& message, bool daily)
+{
+    QIODevice* device = stream.device();
+    if (!device) {
+        writeEntry(stream, context, type, message, daily);
+        stream.flush();
+        return;
+    }
+    QString entry;
+    entry.reserve(200 + message.size());
+    appendHead(entry, daily, fileNamePart(context.file), context.line,
+               QString::fromUtf8(context.function), type);
+    entry += QLatin1Char('\n');
+    entry += indent();
+    entry += message;
+    entry += QLatin1Char('\n');
+    stream.flush();
+    QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
+    device->write(codec->fromUnicode(entry));
+    if (auto* file = qobject_cast<QFileDevice*>(device))
+        file->flush();
 }
 
 QString logNameFor(const QMessageLogContext& context)
@@ -227,8 +256,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                         it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
                     QTextStream* stream = (*it)->stream();
                     stream->setCodec(systemCodec());
-                    writeEntry(*stream, context, type, message, s.daily);
-                    stream->flush();
+                    writeEntryEncoded(*stream, context, type, message, s.daily);
                 } else {
                     LoggerManager manager(name);
                     QTextStream* stream = manager.stream();
@@ -621,7 +649,7 @@ QTextStream& operator<<(QTextStream& stream, const HexDump& dump)
     }
 
     // A codec name that names no codec shows the bytes as Latin-1, one character a byte.
-    QTextCodec* codec = dump.codecName == "System" ? QTextCodec::codecForLocale()
+    QTextCodec* codec = dump.codecName == "System" ? systemCodec()
                                                    : QTextCodec::codecForName(dump.codecName);
     if (!codec)
         codec = QTextCodec::codecForName("ISO-8859-1");
