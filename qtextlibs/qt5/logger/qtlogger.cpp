@@ -158,10 +158,10 @@ QString fileNamePart(const char* path)
     return QString::fromUtf8(name);
 }
 
-void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
-                const QString& message, bool daily)
+// One entry: the head, a line end, the indent, the message and a line end.
+QString entryText(const QMessageLogContext& context, QtMsgType type, const QString& message,
+                  bool daily)
 {
-    // The whole entry is laid out in one text and handed to the stream at once.
     QString entry;
     entry.reserve(200 + message.size());
     appendHead(entry, daily, fileNamePart(context.file), context.line,
@@ -170,8 +170,14 @@ void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgTyp
     entry += indent();
     entry += message;
     entry += QLatin1Char('\n');
+    return entry;
+}
+
+void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
+                const QString& message, bool daily)
+{
     stream.setFieldWidth(0);
-    stream << entry;
+    stream << entryText(context, type, message, daily);
 }
 
 QTextCodec* systemCodec()
@@ -194,14 +200,7 @@ void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, Q
         stream.flush();
         return;
     }
-    QString entry;
-    entry.reserve(200 + message.size());
-    appendHead(entry, daily, fileNamePart(context.file), context.line,
-               QString::fromUtf8(context.function), type);
-    entry += QLatin1Char('\n');
-    entry += indent();
-    entry += message;
-    entry += QLatin1Char('\n');
+    const QString entry = entryText(context, type, message, daily);
     stream.flush();
     QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
     device->write(codec->fromUnicode(entry));
@@ -475,7 +474,6 @@ void LoggerManager::reopen()
                        QCoreApplication::applicationName(), m_name)
             : QStringLiteral("%1/%2.%3").arg(folderPath, QCoreApplication::applicationName(), m_name);
         m_pathFolder = s.folder;
-        m_pathDate = today;
         m_pathDaily = s.daily;
         m_pathDateEndsMs = s.daily
             ? QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()

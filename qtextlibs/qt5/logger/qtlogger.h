@@ -85,8 +85,7 @@ private:
     // The path built last, with the folder and date it was built from.
     QString m_path;
     QString m_pathFolder;
-    QDate m_pathDate;
-    qint64 m_pathDateEndsMs = 0;  // the next local midnight after m_pathDate
+    qint64 m_pathDateEndsMs = 0;  // the next local midnight after the path's date
     bool m_pathDaily = false;
 };
 
