@@ -149,6 +149,9 @@ private slots:
     void folderNotCreatable();
     void databaseFolderPermissions();
     void vacuumSucceeds();
+    void createConnectionDoesNotCount();
+    void failedConnectionOpensAgain();
+    void sha1Text();
 
     void cursors_data();
     void cursors();
@@ -854,6 +857,42 @@ void TestDb::vacuumSucceeds()
 {
     QVERIFY(createReadyDatabase());
     QVERIFY(DbConnector::vacuum());
+}
+
+void TestDb::createConnectionDoesNotCount()
+{
+    QVERIFY(createReadyDatabase());  // folder and file; createConnection makes neither
+    const QString name = QStringLiteral("createConnection-test");
+    {
+        QSqlDatabase db = DbConnector::createConnection(false, name);
+        QVERIFY(db.isOpen());
+        QCOMPARE(db.databaseName(), DbConnector::getDatabasePath());
+        QCOMPARE(db.connectOptions(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QSqlDatabase again = DbConnector::createConnection(true, name);
+        QCOMPARE(again.connectOptions(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void TestDb::failedConnectionOpensAgain()
+{
+    // A read-only connector on a missing file leaves a failed connection; once the file
+    // exists, the next connector of the thread and mode opens it.
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database \\{"));
+    QScopedPointer<DbConnector> failed(new DbConnector(true, nullptr));
+    QVERIFY(!failed->db.isOpen());
+    QVERIFY(createReadyDatabase());
+    DbConnector second(true, nullptr);
+    QVERIFY(second.db.isOpen());
+    QCOMPARE(scalar(second.db, "select metadata_version from boxinfo").toInt(), 4);
+    failed.reset();
+    QVERIFY(QSqlDatabase::contains(second.objectName()));
+}
+
+void TestDb::sha1Text()
+{
+    const QByteArray digest = QCryptographicHash::hash("loginsecret", QCryptographicHash::Sha1);
+    QCOMPARE(sha1Base64Text("login", "secret"), QString::fromLatin1(digest.toBase64()));
 }
 
 // Rows: statements filling the tables, the cursor read, and the expected result.

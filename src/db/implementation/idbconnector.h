@@ -1,8 +1,9 @@
 #pragma once
 
-// Common base of the database connection handles; it carries no operations.
+// Common base of the database connection handles; it carries no operations and no data.
 class IDbConnector
 {
-public:
-    virtual ~IDbConnector() = default;
+protected:
+    // Connectors are destroyed through their own class or their Qt parent.
+    ~IDbConnector() = default;
 };
