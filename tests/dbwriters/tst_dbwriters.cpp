@@ -3,13 +3,10 @@
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
-#if __has_include("formprofilesloader.h")
-#define HAVE_LOADERS 1
 #include "formprofilesloader.h"
-#include "providersloader.h"
-#endif
 #include "objversioncontroller.h"
 #include "provider.h"
+#include "providersloader.h"
 #include "providersupdatemanager.h"
 
 #include <QDir>
@@ -318,7 +315,6 @@ void TestDbWriters::pageIsStoredAndReadBack()
     QVERIFY(m_manager->loadProviderParams(102, none));
     QVERIFY(none.isEmpty());
 
-#ifdef HAVE_LOADERS
     // The provider loader reads what was written.
     ProvidersLoader loader(m_connector, nullptr);
     Provider provider;
@@ -330,9 +326,12 @@ void TestDbWriters::pageIsStoredAndReadBack()
     QCOMPARE(provider.params().at(0).name(), QStringLiteral("phone"));
     QCOMPARE(provider.params().at(0).items().size(), 2);
     QCOMPARE(provider.params().at(0).barcodeStart(), 0);
-    QCOMPARE(provider.params().at(1).values().value("k").toString(), QStringLiteral("v"));
+    // "deep" hangs under a child, so the loader files it under a holder of that id.
+    QCOMPARE(provider.params().at(1).id(), -1);
+    QCOMPARE(provider.params().at(1).items().at(0).name(), QStringLiteral("deep"));
+    QCOMPARE(provider.params().at(2).name(), QStringLiteral("account"));
+    QCOMPARE(provider.params().at(2).values().value("k").toString(), QStringLiteral("v"));
     QVERIFY(provider.noBonus());
-#endif
 
     // The download goes on from the highest version and the highest id of that version.
     ObjVersionController versions(m_connector, nullptr);
@@ -569,7 +568,6 @@ void TestDbWriters::formProfilesReplaceTheStoredOnes()
     QVERIFY(m_manager->saveFormProfile(profiles, 0));
     QCOMPARE(scalar("select formProfileId from boxinfo").toLongLong(), 0);
 
-#ifdef HAVE_LOADERS
     FormProfilesLoader loader(nullptr);
     QVERIFY(loader.loadProfiles(false));
     QCOMPARE(loader.profiles().keys(), QList<qint64>({1, 2}));
@@ -597,7 +595,6 @@ void TestDbWriters::formProfilesReplaceTheStoredOnes()
     QVERIFY(scalar("select imgId from formProfiles where id = 2").isNull());
     QCOMPARE(group.items().size(), 1);  // the item that names profile 2 itself
     QCOMPARE(count("formProfileItems", "id = 99"), 0);
-#endif
 
     // The descriptors are stored, with the numbers as integers.
     QCOMPARE(count("fileDescriptors"), 2);
