@@ -138,8 +138,8 @@ private slots:
 
     void applyScript_data();
     void applyScript();
-    void statementOfPiece_data();
-    void statementOfPiece();
+    void statementOfSegment_data();
+    void statementOfSegment();
     void scriptsReadAsUtf8();
 
     void sharedConnectionPerThreadAndMode();
@@ -669,7 +669,7 @@ void TestDb::applyScript_data()
                                 << true << QStringList{"a", "b"};
     QTest::newRow("second statement fails") << "create table a (x integer);;\ncreate tabel b;;\n"
                                             << false << QStringList();
-    QTest::newRow("short piece skipped") << "VACUUM;;create table a (x integer);;" << true
+    QTest::newRow("short segment skipped") << "VACUUM;;create table a (x integer);;" << true
                                          << QStringList{"a"};
     QTest::newRow("leading semicolon from ;;;")
         << "create table a (x integer);;\ncreate index ia on a (x);;;\ncreate table b (y integer);;"
@@ -684,7 +684,7 @@ void TestDb::applyScript_data()
            "  insert into b values (new.x);\r\n  insert into b values (new.x + 1);\r\nend;;;\r\n"
            "insert into a values (1);;\r\n"
         << true << QStringList{"a", "b"};
-    QTest::newRow("two statements in one piece") << "create table a (x integer); create table b (y integer);;"
+    QTest::newRow("two statements in one segment") << "create table a (x integer); create table b (y integer);;"
                                                  << false << QStringList();
 }
 
@@ -703,9 +703,9 @@ void TestDb::applyScript()
         QCOMPARE(scalar(db, "select group_concat(y) from b").toString(), QStringLiteral("1,2"));
 }
 
-void TestDb::statementOfPiece_data()
+void TestDb::statementOfSegment_data()
 {
-    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("segment");
     QTest::addColumn<QString>("statement");
 
     QTest::newRow("plain") << "select 1" << "select 1";
@@ -718,11 +718,11 @@ void TestDb::statementOfPiece_data()
     QTest::newRow("quoted identifier") << "select \"a;b\" from [c;d]" << "select \"a;b\" from [c;d]";
 }
 
-void TestDb::statementOfPiece()
+void TestDb::statementOfSegment()
 {
-    QFETCH(QString, piece);
+    QFETCH(QString, segment);
     QFETCH(QString, statement);
-    QCOMPARE(DbInitializer::statementOfPiece(piece), statement);
+    QCOMPARE(DbInitializer::statementOfSegment(segment), statement);
 }
 
 void TestDb::scriptsReadAsUtf8()

@@ -21,7 +21,7 @@ static void initDbScriptResources()
 
 namespace {
 
-const int kMinimalPieceLength = 7;
+const int kMinimalSegmentLength = 7;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ bool DbInitializer::updateDatabase(QSqlDatabase* db, qint32 version)
     return false;
 }
 
-QString DbInitializer::statementOfPiece(const QString& piece)
+QString DbInitializer::statementOfSegment(const QString& segment)
 {
     // Marks every character as outside the statement (blank, comment), a top-level ';'
     // or statement text, then cuts from the first to the last statement character.
@@ -84,10 +84,10 @@ QString DbInitializer::statementOfPiece(const QString& piece)
     State state = State::Code;
     int first = -1;
     int last = -1;
-    const int size = piece.size();
+    const int size = segment.size();
     for (int i = 0; i < size; ++i) {
-        const QChar c = piece.at(i);
-        const QChar next = i + 1 < size ? piece.at(i + 1) : QChar();
+        const QChar c = segment.at(i);
+        const QChar next = i + 1 < size ? segment.at(i + 1) : QChar();
         bool statementChar = false;
         switch (state) {
         case State::Code:
@@ -150,7 +150,7 @@ QString DbInitializer::statementOfPiece(const QString& piece)
     }
     if (first < 0)
         return QString();
-    return piece.mid(first, last - first + 1);
+    return segment.mid(first, last - first + 1);
 }
 
 bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
@@ -158,23 +158,23 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
     if (!db)
         return false;
     const bool began = db->transaction();
-    const QStringList pieces = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
-    qDebug() << pieces;
+    const QStringList segments = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
+    qDebug() << segments;
 
     bool failed = false;
-    for (const QString& piece : pieces) {
-        if (piece.size() < kMinimalPieceLength)
+    for (const QString& segment : segments) {
+        if (segment.size() < kMinimalSegmentLength)
             continue;
         if (!began) {
             failed = true;
             break;
         }
-        const QString statement = statementOfPiece(piece);
+        const QString statement = statementOfSegment(segment);
         if (statement.isEmpty())
             continue;  // comments only: an empty statement
         QSqlQuery query(*db);
         if (!query.exec(statement)) {
-            QString text = piece;
+            QString text = segment;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             qWarning() << text.split(QLatin1Char('\n'));
             qCritical() << query.lastError();

@@ -19,8 +19,8 @@ public:
     bool applyScript(QSqlDatabase* db, const QString& script);
     QString getScript(QString path);
 
-    // The one statement a script piece holds, without the comments, blanks and stray ';'
-    // around it (the SQLite driver refuses text after a statement); empty when the piece
+    // The one statement a script segment holds, without the comments, blanks and stray ';'
+    // around it (the SQLite driver refuses text after a statement); empty when the segment
     // holds no statement.
-    static QString statementOfPiece(const QString& piece);
+    static QString statementOfSegment(const QString& segment);
 };
