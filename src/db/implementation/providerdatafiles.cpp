@@ -21,6 +21,14 @@ using namespace ProvidersUpdate;
 
 namespace {
 
+// One barcode item of a page: a symbol range and its value ranges.
+struct BarcodeItem
+{
+    qint64 firstSymbol;
+    qint64 lastSymbol;
+    QJsonArray ranges;
+};
+
 // A parameter map as loadProviderParams reads it, turned into a parameter record of a
 // downloaded page: the stored flags and templates under the keys of the page, no ids,
 // and the children in the order in which they were stored (ascending id).
@@ -87,32 +95,18 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         db.rollback();
         return false;
     }
-    QHash<qint64, QJsonArray> barcodeItems;
+    QHash<qint64, QList<BarcodeItem>> barcodeItems;
     while (query.next()) {
-        const qint64 providerId = query.value(0).toLongLong();
+        QList<BarcodeItem>& items = barcodeItems[query.value(0).toLongLong()];
         const qint64 firstSymbol = query.value(1).toLongLong();
         const qint64 lastSymbol = query.value(2).toLongLong();
-        const QJsonObject range{{QStringLiteral("s"), query.value(3).toLongLong()},
-                                {QStringLiteral("f"), query.value(4).toLongLong()}};
-        QJsonArray& items = barcodeItems[providerId];
-        bool added = false;
-        for (int i = 0; i < items.size() && !added; ++i) {
-            QJsonObject item = items.at(i).toObject();
-            const QJsonObject pos = item.value(QStringLiteral("pos")).toObject();
-            if (pos.value(QStringLiteral("s")).toDouble() == double(firstSymbol)
-                && pos.value(QStringLiteral("f")).toDouble() == double(lastSymbol)) {
-                QJsonArray inter = item.value(QStringLiteral("inter")).toArray();
-                inter.append(range);
-                item.insert(QStringLiteral("inter"), inter);
-                items.replace(i, item);
-                added = true;
-            }
-        }
-        if (!added)
-            items.append(QJsonObject{
-                {QStringLiteral("pos"),
-                 QJsonObject{{QStringLiteral("s"), firstSymbol}, {QStringLiteral("f"), lastSymbol}}},
-                {QStringLiteral("inter"), QJsonArray{range}}});
+        auto item = std::find_if(items.begin(), items.end(), [&](const BarcodeItem& known) {
+            return known.firstSymbol == firstSymbol && known.lastSymbol == lastSymbol;
+        });
+        if (item == items.end())
+            item = items.insert(items.end(), BarcodeItem{firstSymbol, lastSymbol, QJsonArray()});
+        item->ranges.append(QJsonObject{{QStringLiteral("s"), query.value(3).toLongLong()},
+                                        {QStringLiteral("f"), query.value(4).toLongLong()}});
     }
 
     if (!query.exec(QStringLiteral("select * from providers"))) {
@@ -155,10 +149,16 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             parameters.append(downloadedParameter(param.toMap()));
         object.insert(QStringLiteral("parameters"), parameters);
 
-        const auto barcodes = barcodeItems.constFind(providerId);
-        if (barcodes != barcodeItems.constEnd())
-            object.insert(QStringLiteral("barcode"),
-                          QJsonObject{{QStringLiteral("itm"), barcodes.value()}});
+        const QList<BarcodeItem> barcodes = barcodeItems.value(providerId);
+        if (!barcodes.isEmpty()) {
+            QJsonArray items;
+            for (const BarcodeItem& item : barcodes)
+                items.append(QJsonObject{
+                    {QStringLiteral("pos"), QJsonObject{{QStringLiteral("s"), item.firstSymbol},
+                                                        {QStringLiteral("f"), item.lastSymbol}}},
+                    {QStringLiteral("inter"), item.ranges}});
+            object.insert(QStringLiteral("barcode"), QJsonObject{{QStringLiteral("itm"), items}});
+        }
         providers.append(object);
     }
     query.finish();
