@@ -5,7 +5,11 @@
 
 #include <QList>
 #include <QMap>
+#include <QSharedPointer>
 #include <QString>
+#include <QVariantMap>
+
+class IFormProfileLookup;
 
 // A form profile (options 0) or a user group (options != 0): an ordered list of items
 // that a kiosk offers as its menu of providers, groups and nested profiles.
@@ -63,6 +67,18 @@ public:
 
     // The reference a form project keeps: tempId, else localUid, else the id in decimal.
     QString uid() const;
+
+    // Map and JSON forms. exportedProfiles selects the form: empty for the upload form;
+    // otherwise its keys are the ids of the profiles that an export writes (profiles and
+    // sub-profiles then refer to each other by local unique ids).
+    void fromVariantMap(QVariantMap map);
+    void fromJson(const QString& json);
+    QVariantMap toVariantMap(const QMap<qint64, QString>& exportedProfiles) const;
+    QString toJson(const QMap<qint64, QString>& exportedProfiles) const;
+
+    // The local database's look-ups used by the writers; the database installs its own.
+    static void setLookup(const QSharedPointer<IFormProfileLookup>& lookup);
+    static QSharedPointer<IFormProfileLookup> lookup();
 
     // The item list takes no part in the comparison.
     bool operator==(const ProviderFormProfile& other) const;

@@ -1,7 +1,9 @@
 #ifndef PROVIDERFORMPROFILEITEM_H
 #define PROVIDERFORMPROFILEITEM_H
 
+#include <QMap>
 #include <QString>
+#include <QVariantMap>
 
 // One entry of a form profile: a provider, a provider group, a sub-profile or an empty
 // place holder.
@@ -58,6 +60,18 @@ public:
 
     QString localUid() const { return m_localUid; }
     void setLocalUid(const QString& localUid) { m_localUid = localUid; }
+
+    // Map and JSON forms (see ProviderFormProfile for exportedProfiles). The sub-profile
+    // reference is translated through the local database's look-up.
+    void fromVariantMap(const QVariantMap& map);
+    QVariantMap toVariantMap(const QMap<qint64, QString>& exportedProfiles,
+                             bool keepSubProfileId) const;
+    // The upload form.
+    QVariantMap toVariantMap() const;
+    // The local item form: the sub-profile id is kept beside its local unique id.
+    QVariantMap toLocalVariantMap() const;
+    QString toJson(const QMap<qint64, QString>& exportedProfiles) const;
+    QString toJson() const;
 
     bool operator==(const ProviderFormProfileItem& other) const;
     bool operator!=(const ProviderFormProfileItem& other) const { return !(*this == other); }

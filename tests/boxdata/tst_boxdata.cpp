@@ -1,5 +1,6 @@
 #include "boxfiledescriptor.h"
 #include "iboxfileloader.h"
+#include "iformprofilelookup.h"
 #include "provider.h"
 #include "providerbarcode.h"
 #include "providerformprofile.h"
@@ -910,6 +911,50 @@ private slots:
 
         p.setItems(QMap<int, ProviderFormProfileItem>());
         QVERIFY(p.items().isEmpty());
+    }
+
+    // The writers reach the local database only through the installed look-up: without
+    // one nothing is found, with one its answers are used.
+    void profileMapsUseTheLookup()
+    {
+        struct Lookup : IFormProfileLookup {
+            ProviderFormProfile storedProfile(qint64 id) const override
+            {
+                ProviderFormProfile profile;
+                if (id == 77) {
+                    profile.setId(77);
+                    profile.setTempId(QStringLiteral("sub-temp"));
+                }
+                return profile;
+            }
+            bool descriptorById(qint64 id, BoxFileDescriptor& descriptor) const override
+            {
+                if (id != 5)
+                    return false;
+                descriptor.setId(5);
+                descriptor.setName(QStringLiteral("icon.png"));
+                return true;
+            }
+        };
+
+        ProviderFormProfileItem item;
+        item.setSubProfileId(77);
+        item.setImgId(5);
+
+        ProviderFormProfile::setLookup(QSharedPointer<IFormProfileLookup>());
+        QVariantMap map = item.toVariantMap();
+        QVERIFY(!map.contains(QStringLiteral("subProfileLocalUid")));
+        QCOMPARE(map.value(QStringLiteral("subProfileId")).toLongLong(), 77);
+        QCOMPARE(map.value(QStringLiteral("img")).toMap(), BoxFileDescriptor().toVariantMap());
+
+        ProviderFormProfile::setLookup(QSharedPointer<IFormProfileLookup>(new Lookup));
+        map = item.toVariantMap();
+        QCOMPARE(map.value(QStringLiteral("subProfileLocalUid")).toString(), QStringLiteral("sub-temp"));
+        QVERIFY(map.value(QStringLiteral("subProfileId")).isNull());
+        QCOMPARE(map.value(QStringLiteral("img")).toMap().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("icon.png"));
+        QCOMPARE(item.toLocalVariantMap().value(QStringLiteral("subProfileId")).toLongLong(), 77);
+        ProviderFormProfile::setLookup(QSharedPointer<IFormProfileLookup>());
     }
 };
 

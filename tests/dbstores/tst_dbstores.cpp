@@ -7,7 +7,7 @@
 #include "dbconnector.h"
 #include "dbinitializer.h"
 #include "filedescriptorscontroller.h"
-#include "formprofilemaps.h"
+#include "dbformprofilelookup.h"
 #include "formprofilesloader.h"
 #include "objversioncontroller.h"
 #include "providersloader.h"
@@ -174,6 +174,7 @@ void TestDbStores::initTestCase()
     AppSession session;
     session.setDealerId(1001);
     AppSession::setCurrentSession(session);
+    DbFormProfileLookup::install();
 }
 
 void TestDbStores::init()
@@ -940,7 +941,7 @@ void TestDbStores::itemUploadForm()
     ProviderFormProfileItem item;
     item.setId(7);
     item.setProviderId(100);
-    const QVariantMap map = FormProfileMaps::itemToVariantMap(item);
+    const QVariantMap map = item.toVariantMap();
     QCOMPARE(map.keys(), (QStringList{"id", "img", "localUid", "providerGroupId", "providerId",
                                       "removed", "sortOrder", "subProfileId", "title", "viewStyle"}));
     QCOMPARE(map.value("id").toLongLong(), qint64(7));
@@ -952,13 +953,13 @@ void TestDbStores::itemUploadForm()
     QCOMPARE(map.value("removed"), QVariant(0));
     QCOMPARE(map.value("title").userType(), int(QMetaType::QString));
 
-    const QJsonObject json = QJsonDocument::fromJson(FormProfileMaps::itemToJson(item).toUtf8()).object();
+    const QJsonObject json = QJsonDocument::fromJson(item.toJson().toUtf8()).object();
     QVERIFY(json.value("providerGroupId").isNull());
     QVERIFY(json.value("img").isNull());
     QCOMPARE(json.value("title").toString(QStringLiteral("x")), QString());
     QVERIFY(json.value("title").isString());
     QCOMPARE(json.value("id").toDouble(), 7.0);
-    QVERIFY(FormProfileMaps::itemToJson(item).contains("\n    \""));  // indented layout
+    QVERIFY(item.toJson().contains("\n    \""));  // indented layout
 }
 
 void TestDbStores::itemIdAndImage()
@@ -966,14 +967,14 @@ void TestDbStores::itemIdAndImage()
     ProviderFormProfileItem item;
     item.setId(7);
     item.setLocalUid("abc");
-    QVariantMap map = FormProfileMaps::itemToVariantMap(item);
+    QVariantMap map = item.toVariantMap();
     QVERIFY(!map.value("id").isValid());
     QCOMPARE(map.value("localUid").toString(), QStringLiteral("abc"));
 
     item.setImageFileName("pic.png");
     item.setImageHash("ab12");
     item.setImgId(12);
-    map = FormProfileMaps::itemToVariantMap(item);
+    map = item.toVariantMap();
     BoxFileDescriptor expected;
     expected.setName("pic.png");
     expected.setDataHash("ab12");
@@ -981,7 +982,7 @@ void TestDbStores::itemIdAndImage()
 
     // An image id whose descriptor the store lacks gives a default descriptor's map.
     item.setImageHash(QString());
-    map = FormProfileMaps::itemToVariantMap(item);
+    map = item.toVariantMap();
     QCOMPARE(map.value("img").toMap(), BoxFileDescriptor().toVariantMap());
 
     // A stored descriptor is looked up by the image id.
@@ -993,7 +994,7 @@ void TestDbStores::itemIdAndImage()
         stored.setDealerId(1001);
         QVERIFY(store.saveDescriptor(stored, true));
     }
-    map = FormProfileMaps::itemToVariantMap(item);
+    map = item.toVariantMap();
     QCOMPARE(map.value("img").toMap().value("name").toString(), QStringLiteral("stored.png"));
     QCOMPARE(map.value("img").toMap().value("dataHash").toString(), QStringLiteral("cd34"));
     QCOMPARE(map.value("img").toMap().value("id").toLongLong(), qint64(12));
@@ -1009,28 +1010,28 @@ void TestDbStores::itemSubProfileTranslation()
     ProviderFormProfileItem item;
     item.setId(1);
     item.setSubProfileId(9);
-    QVariantMap upload = FormProfileMaps::itemToVariantMap(item);
+    QVariantMap upload = item.toVariantMap();
     QVERIFY(!upload.value("subProfileId").isValid());
     QCOMPARE(upload.value("subProfileLocalUid").toString(), QStringLiteral("T"));
-    QVariantMap local = FormProfileMaps::itemToLocalVariantMap(item);
+    QVariantMap local = item.toLocalVariantMap();
     QCOMPARE(local.value("subProfileId").toLongLong(), qint64(9));
     QCOMPARE(local.value("subProfileLocalUid").toString(), QStringLiteral("T"));
 
     item.setSubProfileId(8);
-    upload = FormProfileMaps::itemToVariantMap(item);
+    upload = item.toVariantMap();
     QCOMPARE(upload.value("subProfileId").toLongLong(), qint64(8));
     QVERIFY(!upload.contains("subProfileLocalUid"));
-    local = FormProfileMaps::itemToLocalVariantMap(item);
+    local = item.toLocalVariantMap();
     QCOMPARE(local.value("subProfileId").toLongLong(), qint64(8));
     QVERIFY(!local.contains("subProfileLocalUid"));
 
     item.setSubProfileId(-3);
-    upload = FormProfileMaps::itemToVariantMap(item);
+    upload = item.toVariantMap();
     QCOMPARE(upload.value("subProfileId").toLongLong(), qint64(-3));
     QVERIFY(!upload.contains("subProfileLocalUid"));
 
     item.setSubProfileId(55);  // not stored
-    upload = FormProfileMaps::itemToVariantMap(item);
+    upload = item.toVariantMap();
     QCOMPARE(upload.value("subProfileId").toLongLong(), qint64(55));
     QVERIFY(!upload.contains("subProfileLocalUid"));
 }
@@ -1046,19 +1047,19 @@ void TestDbStores::itemExportForm()
     opening9.setId(3);
     opening9.setLocalUid("own");
     opening9.setSubProfileId(9);
-    const QVariantMap first = FormProfileMaps::itemToVariantMap(opening9, exported, false);
+    const QVariantMap first = opening9.toVariantMap(exported, false);
     QVERIFY(!first.value("subProfileId").isValid());
     QCOMPARE(first.value("subProfileLocalUid").toString(), QStringLiteral("L9"));
     QVERIFY(!first.value("id").isValid());
     const QString uid = first.value("localUid").toString();
     QCOMPARE(uid.size(), 36);
     QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(uid).hasMatch());
-    QVERIFY(FormProfileMaps::itemToVariantMap(opening9, exported, false).value("localUid").toString() != uid);
+    QVERIFY(opening9.toVariantMap(exported, false).value("localUid").toString() != uid);
 
     ProviderFormProfileItem opening4;
     opening4.setId(4);
     opening4.setSubProfileId(4);
-    const QVariantMap second = FormProfileMaps::itemToVariantMap(opening4, exported, false);
+    const QVariantMap second = opening4.toVariantMap(exported, false);
     QCOMPARE(second.value("subProfileId").toLongLong(), qint64(4));
     QVERIFY(!second.contains("subProfileLocalUid"));
     QVERIFY(!second.value("id").isValid());
@@ -1067,7 +1068,7 @@ void TestDbStores::itemExportForm()
     // An exported sub-profile that the database lacks gives an empty local uid.
     ProviderFormProfileItem opening5;
     opening5.setSubProfileId(5);
-    const QVariantMap third = FormProfileMaps::itemToVariantMap(opening5, exported, false);
+    const QVariantMap third = opening5.toVariantMap(exported, false);
     QVERIFY(third.contains("subProfileLocalUid"));
     QVERIFY(third.value("subProfileLocalUid").toString().isEmpty());
 }
@@ -1077,7 +1078,7 @@ void TestDbStores::profileForms()
     ProviderFormProfile profile;
     profile.setTempId("T");
     profile.setName("P");
-    QVariantMap map = FormProfileMaps::profileToVariantMap(profile, {});
+    QVariantMap map = profile.toVariantMap({});
     QCOMPARE(map.keys(), (QStringList{"dealerId", "id", "img", "items", "localUid", "name", "options"}));
     QVERIFY(!map.value("id").isValid());
     QCOMPARE(map.value("localUid").toString(), QStringLiteral("T"));
@@ -1091,26 +1092,26 @@ void TestDbStores::profileForms()
     profile.setLocalUid("L5");
     for (qint64 change : {qint64(-1), qint64(0)}) {
         profile.setChangeProfileId(change);
-        QVERIFY(!FormProfileMaps::profileToVariantMap(profile, {}).contains("overpayProfileId"));
+        QVERIFY(!profile.toVariantMap({}).contains("overpayProfileId"));
     }
     profile.setChangeProfileId(15);
-    map = FormProfileMaps::profileToVariantMap(profile, {});
+    map = profile.toVariantMap({});
     QCOMPARE(map.value("overpayProfileId").toLongLong(), qint64(15));
     QCOMPARE(map.value("id").toLongLong(), qint64(5));
     QVERIFY(!map.value("localUid").isValid());
 
     // Export form with the profile's own id among the exported ones.
-    map = FormProfileMaps::profileToVariantMap(profile, {{5, ""}});
+    map = profile.toVariantMap({{5, ""}});
     QVERIFY(!map.value("id").isValid());
     QCOMPARE(map.value("localUid").toString(), QStringLiteral("L5"));
     profile.setLocalUid(QString());
-    map = FormProfileMaps::profileToVariantMap(profile, {{5, ""}});
+    map = profile.toVariantMap({{5, ""}});
     QCOMPARE(map.value("localUid").userType(), int(QMetaType::QString));
-    QVERIFY(QJsonDocument::fromJson(FormProfileMaps::profileToJson(profile, {{5, ""}}).toUtf8())
+    QVERIFY(QJsonDocument::fromJson(profile.toJson({{5, ""}}).toUtf8())
                 .object().value("localUid").isString());
 
     profile.setItems({makeItem(1, "a", 0), makeItem(2, "b", 1)});
-    map = FormProfileMaps::profileToVariantMap(profile, {});
+    map = profile.toVariantMap({});
     QCOMPARE(map.value("items").toList().size(), 2);
     QCOMPARE(map.value("items").toList().at(1).toMap().value("title").toString(), QStringLiteral("b"));
 }
@@ -1123,21 +1124,20 @@ void TestDbStores::readingMaps()
     profile.setImageFileName("f.png");
     profile.setImageHash("aa");
     profile.setItems({makeItem(1, "a", 0), makeItem(2, "b", 1), makeItem(3, "c", 2)});
-    FormProfileMaps::profileFromVariantMap(profile, {{"localUid", "u1"}});
+    profile.fromVariantMap({{"localUid", "u1"}});
     QCOMPARE(profile.tempId(), QStringLiteral("u1"));
     QCOMPARE(profile.localUid(), QStringLiteral("u1"));
     QCOMPARE(profile.id(), qint64(3));
     QCOMPARE(profile.name(), QStringLiteral("keep"));
     QCOMPARE(profile.items().size(), 3);
 
-    FormProfileMaps::profileFromVariantMap(profile, {{"img", QVariant()}});
+    profile.fromVariantMap({{"img", QVariant()}});
     QCOMPARE(profile.imageFileName(), QStringLiteral("f.png"));
     QCOMPARE(profile.imageHash(), QStringLiteral("aa"));
-    FormProfileMaps::profileFromVariantMap(profile, {{"items", QVariantList()}});
+    profile.fromVariantMap({{"items", QVariantList()}});
     QVERIFY(profile.items().isEmpty());
 
-    FormProfileMaps::profileFromVariantMap(
-        profile, {{"id", 1099511627776.0}, {"options", 1}, {"name", "N"},
+    profile.fromVariantMap({{"id", 1099511627776.0}, {"options", 1}, {"name", "N"},
                   {"img", QVariantMap{{"name", "n.png"}, {"dataHash", "bb"}}},
                   {"items", QVariantList{QVariantMap{{"id", "12"}, {"sortOrder", 4.0}, {"subProfileLocalUid", "S"},
                                                      {"providerId", "x"}, {"removed", 1}}, 5}}});
@@ -1155,8 +1155,8 @@ void TestDbStores::readingMaps()
     QCOMPARE(profile.items().at(1), ProviderFormProfileItem());  // not an object
 
     const ProviderFormProfile before = profile;
-    FormProfileMaps::profileFromJson(profile, "not json");
-    FormProfileMaps::profileFromJson(profile, "[1, 2]");
+    profile.fromJson("not json");
+    profile.fromJson("[1, 2]");
     QCOMPARE(profile, before);
     QCOMPARE(profile.items().size(), 2);
 }
@@ -1175,7 +1175,7 @@ void TestDbStores::exportJsonRoundTrip()
     item.setSubProfileId(9);
     item.setProviderGroupId(20);
     profile.setItems({item});
-    const QString json = FormProfileMaps::profileToJson(profile, {{5, "a"}, {9, "b"}});
+    const QString json = profile.toJson({{5, "a"}, {9, "b"}});
     const QStringList keysInOrder{"\"dealerId\"", "\"id\"", "\"img\"", "\"items\"", "\"localUid\"", "\"name\"", "\"options\""};
     int last = -1;
     for (const QString& key : keysInOrder) {
@@ -1185,7 +1185,7 @@ void TestDbStores::exportJsonRoundTrip()
     }
 
     ProviderFormProfile imported;
-    FormProfileMaps::profileFromJson(imported, json);
+    imported.fromJson(json);
     QCOMPARE(imported.id(), qint64(0));
     QCOMPARE(imported.tempId(), QStringLiteral("L5"));
     QCOMPARE(imported.localUid(), QStringLiteral("L5"));
