@@ -111,6 +111,10 @@ void TestMoney::constructors()
     QCOMPARE(ExtFixNumber(100, 0.125, 1).value(), qint64(12));
     QCOMPARE(ExtFixNumber(100, QStringLiteral("0.125"), 2).value(), qint64(13));
     QCOMPARE(ExtFixNumber(100, QStringLiteral("0.125"), 4).value(), qint64(12));
+    const ExtFixNumber notAnAmount(100, QStringLiteral("12 ,5"), 2);
+    QCOMPARE(notAnAmount.value(), qint64(0));
+    QCOMPARE(notAnAmount.roundingMode(), 2);
+    QCOMPARE(notAnAmount.multiplier(), 100);
     const ExtFixNumber e(1000, 7, 3);
     QCOMPARE(e.multiplier(), 1000);
     QCOMPARE(e.value(), qint64(7));
@@ -198,6 +202,9 @@ void TestMoney::fromString_data()
     QTest::newRow("multiplier 50") << 50 << -1 << "1.5" << true << qint64(75);
     QTest::newRow("multiplier 50 half unit") << 50 << 2 << "0.03" << true << qint64(2);
     QTest::newRow("multiplier 0") << 0 << -1 << "12.5" << true << qint64(0);
+    QTest::newRow("multiplier 0, long whole part")
+        << 0 << 3 << "99999999999999999999999999999.9" << true << qint64(0);
+    QTest::newRow("multiplier 0, not an amount") << 0 << -1 << "1,2,3" << false << qint64(77);
 }
 
 void TestMoney::fromString()

@@ -223,6 +223,15 @@ void TestPayment::currencySums()
     QCOMPARE(c.sumToString(1234), QStringLiteral("1.234"));
     QCOMPARE(c.fromDouble(1.2345), qint64(1234));
 
+    // The number's text is FixNumber::toString: the default locale's decimal point and
+    // no grouping.
+    c.setMultiplier(100);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = c.sumToText(123456789, true);
+    QLocale::setDefault(saved);
+    QCOMPARE(german, QStringLiteral("1234567,89 RUB"));
+
     Currency none;
     QCOMPARE(none.toDouble(42), 42.0);
     QCOMPARE(none.fromDouble(42.5), qint64(0));
@@ -398,6 +407,19 @@ void TestPayment::equality_data()
     QTest::newRow("uid") << 11 << false;
     QTest::newRow("one item fewer") << 12 << false;
     QTest::newRow("cycle id") << 13 << false;
+    QTest::newRow("id") << 14 << false;
+    QTest::newRow("cn") << 15 << false;
+    QTest::newRow("pack id") << 16 << false;
+    QTest::newRow("provider id") << 17 << false;
+    QTest::newRow("currency id") << 18 << false;
+    QTest::newRow("parent id") << 19 << false;
+    QTest::newRow("transaction id") << 20 << false;
+    QTest::newRow("state") << 21 << false;
+    QTest::newRow("substate") << 22 << false;
+    QTest::newRow("result") << 23 << false;
+    QTest::newRow("commission") << 24 << false;
+    QTest::newRow("value of an item") << 25 << false;
+    QTest::newRow("same commission at another scale") << 26 << true;
 }
 
 void TestPayment::equality()
@@ -435,6 +457,26 @@ void TestPayment::equality()
         break;
     }
     case 13: b.setCycleId(0); break;
+    case 14: b.setId(0); break;
+    case 15: b.setCn(0); break;
+    case 16: b.setPackId(-1); break;
+    case 17: b.setProviderId(0); break;
+    case 18: b.setCurrencyId(0); break;
+    case 19: b.setParentId(0); break;
+    case 20: b.setTransactionId(0); break;
+    case 21: b.setState(0); break;
+    case 22: b.setSubstate(0); break;
+    case 23: b.setResult(0); break;
+    case 24: b.setComission(FixNumber(100, qint64(251))); break;
+    case 25: {
+        QVariantList items = b.details();
+        QVariantMap first = items[0].toMap();
+        first.insert(QStringLiteral("value"), QStringLiteral("other"));
+        items[0] = first;
+        b.setDetails(items);
+        break;
+    }
+    case 26: b.setComission(FixNumber(10, qint64(25))); break;
     default: break;
     }
     QCOMPARE(a == b, equal);

@@ -368,9 +368,10 @@ bool FixNumber::setFromString(const QString& text, int mode)
     const Int128 scale = m_multiplier < 0 ? -static_cast<Int128>(m_multiplier)
                                           : static_cast<Int128>(m_multiplier);
 
-    // Whole part times the scale; stops as soon as it leaves the 64-bit range.
+    // Whole part times the scale; stops as soon as it leaves the 64-bit range. Without a
+    // scale every amount is 0 minor units, however long its text.
     Int128 whole = 0;
-    for (int i = 0; i < wholeEnd; ++i) {
+    for (int i = 0; scale != 0 && i < wholeEnd; ++i) {
         whole = whole * 10 + (text.at(i).unicode() - '0');
         if (whole > static_cast<Int128>(kMax64) + 1
             || whole * scale > static_cast<Int128>(kMax64) + 1)
