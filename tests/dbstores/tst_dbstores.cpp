@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 bool createReadyDatabase()
@@ -140,6 +142,7 @@ private slots:
     void cacheLookUps();
     void failedLoadKeepsCache();
     void largeIdsRoundTrip();
+    void writesInsideCallersTransaction();
 
     // Provider loader.
     void providerConditions();
@@ -159,6 +162,9 @@ private slots:
     void profileForms();
     void readingMaps();
     void exportJsonRoundTrip();
+    void largeIntegersInJson_data();
+    void largeIntegersInJson();
+    void jsonLayoutOfSmallNumbers();
 
 private:
     QTemporaryDir m_appDir;
@@ -665,6 +671,27 @@ void TestDbStores::largeIdsRoundTrip()
     // New ids follow a large highest id.
     QVERIFY(store.createNewProfileOrGroup(true));
     QCOMPARE(scalar(connector.db, "select max(id) from formProfiles").toLongLong(), large + 1000);
+}
+
+// The connection is shared by the thread's connectors: a write made while a caller's
+// transaction is open runs inside it, and the caller's rollback undoes it.
+void TestDbStores::writesInsideCallersTransaction()
+{
+    DbConnector connector(false, nullptr);
+    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')"});
+    QVERIFY(connector.db.transaction());
+    FormProfilesLoader store;
+    ProviderFormProfile profile;
+    profile.setId(1000);
+    profile.setName("Inside");
+    profile.setItems({makeItem(0, "a", 0)});
+    QVERIFY(store.saveProfile(profile));
+    QCOMPARE(store.createProfile(profile), qint64(2000));
+    QVERIFY(store.createNewProfileOrGroup(false));
+    QCOMPARE(rows(connector.db, "select name from formProfiles where id = 1000"), QStringLiteral("Inside"));
+    QVERIFY(connector.db.rollback());
+    QCOMPARE(rows(connector.db, "select id, name from formProfiles"), QStringLiteral("1000|R"));
+    QCOMPARE(scalar(connector.db, "select count(*) from formProfileItems").toInt(), 0);
 }
 
 // ---- provider loader ----
@@ -1198,6 +1225,76 @@ void TestDbStores::exportJsonRoundTrip()
     QCOMPARE(back.subProfileLocalUid(), QStringLiteral("L9"));
     QCOMPARE(back.providerGroupId(), qint64(20));
     QCOMPARE(back.title(), QStringLiteral("to sub"));
+}
+
+// Ids beyond 2^53 do not fit a double; the JSON text carries their exact digits and
+// reads back unchanged.
+void TestDbStores::largeIntegersInJson_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("2^53 + 1") << qint64(9007199254740993LL);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative") << qint64(-9007199254740995LL);
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+    QTest::newRow("2^53 stays a plain number") << qint64(9007199254740992LL);
+}
+
+void TestDbStores::largeIntegersInJson()
+{
+    QFETCH(qint64, number);
+    ProviderFormProfile profile;
+    profile.setId(number);
+    profile.setDealerId(number);
+    profile.setName("Large");
+    profile.setChangeProfileId(std::numeric_limits<qint64>::max());
+    ProviderFormProfileItem item = makeItem(number, "item", 0);
+    item.setProviderId(number);
+    item.setProviderGroupId(number);
+    item.setImageHash("ab");
+    item.setImageFileName("n.png");
+    profile.setItems({item});
+
+    const QString json = profile.toJson({});
+    const QString digits = QString::number(number);
+    QVERIFY2(json.contains(QStringLiteral("\"id\": %1,").arg(digits)), qPrintable(json));
+    QVERIFY2(json.contains(QStringLiteral("\"dealerId\": %1,").arg(digits)), qPrintable(json));
+    QVERIFY2(json.contains(QStringLiteral("\"providerId\": %1,").arg(digits)), qPrintable(json));
+    QVERIFY(json.contains(QStringLiteral("\"overpayProfileId\": 9223372036854775807\n")));
+    QVERIFY(!json.contains(QStringLiteral("int64-")));
+    QVERIFY(QJsonDocument::fromJson(json.toUtf8()).isObject());
+
+    ProviderFormProfile back;
+    back.fromJson(json);
+    QCOMPARE(back.id(), number);
+    QCOMPARE(back.items().size(), 1);
+    QCOMPARE(back.items().at(0).id(), number);
+    QCOMPARE(back.items().at(0).providerId(), number);
+    QCOMPARE(back.items().at(0).providerGroupId(), number);
+    QCOMPARE(back.items().at(0).imageHash(), QStringLiteral("ab"));
+
+    const QString itemJson = item.toJson();
+    QVERIFY2(itemJson.contains(QStringLiteral("\"providerGroupId\": %1,").arg(digits)),
+             qPrintable(itemJson));
+}
+
+// Texts that look like a marked number stay texts; the layout is Qt's indented one.
+void TestDbStores::jsonLayoutOfSmallNumbers()
+{
+    ProviderFormProfile profile;
+    profile.setId(12);
+    profile.setDealerId(1001);
+    profile.setName("int64-00000000-0000-0000-0000-000000000000:5");
+    ProviderFormProfileItem item = makeItem(3, "\"quoted\" title", 1);
+    item.setProviderId(100);
+    profile.setItems({item});
+    const QString json = profile.toJson({});
+    QCOMPARE(json, QString::fromUtf8(QJsonDocument::fromVariant(profile.toVariantMap({})).toJson()));
+    ProviderFormProfile big = profile;
+    big.setDealerId(std::numeric_limits<qint64>::max());
+    ProviderFormProfile back;
+    back.fromJson(big.toJson({}));
+    QCOMPARE(back.name(), profile.name());
+    QCOMPARE(back.items().at(0).title(), QStringLiteral("\"quoted\" title"));
 }
 
 QTEST_GUILESS_MAIN(TestDbStores)

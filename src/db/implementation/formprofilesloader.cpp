@@ -28,7 +28,10 @@ bool maxId(QSqlQuery& query, const QString& sql, qint64& result)
     return true;
 }
 
-// Rolls back the transaction that a write began, unless it was committed.
+// The transaction of one write: rolled back unless it was committed. When the
+// connection already runs a transaction of a caller (the connection is shared by all
+// connectors of the thread), no transaction of its own can begin and the write runs
+// inside the caller's, which the caller ends.
 class WriteTransaction
 {
 public:
@@ -42,9 +45,10 @@ public:
         if (m_began && !m_committed)
             m_db.rollback();
     }
-    bool began() const { return m_began; }
     bool commit()
     {
+        if (!m_began)
+            return true;
         m_committed = m_db.commit();
         if (!m_committed)
             qWarning() << m_db.lastError();
@@ -205,10 +209,6 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
         return false;
     // All statements in one transaction: a failure leaves the stored profile as it was.
     WriteTransaction transaction(connector->db);
-    if (!transaction.began()) {
-        qWarning() << connector->db.lastError();
-        return false;
-    }
     QSqlQuery query(connector->db);
     query.prepare(QStringLiteral(
         "update formProfiles set name=:name, edited=:edited, tempId=:tempId, "
@@ -255,10 +255,6 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     if (connector.isNull())
         return false;
     WriteTransaction transaction(connector->db);
-    if (!transaction.began()) {
-        qWarning() << connector->db.lastError();
-        return false;
-    }
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
@@ -289,10 +285,6 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     if (connector.isNull())
         return 0;
     WriteTransaction transaction(connector->db);
-    if (!transaction.began()) {
-        qWarning() << connector->db.lastError();
-        return 0;
-    }
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
