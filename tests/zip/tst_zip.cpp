@@ -634,6 +634,260 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/send.zip")));
     }
 
+    // One file at the root or below a root folder name; bad root names are refused and
+    // leave the archive usable.
+    void addFileUnderRootName_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("entryName");
+        const int ok = Zip::Ok;
+        const int refused = Zip::InvalidEntryName;
+        QTest::newRow("root") << QString() << ok << "f.pmf";
+        QTest::newRow("root folder name") << "provider_forms" << ok << "provider_forms/f.pmf";
+        QTest::newRow("trailing slash") << "popupWidgets/" << ok << "popupWidgets/f.pmf";
+        QTest::newRow("leading slash") << "/fullKeyboards" << ok << "fullKeyboards/f.pmf";
+        QTest::newRow("nested root") << "forms/digitalKeyboards" << ok << "forms/digitalKeyboards/f.pmf";
+        QTest::newRow("parent") << "../up" << refused << QString();
+        QTest::newRow("inner parent") << "a/../../b" << refused << QString();
+        QTest::newRow("drive") << "C:/x" << refused << QString();
+        QTest::newRow("backslash") << "a\\b" << refused << QString();
+        QTest::newRow("double slash") << "a//b" << refused << QString();
+    }
+    void addFileUnderRootName()
+    {
+        QFETCH(QString, root);
+        QFETCH(int, result);
+        QFETCH(QString, entryName);
+        QTemporaryDir dir(path(QStringLiteral("rootXXXXXX")));
+        const QByteArray form = QByteArray("{\"widgets\": []}\n").repeated(30);
+        writeFile(dir.path() + QStringLiteral("/src/f.pmf"), form);
+        writeFile(dir.path() + QStringLiteral("/src/projectFile.pmfpro"), "{}");
+        const QString archive = dir.path() + QStringLiteral("/out.forms");
+
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addFile(dir.path() + QStringLiteral("/src/projectFile.pmfpro")), Zip::Ok);
+        const Zip::ErrorCode ec = zip.addFile(dir.path() + QStringLiteral("/src/f.pmf"), root);
+        QCOMPARE(int(ec), result);
+        if (ec != Zip::Ok)
+            QVERIFY(zip.formatError(ec) != zip.formatError(Zip::Ok));
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+
+        const QByteArray bytes = readFile(archive);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectory(bytes, entries, error), qPrintable(error));
+        QStringList expected{QStringLiteral("projectFile.pmfpro")};
+        if (!entryName.isEmpty())
+            expected << entryName;
+        QCOMPARE(namesOf(entries), expected);
+        if (!entryName.isEmpty()) {
+            QByteArray content;
+            QVERIFY2(rawzip::entryData(bytes, entries.last(), content, error), qPrintable(error));
+            QCOMPARE(content, form);
+        }
+    }
+
+    // A folder is named by the folder it stands for, however its path is written; a
+    // root name puts it below that name.
+    void addDirectoryNaming_data()
+    {
+        QTest::addColumn<QString>("relPath");
+        QTest::addColumn<QString>("currentDir");  // relative paths are taken from here
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("plain") << "workSpaceExport" << QString() << QString() << "workSpaceExport/";
+        QTest::newRow("trailing slash") << "workSpaceExport/" << QString() << QString() << "workSpaceExport/";
+        QTest::newRow("dot dot") << "workSpaceExport/forms/.." << QString() << QString() << "workSpaceExport/";
+        QTest::newRow("dot") << "workSpaceExport/." << QString() << QString() << "workSpaceExport/";
+        QTest::newRow("relative") << "workSpaceExport" << "." << QString() << "workSpaceExport/";
+        QTest::newRow("current folder") << "." << "workSpaceExport" << QString() << "workSpaceExport/";
+        QTest::newRow("parent of current")
+            << ".." << "workSpaceExport/forms" << QString() << "workSpaceExport/";
+        QTest::newRow("under root") << "workSpaceExport" << QString() << "export" << "export/workSpaceExport/";
+    }
+    void addDirectoryNaming()
+    {
+        QFETCH(QString, relPath);
+        QFETCH(QString, currentDir);
+        QFETCH(QString, root);
+        QFETCH(QString, prefix);
+        QTemporaryDir dir(path(QStringLiteral("namingXXXXXX")));
+        writeFile(dir.path() + QStringLiteral("/workSpaceExport/forms/projectFile.pmfpro"), "{}");
+        writeFile(dir.path() + QStringLiteral("/workSpaceExport/formProfile/idRefs"), "{}");
+        const QString archive = dir.path() + QStringLiteral("/out.pmwrk");
+        const QString savedCurrent = QDir::currentPath();
+        const QString folder = currentDir.isEmpty() ? dir.path() + QLatin1Char('/') + relPath : relPath;
+        if (!currentDir.isEmpty())
+            QVERIFY(QDir::setCurrent(dir.path() + QLatin1Char('/') + currentDir));
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        const Zip::ErrorCode added = zip.addDirectory(folder, root);
+        QDir::setCurrent(savedCurrent);
+        QCOMPARE(added, Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
+        QCOMPARE(namesOf(entries), (QStringList{prefix, prefix + QStringLiteral("formProfile/idRefs"),
+                                                prefix + QStringLiteral("forms/projectFile.pmfpro")}));
+    }
+
+    // The workspace staging folder added as a folder: every entry lies below
+    // "workSpaceExport/"; extracted with paths into a fresh folder and again into the
+    // same, existing folder, the workspace folders come back whole.
+    void workspaceStagingFolderRoundTrip()
+    {
+        QTemporaryDir dir(path(QStringLiteral("workspaceXXXXXX")));
+        const QString stage = dir.path() + QStringLiteral("/app/workSpaceExport");
+        const QMap<QString, QByteArray> files = {
+            {QStringLiteral("forms/projectFile.pmfpro"), QByteArray("{\"screens\": []}")},
+            {QStringLiteral("forms/providers_form.pmf"), QByteArray("{\"grid\": 50}\n").repeated(40)},
+            {QStringLiteral("forms/provider_forms/provider_12_1.pmf"), QByteArray("{}")},
+            {QStringLiteral("forms/providerPluginForms/1/start.pmf"), QByteArray("{\"plugin\": 1}")},
+            {QStringLiteral("forms/gif/anim.gif"), randomBytes(900)},
+            {QStringLiteral("skin/skin.qrc"), QByteArray("<RCC/>")},
+            {QStringLiteral("skin/images/bg.png"), randomBytes(1200)},
+            {QStringLiteral("skin/texture/t1.png"), randomBytes(300)},
+            {QStringLiteral("formProfile/idRefs"), QByteArray("{\"1\": \"a\"}")},
+            {QStringLiteral("formProfile/0f8fad5b-d9cb-469f-a165-70867728950e.json"), QByteArray("{}")},
+        };
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QVERIFY(writeFile(stage + QLatin1Char('/') + it.key(), it.value()));
+        QDir().mkpath(stage + QStringLiteral("/forms/swf"));
+
+        const QString archive = dir.path() + QStringLiteral("/work.pmwrk");
+        Zip zip;
+        QCOMPARE(zip.createArchive(archive), Zip::Ok);
+        QCOMPARE(zip.addDirectory(stage), Zip::Ok);
+        QCOMPARE(zip.closeArchive(), Zip::Ok);
+
+        QVector<rawzip::Entry> entries;
+        QString error;
+        QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
+        const QStringList expected = {
+            QStringLiteral("workSpaceExport/"),
+            QStringLiteral("workSpaceExport/formProfile/0f8fad5b-d9cb-469f-a165-70867728950e.json"),
+            QStringLiteral("workSpaceExport/formProfile/idRefs"),
+            QStringLiteral("workSpaceExport/forms/gif/anim.gif"),
+            QStringLiteral("workSpaceExport/forms/providerPluginForms/"),
+            QStringLiteral("workSpaceExport/forms/providerPluginForms/1/start.pmf"),
+            QStringLiteral("workSpaceExport/forms/provider_forms/provider_12_1.pmf"),
+            QStringLiteral("workSpaceExport/forms/swf/"),
+            QStringLiteral("workSpaceExport/forms/projectFile.pmfpro"),
+            QStringLiteral("workSpaceExport/forms/providers_form.pmf"),
+            QStringLiteral("workSpaceExport/skin/images/bg.png"),
+            QStringLiteral("workSpaceExport/skin/texture/t1.png"),
+            QStringLiteral("workSpaceExport/skin/skin.qrc"),
+        };
+        QCOMPARE(namesOf(entries), expected);
+
+        const auto checkExtracted = [&](const QString& target) {
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                const QString file = target + QStringLiteral("/workSpaceExport/") + it.key();
+                if (readFile(file) != it.value())
+                    return QStringLiteral("wrong or missing ") + file;
+            }
+            if (!QFileInfo(target + QStringLiteral("/workSpaceExport/forms/swf")).isDir())
+                return QStringLiteral("empty folder missing");
+            return QString();
+        };
+
+        // Fresh target with missing parents.
+        const QString fresh = dir.path() + QStringLiteral("/app/workSpaceImport/deeper");
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(fresh), UnZip::Ok);
+        unzip.closeArchive();
+        QString problem = checkExtracted(fresh);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        // The same target again, now holding older files, a read-only one among them, and
+        // files of its own that the archive does not know.
+        const QString old = fresh + QStringLiteral("/workSpaceExport/forms/projectFile.pmfpro");
+        QVERIFY(writeFile(old, "older project file"));
+        QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner));
+        QVERIFY(writeFile(fresh + QStringLiteral("/workSpaceExport/forms/mine.txt"), "mine"));
+        QVERIFY(writeFile(fresh + QStringLiteral("/workSpaceExport/skin/images/bg.png"), "older image"));
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(fresh), UnZip::Ok);
+        unzip.closeArchive();
+        problem = checkExtracted(fresh);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(readFile(fresh + QStringLiteral("/workSpaceExport/forms/mine.txt")), QByteArray("mine"));
+        QCOMPARE(QFileInfo(old).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    // Archives of another writer: nested files without folder entries, folder entries
+    // after their files, and a folder entry for a folder that also gets files.
+    void nestedFoldersFromOtherWriter_data()
+    {
+        QTest::addColumn<bool>("existingTarget");
+        QTest::newRow("fresh target") << false;
+        QTest::newRow("existing target") << true;
+    }
+    void nestedFoldersFromOtherWriter()
+    {
+        QFETCH(bool, existingTarget);
+        QTemporaryDir dir(path(QStringLiteral("nestedXXXXXX")));
+        const QByteArray deep = QByteArray("deep ").repeated(500);
+        const QString archive = dir.path() + QStringLiteral("/other.skin");
+        writeFile(archive, rawzip::build({
+                               rawzip::NewEntry{"skin.qrc", "<RCC/>", 8},
+                               rawzip::NewEntry{"images/a/b/c/deep.txt", deep, 8},
+                               rawzip::NewEntry{"images/a/b/c/", QByteArray()},
+                               rawzip::NewEntry{"images/", QByteArray()},
+                               rawzip::NewEntry{"texture/x/", QByteArray()},
+                               rawzip::NewEntry{"texture/x/t.png", "png bytes"},
+                               rawzip::NewEntry{"images/a/top.png", "top"},
+                           }));
+        const QString target = dir.path() + QStringLiteral("/skins/-1700000000");
+        if (existingTarget) {
+            QVERIFY(writeFile(target + QStringLiteral("/images/a/top.png"), "old top"));
+            QVERIFY(writeFile(target + QStringLiteral("/images/a/b/keep.txt"), "keep"));
+            QDir().mkpath(target + QStringLiteral("/texture/x"));
+        }
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(target), UnZip::Ok);
+        unzip.closeArchive();
+        QCOMPARE(readFile(target + QStringLiteral("/skin.qrc")), QByteArray("<RCC/>"));
+        QCOMPARE(readFile(target + QStringLiteral("/images/a/b/c/deep.txt")), deep);
+        QCOMPARE(readFile(target + QStringLiteral("/images/a/top.png")), QByteArray("top"));
+        QCOMPARE(readFile(target + QStringLiteral("/texture/x/t.png")), QByteArray("png bytes"));
+        QStringList tree = {QStringLiteral("images"), QStringLiteral("images/a"), QStringLiteral("images/a/b"),
+                            QStringLiteral("images/a/b/c"), QStringLiteral("images/a/b/c/deep.txt"),
+                            QStringLiteral("images/a/top.png"), QStringLiteral("skin.qrc"),
+                            QStringLiteral("texture"), QStringLiteral("texture/x"),
+                            QStringLiteral("texture/x/t.png")};
+        if (existingTarget)
+            tree << QStringLiteral("images/a/b/keep.txt");
+        tree.sort();
+        QCOMPARE(treeOf(target), tree);
+    }
+
+    // Every code has a text of its own; 0 is success.
+    void errorTexts()
+    {
+        Zip zip;
+        UnZip unzip;
+        QSet<QString> zipTexts;
+        for (int c = Zip::Ok; c <= Zip::InternalError; ++c)
+            zipTexts.insert(zip.formatError(Zip::ErrorCode(c)));
+        QCOMPARE(zipTexts.size(), int(Zip::InternalError) + 1);
+        QSet<QString> unzipTexts;
+        for (int c = UnZip::Ok; c <= UnZip::WriteFailed; ++c)
+            unzipTexts.insert(unzip.formatError(UnZip::ErrorCode(c)));
+        QCOMPARE(unzipTexts.size(), int(UnZip::WriteFailed) + 1);
+        QCOMPARE(int(Zip::Ok), 0);
+        QCOMPARE(int(UnZip::Ok), 0);
+        QVERIFY(zip.formatError(Zip::Ok).contains(QLatin1String("success")));
+        QCOMPARE(unzip.formatError(UnZip::Ok), zip.formatError(Zip::Ok));
+        QVERIFY(!zip.formatError(Zip::ErrorCode(999)).isEmpty());
+    }
+
     // Archives built by the test's own writer: stored and deflated entries are read.
     void readsStoredAndDeflatedEntries()
     {

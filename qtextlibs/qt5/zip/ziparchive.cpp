@@ -27,6 +27,7 @@ struct PendingEntry
 {
     QString name;      // entry name; a folder entry ends with "/"
     QString filePath;  // source file, empty for a folder entry
+    QString dirPath;   // source folder of a folder entry (its time and permissions)
 };
 
 bool byName(const QFileInfo& a, const QFileInfo& b)
@@ -100,7 +101,7 @@ public:
                     files.end());
 
         if (files.isEmpty())
-            out.append({prefix + QLatin1Char('/'), QString()});
+            out.append({prefix + QLatin1Char('/'), QString(), dir.absolutePath()});
         for (const QFileInfo& sub : qAsConst(subDirs)) {
             if (sub.isSymLink())
                 continue;
@@ -110,7 +111,7 @@ public:
                 return ec;
         }
         for (const QFileInfo& fi : qAsConst(files))
-            out.append({prefix + QLatin1Char('/') + fi.fileName(), fi.absoluteFilePath()});
+            out.append({prefix + QLatin1Char('/') + fi.fileName(), fi.absoluteFilePath(), QString()});
         return Zip::Ok;
     }
 
@@ -271,7 +272,8 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root,
     if (d->brokenBy != Ok)
         return d->brokenBy;
 
-    const QFileInfo fi(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+    // The absolute form, so that "." or "sub/.." are named by the folder they stand for.
+    const QFileInfo fi(QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
     if (path.isEmpty() || !fi.exists() || !fi.isDir()) {
         qWarning() << "zip: no such folder:" << path;
         return FileNotFound;
@@ -294,7 +296,7 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root,
     }
     for (const PendingEntry& entry : qAsConst(entries)) {
         const ErrorCode ec = entry.filePath.isEmpty()
-            ? d->writeFolderEntry(entry.name, fi.absoluteFilePath())
+            ? d->writeFolderEntry(entry.name, entry.dirPath)
             : d->writeFileEntry(entry.name, entry.filePath, level);
         if (ec != Ok)
             return ec;
