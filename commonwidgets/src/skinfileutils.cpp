@@ -79,6 +79,9 @@ ReadResult readJsonObject(const QString& path, bool cutAtNul, QJsonObject* objec
     }
     if (bytes.trimmed().isEmpty())
         return ReadResult::Empty;
+    // The text is decoded as UTF-8 first, so that a stray byte that is not UTF-8 reads as
+    // a replacement character instead of failing the whole file.
+    bytes = QString::fromUtf8(bytes).toUtf8();
 
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);

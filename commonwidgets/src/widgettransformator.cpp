@@ -126,7 +126,7 @@ void WidgetTransformator::startShowFromPointAnimation()
     if (m_widthAnimation->state() == QAbstractAnimation::Running
         || m_heightAnimation->state() == QAbstractAnimation::Running)
         return;
-    if (m_widget) {
+    if (!m_widget.isNull()) {
         m_width = m_widget->size().width();
         m_height = m_widget->size().height();
     } else {

@@ -4,11 +4,12 @@
 // widget's scene item changes: the widget keeps its grid place and geometry, and every
 // animation ends with the identity transform.
 
+#include <QGraphicsWidget>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class QGraphicsWidget;
 class QPropertyAnimation;
 
 // One entry of the list of selectable animations.
@@ -76,7 +77,8 @@ private:
     void applyPosition();
     void startSideAnimation(QPropertyAnimation*& animation, const char* property, double from);
 
-    QGraphicsWidget* m_widget;
+    // Guarded: the scene may delete the item while an animation of it still runs.
+    QPointer<QGraphicsWidget> m_widget;
     double m_widthScale = 1.0;
     double m_heightScale = 1.0;
     double m_positionX = 0;

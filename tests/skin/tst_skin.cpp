@@ -168,6 +168,7 @@ private slots:
     void saveFailureReported();
     void unparsableFilesKept_data();
     void unparsableFilesKept();
+    void notUtf8BytesStillRead();
     void gradients();
 
     // ---- textures ----
@@ -175,6 +176,7 @@ private slots:
     void textureUniqueFileNameAllTaken();
     void textureMaps();
     void textureUnsafeNames();
+    void textureFileWrittenInNameOrder();
 
     // ---- animation references ----
     void animationReferencesBasics();
@@ -188,6 +190,8 @@ private slots:
     void sideAnimationRetarget();
     void pointAnimation();
     void nullItemAndUnknownIds();
+    void itemDeletedWhileAnimating_data();
+    void itemDeletedWhileAnimating();
 };
 
 // ---------------------------------------------------------------- style record
@@ -252,6 +256,11 @@ void TestSkin::stylePartialMaps()
     const WidgetStyle sub;
     QVERIFY(sub.substyle(7).substyles.isEmpty());
     QVERIFY(sub.substyles.isEmpty());
+
+    // A missing index gives a default record and adds no entry to the map.
+    const WidgetStyle withSubs = sampleStyle(QStringLiteral("s"));
+    compareStyles(withSubs.substyle(1), WidgetStyle());
+    QCOMPARE(withSubs.substyles.keys(), (QList<int>{0, 2}));
 }
 
 void TestSkin::styleSubstyleKeys()
@@ -642,8 +651,11 @@ void TestSkin::themeAccessors()
     QCOMPARE(theme.mainStyles().keys(), QStringList{"Buttons"});
     QCOMPARE(theme.mainStyle("Buttons").color(), QStringLiteral("rgb(1,2,3)"));
     QCOMPARE(theme.namedStyle("none").bgColor(), QString());
+    theme.setCustomStyles({{"Mine", sampleStyle("m")}});
     theme.setMainStyles({});
+    QVERIFY(theme.mainStyles().isEmpty());
     QCOMPARE(theme.subStyles().size(), 1);
+    QCOMPARE(theme.customStyles().keys(), QStringList{"Mine"});
 
     theme.setPath("/a/");
     QCOMPARE(theme.path(), QStringLiteral("/a/"));
@@ -773,6 +785,24 @@ void TestSkin::unparsableFilesKept()
     QVERIFY(!theme.animationReferences().hasUnreadableFile());
     QCOMPARE(readJson(tmp.path() + "/animationReferences").value("wgtAnimations").toObject().keys(),
              QStringList{"lbl/QLabel"});
+}
+
+void TestSkin::notUtf8BytesStillRead()
+{
+    // The files are decoded as UTF-8 before they are parsed: a stray byte becomes a
+    // replacement character and the rest of the file is read.
+    QTemporaryDir tmp;
+    writeAll(tmp.path() + "/styles", "{\"mainStyles\": {\"Labels\": {\"color\": \"r\xe9" "d\"}}}");
+    writeAll(tmp.path() + "/animationReferences",
+             "{\"wgtAnimations\": {\"lbl\xff/TextLabel\": [{\"animationId\": 2, \"animationType\": 1}]}}");
+    writeAll(tmp.path() + "/textureInfo", "\xef\xbb\xbf{\"files\": [{\"fileName\": \"a.png\"}]}");
+    TerminalTheme theme;
+    QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
+    QVERIFY(!theme.isOldFormat());
+    QCOMPARE(theme.mainStyle("Labels").color(), QStringLiteral("r\ufffdd"));
+    QCOMPARE(theme.animationReferences().widgetAnimations(QStringLiteral("lbl\ufffd/TextLabel")).size(), 1);
+    QCOMPARE(theme.textureInfo().files().keys(), QStringList{"a.png"});
+    QVERIFY(theme.save());
 }
 
 void TestSkin::gradients()
@@ -941,6 +971,38 @@ void TestSkin::textureUnsafeNames()
     QVERIFY(!SkinFiles::isPlainFileName(""));
     QVERIFY(!SkinFiles::isPlainFileName("."));
     QVERIFY(!SkinFiles::isPlainFileName(QStringLiteral("a\u0001b")));
+}
+
+void TestSkin::textureFileWrittenInNameOrder()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/textureInfo";
+    writeAll(path, "{\"files\": ["
+                   "{\"parts\": [{\"name\": \"z\", \"file\": \"z.png\", \"x\": 4, \"y\": 3, \"w\": 2, \"h\": 1},"
+                   "             {\"name\": \"a\", \"file\": \"a.png\", \"x\": 1, \"y\": 2, \"w\": 3, \"h\": 4}],"
+                   " \"fileName\": \"wood.png\"},"
+                   "{\"fileName\": \"brick.png\", \"parts\": []}"
+                   "]}");
+    TextureInfo info;
+    info.setFilePath(path);
+    QVERIFY(info.load());
+    QVERIFY(info.save());
+
+    const QJsonArray files = readJson(path).value("files").toArray();
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.at(0).toObject().value("fileName").toString(), QStringLiteral("brick.png"));
+    const QJsonArray parts = files.at(1).toObject().value("parts").toArray();
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(0).toObject().value("name").toString(), QStringLiteral("a"));
+    QCOMPARE(parts.at(1).toObject().value("x").toInt(), 4);
+    QCOMPARE(parts.at(1).toObject().value("h").toInt(), 1);
+    // Indented four spaces a level, keys in alphabetical order.
+    QVERIFY(readAll(path).startsWith("{\n    \"files\": [\n        {\n            \"fileName\": \"brick.png\",\n"));
+
+    TextureInfo again;
+    again.setFilePath(path);
+    QVERIFY(again.load());
+    QCOMPARE(again.toMap(), info.toMap());
 }
 
 // ---------------------------------------------------------------- animation references
@@ -1224,6 +1286,44 @@ void TestSkin::nullItemAndUnknownIds()
     heightAnim->setCurrentTime(400);
     QCOMPARE(empty.heightScale(), 1.0);
     QVERIFY(!empty.widget());
+}
+
+void TestSkin::itemDeletedWhileAnimating_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::newRow("from left") << 1;
+    QTest::newRow("from bottom") << 4;
+    QTest::newRow("from center point") << 5;
+}
+
+void TestSkin::itemDeletedWhileAnimating()
+{
+    // The scene may drop the item while its show animation still runs; the rest of the
+    // run must not touch it.
+    QFETCH(int, id);
+    QGraphicsScene scene;
+    QGraphicsProxyWidget* proxy = scene.addWidget(new QLabel("x"));
+    proxy->setGeometry(QRectF(0, 0, 100, 50));
+    WidgetTransformator t(proxy);
+    t.startAnimation(id);
+    QPropertyAnimation* running = nullptr;
+    for (QPropertyAnimation* a : t.findChildren<QPropertyAnimation*>()) {
+        if (a->state() == QAbstractAnimation::Running)
+            running = a;
+    }
+    QVERIFY(running);
+    running->setCurrentTime(running->duration() / 2);
+    delete proxy;
+    QVERIFY(!t.widget());
+    running->setCurrentTime(running->duration());
+    if (id == 5) {
+        QPropertyAnimation* heightAnim = animationOf(t, "heightScale");
+        QCOMPARE(heightAnim->state(), QAbstractAnimation::Running);
+        heightAnim->setCurrentTime(400);
+        QCOMPARE(t.heightScale(), 1.0);
+    }
+    t.startAnimation(id);
+    QVERIFY(!t.widget());
 }
 
 QTEST_MAIN(TestSkin)
