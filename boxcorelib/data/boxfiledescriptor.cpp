@@ -2,6 +2,7 @@
 
 #include "iboxfileloader.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QVariantList>
@@ -59,9 +60,19 @@ BoxFileDescriptor::BoxFileDescriptor(const QVariantMap& map)
 
     m_files.clear();
     if (map.contains(QStringLiteral("files"))) {
-        const QVariantList list = map.value(QStringLiteral("files")).toList();
-        for (const QVariant& element : list)
+        const QVariant filesValue = map.value(QStringLiteral("files"));
+        if (!filesValue.isNull() && !filesValue.canConvert<QVariantList>())
+            qWarning() << "BoxFileDescriptor: \"files\" is not a list; no nested files read, id"
+                       << m_id;
+        const QVariantList list = filesValue.toList();
+        for (int i = 0; i < list.size(); ++i) {
+            const QVariant& element = list.at(i);
+            // An element that is not a map still takes its place, with all defaults.
+            if (!element.canConvert<QVariantMap>())
+                qWarning() << "BoxFileDescriptor: element" << i
+                           << "of \"files\" is not a map; kept with defaults, id" << m_id;
             m_files.append(BoxFileDescriptor(element.toMap()));
+        }
     }
 }
 

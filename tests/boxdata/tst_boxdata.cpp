@@ -244,11 +244,77 @@ private slots:
         QVariantMap map;
         map.insert("files", QVariantList{QVariantMap{{"localUid", "a"}}, QStringLiteral("odd"),
                                          QVariantMap{{"id", 9}}});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("element 1 of \"files\" is not a map; kept with defaults"));
         const BoxFileDescriptor d(map);
         QCOMPARE(d.files().size(), 3);
         QCOMPARE(d.files().at(0).localUid(), QString("a"));
         QCOMPARE(d.files().at(1), BoxFileDescriptor());
         QCOMPARE(d.files().at(2).id(), qint64(9));
+    }
+
+    void descriptorBadFilesValue_data()
+    {
+        QTest::addColumn<QVariant>("files");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<int>("count");
+        QTest::newRow("text") << QVariant(QStringLiteral("a.zip")) << true << 0;
+        QTest::newRow("number") << QVariant(5) << true << 0;
+        QTest::newRow("map") << QVariant(QVariantMap{{"id", 1}}) << true << 0;
+        QTest::newRow("null") << QVariant() << false << 0;
+        QTest::newRow("empty list") << QVariant(QVariantList()) << false << 0;
+        QTest::newRow("null element") << QVariant(QVariantList{QVariant()}) << true << 1;
+    }
+
+    // A "files" value that is not a list of maps is logged and leaves defaults, never a crash.
+    void descriptorBadFilesValue()
+    {
+        QFETCH(QVariant, files);
+        QFETCH(bool, warned);
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg)
+                    warnings.append(text);
+            });
+        const BoxFileDescriptor d(QVariantMap{{"id", 3}, {"files", files}});
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        if (warned) {
+            QVERIFY2(warnings.first().contains(QStringLiteral("\"files\" is not a")), qPrintable(warnings.first()));
+            QVERIFY(warnings.first().contains(QStringLiteral("id 3")));
+        }
+        QTEST(int(d.files().size()), "count");
+        for (const BoxFileDescriptor& file : d.files())
+            QCOMPARE(file, BoxFileDescriptor());
+        QCOMPARE(d.id(), qint64(3));
+    }
+
+    // The server form: written map -> JSON text -> parsed map gives the same descriptor,
+    // nested files and ids beyond 32 bits included (within the 2^53 that Qt 5's JSON
+    // writer keeps exact; larger ids from server text are covered by descriptorReadMap).
+    void descriptorJsonRoundTrip()
+    {
+        BoxFileDescriptor d = sampleDescriptor();
+        const qint64 largestExact = Q_INT64_C(9007199254740992);
+        d.setId(largestExact);
+        const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(d.toVariantMap())).toJson();
+        QVERIFY(json.contains("\"id\": 9007199254740992"));
+        QVERIFY(json.contains("\"dealerId\": 4294967297"));
+        const BoxFileDescriptor back(QJsonDocument::fromJson(json).object().toVariantMap());
+        QCOMPARE(back, d);
+
+        // A default descriptor's JSON carries nulls for the zero numbers; they read back as 0.
+        const QByteArray defaults = QJsonDocument(QJsonObject::fromVariantMap(BoxFileDescriptor().toVariantMap()))
+                                        .toJson(QJsonDocument::Compact);
+        QCOMPARE(defaults, QByteArray("{\"dataHash\":\"\",\"dataSize\":null,\"dealerId\":null,\"id\":null,"
+                                      "\"kindId\":-1,\"name\":\"\",\"title\":\"\",\"url\":\"\"}"));
+        const BoxFileDescriptor fromDefaults(QJsonDocument::fromJson(defaults).object().toVariantMap());
+        QCOMPARE(fromDefaults.id(), qint64(0));
+        QCOMPARE(fromDefaults.dealerId(), qint64(0));
+        QCOMPARE(fromDefaults.dataSize(), qint64(0));
+        QCOMPARE(fromDefaults.kind(), -1);
     }
 
     void descriptorEquality()
@@ -274,9 +340,19 @@ private slots:
         const BoxFileDescriptor expected = source;
         BoxFileDescriptor moved(std::move(source));
         QCOMPARE(moved, expected);
+        // The four texts are transferred; numbers, localUid and nested files are copied.
+        QVERIFY(source.name().isNull() && source.title().isNull() && source.url().isNull()
+                && source.dataHash().isNull());
+        QCOMPARE(source.id(), expected.id());
+        QCOMPARE(source.kind(), expected.kind());
+        QCOMPARE(source.localUid(), expected.localUid());
+        QCOMPARE(source.files(), expected.files());
         BoxFileDescriptor assigned;
         assigned = std::move(moved);
         QCOMPARE(assigned, expected);
+        QVERIFY(moved.name().isNull());
+        QCOMPARE(moved.dataSize(), expected.dataSize());
+        QCOMPARE(moved.files(), expected.files());
     }
 
     void descriptorHashBytes_data()
