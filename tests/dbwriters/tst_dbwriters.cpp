@@ -44,6 +44,26 @@ bool logged(const QString& level, const QString& part)
     return false;
 }
 
+int loggedCount(const QString& level, const QString& part)
+{
+    int found = 0;
+    for (const QString& message : qAsConst(g_messages)) {
+        if (message.startsWith(level) && message.contains(part))
+            ++found;
+    }
+    return found;
+}
+
+// The first message of the level that holds the text.
+QString loggedMessage(const QString& level, const QString& part)
+{
+    for (const QString& message : qAsConst(g_messages)) {
+        if (message.startsWith(level) && message.contains(part))
+            return message;
+    }
+    return QString();
+}
+
 QVariantList jsonList(const char* json)
 {
     QJsonParseError error;
@@ -97,14 +117,23 @@ private slots:
     void failedCommitIsReported_data();
     void failedCommitIsReported();
     void writersWithoutConnectorWriteNothing();
+    void transactionThatCannotBeginWritesNothing_data();
+    void transactionThatCannotBeginWritesNothing();
+    void columnsAddedLaterTakePart();
+    void refusedRecordWarningsCarryTheRecord();
+    void groupWithoutNameKeepsTheRecordAsItCame();
+    void barcodeItemsWithoutRanges();
 
     void formProfilesReplaceTheStoredOnes();
     void refusedFormProfileRowsAreReported();
     void failingBoxInfoUpdateKeepsOldProfiles();
+    void formProfileDefaultsAndRefusedImages();
 
     void enabledProviders_data();
     void enabledProviders();
     void resetObjVersionSetsEveryVersion();
+    void enablingIsAllOrNothing();
+    void resetObjVersionGoesOnAfterAFailure();
 
     void regionsAndDefCodesUpsert();
     void refusedDefCodeIsReported();
@@ -114,6 +143,9 @@ private slots:
     void removeDefCodes();
     void failedExportWriteIsReported_data();
     void failedExportWriteIsReported();
+    void defCodesFileImport();
+    void failedExportQueryKeepsTheFile_data();
+    void failedExportQueryKeepsTheFile();
 
     void providersFileRoundTrip();
     void providersFileEdgeCases();
@@ -942,6 +974,287 @@ void TestDbWriters::providersFileEdgeCases()
     m_manager->updateProvidersFromFile(writeFile("page.json", kPage));
     QCOMPARE(count("providers"), 1);
     QVERIFY(g_messages.isEmpty());
+}
+
+void TestDbWriters::transactionThatCannotBeginWritesNothing_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("groups") << "updateGroups" << "groups";
+    QTest::newRow("providers") << "updateProviders" << "providers";
+    QTest::newRow("regions") << "saveRegions" << "regions";
+    QTest::newRow("def codes") << "saveDefCodes" << "defcodes";
+    QTest::newRow("def codes removal") << "removeDefCodes" << "defcodes";
+}
+
+void TestDbWriters::transactionThatCannotBeginWritesNothing()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, table);
+    exec("insert into defcodes (id, regionId, providerId, minPhone, maxPhone) values (1, 1, 1, 1, 2)");
+    const qint64 before = count(table);
+    // A transaction already open on the connection: the writer's own cannot begin.
+    QVERIFY(db().transaction());
+    g_messages.clear();
+    bool result = true;
+    if (writer == "updateGroups")
+        result = m_manager->updateGroups({QVariantMap{{"id", 1}, {"name", "G"}}, QVariantMap{{"id", 2}, {"name", "H"}}});
+    else if (writer == "updateProviders")
+        result = m_manager->updateProviders({QVariantMap{{"id", 1}, {"name", "P"}}, QVariantMap{{"id", 2}, {"name", "Q"}}});
+    else if (writer == "saveRegions")
+        result = m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}}, QVariantMap{{"id", 2}, {"name", "S"}}});
+    else if (writer == "saveDefCodes")
+        result = m_manager->saveDefCodes({QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 1},
+                                                      {"minPhone", 1}, {"maxPhone", 2}}});
+    else {
+        m_manager->removeDefCodes();
+        result = false;  // tells nothing; the table and the log show the outcome
+    }
+    QVERIFY(!result);
+    // Nothing was written inside the open transaction either.
+    QCOMPARE(count(table), before);
+    QCOMPARE(loggedCount("C:", "Begin transaction error"), 1);
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY(db().rollback());
+}
+
+void TestDbWriters::columnsAddedLaterTakePart()
+{
+    exec("alter table regions add column extra text");
+    exec("alter table providers add column extraFlag integer");
+    exec("alter table providerparams add column hint text");
+
+    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}, {"extra", "x"}}}));
+    QCOMPARE(scalar("select extra from regions where id = 1").toString(), QStringLiteral("x"));
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 1, "groupId": 1, "groupName": "G", "name": "P", "extraFlag": true,
+         "parameters": [{"name": "a", "pos": 0, "hint": "h"}]}
+    ])")));
+    QCOMPARE(scalar("select extraFlag from providers where id = 1").toLongLong(), 1);
+    QCOMPARE(scalar("select hint from providerparams where providerId = 1").toString(), QStringLiteral("h"));
+    QVariantList tree;
+    QVERIFY(m_manager->loadProviderParams(1, tree));
+    QCOMPARE(tree.value(0).toMap().value("hint").toString(), QStringLiteral("h"));
+}
+
+void TestDbWriters::refusedRecordWarningsCarryTheRecord()
+{
+    // Regions: the bound values in double quotes, then the statement once more.
+    exec("create trigger refuseregion before insert on regions when new.id = 2 "
+         "begin select raise(abort, 'region refused'); end");
+    QVERIFY(!m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "Kept"}},
+                                     QVariantMap{{"id", 2}, {"name", "Refused region"}}}));
+    QCOMPARE(count("regions"), 1);
+    const QString region = loggedMessage("W:", "region refused");
+    QVERIFY2(region.startsWith("W:Database error: "), qPrintable(region));
+    QVERIFY(region.contains("id = 2"));
+    QVERIFY(region.contains("\"{") && region.contains("Refused region"));
+    QCOMPARE(region.count("insert into regions"), 2);
+
+    // Def codes: the record map itself, keys that name no column included.
+    g_messages.clear();
+    QVERIFY(!m_manager->saveDefCodes({QVariantMap{{"id", 3}, {"regionId", 1}, {"minPhone", 1},
+                                                  {"maxPhone", 2}, {"marker", "zz-record-marker"}}}));
+    const QString defCode = loggedMessage("W:", "Database error: ");
+    QVERIFY(defCode.contains("id = 3"));
+    QVERIFY2(defCode.contains("zz-record-marker"), qPrintable(defCode));
+
+    // Providers: the bound values in double quotes, then the statement once more.
+    g_messages.clear();
+    QVERIFY(!m_manager->updateProviders({QVariantMap{{"id", 9}, {"aliases", "zz-provider-marker"}}}));
+    const QString provider = loggedMessage("W:", "zz-provider-marker");
+    QVERIFY2(provider.startsWith("W:Database error: "), qPrintable(provider));
+    QVERIFY(provider.contains("id = 9"));
+    QVERIFY(provider.contains("\"{"));
+    QCOMPARE(provider.count("insert into providers"), 2);
+    QVERIFY(logged("W:", "Providers left out: 9"));
+}
+
+void TestDbWriters::groupWithoutNameKeepsTheRecordAsItCame()
+{
+    QVariantList page = jsonList(R"([
+        {"id": 501, "groupId": 10, "name": "No group name"},
+        {"id": 502, "groupId": 10, "groupName": "", "name": "Empty group name"},
+        {"id": 503, "groupId": 20, "groupName": "Second", "name": "Named"},
+        {"id": 504, "groupId": null, "groupName": "Ignored", "name": "Null group"}
+    ])");
+    const QVariantList original = page;
+    QVariantList groups{QVariantMap{{"id", 1}}};  // emptied first
+    m_manager->prepareProviders(page, groups);
+    QCOMPARE(groups, QVariantList({QVariantMap{{"id", qint64(20)}, {"name", "Second"}}}));
+    QCOMPARE(page.at(0), original.at(0));
+    QCOMPARE(page.at(1), original.at(1));
+    QCOMPARE(page.at(3), original.at(3));
+    const QVariantMap named = page.at(2).toMap();
+    QVERIFY(!named.contains("groupName"));
+    QCOMPARE(named.value("groupId").userType(), int(QMetaType::LongLong));
+    QCOMPARE(loggedCount("W:", "Incorrect group: 10"), 2);
+
+    // With the group stored from an earlier page, such providers keep the group id they came with.
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    g_messages.clear();
+    QVERIFY(m_manager->saveProviders(original));
+    QCOMPARE(count("providers", "id in (501, 502) and groupId = 10"), 2);
+    QCOMPARE(count("providers", "id = 504 and groupId is null"), 1);
+    QCOMPARE(scalar("select name from groups where id = 10").toString(), QStringLiteral("Mobile"));
+    QVERIFY(logged("W:", "Incorrect group: 10"));
+}
+
+void TestDbWriters::barcodeItemsWithoutRanges()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
+        {"id": 601, "name": "Codes",
+         "barcode": {"itm": [{"pos": {"s": 0, "f": 1}, "inter": []},
+                             {},
+                             {"pos": {"s": 2, "f": 4}, "inter": [{}, {"s": 5, "f": 9}]},
+                             {"inter": [{"f": 3}]}]}}
+    ])")));
+    QCOMPARE(rows("select firstSymbol, lastSymbol, firstValue, lastValue from barcodes order by id"),
+             QVariantList({QVariantMap{{"firstSymbol", 2}, {"lastSymbol", 4}, {"firstValue", 5}, {"lastValue", 9}},
+                           QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 0}, {"firstValue", 0}, {"lastValue", 3}}}));
+
+    // An empty list only removes the stored rows.
+    QVERIFY(m_manager->updateProviderBarcodes(QVariantList(), 601));
+    QCOMPARE(count("barcodes"), 0);
+}
+
+void TestDbWriters::formProfileDefaultsAndRefusedImages()
+{
+    const QVariantList profiles = jsonList(R"([
+     {"id": 1, "dealerId": 1, "name": "Empty uid", "localUid": ""},
+     {"id": 2, "dealerId": 1, "name": "Given", "localUid": "u-2", "options": 3, "overpayProfileId": 1},
+     {"id": 3, "dealerId": 1, "name": "Bad image", "img": {"id": 905, "dealerId": 1, "kindId": 1}}
+    ])");
+    // The image descriptor without a name is refused: the store is reported incomplete,
+    // the profile still records the image's id.
+    QVERIFY(!m_manager->saveFormProfile(profiles, 0));
+    QVERIFY(logged("W:", "Form profile image descriptors left out: 905"));
+    QCOMPARE(count("fileDescriptors"), 0);
+    QCOMPARE(scalar("select imgId from formProfiles where id = 3").toLongLong(), 905);
+
+    const QVariantMap first = rows("select * from formProfiles where id = 1").value(0).toMap();
+    QCOMPARE(first.value("edited").toLongLong(), 1);
+    QCOMPARE(first.value("localUid").toString().size(), 36);
+    QCOMPARE(first.value("options").toLongLong(), 0);
+    QVERIFY(first.value("changeProfileId").isNull());
+    const QVariantMap second = rows("select * from formProfiles where id = 2").value(0).toMap();
+    QCOMPARE(second.value("edited").toLongLong(), 0);
+    QCOMPARE(second.value("localUid").toString(), QStringLiteral("u-2"));
+    QCOMPARE(second.value("options").toLongLong(), 3);
+    QCOMPARE(second.value("changeProfileId").toLongLong(), 1);
+    QCOMPARE(count("formProfiles"), 3);
+}
+
+void TestDbWriters::enablingIsAllOrNothing()
+{
+    exec("insert into groups (id, name) values (1, 'G')");
+    QVERIFY(db().transaction());
+    QSqlQuery insert(db());
+    insert.prepare("insert into providers (id, groupId, name, enabled) values (:id, 1, 'P', :enabled)");
+    for (int i = 1; i <= 300; ++i) {
+        insert.bindValue(":id", i);
+        insert.bindValue(":enabled", i == 1 || i == 2 ? 1 : 0);
+        QVERIFY(insert.exec());
+    }
+    QVERIFY(db().commit());
+    // The second chunk of ids fails: the first chunk and the disabling are undone.
+    exec("create trigger noenable before update of enabled on providers "
+         "when new.enabled = 1 and new.id = 290 begin select raise(abort, 'not enabled'); end");
+    QVariantList ids;
+    for (int i = 3; i <= 300; ++i)
+        ids << double(i);
+    QVERIFY(!m_manager->updateEnabledProviders(ids));
+    QCOMPARE(rows("select id from providers where enabled = 1 order by id"),
+             QVariantList({QVariantMap{{"id", 1}}, QVariantMap{{"id", 2}}}));
+    QVERIFY(logged("C:", "not enabled"));
+    // The connection is usable again.
+    QVERIFY(db().transaction());
+    QVERIFY(db().rollback());
+}
+
+void TestDbWriters::resetObjVersionGoesOnAfterAFailure()
+{
+    QVERIFY(m_manager->saveProviders(jsonList(kPage)));
+    exec("insert into comissions (id, name, objVersion) values (1, 'C', 8)");
+    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, 'P', 1, 8)");
+    exec("insert into formProfiles (id, dealerId, name, objVersion) values (1, 1, 'F', 8)");
+    exec("PRAGMA foreign_keys = false");
+    exec("insert into pays (id, packId, providerId, currencyId, created, summ, state, objVersion) "
+         "values (1, 1, 101, 643, '2024-01-01', 100, 1, 12)");
+    exec("PRAGMA foreign_keys = true");
+    const qint64 payVersion = scalar("select objVersion from pays").toLongLong();  // set by the schema
+    QVERIFY(payVersion != -1);
+    exec("create trigger keepprofileversion before update of objVersion on profiles "
+         "begin select raise(abort, 'version kept'); end");
+
+    m_manager->resetObjVersion();
+    QVERIFY(logged("C:", "version kept"));
+    QCOMPARE(scalar("select objVersion from profiles").toLongLong(), 8);
+    // The statements before and after the failing one are committed.
+    QCOMPARE(count("providers", "objVersion <> -1"), 0);
+    QCOMPARE(scalar("select objVersion from comissions").toLongLong(), -1);
+    QCOMPARE(scalar("select objVersion from formProfiles").toLongLong(), -1);
+    QCOMPARE(scalar("select enabledProvidersObjVersion from boxinfo").toString(), QStringLiteral("-1"));
+    QCOMPARE(scalar("select objVersion from pays").toLongLong(), payVersion);
+}
+
+void TestDbWriters::defCodesFileImport()
+{
+    m_manager->updateDefcodesFromFile(m_folder + "/missing.json");
+    QVERIFY(logged("W:", "defcodes file error: "));
+    m_manager->updateDefcodesFromFile(writeFile("broken.json", "[{\"id\": 1"));
+    QVERIFY(logged("W:", "JSON error:"));
+    QCOMPARE(count("defcodes"), 0);
+
+    g_messages.clear();
+    m_manager->updateDefcodesFromFile(writeFile("defcodes.json", R"([
+        {"id": 4, "regionId": 1, "providerId": 2, "minPhone": 9000000000, "maxPhone": 9009999999},
+        {"id": 5, "regionId": 1, "minPhone": 1, "maxPhone": 2}
+    ])"));
+    // The record without a provider is refused; the other is stored.
+    QCOMPARE(rows("select id, maxPhone, objVersion from defcodes"),
+             QVariantList({QVariantMap{{"id", 4}, {"maxPhone", Q_INT64_C(9009999999)}, {"objVersion", -1}}}));
+    QVERIFY(logged("W:", "id = 5"));
+
+    // A table that holds a row reads no file.
+    g_messages.clear();
+    m_manager->updateDefcodesFromFile(m_folder + "/missing.json");
+    QVERIFY(g_messages.isEmpty());
+}
+
+void TestDbWriters::failedExportQueryKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("regions") << "regions" << "regions";
+    QTest::newRow("defcodes") << "defcodes" << "defcodes";
+    QTest::newRow("providers, groups query") << "providers" << "groups";
+    QTest::newRow("providers, providers query") << "providers" << "providers";
+}
+
+void TestDbWriters::failedExportQueryKeepsTheFile()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, renamed);
+    const QString target = writeFile("out.json", "previous");
+    exec(QStringLiteral("alter table %1 rename to %1_away").arg(renamed));
+    g_messages.clear();
+
+    bool result = true;
+    if (which == "regions")
+        result = m_manager->exportRegionsToFile(target);
+    else if (which == "defcodes")
+        result = m_manager->exportDefcodesToFile(target);
+    else
+        result = m_manager->exportProvidersToFile(target);
+    QVERIFY(!result);
+    QVERIFY(logged("C:", "Database error: "));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("previous"));
+    // The read transaction was rolled back.
+    QVERIFY(db().transaction());
+    QVERIFY(db().rollback());
 }
 
 QTEST_GUILESS_MAIN(TestDbWriters)

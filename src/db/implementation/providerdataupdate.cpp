@@ -169,7 +169,15 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
             write.bindValue(upsert.placeholders.at(i), value);
         }
 
-        savepoint.exec();
+        // Without its savepoint the provider could not be undone as a whole: leave it out.
+        if (!savepoint.exec()) {
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << savepoint.lastError().databaseText() << logEndl
+                  << savepoint.lastQuery() << logEndl << "id = " << providerId;
+            });
+            leftOut << providerId;
+            continue;
+        }
         bool written = write.exec();
         if (!written) {
             const QSqlError error = write.lastError();
@@ -204,7 +212,9 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
             continue;
         }
         // Back to the provider's stored state: no half-written parameter tree.
-        rollbackToSavepoint.exec();
+        if (!rollbackToSavepoint.exec())
+            qCritical().noquote().nospace() << tr("Database error: ")
+                                            << rollbackToSavepoint.lastError().text();
         releaseSavepoint.exec();
         qWarning().noquote().nospace() << tr("Provider %1 keeps its stored state: it could not be written whole")
                                     .arg(providerId);
