@@ -169,6 +169,7 @@ private slots:
     void unparsableFilesKept_data();
     void unparsableFilesKept();
     void notUtf8BytesStillRead();
+    void unreadableFilesKept();
     void gradients();
 
     // ---- textures ----
@@ -785,6 +786,29 @@ void TestSkin::unparsableFilesKept()
     QVERIFY(!theme.animationReferences().hasUnreadableFile());
     QCOMPARE(readJson(tmp.path() + "/animationReferences").value("wgtAnimations").toObject().keys(),
              QStringList{"lbl/QLabel"});
+}
+
+void TestSkin::unreadableFilesKept()
+{
+    // Entries that exist but do not open for reading (folders in the way here; the tests
+    // may run with rights that read every file) are logged and left alone.
+    QTemporaryDir tmp;
+    for (const char* name : {"styles", "style", "gradients", "textureInfo", "animationReferences"})
+        QVERIFY(QDir(tmp.path()).mkpath(QString::fromLatin1(name) + "/inner"));
+    TerminalTheme theme;
+    QSignalSpy loaded(&theme, &TerminalTheme::loaded);
+    QVERIFY(!theme.load(tmp.path() + "/skin.qrc"));
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(theme.isOldFormat());
+    QVERIFY(theme.importedStyles().isEmpty());
+    QVERIFY(theme.gradients().isEmpty());
+    QVERIFY(theme.textureInfo().hasUnreadableFile());
+    QVERIFY(theme.animationReferences().hasUnreadableFile());
+    QVERIFY(!theme.save());
+    QVERIFY(!theme.textureInfo().save());
+    QVERIFY(!theme.animationReferences().save());
+    for (const char* name : {"styles", "style", "gradients", "textureInfo", "animationReferences"})
+        QVERIFY(QFileInfo(tmp.path() + "/" + name + "/inner").isDir());
 }
 
 void TestSkin::notUtf8BytesStillRead()
