@@ -10,9 +10,16 @@
 #include <QThread>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcDb, "db")
 Q_LOGGING_CATEGORY(lcLevels, "levels")
 Q_LOGGING_CATEGORY(lcSink, "sinkcat")
+Q_LOGGING_CATEGORY(lcBlocked, "blocked")
 
 namespace {
 
@@ -52,6 +59,39 @@ int indexOfLineContaining(const QStringList& lines, const QString& needle)
     return -1;
 }
 
+#ifdef Q_OS_UNIX
+// Sends the process's standard error into a file until finish() (or destruction).
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString& path)
+        : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { finish(); }
+
+    QString finish()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        return readAll(m_path);
+    }
+
+private:
+    QString m_path;
+    int m_saved = -1;
+};
+#endif
+
 }  // namespace
 
 class TestLogger : public QObject
@@ -65,6 +105,7 @@ private slots:
 
     void makePathCreatesFolderNotWritableByOthers();
     void makePathLeavesExistingPathAlone();
+    void makePathSecuresEveryFolderItMakes();
     void logEndlLinesUpUnderTheHead();
     void headColumns_data();
     void headColumns();
@@ -84,6 +125,10 @@ private slots:
     void reopenedFileWithoutKeepOpen();
     void cleanupByDate();
     void releaseRestoresQtHandler();
+    void startAndStopBlocks();
+    void keptFileGoesOnAfterFolderMoved();
+    void standardErrorOutput();
+    void unopenableFileFallsBackToStandardError();
 
 private:
     void startDailyLog(int days = 10, QtMsgType minimum = QtDebugMsg);
@@ -147,6 +192,28 @@ void TestLogger::makePathLeavesExistingPathAlone()
     QVERIFY(QFile::setPermissions(path, tight));
     QVERIFY(makePath(path, QFileDevice::Permissions(0x7077)));
     QCOMPARE(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), tight);
+}
+
+void TestLogger::makePathSecuresEveryFolderItMakes()
+{
+#ifdef Q_OS_UNIX
+    // With an open umask the folders that mkpath makes would be writable by everybody.
+    const QFileDevice::Permissions above = QFile::permissions(m_dir.path());
+    const mode_t oldMask = ::umask(0);
+    const QString top = m_dir.filePath(QStringLiteral("wide"));
+    const bool made = makePath(top + QStringLiteral("/middle/leaf"), QFileDevice::Permissions(0x7077));
+    ::umask(oldMask);
+    QVERIFY(made);
+    for (const QString& folder : {top, top + QStringLiteral("/middle"), top + QStringLiteral("/middle/leaf")}) {
+        const QFileDevice::Permissions got = QFile::permissions(folder);
+        QVERIFY2(!(got & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(folder));
+        QVERIFY2(got & QFileDevice::ExeOwner, qPrintable(folder));
+    }
+    // The existing folder above them is left alone.
+    QCOMPARE(QFile::permissions(m_dir.path()), above);
+#else
+    QSKIP("umask is a POSIX notion");
+#endif
 }
 
 void TestLogger::logEndlLinesUpUnderTheHead()
@@ -509,6 +576,103 @@ void TestLogger::releaseRestoresQtHandler()
     const QString text = readAll(path);
     QVERIFY(text.contains(QStringLiteral("Stop logging")));
     QVERIFY(!text.contains(QStringLiteral("after release")));
+}
+
+void TestLogger::startAndStopBlocks()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("blocks"));
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, QtDebugMsg));
+    releaseLog();
+    const QString path = folder + QStringLiteral("/%1_%2.log").arg(today(), kApp);
+    const QStringList lines = linesOf(readAll(path));
+    const QString pad(15, QLatin1Char(' '));
+    // Two line ends, the rule of 80 dashes, the head, the function and the text.
+    QVERIFY2(lines.size() >= 10, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.at(0), QString());
+    QCOMPARE(lines.at(1), QString());
+    QCOMPARE(lines.at(2), QString(80, QLatin1Char('-')));
+    const QRegularExpression head(QStringLiteral(
+        "^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] INFO IN: {8}qtlogger\\.cpp +\\d+ +THREAD_ID: +[0-9a-f]+ *$"));
+    QVERIFY2(head.match(lines.at(3)).hasMatch(), qPrintable(lines.at(3)));
+    QCOMPARE(lines.at(4), pad + QStringLiteral("initLog"));
+    QCOMPARE(lines.at(5), pad + QStringLiteral("Start logging"));
+    // The stop entry follows at once: no dashes before it.
+    QVERIFY2(head.match(lines.at(6)).hasMatch(), qPrintable(lines.at(6)));
+    QCOMPARE(lines.at(7), pad + QStringLiteral("releaseLog"));
+    QCOMPARE(lines.at(8), pad + QStringLiteral("Stop logging"));
+    QCOMPARE(lines.at(9), QString());
+}
+
+void TestLogger::keptFileGoesOnAfterFolderMoved()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("moving"));
+    const QString moved = m_dir.filePath(QStringLiteral("moved"));
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, QtDebugMsg));
+    qWarning() << "before the move";
+    QVERIFY(QDir().rename(folder, moved));
+    qWarning() << "after the move";
+    releaseLog();
+    // The open file took the entry; no new folder or file was made for it.
+    const QString text = readAll(moved + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(text.contains(QStringLiteral("before the move")));
+    QVERIFY(text.contains(QStringLiteral("after the move")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/%1_%2.log").arg(today(), kApp)));
+}
+
+void TestLogger::standardErrorOutput()
+{
+#ifdef Q_OS_UNIX
+    startDailyLog();
+    const QString file = m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp);
+    QString captured;
+    {
+        StderrCapture capture(m_dir.filePath(QStringLiteral("stderr-only.txt")));
+        int errOnly = LogStderr;
+        setLogOutput(errOnly);
+        qWarning() << "only on standard error";
+        int both = LogFile | LogStderr;
+        setLogOutput(both);
+        qCritical() << "on both outputs";
+        captured = capture.finish();
+    }
+    QVERIFY2(captured.contains(QStringLiteral("] WARNING IN:")), qPrintable(captured));
+    QVERIFY(captured.contains(QString(15, QLatin1Char(' ')) + QStringLiteral("only on standard error\n")));
+    QVERIFY(captured.contains(QStringLiteral("] CRITICAL IN:")));
+    QVERIFY(captured.contains(QStringLiteral("on both outputs")));
+    const QString text = readAll(file);
+    QVERIFY(!text.contains(QStringLiteral("only on standard error")));
+    QVERIFY(text.contains(QStringLiteral("on both outputs")));
+#else
+    QSKIP("standard error is captured through POSIX descriptors");
+#endif
+}
+
+void TestLogger::unopenableFileFallsBackToStandardError()
+{
+#ifdef Q_OS_UNIX
+    startDailyLog();
+    // A folder where the category's log file should be: the file can't be opened.
+    const QString blocked = m_logs + QStringLiteral("/%1_%2.log.blocked").arg(today(), kApp);
+    QVERIFY(QDir().mkpath(blocked));
+    QString captured;
+    {
+        StderrCapture capture(m_dir.filePath(QStringLiteral("stderr-blocked.txt")));
+        qCWarning(lcBlocked) << "nowhere to write";
+        setKeepLogFilesOpen(false);
+        qCWarning(lcBlocked) << "still nowhere";
+        captured = capture.finish();
+    }
+    QVERIFY(QFileInfo(blocked).isDir());
+    QVERIFY2(captured.contains(QStringLiteral("nowhere to write")), qPrintable(captured));
+    QVERIFY(captured.contains(QStringLiteral("still nowhere")));
+    QVERIFY(QDir().rmdir(blocked));
+#else
+    QSKIP("standard error is captured through POSIX descriptors");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

@@ -482,8 +482,9 @@ void LoggerManager::reopen()
     const QString& path = m_path;
 
     if (m_file && m_file->isOpen() && m_file->fileName() == path) {
-        // The file of this entry is open already; its permissions were set when it was
-        // opened.
+        // The file of this entry is open already. Its permissions were set when this
+        // manager opened it; setting them again for every entry would cost as much as
+        // writing the entry.
     } else if (!s.folder.isEmpty() && QFileInfo(s.folder).isDir()) {
         if (m_file && m_file->fileName() != path)
             close();
@@ -743,11 +744,23 @@ bool makePath(const QString& path, const QFileDevice::Permissions& permissions)
     if (QFileInfo::exists(path))
         return true;
     const QString absolute = QDir(path).absolutePath();
+    // Every folder that is missing now gets the permissions, not only the last one, so
+    // that no parent made here is left with the process's default mode.
+    QStringList missing;
+    for (QString folder = absolute; !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
 #ifdef Q_OS_WIN
     ++qt_ntfs_permission_lookup;
 #endif
-    if (QDir::root().mkpath(absolute))
-        QFile::setPermissions(absolute, permissions & kNeverWritableByOthers);
+    if (QDir::root().mkpath(absolute)) {
+        for (const QString& folder : qAsConst(missing))
+            QFile::setPermissions(folder, permissions & kNeverWritableByOthers);
+    }
 #ifdef Q_OS_WIN
     --qt_ntfs_permission_lookup;
 #endif

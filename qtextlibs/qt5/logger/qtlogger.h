@@ -135,8 +135,8 @@ QDebug operator<<(QDebug debug, const QStringList& lines);
 QTextStream& operator<<(QTextStream& stream, const QVariant& value);
 void writeJson(QDebug debug, const QVariant& value);
 
-// Creates the path with every missing parent and gives the new folder the permissions
-// (never writable by group or others, whatever is asked). An existing path is left as it
+// Creates the path with every missing parent and gives each folder it makes the
+// permissions (never writable by group or others, whatever is asked). An existing path is left as it
 // is. Returns whether the path exists afterwards.
 bool makePath(const QString& path, const QFileDevice::Permissions& permissions);
 
