@@ -19,6 +19,7 @@ private slots:
     void favouritesCount();
     void favouritesOrder_data();
     void favouritesOrder();
+    void favouritesNotAMap();
     void previewResolutions();
     void sceneSize_data();
     void sceneSize();
@@ -145,6 +146,22 @@ void TestDbSettings::favouritesOrder()
     QFETCH(QStringList, expected);
     store(QStringLiteral("users"), counts);
     QCOMPARE(UserCacheSettings().getFavoritesValues(UserCacheSettings::Users), expected);
+}
+
+// A stored favourites value that is not a map reads as an empty map; counting starts
+// afresh from it.
+void TestDbSettings::favouritesNotAMap()
+{
+    store(QStringLiteral("dealers"), QStringLiteral("1001"));
+    UserCacheSettings settings;
+    QVERIFY(settings.dealers().isEmpty());
+    settings.setLastDealer(QStringLiteral("2002"));
+    settings.setLastDealer(QStringLiteral("2002"));
+    const QVariantMap dealers = settings.value(QStringLiteral("USERCACHE"), QStringLiteral("dealers")).toMap();
+    QCOMPARE(dealers.keys(), QStringList{"2002"});
+    QCOMPARE(dealers.value(QStringLiteral("2002")).toInt(), 2);
+    QCOMPARE(settings.dealers(), QStringList{"2002"});
+    QCOMPARE(settings.lastDealer(), QStringLiteral("2002"));
 }
 
 void TestDbSettings::previewResolutions()

@@ -1275,6 +1275,23 @@ void TestDbStores::largeIntegersInJson()
     const QString itemJson = item.toJson();
     QVERIFY2(itemJson.contains(QStringLiteral("\"providerGroupId\": %1,").arg(digits)),
              qPrintable(itemJson));
+
+    // The image descriptor nested in "img" keeps its large id too.
+    {
+        DbConnector connector(false, nullptr);
+        FileDescriptorsController store(&connector, nullptr);
+        BoxFileDescriptor stored = icon("cd34", "stored.png");
+        stored.setId(number);
+        stored.setDealerId(number);
+        QVERIFY(store.saveDescriptor(stored, true));
+    }
+    ProviderFormProfileItem withImage;
+    withImage.setImgId(number);
+    const QString imageJson = withImage.toJson();
+    QVERIFY2(imageJson.contains(QStringLiteral("\"dealerId\": %1,").arg(digits)), qPrintable(imageJson));
+    const QVariantMap image = QJsonDocument::fromJson(imageJson.toUtf8()).toVariant().toMap().value("img").toMap();
+    QCOMPARE(image.value("id").toLongLong(), number);
+    QCOMPARE(image.value("name").toString(), QStringLiteral("stored.png"));
 }
 
 // Texts that look like a marked number stay texts; the layout is Qt's indented one.
