@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUuid>
 #include <QtTest>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -19,20 +21,29 @@ QString newId(const char* what)
         .arg(QLatin1String(what), QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-// Runs the helper; returns its "running=" answer (0, 1) or -1.
+// Generous, so that a loaded machine (a 2-core one running tests in parallel) gets
+// there; a working helper answers in well under a second.
+constexpr int kWaitMs = 60000;
+
+// The next line of the helper's output, without its line end; empty when none came.
+QByteArray nextLine(QProcess& p)
+{
+    while (!p.canReadLine()) {
+        if (!p.waitForReadyRead(kWaitMs))
+            return QByteArray();
+    }
+    return p.readLine().trimmed();
+}
+
+// Returns the helper's "running=" answer (0, 1) or -1.
 int readAnswer(QProcess& p)
 {
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(kWaitMs))
         return -1;
-    QByteArray out;
-    while (!out.contains('\n')) {
-        if (!p.waitForReadyRead(10000))
-            return -1;
-        out += p.readAllStandardOutput();
-    }
-    if (out.startsWith("running=0"))
+    const QByteArray line = nextLine(p);
+    if (line == "running=0")
         return 0;
-    if (out.startsWith("running=1"))
+    if (line == "running=1")
         return 1;
     return -1;
 }
@@ -52,7 +63,7 @@ int check(const QString& id)
     QProcess p;
     startHelper(p, "check", id);
     const int answer = readAnswer(p);
-    p.waitForFinished(10000);
+    p.waitForFinished(kWaitMs);
     return answer;
 }
 
@@ -96,7 +107,7 @@ private slots:
         QCOMPARE(check(m_app->id()), 1);
 
         holder.kill();
-        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(holder.waitForFinished(kWaitMs));
         QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
         QVERIFY2(QFileInfo::exists(path), "a killed owner leaves its lock file behind");
 
@@ -123,7 +134,7 @@ private slots:
         QCOMPARE(check(newId("other")), 0);  // another id is another program
 
         holder.closeWriteChannel();
-        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(holder.waitForFinished(kWaitMs));
         QCOMPARE(holder.exitStatus(), QProcess::NormalExit);
         QCOMPARE(holder.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(QtSingleApplication::lockFilePath(id)));
@@ -148,28 +159,54 @@ private slots:
         QVERIFY(holder.state() == QProcess::Running);
 
         holder.kill();
-        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(holder.waitForFinished(kWaitMs));
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(check(id), 0);
     }
 
-    // A lock file left empty (a crash while it was written) blocks no start for ever.
+    // A lock file left empty (a crash while it was written) blocks no start for ever:
+    // it is taken over once it is a few seconds old (or dated ahead, after the clock was
+    // set back), unless a process holds it. The helper is started first and checks only
+    // when told, right after the file has been prepared.
+    void unreadableLockFile_data()
+    {
+        QTest::addColumn<qint64>("ageSecs");
+        QTest::addColumn<bool>("heldByTest");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fresh: may be an owner still writing it") << qint64(0) << false << 1;
+        QTest::newRow("old: taken over") << qint64(60) << false << 0;
+        QTest::newRow("dated ahead: taken over") << qint64(-86400) << false << 0;
+        QTest::newRow("old but locked by a process") << qint64(60) << true << 1;
+    }
     void unreadableLockFile()
     {
+        QFETCH(qint64, ageSecs);
+        QFETCH(bool, heldByTest);
+        QFETCH(int, expected);
         const QString id = newId("empty");
         const QString path = QtSingleApplication::lockFilePath(id);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        QCOMPARE(check(id), 1);  // may be an owner that is still writing it
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-        }
-        QCOMPARE(check(id), 0);
-        QVERIFY(!QFileInfo::exists(path));
+        const auto removeLeftOver = qScopeGuard([&path] { QFile::remove(path); });
+
+        QProcess helper;
+        startHelper(helper, "gated", id);
+        QVERIFY(helper.waitForStarted(kWaitMs));
+        QCOMPARE(nextLine(helper), QByteArray("ready"));
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+        if (heldByTest)
+            QCOMPARE(::flock(f.handle(), LOCK_EX | LOCK_NB), 0);
+        else
+            f.close();
+
+        helper.write("go\n");
+        QCOMPARE(readAnswer(helper), expected);
+        QVERIFY(helper.waitForFinished(kWaitMs));
+        QCOMPARE(helper.exitCode(), 0);
+        // Taken over: the helper held the lock and released it when it ended.
+        QCOMPARE(QFileInfo::exists(path), expected == 1);
+        f.close();
     }
 };
 

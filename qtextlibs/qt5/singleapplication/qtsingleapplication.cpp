@@ -164,7 +164,9 @@ bool QtSingleApplication::tryTakeLock()
         const QFileInfo fi(path);
         if (!fi.exists())
             continue;  // the owner has just ended
-        const qint64 age = fi.lastModified().msecsTo(QDateTime::currentDateTime());
+        // Either way: a time in the future (the clock was set back) must not keep the
+        // program from starting until that time has come.
+        const qint64 age = qAbs(fi.lastModified().msecsTo(QDateTime::currentDateTime()));
         if (removedUnreadable || age < kUnreadableLockGraceMs || isLockHeldByProcess(path))
             return false;
         qWarning() << "single instance: removing the unreadable lock file" << path;
