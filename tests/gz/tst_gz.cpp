@@ -27,6 +27,26 @@ QByteArray deflateWith(const QByteArray& input, int windowBits)
     return ret == Z_STREAM_END ? out : QByteArray();
 }
 
+// A zlib stream made with a preset dictionary: inflating it needs that dictionary.
+QByteArray zlibWithDictionary(const QByteArray& input, const QByteArray& dictionary)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return QByteArray();
+    deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.constData()),
+                         uInt(dictionary.size()));
+    QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int ret = deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return ret == Z_STREAM_END ? out : QByteArray();
+}
+
 QByteArray gzip(const QByteArray& input)
 {
     return deflateWith(input, 15 + 16);
@@ -61,6 +81,7 @@ private slots:
     void roundTrip();
     void compressGivesZlibStream();
     void shortInputWarns();
+    void fiveBytesAreNotTakenForTruncated();
     void notCompressedGivesEmpty_data();
     void notCompressedGivesEmpty();
     void truncatedInputFails_data();
@@ -123,6 +144,27 @@ void TestGz::shortInputWarns()
     QVERIFY(GzipStreamWrapper::gzuncompress(QByteArray("\x1f\x8b\x08\x00", 4)).isEmpty());
 }
 
+namespace {
+QStringList g_messages;
+void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+}  // namespace
+
+void TestGz::fiveBytesAreNotTakenForTruncated()
+{
+    // Five bytes pass the length check: what they hold decides, and they hold no stream.
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
+    const QByteArray result = GzipStreamWrapper::gzuncompress(QByteArray("hello"));
+    qInstallMessageHandler(previous);
+    QVERIFY(result.isEmpty());
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY2(g_messages.first().startsWith(QStringLiteral("gzuncompress: Input data is corrupt")),
+             qPrintable(g_messages.first()));
+}
+
 void TestGz::notCompressedGivesEmpty_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -134,6 +176,8 @@ void TestGz::notCompressedGivesEmpty_data()
     QByteArray badCrc = gzip(textBytes(100));
     badCrc[badCrc.size() - 8] = char(badCrc.at(badCrc.size() - 8) ^ 0x01);
     QTest::newRow("wrong checksum") << badCrc;
+    QTest::newRow("needs a preset dictionary")
+        << zlibWithDictionary(textBytes(2000), QByteArray("The quick brown fox"));
 }
 
 void TestGz::notCompressedGivesEmpty()
