@@ -100,6 +100,21 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+struct LoggedLine
+{
+    QtMsgType type;
+    QString function;
+    QString file;
+};
+
+QList<LoggedLine> g_logged;
+
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString&)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_logged.append({type, QString::fromLatin1(context.function), QString::fromLatin1(context.file)});
+}
+
 }  // namespace
 
 class TestDbStores : public QObject
@@ -153,6 +168,8 @@ private slots:
     void providerCaches();
     void providersByIds();
     void resetVersions();
+    void failureLogPlaces_data();
+    void failureLogPlaces();
 
     // Map and JSON forms.
     void itemUploadForm();
@@ -959,6 +976,102 @@ void TestDbStores::resetVersions()
     QVERIFY(cursors.getProvidersVersion(version, id));
     QCOMPARE(version, qint64(0));
     QCOMPARE(id, qint64(400));
+}
+
+// A failing statement is logged at the operation's level, from the operation's own
+// source and function.
+void TestDbStores::failureLogPlaces_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("file");
+
+    const QString profiles = "src/db/implementation/formprofilesloader.cpp";
+    const QString providers = "src/db/implementation/providersloader.cpp";
+    const QStringList profile{"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
+                              "insert into formProfiles (id, dealerId, name) values (2000, 5, 'S')",
+                              "insert into formProfileItems (id, profileId) values (5, 2000)"};
+    QTest::newRow("load profiles") << QStringList{"alter table formProfiles rename to moved"} << "loadProfiles"
+        << int(QtCriticalMsg) << "virtual bool FormProfilesLoader::loadProfiles(bool)" << profiles;
+    QTest::newRow("load items") << QStringList{profile.first(), "drop table formProfileItems"} << "loadProfiles"
+        << int(QtCriticalMsg) << "virtual bool FormProfilesLoader::loadProfileItems(ProviderFormProfile&, bool)" << profiles;
+    QTest::newRow("save profile item") << profile << "saveProfile"
+        << int(QtWarningMsg) << "virtual bool FormProfilesLoader::saveProfile(ProviderFormProfile)" << profiles;
+    QTest::newRow("create profile item") << profile << "createProfile"
+        << int(QtWarningMsg) << "qint64 FormProfilesLoader::createProfile(ProviderFormProfile)" << profiles;
+    QTest::newRow("create group") << QStringList{"alter table formProfiles rename to moved"} << "createGroup"
+        << int(QtWarningMsg) << "bool FormProfilesLoader::createNewProfileOrGroup(bool)" << profiles;
+    QTest::newRow("providers by condition") << QStringList() << "providersByFilter"
+        << int(QtCriticalMsg) << "bool ProvidersLoader::providersByFilter(QMap<long long int, Provider>&, const QString&)" << providers;
+    QTest::newRow("groups by condition") << QStringList() << "providerGroupssByFilter"
+        << int(QtCriticalMsg) << "bool ProvidersLoader::providerGroupssByFilter(QMap<long long int, ProvidersGroup>&, const QString&)" << providers;
+    QTest::newRow("group by id") << QStringList{"alter table groups rename to moved"} << "providerGroupById"
+        << int(QtCriticalMsg) << "bool ProvidersLoader::providerGroupById(ProvidersGroup&, qint64, bool)" << providers;
+    QTest::newRow("parameters") << QStringList{"insert into groups (id, name) values (1, 'G')",
+                                               "insert into providers (id, groupId, name) values (10, 1, 'P')",
+                                               "alter table providerparams rename to moved"} << "providerById"
+        << int(QtCriticalMsg) << "QList<ProviderParameter> ProvidersLoader::params(const QVariant&) const" << providers;
+    QTest::newRow("reset") << QStringList{"alter table providers rename to moved"} << "reset"
+        << int(QtCriticalMsg) << "bool ProvidersLoader::resetProvidersObjVersion()" << providers;
+}
+
+void TestDbStores::failureLogPlaces()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, action);
+    QFETCH(int, type);
+    QFETCH(QString, function);
+    QFETCH(QString, file);
+
+    DbConnector connector(false, nullptr);
+    execAll(connector.db, setup);
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    bool result = true;
+    {
+        FormProfilesLoader store;
+        ProvidersLoader loader(&connector, nullptr);
+        ProviderFormProfile profile;
+        profile.setId(1000);
+        profile.setName("R");
+        profile.setItems({makeItem(5, "clash", 0)});  // item id 5 belongs to profile 2000
+        if (action == "loadProfiles") {
+            result = store.loadProfiles(false);
+            if (result)  // the items' failure does not fail the load
+                result = store.loadProfileItems(profile, false);
+        } else if (action == "saveProfile") {
+            result = store.saveProfile(profile);
+        } else if (action == "createProfile") {
+            result = store.createProfile(profile) > 0;
+        } else if (action == "createGroup") {
+            result = store.createNewProfileOrGroup(false);
+        } else if (action == "providersByFilter") {
+            QMap<qint64, Provider> found;
+            result = loader.providersByFilter(found, QString());
+        } else if (action == "providerGroupssByFilter") {
+            QMap<qint64, ProvidersGroup> found;
+            result = loader.providerGroupssByFilter(found, QString());
+        } else if (action == "providerGroupById") {
+            ProvidersGroup group;
+            result = loader.providerGroupById(group, 1, true);
+        } else if (action == "providerById") {
+            Provider provider;
+            QVERIFY(loader.providerById(provider, 10, true));  // a parameter failure keeps the provider
+            QVERIFY(provider.params().isEmpty());
+            result = false;
+        } else if (action == "reset") {
+            result = loader.resetProvidersObjVersion();
+        }
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!result);
+    QVERIFY(!g_logged.isEmpty());
+    const LoggedLine first = g_logged.first();
+    QCOMPARE(int(first.type), type);
+    QCOMPARE(first.function, function);
+    QVERIFY2(first.file.endsWith(file), qPrintable(first.file));
 }
 
 // ---- map and JSON forms ----

@@ -50,8 +50,6 @@ public:
         if (!m_began)
             return true;
         m_committed = m_db.commit();
-        if (!m_committed)
-            qWarning() << m_db.lastError();
         return m_committed;
     }
 
@@ -194,10 +192,8 @@ bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile
         query.bindValue(QStringLiteral(":edited"), item.edited());
         query.bindValue(QStringLiteral(":removed"), item.removed());
         query.bindValue(QStringLiteral(":tempId"), item.localUid());
-        if (!query.exec()) {
-            qWarning() << query.lastError();
-            return false;
-        }
+        if (!query.exec())
+            return false;  // the caller logs the query's error under its own name
         ++position;
     }
     return true;
@@ -239,10 +235,16 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
         qWarning() << query.lastError();
         return false;
     }
-    if (!insertItems(query, profile, profile.id(), itemIdCounter, true))
+    if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
+        qWarning() << query.lastError();
         return false;
+    }
     query.finish();
-    return transaction.commit();
+    if (!transaction.commit()) {
+        qWarning() << connector->db.lastError();
+        return false;
+    }
+    return true;
 }
 
 bool FormProfilesLoader::createNewRootProfile()
@@ -277,7 +279,11 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
         return false;
     }
     query.finish();
-    return transaction.commit();
+    if (!transaction.commit()) {
+        qWarning() << connector->db.lastError();
+        return false;
+    }
+    return true;
 }
 
 qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
@@ -323,11 +329,15 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
         qWarning() << query.lastError();
         return 0;
     }
-    if (!insertItems(query, profile, newId, itemIdCounter, false))
+    if (!insertItems(query, profile, newId, itemIdCounter, false)) {
+        qWarning() << query.lastError();
         return -1;
+    }
     query.finish();
-    if (!transaction.commit())
+    if (!transaction.commit()) {
+        qWarning() << connector->db.lastError();
         return -1;
+    }
     return newId;
 }
 
