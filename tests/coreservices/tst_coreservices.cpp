@@ -327,6 +327,10 @@ void TestCoreServices::stopDoesNotHangOnThreadNeverStarted()
     controller.stop();
     QCOMPARE(stopped.count(), 1);
     QVERIFY(controller.threads().isEmpty());
+    // The workers that never ran are gone with their threads.
+    QCOMPARE(controller.made.size(), 2);
+    for (const auto& worker : controller.made)
+        QVERIFY(!worker);
 }
 
 void TestCoreServices::removeFinishedThreadsDropsAllDead()

@@ -53,10 +53,11 @@ void AbstractWorkerController::workerStopped()
 namespace {
 
 // A thread that was made but never started would never finish, and waiting for it would
-// never end: such a thread is deleted at once.
+// never end: such a thread is deleted at once, with its worker, which never ran.
 bool deleteIfNeverStarted(const QPointer<AbstractWorkerThread>& thread)
 {
     if (thread && !thread->isRunning() && !thread->isFinished()) {
+        delete thread->worker();
         delete thread.data();
         return true;
     }
