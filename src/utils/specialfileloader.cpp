@@ -45,6 +45,16 @@ bool isPlainFileName(const QString& name)
 
 const int kFormProfileIconKind = 1;
 
+// Whatever the process's file creation mask, an icon file is never writable by group or
+// others.
+void restrictPermissions(const QString& path)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    const QFileDevice::Permissions wide = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (permissions & wide)
+        QFile::setPermissions(path, permissions & ~wide);
+}
+
 }  // namespace
 
 void SpecialFileLoader::install()
@@ -139,6 +149,7 @@ bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArr
             file.cancelWriting();
             return false;
         }
+        restrictPermissions(path);
         return true;
     }
 
@@ -152,5 +163,6 @@ bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArr
     if (!written)
         qWarning().noquote() << QObject::tr("File writing error: ") + file.errorString();
     file.close();
+    restrictPermissions(path);
     return written;
 }

@@ -28,6 +28,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool createReadyDatabase()
@@ -145,6 +147,7 @@ private slots:
     void saveAndLoadIcon();
     void loadMissingFile();
     void positionedSaveKeepsTheRest();
+    void iconFilesNotWritableByOthers();
     void saveThatCannotOpen();
     void installedLoader();
 
@@ -457,6 +460,27 @@ void TestDbStores::positionedSaveKeepsTheRest()
     QVERIFY(loader.saveFile(&fresh, "ab", 0));
     QCOMPARE(readAll(loader.filePath(&fresh)), QByteArray("ab"));
     QVERIFY(!loader.saveFile(&fresh, "ab", -4));
+}
+
+// Even with an open file creation mask, saved icons are not writable by group or others.
+void TestDbStores::iconFilesNotWritableByOthers()
+{
+    const mode_t previous = umask(0);
+    SpecialFileLoader loader;
+    const BoxFileDescriptor whole = icon("ab12", "whole.png");
+    const BoxFileDescriptor positioned = icon("cd34", "positioned.png");
+    const bool savedWhole = loader.saveFile(&whole, "data");
+    const bool savedPositioned = loader.saveFile(&positioned, "data", 2);
+    umask(previous);
+    QVERIFY(savedWhole);
+    QVERIFY(savedPositioned);
+    for (const BoxFileDescriptor* descriptor : {&whole, &positioned}) {
+        const QFileDevice::Permissions permissions = QFile::permissions(loader.filePath(descriptor));
+        QVERIFY(permissions & QFileDevice::ReadOwner);
+        QVERIFY(!(permissions & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    }
+    const QFileInfo folder(SpecialFileLoader::formProfileIconsDir());
+    QVERIFY(!(folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)));
 }
 
 void TestDbStores::saveThatCannotOpen()
