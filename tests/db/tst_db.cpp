@@ -19,9 +19,11 @@
 #include <QThread>
 #include <QtTest>
 
+#include "dbtestsupport.h"
+
 namespace {
 
-const char kCreationScript[] = "://resources/sql/database.sql";
+using namespace DbTestSupport;
 
 QString md5Name(const QString& dealer)
 {
@@ -35,23 +37,6 @@ void setDealer(qint64 dealerId)
     AppSession session;
     session.setDealerId(dealerId);
     AppSession::setCurrentSession(session);
-}
-
-// Runs the statements, failing the test on the first error.
-void execAll(QSqlDatabase db, const QStringList& statements)
-{
-    for (const QString& sql : statements) {
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
-    }
-}
-
-QVariant scalar(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
-        return QVariant(QStringLiteral("<error: %1>").arg(query.lastError().text()));
-    return query.value(0);
 }
 
 QStringList names(QSqlDatabase db, const QString& type)
@@ -84,25 +69,6 @@ bool createSchema()
     DbInitializer initializer(nullptr);
     QSqlDatabase db = connector.db;
     return initializer.createDatabase(&db, QString::fromLatin1(kCreationScript));
-}
-
-// The start-up's sequence: its read-write connector lives while the schema is created,
-// the file compacted (which also applies the automatic vacuum mode that the script set),
-// and the version checked and migrated.
-bool createReadyDatabase()
-{
-    DbConnector connector(false, nullptr);
-    const QFileInfo file(DbConnector::getDatabasePath());
-    if (!file.exists() || file.size() == 0) {
-        DbInitializer initializer(nullptr);
-        QSqlDatabase db = connector.db;
-        if (!initializer.createDatabase(&db, QString::fromLatin1(kCreationScript)))
-            return false;
-    }
-    DbConnector::vacuum();
-    qint32 version = 0;
-    QString message;
-    return DbConnector::checkDatabaseVersion(&version, &message, true) == 0 && version == 4;
 }
 
 }  // namespace

@@ -30,51 +30,12 @@
 
 #include <sys/stat.h>
 
+#include "dbtestsupport.h"
+
 namespace {
 
-bool createReadyDatabase()
-{
-    DbConnector connector(false, nullptr);
-    DbInitializer initializer(nullptr);
-    QSqlDatabase db = connector.db;
-    if (!initializer.createDatabase(&db, QStringLiteral("://resources/sql/database.sql")))
-        return false;
-    DbConnector::vacuum();
-    qint32 version = 0;
-    QString message;
-    return DbConnector::checkDatabaseVersion(&version, &message, true) == 0;
-}
+using namespace DbTestSupport;
 
-void execAll(QSqlDatabase db, const QStringList& statements)
-{
-    for (const QString& sql : statements) {
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
-    }
-}
-
-QVariant scalar(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
-        return QVariant(QStringLiteral("<error: %1>").arg(query.lastError().text()));
-    return query.value(0);
-}
-
-QString rows(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        return QStringLiteral("<error: %1>").arg(query.lastError().text());
-    QStringList result;
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result.join(QLatin1Char(';'));
-}
 
 ProviderFormProfileItem makeItem(qint64 id, const QString& title, int sortOrder)
 {

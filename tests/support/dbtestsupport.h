@@ -1,0 +1,75 @@
+#pragma once
+
+// Small helpers shared by the tests of the local database: they run SQL on a test's
+// connection and create a ready database file the way the start-up does.
+
+#include "dbconnector.h"
+#include "dbinitializer.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <QtTest>
+
+namespace DbTestSupport {
+
+inline constexpr const char kCreationScript[] = "://resources/sql/database.sql";
+
+// Runs the statements, failing the test on the first error.
+inline void execAll(QSqlDatabase db, const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
+    }
+}
+
+// The first column of the first row, or an "<error: ...>" text.
+inline QVariant scalar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        return QVariant(QStringLiteral("<error: %1>").arg(query.lastError().text()));
+    return query.value(0);
+}
+
+// All rows as text: fields joined by "|", rows by ";", NULL for null values.
+inline QString rows(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return QStringLiteral("<error: %1>").arg(query.lastError().text());
+    QStringList result;
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+        result << fields.join(QLatin1Char('|'));
+    }
+    return result.join(QLatin1Char(';'));
+}
+
+// The start-up's sequence: its read-write connector lives while the schema is created,
+// the file compacted (which also applies the automatic vacuum mode that the script set),
+// and the version checked and migrated.
+inline bool createReadyDatabase()
+{
+    DbConnector connector(false, nullptr);
+    const QFileInfo file(DbConnector::getDatabasePath());
+    if (!file.exists() || file.size() == 0) {
+        DbInitializer initializer(nullptr);
+        QSqlDatabase db = connector.db;
+        if (!initializer.createDatabase(&db, QString::fromLatin1(kCreationScript)))
+            return false;
+    }
+    DbConnector::vacuum();
+    qint32 version = 0;
+    QString message;
+    return DbConnector::checkDatabaseVersion(&version, &message, true) == 0 && version == 4;
+}
+
+}  // namespace DbTestSupport
