@@ -133,6 +133,19 @@ void readImage(const QVariant& value, QString& imageFileName, QString& imageHash
     imageHash = descriptor.dataHash();
 }
 
+// Takes the image name and hash of a profile or item from the map's "img", when present.
+template <typename Target>
+void readImageInto(const QVariantMap& map, Target& target)
+{
+    if (!map.contains(QStringLiteral("img")))
+        return;
+    QString fileName = target.imageFileName();
+    QString hash = target.imageHash();
+    readImage(map.value(QStringLiteral("img")), fileName, hash);
+    target.setImageFileName(fileName);
+    target.setImageHash(hash);
+}
+
 QString freshLocalUid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -179,13 +192,7 @@ void ProviderFormProfileItem::fromVariantMap(const QVariantMap& map)
         setViewStyle(static_cast<int>(map.value(QStringLiteral("viewStyle")).toLongLong()));
     if (map.contains(QStringLiteral("removed")))
         setRemoved(map.value(QStringLiteral("removed")).toInt());
-    if (map.contains(QStringLiteral("img"))) {
-        QString fileName = imageFileName();
-        QString hash = imageHash();
-        readImage(map.value(QStringLiteral("img")), fileName, hash);
-        setImageFileName(fileName);
-        setImageHash(hash);
-    }
+    readImageInto(map, *this);
 }
 
 QVariantMap ProviderFormProfileItem::toVariantMap(const QMap<qint64, QString>& exportedProfiles,
@@ -276,13 +283,7 @@ void ProviderFormProfile::fromVariantMap(QVariantMap map)
         }
         setItems(items);
     }
-    if (map.contains(QStringLiteral("img"))) {
-        QString fileName = imageFileName();
-        QString hash = imageHash();
-        readImage(map.value(QStringLiteral("img")), fileName, hash);
-        setImageFileName(fileName);
-        setImageHash(hash);
-    }
+    readImageInto(map, *this);
 }
 
 void ProviderFormProfile::fromJson(const QString& json)

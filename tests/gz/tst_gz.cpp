@@ -9,13 +9,9 @@
 
 namespace {
 
-// Deflates with the given window bits: 15 + 16 makes gzip, -15 raw deflate, 15 zlib.
-QByteArray deflateWith(const QByteArray& input, int windowBits)
+// Deflates the whole input with an initialised stream and ends the stream.
+QByteArray finishDeflate(z_stream& stream, const QByteArray& input)
 {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof(stream));
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
     QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
     stream.avail_in = uInt(input.size());
@@ -27,6 +23,16 @@ QByteArray deflateWith(const QByteArray& input, int windowBits)
     return ret == Z_STREAM_END ? out : QByteArray();
 }
 
+// Deflates with the given window bits: 15 + 16 makes gzip, -15 raw deflate, 15 zlib.
+QByteArray deflateWith(const QByteArray& input, int windowBits)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    return finishDeflate(stream, input);
+}
+
 // A zlib stream made with a preset dictionary: inflating it needs that dictionary.
 QByteArray zlibWithDictionary(const QByteArray& input, const QByteArray& dictionary)
 {
@@ -36,15 +42,7 @@ QByteArray zlibWithDictionary(const QByteArray& input, const QByteArray& diction
         return QByteArray();
     deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.constData()),
                          uInt(dictionary.size()));
-    QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
-    stream.avail_in = uInt(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int ret = deflate(&stream, Z_FINISH);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return ret == Z_STREAM_END ? out : QByteArray();
+    return finishDeflate(stream, input);
 }
 
 QByteArray gzip(const QByteArray& input)
