@@ -1,0 +1,22 @@
+#pragma once
+
+// The payment plug-in carries its own build of the common widget library and of the box
+// data types, and it is loaded into the designer's process (and into the kiosk program).
+// Qt keeps one meta-type per name per process, so the plug-in build's classes live in a
+// namespace of their own; the designer's build keeps the global namespace. Headers of
+// those libraries open and close the namespace with these macros, the way Qt's own
+// headers use QT_BEGIN_NAMESPACE.
+
+#ifdef TERMINAL_PLUGIN_BUILD
+#  define PELMARK_NAMESPACE PelmarkPlugin
+#  define PELMARK_BEGIN_NAMESPACE namespace PelmarkPlugin {
+#  define PELMARK_END_NAMESPACE }
+#  define PELMARK_USE_NAMESPACE using namespace ::PelmarkPlugin;
+#  define PELMARK_PREPEND_NAMESPACE(name) ::PelmarkPlugin::name
+#else
+#  define PELMARK_NAMESPACE
+#  define PELMARK_BEGIN_NAMESPACE
+#  define PELMARK_END_NAMESPACE
+#  define PELMARK_USE_NAMESPACE
+#  define PELMARK_PREPEND_NAMESPACE(name) ::name
+#endif
