@@ -84,8 +84,8 @@ int main(int argc, char* argv[])
     const qint64 bareNs = timer.nsecsElapsed();
     bare.close();
 
-    const QString logFile = folder + QStringLiteral("/%1_BenchLog.log")
-                                         .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString logFile = folder
+        + QStringLiteral("/%1_BenchLog.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     std::printf("log handler : %8.1f ms for %d warnings (%lld bytes in %s)\n", handlerNs / 1e6, kLines,
                 static_cast<long long>(QFile(logFile).size()), qPrintable(QFileInfo(logFile).fileName()));
     std::printf("bare QFile  : %8.1f ms for %d entries (%lld bytes)\n", bareNs / 1e6, kLines,

@@ -122,11 +122,10 @@ bool bareInsert(const QSqlDatabase& database, const QList<QVariantList>& pages, 
     QSqlQuery group(db);
     group.prepare("insert or ignore into groups (id, name) values (?, ?)");
     QSqlQuery provider(db);
-    provider.prepare(
-        "insert into providers (id, groupId, name, services, checkName, aliases, inn, region, "
-        "address, phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
-        "blocked, fixedSumm, objVersion, imageHash, relevance) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    provider.prepare("insert into providers (id, groupId, name, services, checkName, aliases, inn, region, "
+                     "address, phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
+                     "blocked, fixedSumm, objVersion, imageHash, relevance) values "
+                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     QSqlQuery param(db);
     param.prepare("insert into providerparams (providerId, pos, name, label, kind, mask, regExp, "
                   "keyboardType, printable, readonly, templates) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
@@ -167,9 +166,9 @@ bool bareInsert(const QSqlDatabase& database, const QList<QVariantList>& pages, 
                 param.addBindValue(m.value("regExp").toString());
                 param.addBindValue(m.value("keyboardType").toString());
                 param.addBindValue(m.value("printInCheck").toBool() ? 1 : 0);
-                param.addBindValue(QString::fromUtf8(
-                    QJsonDocument(QJsonArray::fromVariantList(m.value("values").toList()))
-                        .toJson(QJsonDocument::Compact)));
+                param.addBindValue(
+                    QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(m.value("values").toList()))
+                                          .toJson(QJsonDocument::Compact)));
                 if (!param.exec()) {
                     out << param.lastError().text() << "\n";
                     return false;
@@ -273,12 +272,13 @@ int main(int argc, char* argv[])
 
     out << "\nStored: " << storedProviders << " providers, " << storedParams << " parameters"
         << (allStored ? "" : " (some records were left out!)") << "\n";
-    out << QString::asprintf("saveProviders + cursor: %9.0f providers/s (%.2f s)\n", managerRate, managerSeconds);
+    out << QString::asprintf("saveProviders + cursor: %9.0f providers/s (%.2f s)\n", managerRate,
+                             managerSeconds);
     out << QString::asprintf("bare prepared inserts:  %9.0f providers/s (%.2f s)\n", bareRate, bareSeconds);
     out << QString::asprintf("ratio bare/manager:     %9.2f (goal <= 3)\n", bareRate / managerRate);
     out << QString::asprintf("first page:             %9.1f ms\n", first * 1000);
-    out << QString::asprintf("last full page:         %9.1f ms (%.2f x first, goal <= 1.5)\n", lastFull * 1000,
-                             lastFull / first);
+    out << QString::asprintf("last full page:         %9.1f ms (%.2f x first, goal <= 1.5)\n",
+                             lastFull * 1000, lastFull / first);
     out << QString::asprintf("last page (%d rows):    %9.1f ms\n",
                              kProviders - (pages.size() - 1) * kPageSize, pageSeconds.last() * 1000);
     // Single pages are noisy on a busy machine: medians of the first and the last ten

@@ -30,7 +30,7 @@ QVariant numberOrEmpty(qint64 value)
     return value != 0 ? QVariant(value) : QVariant();
 }
 
-} // namespace
+}  // namespace
 
 BoxFileDescriptor::BoxFileDescriptor() = default;
 
@@ -62,8 +62,7 @@ BoxFileDescriptor::BoxFileDescriptor(const QVariantMap& map)
     if (map.contains(QStringLiteral("files"))) {
         const QVariant filesValue = map.value(QStringLiteral("files"));
         if (!filesValue.isNull() && !filesValue.canConvert<QVariantList>())
-            qWarning() << "BoxFileDescriptor: \"files\" is not a list; no nested files read, id"
-                       << m_id;
+            qWarning() << "BoxFileDescriptor: \"files\" is not a list; no nested files read, id" << m_id;
         const QVariantList list = filesValue.toList();
         for (int i = 0; i < list.size(); ++i) {
             const QVariant& element = list.at(i);
@@ -90,8 +89,7 @@ BoxFileDescriptor::BoxFileDescriptor(BoxFileDescriptor&& other) noexcept
     , m_localUid(other.m_localUid)
     , m_kind(other.m_kind)
     , m_files(other.m_files)
-{
-}
+{ }
 
 BoxFileDescriptor& BoxFileDescriptor::operator=(const BoxFileDescriptor& other) = default;
 
@@ -172,15 +170,8 @@ QSharedPointer<IBoxFileLoader> BoxFileDescriptor::fileLoader()
 
 bool BoxFileDescriptor::operator==(const BoxFileDescriptor& other) const
 {
-    return m_id == other.m_id
-        && m_dealerId == other.m_dealerId
-        && m_kindId == other.m_kindId
-        && m_name == other.m_name
-        && m_title == other.m_title
-        && m_url == other.m_url
-        && m_dataHash == other.m_dataHash
-        && m_dataSize == other.m_dataSize
-        && m_localUid == other.m_localUid
-        && m_kind == other.m_kind
-        && m_files == other.m_files; // element by element, in order
+    return m_id == other.m_id && m_dealerId == other.m_dealerId && m_kindId == other.m_kindId
+        && m_name == other.m_name && m_title == other.m_title && m_url == other.m_url
+        && m_dataHash == other.m_dataHash && m_dataSize == other.m_dataSize && m_localUid == other.m_localUid
+        && m_kind == other.m_kind && m_files == other.m_files;  // element by element, in order
 }

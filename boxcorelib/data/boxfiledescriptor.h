@@ -84,4 +84,4 @@ private:
     QList<BoxFileDescriptor> m_files;
 };
 
-#endif // BOXFILEDESCRIPTOR_H
+#endif  // BOXFILEDESCRIPTOR_H

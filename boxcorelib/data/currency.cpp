@@ -54,15 +54,14 @@ QString Currency::sumToString(qint64 minorUnits) const
 
 QString Currency::sumToText(qint64 minorUnits, bool withAlphaCode) const
 {
-    return QStringLiteral("%1 %2").arg(sumToString(minorUnits),
-                                       withAlphaCode ? m_alphaCode : symbol());
+    return QStringLiteral("%1 %2").arg(sumToString(minorUnits), withAlphaCode ? m_alphaCode : symbol());
 }
 
 bool Currency::operator==(const Currency& other) const
 {
     return m_number == other.m_number && m_alphaCode == other.m_alphaCode
-           && m_multiplier == other.m_multiplier && m_symbol == other.m_symbol
-           && m_symbolExt == other.m_symbolExt;
+        && m_multiplier == other.m_multiplier && m_symbol == other.m_symbol
+        && m_symbolExt == other.m_symbolExt;
 }
 
 bool Currency::operator!=(const Currency& other) const

@@ -24,4 +24,4 @@ public:
                           qint64 position) const = 0;
 };
 
-#endif // IBOXFILELOADER_H
+#endif  // IBOXFILELOADER_H

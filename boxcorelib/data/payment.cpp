@@ -26,11 +26,11 @@ QStringList receiptLines(const QVariantList& items, const QString& indent)
     for (int index = 0; index < items.size(); ++index) {
         const QVariantMap item = items.at(index).toMap();
         bool printable = item.contains(QStringLiteral("printable"))
-                             ? item.value(QStringLiteral("printable")).toBool()
-                             : true;
-        QString line = QStringLiteral("%1=%2").arg(
-            indent + item.value(QStringLiteral("checkLabel")).toString(),
-            item.value(QStringLiteral("value")).toString());
+            ? item.value(QStringLiteral("printable")).toBool()
+            : true;
+        QString line
+            = QStringLiteral("%1=%2").arg(indent + item.value(QStringLiteral("checkLabel")).toString(),
+                                          item.value(QStringLiteral("value")).toString());
 
         const QVariantList nested = item.value(QStringLiteral("items")).toList();
         if (!nested.isEmpty()) {
@@ -85,9 +85,8 @@ FixNumber Payment::totalSumm(bool* ok) const
     bool added = true;
     const FixNumber total = m_summ.added(m_comission, &added);
     if (!added)
-        qWarning().noquote() << QStringLiteral(
-                                    "Payment %1: sum %2 plus commission %3 overflows 64 bits; "
-                                    "the total is the sum alone")
+        qWarning().noquote() << QStringLiteral("Payment %1: sum %2 plus commission %3 overflows 64 bits; "
+                                               "the total is the sum alone")
                                     .arg(m_id)
                                     .arg(m_summ.toString(QLatin1Char('.'), QChar()),
                                          m_comission.toString(QLatin1Char('.'), QChar()));
@@ -119,15 +118,13 @@ QByteArray Payment::toByteArray() const
 
 bool Payment::operator==(const Payment& other) const
 {
-    return m_id == other.m_id && m_cn == other.m_cn && m_uid == other.m_uid
-           && m_packId == other.m_packId && m_providerId == other.m_providerId
-           && m_currencyId == other.m_currencyId && m_parentId == other.m_parentId
-           && m_transactionId == other.m_transactionId && m_cycleId == other.m_cycleId
-           && m_account == other.m_account && m_summ == other.m_summ
-           && m_comission == other.m_comission && m_created == other.m_created
-           && m_state == other.m_state && m_substate == other.m_substate
-           && m_result == other.m_result && m_details == other.m_details
-           && m_chkCps == other.m_chkCps && m_addData == other.m_addData;
+    return m_id == other.m_id && m_cn == other.m_cn && m_uid == other.m_uid && m_packId == other.m_packId
+        && m_providerId == other.m_providerId && m_currencyId == other.m_currencyId
+        && m_parentId == other.m_parentId && m_transactionId == other.m_transactionId
+        && m_cycleId == other.m_cycleId && m_account == other.m_account && m_summ == other.m_summ
+        && m_comission == other.m_comission && m_created == other.m_created && m_state == other.m_state
+        && m_substate == other.m_substate && m_result == other.m_result && m_details == other.m_details
+        && m_chkCps == other.m_chkCps && m_addData == other.m_addData;
 }
 
 bool Payment::operator!=(const Payment& other) const

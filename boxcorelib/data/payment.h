@@ -78,19 +78,13 @@ public:
     void setSubstate(const int& substate) { m_substate = substate; }
 
     QString stateDescription() const { return m_stateDescription; }
-    void setStateDescription(const QString& stateDescription)
-    {
-        m_stateDescription = stateDescription;
-    }
+    void setStateDescription(const QString& stateDescription) { m_stateDescription = stateDescription; }
 
     int result() const { return m_result; }
     void setResult(const int& result) { m_result = result; }
 
     QString resultDescription() const { return m_resultDescription; }
-    void setResultDescription(const QString& resultDescription)
-    {
-        m_resultDescription = resultDescription;
-    }
+    void setResultDescription(const QString& resultDescription) { m_resultDescription = resultDescription; }
 
     QVariantList details() const { return m_details; }
     void setDetails(const QVariantList& details) { m_details = details; }

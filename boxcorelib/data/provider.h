@@ -129,4 +129,4 @@ private:
 // Travels by value in signals (registered at run time under the name "Provider").
 Q_DECLARE_METATYPE(Provider)
 
-#endif // PROVIDER_H
+#endif  // PROVIDER_H

@@ -7,8 +7,7 @@ ProviderBarcode::ProviderBarcode(const ProviderBarcode& other) = default;
 ProviderBarcode& ProviderBarcode::operator=(const ProviderBarcode& other) = default;
 
 ProviderBarcode::~ProviderBarcode()
-{
-}
+{ }
 
 bool ProviderBarcode::isValid() const
 {

@@ -43,4 +43,4 @@ private:
     quint64 m_lastValue = 0;
 };
 
-#endif // PROVIDERBARCODE_H
+#endif  // PROVIDERBARCODE_H

@@ -36,16 +36,9 @@ QString ProviderFormProfile::uid() const
 
 bool ProviderFormProfile::operator==(const ProviderFormProfile& other) const
 {
-    return m_id == other.m_id
-        && m_dealerId == other.m_dealerId
-        && m_name == other.m_name
-        && m_imageFileName == other.m_imageFileName
-        && m_imageHash == other.m_imageHash
-        && m_objVersion == other.m_objVersion
-        && m_imgId == other.m_imgId
-        && m_edited == other.m_edited
-        && m_tempId == other.m_tempId
-        && m_localUid == other.m_localUid
-        && m_options == other.m_options
+    return m_id == other.m_id && m_dealerId == other.m_dealerId && m_name == other.m_name
+        && m_imageFileName == other.m_imageFileName && m_imageHash == other.m_imageHash
+        && m_objVersion == other.m_objVersion && m_imgId == other.m_imgId && m_edited == other.m_edited
+        && m_tempId == other.m_tempId && m_localUid == other.m_localUid && m_options == other.m_options
         && m_changeProfileId == other.m_changeProfileId;
 }

@@ -100,4 +100,4 @@ private:
     qint64 m_changeProfileId = -1;
 };
 
-#endif // PROVIDERFORMPROFILE_H
+#endif  // PROVIDERFORMPROFILE_H

@@ -31,7 +31,10 @@ public:
     void setSubProfileId(const qint64& subProfileId) { m_subProfileId = subProfileId; }
 
     QString subProfileLocalUid() const { return m_subProfileLocalUid; }
-    void setSubProfileLocalUid(const QString& subProfileLocalUid) { m_subProfileLocalUid = subProfileLocalUid; }
+    void setSubProfileLocalUid(const QString& subProfileLocalUid)
+    {
+        m_subProfileLocalUid = subProfileLocalUid;
+    }
 
     int sortOrder() const { return m_sortOrder; }
     void setSortOrder(const int& sortOrder) { m_sortOrder = sortOrder; }
@@ -64,8 +67,7 @@ public:
     // Map and JSON forms (see ProviderFormProfile for exportedProfiles). The sub-profile
     // reference is translated through the local database's look-up.
     void fromVariantMap(const QVariantMap& map);
-    QVariantMap toVariantMap(const QMap<qint64, QString>& exportedProfiles,
-                             bool keepSubProfileId) const;
+    QVariantMap toVariantMap(const QMap<qint64, QString>& exportedProfiles, bool keepSubProfileId) const;
     // The upload form.
     QVariantMap toVariantMap() const;
     // The local item form: the sub-profile id is kept beside its local unique id.
@@ -94,4 +96,4 @@ private:
     QString m_localUid = QStringLiteral("");
 };
 
-#endif // PROVIDERFORMPROFILEITEM_H
+#endif  // PROVIDERFORMPROFILEITEM_H

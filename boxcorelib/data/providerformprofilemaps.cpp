@@ -77,8 +77,8 @@ QVariant markLargeIntegers(const QVariant& value, const QString& marker, bool& m
 QString toJsonText(const QVariantMap& map)
 {
     // A marker that no text of the map can hold: a fresh unique id.
-    const QString marker = QStringLiteral("int64-%1:").arg(
-        QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString marker
+        = QStringLiteral("int64-%1:").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     bool marked = false;
     const QVariant prepared = markLargeIntegers(map, marker, marked);
     QString text = QString::fromUtf8(QJsonDocument::fromVariant(prepared).toJson());
@@ -213,8 +213,7 @@ QVariantMap ProviderFormProfileItem::toVariantMap(const QMap<qint64, QString>& e
             map.insert(QStringLiteral("subProfileId"), QVariant());
             // Written as text even when the look-up found nothing.
             const QString uid = subProfile.localUid();
-            map.insert(QStringLiteral("subProfileLocalUid"),
-                       uid.isNull() ? QStringLiteral("") : uid);
+            map.insert(QStringLiteral("subProfileLocalUid"), uid.isNull() ? QStringLiteral("") : uid);
         }
     } else if (subProfileId() > 0) {
         const ProviderFormProfile subProfile = storedProfile(subProfileId());
@@ -229,8 +228,7 @@ QVariantMap ProviderFormProfileItem::toVariantMap(const QMap<qint64, QString>& e
     map.insert(QStringLiteral("title"), title());
     map.insert(QStringLiteral("viewStyle"), viewStyle());
     map.insert(QStringLiteral("removed"), removed());
-    map.insert(QStringLiteral("localUid"),
-               localUid().isEmpty() ? QVariant() : QVariant(localUid()));
+    map.insert(QStringLiteral("localUid"), localUid().isEmpty() ? QVariant() : QVariant(localUid()));
     map.insert(QStringLiteral("img"), image);
 
     if (exportForm) {
@@ -299,15 +297,15 @@ QVariantMap ProviderFormProfile::toVariantMap(const QMap<qint64, QString>& expor
     map.insert(QStringLiteral("id"), tempId().isEmpty() ? int64Value(id()) : QVariant());
     map.insert(QStringLiteral("dealerId"), int64Value(dealerId()));
     map.insert(QStringLiteral("name"), name());
-    map.insert(QStringLiteral("localUid"),
-               tempId().isEmpty() ? QVariant() : QVariant(tempId()));
+    map.insert(QStringLiteral("localUid"), tempId().isEmpty() ? QVariant() : QVariant(tempId()));
     map.insert(QStringLiteral("options"), options());
     if (changeProfileId() > 0)
         map.insert(QStringLiteral("overpayProfileId"), int64Value(changeProfileId()));
     map.insert(QStringLiteral("img"), image);
     if (!exportedProfiles.isEmpty() && exportedProfiles.contains(id())) {
         map.insert(QStringLiteral("id"), QVariant());
-        map.insert(QStringLiteral("localUid"), QVariant(localUid().isNull() ? QStringLiteral("") : localUid()));
+        map.insert(QStringLiteral("localUid"),
+                   QVariant(localUid().isNull() ? QStringLiteral("") : localUid()));
     }
     QVariantList items;
     for (const ProviderFormProfileItem& item : m_items)

@@ -128,22 +128,11 @@ QVariantMap ProviderParameter::toVariantMap(bool compact) const
 
 bool ProviderParameter::operator==(const ProviderParameter& other) const
 {
-    return m_id == other.m_id
-        && m_providerId == other.m_providerId
-        && m_parentId == other.m_parentId
-        && m_name == other.m_name
-        && m_label == other.m_label
-        && m_pos == other.m_pos
-        && m_checkLabel == other.m_checkLabel
-        && m_regexp == other.m_regexp
-        && m_mask == other.m_mask
-        && m_value == other.m_value
-        && m_keyboardType == other.m_keyboardType
-        && m_keyboardLanguage == other.m_keyboardLanguage
-        && m_keyboardLayout == other.m_keyboardLayout
-        && m_flags == other.m_flags
-        && m_kind == other.m_kind
-        && m_data == other.m_data
-        && m_items == other.m_items
-        && m_values == other.m_values;
+    return m_id == other.m_id && m_providerId == other.m_providerId && m_parentId == other.m_parentId
+        && m_name == other.m_name && m_label == other.m_label && m_pos == other.m_pos
+        && m_checkLabel == other.m_checkLabel && m_regexp == other.m_regexp && m_mask == other.m_mask
+        && m_value == other.m_value && m_keyboardType == other.m_keyboardType
+        && m_keyboardLanguage == other.m_keyboardLanguage && m_keyboardLayout == other.m_keyboardLayout
+        && m_flags == other.m_flags && m_kind == other.m_kind && m_data == other.m_data
+        && m_items == other.m_items && m_values == other.m_values;
 }

@@ -128,4 +128,4 @@ private:
     int m_flags = 0;
 };
 
-#endif // PROVIDERPARAMETER_H
+#endif  // PROVIDERPARAMETER_H

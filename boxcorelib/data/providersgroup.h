@@ -39,4 +39,4 @@ private:
     QString m_description;
 };
 
-#endif // PROVIDERSGROUP_H
+#endif  // PROVIDERSGROUP_H

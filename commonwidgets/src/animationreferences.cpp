@@ -29,8 +29,7 @@ void AnimationRef::fromMap(const QVariantMap& map)
 
 AnimationReferences::AnimationReferences(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 bool AnimationReferences::load(const QString& path)
 {
@@ -168,5 +167,5 @@ QString WidgetAnimationRef::toString() const
     const QString fileName = m_name.mid(slash + 1);
     const QChar x = QLatin1Char('x');
     return fileName + x + QString::number(m_first) + x + QString::number(m_third) + x
-            + QString::number(m_second);
+        + QString::number(m_second);
 }

@@ -16,7 +16,9 @@ class AnimationRef
 public:
     AnimationRef() = default;
     AnimationRef(int animationId, int animationType)
-        : m_animationId(animationId), m_animationType(animationType) {}
+        : m_animationId(animationId)
+        , m_animationType(animationType)
+    { }
 
     int animationId() const { return m_animationId; }
     void setAnimationId(int id) { m_animationId = id; }
@@ -83,9 +85,15 @@ class WidgetAnimationRef
 {
 public:
     WidgetAnimationRef() = default;
-    explicit WidgetAnimationRef(const QString& name) : m_name(name) {}
+    explicit WidgetAnimationRef(const QString& name)
+        : m_name(name)
+    { }
     WidgetAnimationRef(const QString& name, qint64 first, qint64 second, qint64 third)
-        : m_name(name), m_first(first), m_second(second), m_third(third) {}
+        : m_name(name)
+        , m_first(first)
+        , m_second(second)
+        , m_third(third)
+    { }
 
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
@@ -111,8 +119,13 @@ class AnimationReferenceItem : public QObject
 {
 public:
     AnimationReferenceItem() = default;
-    explicit AnimationReferenceItem(int id) : m_id(id) {}
-    AnimationReferenceItem(int id, const QString& name) : m_id(id), m_name(name) {}
+    explicit AnimationReferenceItem(int id)
+        : m_id(id)
+    { }
+    AnimationReferenceItem(int id, const QString& name)
+        : m_id(id)
+        , m_name(name)
+    { }
 
     int id() const { return m_id; }
     void setId(int id) { m_id = id; }

@@ -2,5 +2,4 @@
 
 BackgroundWidget::BackgroundWidget(QWidget* parent)
     : QLabel(parent, Qt::WindowFlags())
-{
-}
+{ }

@@ -1,11 +1,11 @@
 #include "skinfileutils.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QDir>
 #include <QSaveFile>
 #include <QSet>
 
@@ -41,8 +41,7 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
         return fail(file.errorString());
     // A new file must not be writable by others, whatever the process umask allows.
     const QFileDevice::Permissions forbidden = QFileDevice::WriteGroup | QFileDevice::WriteOther
-            | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeOwner
-            | QFileDevice::ExeUser;
+        | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeOwner | QFileDevice::ExeUser;
     const QFileDevice::Permissions current = file.permissions();
     if (current & forbidden)
         file.setPermissions(current & ~forbidden);

@@ -20,17 +20,16 @@ bool isPlainFileName(const QString& name);
 bool writeFile(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 enum class ReadResult {
-    Missing,     // no file at the path (or an empty path)
+    Missing,  // no file at the path (or an empty path)
     Unreadable,  // the file exists but does not open for reading
-    Empty,       // the file holds nothing but white space: no data to keep
-    Broken,      // the file holds text that is not a JSON object
-    Ok           // the file holds a JSON object
+    Empty,  // the file holds nothing but white space: no data to keep
+    Broken,  // the file holds text that is not a JSON object
+    Ok  // the file holds a JSON object
 };
 
 // Reads the whole file and parses it as one JSON object. With cutAtNul the bytes are
 // taken up to the first NUL byte. *object is left empty unless the result is Ok.
-ReadResult readJsonObject(const QString& path, bool cutAtNul, QJsonObject* object,
-                          QString* error = nullptr);
+ReadResult readJsonObject(const QString& path, bool cutAtNul, QJsonObject* object, QString* error = nullptr);
 
 // Files that a skin found Unreadable or Broken are remembered by path (the skin classes
 // keep their data members as they are), so that no writer puts the empty state that the

@@ -65,8 +65,7 @@ QVariantMap stylesToMap(const QMap<QString, WidgetStyle>& styles)
 TerminalTheme::TerminalTheme(QObject* parent)
     : QObject(parent)
     , m_animationReferences(nullptr)
-{
-}
+{ }
 
 WidgetStyle TerminalTheme::mainStyle(const QString& category) const
 {
@@ -149,13 +148,11 @@ bool TerminalTheme::readStyles()
     bool ok = true;
     switch (SkinFiles::readJsonObject(filePath, true, &object, &error)) {
     case SkinFiles::ReadResult::Unreadable:
-        qWarning() << "Can't read the styles" << filePath << ":" << error
-                   << "- the file is kept as it is";
+        qWarning() << "Can't read the styles" << filePath << ":" << error << "- the file is kept as it is";
         ok = false;
         break;
     case SkinFiles::ReadResult::Broken:
-        qWarning() << "The styles" << filePath << "do not parse:" << error
-                   << "- the file is kept as it is";
+        qWarning() << "The styles" << filePath << "do not parse:" << error << "- the file is kept as it is";
         ok = false;
         break;
     case SkinFiles::ReadResult::Missing:

@@ -110,7 +110,8 @@ QString TextureInfo::uniqueFileName(const QString& name) const
     }
     // The time stamp uses no ":" so that the name stays a plain file name on every file
     // system; a counter follows when even that name is taken.
-    const QString stamped = name + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy_h-mm-ss"));
+    const QString stamped
+        = name + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy_h-mm-ss"));
     QString candidate = stamped;
     for (int i = 1; isNameTaken(candidate); ++i)
         candidate = stamped + QLatin1Char('_') + QString::number(i);

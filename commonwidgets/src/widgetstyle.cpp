@@ -7,10 +7,8 @@
 
 namespace {
 
-const char* const kBorderStyleNames[] = {
-    "none", "dotted", "dashed", "solid", "double", "dot-dash",
-    "dot-dot-dash", "groove", "ridge", "inset", "outset"
-};
+const char* const kBorderStyleNames[] = {"none",         "dotted", "dashed", "solid", "double", "dot-dash",
+                                         "dot-dot-dash", "groove", "ridge",  "inset", "outset"};
 const int kBorderStyleCount = int(sizeof(kBorderStyleNames) / sizeof(kBorderStyleNames[0]));
 
 }  // namespace
@@ -22,8 +20,7 @@ WidgetStyle::WidgetStyle()
     , m_borderWidth(0)
     , m_borderStyle(0)
     , m_borderRadius(0.0)
-{
-}
+{ }
 
 WidgetStyle WidgetStyle::substyle(int index) const
 {
@@ -46,8 +43,7 @@ QString WidgetStyle::fontText(const QFont& font)
         text += QLatin1String("italic ");
     else if (font.style() == QFont::StyleOblique)
         text += QLatin1String("oblique ");
-    text += QString::number(font.pointSize()) + QLatin1String("pt \"") + font.family()
-            + QLatin1Char('"');
+    text += QString::number(font.pointSize()) + QLatin1String("pt \"") + font.family() + QLatin1Char('"');
     return text;
 }
 

@@ -49,8 +49,7 @@ void WidgetTransformator::applyScale()
     if (!m_widget)
         return;
     // A scaling about the centre of the item as it was when the animation started.
-    m_widget->setTransform(QTransform(m_widthScale, 0, 0, m_heightScale,
-                                      m_width * 0.5 * (1 - m_widthScale),
+    m_widget->setTransform(QTransform(m_widthScale, 0, 0, m_heightScale, m_width * 0.5 * (1 - m_widthScale),
                                       m_height * 0.5 * (1 - m_heightScale)));
 }
 
@@ -64,12 +63,23 @@ void WidgetTransformator::applyPosition()
 void WidgetTransformator::startAnimation(int animationId)
 {
     switch (animationId) {
-    case 1: startShowFromLeftAnimation(); break;
-    case 2: startShowFromRightAnimation(); break;
-    case 3: startShowFromTopAnimation(); break;
-    case 4: startShowFromBottomAnimation(); break;
-    case 5: startShowFromPointAnimation(); break;
-    default: break;
+    case 1:
+        startShowFromLeftAnimation();
+        break;
+    case 2:
+        startShowFromRightAnimation();
+        break;
+    case 3:
+        startShowFromTopAnimation();
+        break;
+    case 4:
+        startShowFromBottomAnimation();
+        break;
+    case 5:
+        startShowFromPointAnimation();
+        break;
+    default:
+        break;
     }
 }
 
@@ -79,10 +89,8 @@ QList<AnimationDescription> WidgetTransformator::animations(int animationGroup)
     list << AnimationDescription(-1, -1, tr("No selected"));
     if (animationGroup == 2 || animationGroup == -1) {
         list << AnimationDescription(2, 5, tr("From center point"))
-             << AnimationDescription(2, 1, tr("From left"))
-             << AnimationDescription(2, 2, tr("From right"))
-             << AnimationDescription(2, 3, tr("From top"))
-             << AnimationDescription(2, 4, tr("From bottom"));
+             << AnimationDescription(2, 1, tr("From left")) << AnimationDescription(2, 2, tr("From right"))
+             << AnimationDescription(2, 3, tr("From top")) << AnimationDescription(2, 4, tr("From bottom"));
     }
     return list;
 }

@@ -17,7 +17,10 @@ class AnimationDescription
 {
 public:
     AnimationDescription(int animationGroup, int animationId, const QString& title)
-        : m_animationGroup(animationGroup), m_animationId(animationId), m_title(title) {}
+        : m_animationGroup(animationGroup)
+        , m_animationId(animationId)
+        , m_title(title)
+    { }
 
     int animationGroup() const { return m_animationGroup; }
     void setAnimationGroup(int group) { m_animationGroup = group; }

@@ -18,8 +18,7 @@ const char* favoritesKey(UserCacheSettings::EValueType type)
 
 UserCacheSettings::UserCacheSettings()
     : AbstractSettingsClass(AbstractSettingsClass::applicationName(), AbstractSettingsClass::scope())
-{
-}
+{ }
 
 UserCacheSettings::~UserCacheSettings() = default;
 
@@ -33,7 +32,10 @@ void UserCacheSettings::setText(const char* key, const QString& text)
     setValue(kGroup, QLatin1String(key), text);
 }
 
-QString UserCacheSettings::lastDealer() const { return text("lastdealer"); }
+QString UserCacheSettings::lastDealer() const
+{
+    return text("lastdealer");
+}
 
 void UserCacheSettings::setLastDealer(const QString& dealerId)
 {
@@ -41,7 +43,10 @@ void UserCacheSettings::setLastDealer(const QString& dealerId)
     setText("lastdealer", dealerId);
 }
 
-QString UserCacheSettings::lastUser() const { return text("lastuser"); }
+QString UserCacheSettings::lastUser() const
+{
+    return text("lastuser");
+}
 
 void UserCacheSettings::setLastUser(const QString& login)
 {
@@ -49,13 +54,28 @@ void UserCacheSettings::setLastUser(const QString& login)
     setText("lastuser", login);
 }
 
-QString UserCacheSettings::lastProject() const { return text("lastproject"); }
-void UserCacheSettings::setLastProject(const QString& path) { setText("lastproject", path); }
+QString UserCacheSettings::lastProject() const
+{
+    return text("lastproject");
+}
+void UserCacheSettings::setLastProject(const QString& path)
+{
+    setText("lastproject", path);
+}
 
-QString UserCacheSettings::lastTheme() const { return text("lasttheme"); }
-void UserCacheSettings::setLastTheme(const QString& path) { setText("lasttheme", path); }
+QString UserCacheSettings::lastTheme() const
+{
+    return text("lasttheme");
+}
+void UserCacheSettings::setLastTheme(const QString& path)
+{
+    setText("lasttheme", path);
+}
 
-QString UserCacheSettings::lastOpenDialogTheme() const { return text("lastopendialogtheme"); }
+QString UserCacheSettings::lastOpenDialogTheme() const
+{
+    return text("lastopendialogtheme");
+}
 void UserCacheSettings::setLastOpenDialogTheme(const QString& path)
 {
     setText("lastopendialogtheme", path);
@@ -70,7 +90,10 @@ void UserCacheSettings::setLastUserSelectProjectDir(const QString& dir)
     setText("lastUserSelectProjectDir", dir);
 }
 
-QString UserCacheSettings::lastUserSelectBuildDir() const { return text("lastUserSelectBuildDir"); }
+QString UserCacheSettings::lastUserSelectBuildDir() const
+{
+    return text("lastUserSelectBuildDir");
+}
 void UserCacheSettings::setLastUserSelectBuildDir(const QString& dir)
 {
     setText("lastUserSelectBuildDir", dir);
@@ -135,9 +158,8 @@ void UserCacheSettings::setLastPreviewRotation(bool rotated)
 
 QSize UserCacheSettings::lastWidgetEditorSceneSize() const
 {
-    const QString stored =
-        value(kGroup, QStringLiteral("lastWidgetEditorSceneSize"), QStringLiteral("1024x768"))
-            .toString();
+    const QString stored
+        = value(kGroup, QStringLiteral("lastWidgetEditorSceneSize"), QStringLiteral("1024x768")).toString();
     const QStringList parts = stored.split(QLatin1Char('x'), Qt::KeepEmptyParts);
     if (parts.size() != 2)
         return QSize(1024, 768);
@@ -160,8 +182,14 @@ void UserCacheSettings::setExtendedProfileEditorGridSize(const QSize& size)
     setValue(kGroup, QStringLiteral("extendedProfileEditorGridSize"), size);
 }
 
-QStringList UserCacheSettings::users() const { return getFavoritesValues(Users); }
-QStringList UserCacheSettings::dealers() const { return getFavoritesValues(Dealers); }
+QStringList UserCacheSettings::users() const
+{
+    return getFavoritesValues(Users);
+}
+QStringList UserCacheSettings::dealers() const
+{
+    return getFavoritesValues(Dealers);
+}
 
 void UserCacheSettings::addToFavorites(const QString& name, EValueType type)
 {
@@ -176,8 +204,7 @@ void UserCacheSettings::addToFavorites(const QString& name, EValueType type)
 
 QStringList UserCacheSettings::getFavoritesValues(EValueType type) const
 {
-    const QVariantMap map =
-        value(kGroup, QLatin1String(favoritesKey(type)), QVariantMap()).toMap();
+    const QVariantMap map = value(kGroup, QLatin1String(favoritesKey(type)), QVariantMap()).toMap();
     qDebug() << map;
 
     QList<int> counts;

@@ -127,8 +127,8 @@ bool SpecialFileLoader::saveFile(const BoxFileDescriptor* descriptor, const QByt
     return save(descriptor, data, true, position);
 }
 
-bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArray& data,
-                             bool positioned, qint64 position) const
+bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArray& data, bool positioned,
+                             qint64 position) const
 {
     QMutexLocker locker(&lock);
     const QString path = buildFilePath(descriptor);

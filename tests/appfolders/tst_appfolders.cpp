@@ -56,8 +56,11 @@ private slots:
         const QString program = tmp->path();
         QTest::newRow("override") << "/x/y/" << program << "/x/y";
         QTest::newRow("program writable") << "" << program << program;
-        QTest::newRow("program missing") << "" << program + "/missing" << "/user/data";
-        QTest::newRow("program empty") << "" << "" << "/user/data";
+        QTest::newRow("program missing") << "" << program + "/missing"
+                                         << "/user/data";
+        QTest::newRow("program empty") << ""
+                                       << ""
+                                       << "/user/data";
     }
 
     void resolve()
@@ -65,9 +68,9 @@ private slots:
         QFETCH(QString, overrideFolder);
         QFETCH(QString, programFolder);
         QFETCH(QString, expected);
-        QCOMPARE(AppFolders::resolveApplicationFolder(overrideFolder, programFolder,
-                                                      QStringLiteral("/user/data")),
-                 expected);
+        QCOMPARE(
+            AppFolders::resolveApplicationFolder(overrideFolder, programFolder, QStringLiteral("/user/data")),
+            expected);
     }
 
     void readOnlyProgramFolderFallsBack()
@@ -78,10 +81,10 @@ private slots:
         const QString program = tmp.path() + QStringLiteral("/ro");
         QVERIFY(QDir().mkpath(program));
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const QString folder =
-            AppFolders::resolveApplicationFolder(QString(), program, QStringLiteral("/user/data"));
-        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ExeOwner);
+        const QString folder
+            = AppFolders::resolveApplicationFolder(QString(), program, QStringLiteral("/user/data"));
+        QFile::setPermissions(program,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(folder, QStringLiteral("/user/data"));
     }
 };

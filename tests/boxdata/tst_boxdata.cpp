@@ -40,7 +40,9 @@ QSet<QString> keys(std::initializer_list<const char*> names)
 class FakeLoader : public IBoxFileLoader
 {
 public:
-    explicit FakeLoader(int* destroyed = nullptr) : m_destroyed(destroyed) {}
+    explicit FakeLoader(int* destroyed = nullptr)
+        : m_destroyed(destroyed)
+    { }
     ~FakeLoader() override
     {
         if (m_destroyed)
@@ -88,7 +90,7 @@ BoxFileDescriptor sampleDescriptor()
     child.setFiles({grandChild});
     BoxFileDescriptor second;
     second.setLocalUid(QStringLiteral("child-2"));
-    second.setKindId(-1); // as read back from a map written for a descriptor without a kind
+    second.setKindId(-1);  // as read back from a map written for a descriptor without a kind
     d.setFiles({child, second});
     return d;
 }
@@ -101,7 +103,7 @@ ProviderParameter parameter(const QString& name, const QString& label = QString(
     return p;
 }
 
-} // namespace
+}  // namespace
 
 class TestBoxData : public QObject
 {
@@ -131,7 +133,8 @@ private slots:
     void descriptorDefaultMap()
     {
         const QVariantMap map = BoxFileDescriptor().toVariantMap();
-        QCOMPARE(keySet(map), keys({"id", "dealerId", "kindId", "dataSize", "name", "title", "url", "dataHash"}));
+        QCOMPARE(keySet(map),
+                 keys({"id", "dealerId", "kindId", "dataSize", "name", "title", "url", "dataHash"}));
         QVERIFY(!map.value("id").isValid());
         QVERIFY(!map.value("dealerId").isValid());
         QVERIFY(!map.value("dataSize").isValid());
@@ -174,7 +177,8 @@ private slots:
             << QVariantMap{{"id", QString::number(kNear62)}, {"dataSize", QString::number(kNear62)}}
             << kNear62 << qint64(0) << qint64(0) << kNear62 << -1;
         QTest::newRow("near 2^62 from JSON text")
-            << QJsonDocument::fromJson("{\"id\": 4611686018427387907, \"dealerId\": 3000000000, \"kindId\": 5}")
+            << QJsonDocument::fromJson(
+                   "{\"id\": 4611686018427387907, \"dealerId\": 3000000000, \"kindId\": 5}")
                    .toVariant()
                    .toMap()
             << kNear62 << qint64(3000000000LL) << qint64(5) << qint64(0) << 5;
@@ -207,8 +211,9 @@ private slots:
     {
         const BoxFileDescriptor d = sampleDescriptor();
         const QVariantMap map = d.toVariantMap();
-        QCOMPARE(keySet(map), keys({"id", "dealerId", "kindId", "dataSize", "name", "title", "url",
-                                    "dataHash", "localUid", "files"}));
+        QCOMPARE(keySet(map),
+                 keys({"id", "dealerId", "kindId", "dataSize", "name", "title", "url", "dataHash", "localUid",
+                       "files"}));
         QCOMPARE(map.value("id").toLongLong(), kNear62);
         QCOMPARE(map.value("dealerId").toLongLong(), kAbove32);
         QCOMPARE(map.value("dataSize").toLongLong(), kAbove32 + 7);
@@ -242,8 +247,9 @@ private slots:
     void descriptorFilesList()
     {
         QVariantMap map;
-        map.insert("files", QVariantList{QVariantMap{{"localUid", "a"}}, QStringLiteral("odd"),
-                                         QVariantMap{{"id", 9}}});
+        map.insert(
+            "files",
+            QVariantList{QVariantMap{{"localUid", "a"}}, QStringLiteral("odd"), QVariantMap{{"id", 9}}});
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("element 1 of \"files\" is not a map; kept with defaults"));
         const BoxFileDescriptor d(map);
@@ -273,16 +279,17 @@ private slots:
         QFETCH(bool, warned);
         static QStringList warnings;
         warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                if (type == QtWarningMsg)
-                    warnings.append(text);
-            });
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type == QtWarningMsg)
+                      warnings.append(text);
+              });
         const BoxFileDescriptor d(QVariantMap{{"id", 3}, {"files", files}});
         qInstallMessageHandler(previous);
         QCOMPARE(warnings.size(), warned ? 1 : 0);
         if (warned) {
-            QVERIFY2(warnings.first().contains(QStringLiteral("\"files\" is not a")), qPrintable(warnings.first()));
+            QVERIFY2(warnings.first().contains(QStringLiteral("\"files\" is not a")),
+                     qPrintable(warnings.first()));
             QVERIFY(warnings.first().contains(QStringLiteral("id 3")));
         }
         QTEST(int(d.files().size()), "count");
@@ -306,10 +313,12 @@ private slots:
         QCOMPARE(back, d);
 
         // A default descriptor's JSON carries nulls for the zero numbers; they read back as 0.
-        const QByteArray defaults = QJsonDocument(QJsonObject::fromVariantMap(BoxFileDescriptor().toVariantMap()))
-                                        .toJson(QJsonDocument::Compact);
-        QCOMPARE(defaults, QByteArray("{\"dataHash\":\"\",\"dataSize\":null,\"dealerId\":null,\"id\":null,"
-                                      "\"kindId\":-1,\"name\":\"\",\"title\":\"\",\"url\":\"\"}"));
+        const QByteArray defaults
+            = QJsonDocument(QJsonObject::fromVariantMap(BoxFileDescriptor().toVariantMap()))
+                  .toJson(QJsonDocument::Compact);
+        QCOMPARE(defaults,
+                 QByteArray("{\"dataHash\":\"\",\"dataSize\":null,\"dealerId\":null,\"id\":null,"
+                            "\"kindId\":-1,\"name\":\"\",\"title\":\"\",\"url\":\"\"}"));
         const BoxFileDescriptor fromDefaults(QJsonDocument::fromJson(defaults).object().toVariantMap());
         QCOMPARE(fromDefaults.id(), qint64(0));
         QCOMPARE(fromDefaults.dealerId(), qint64(0));
@@ -413,8 +422,9 @@ private slots:
         QCOMPARE(compact.value("flags"), QVariant(0));
 
         const QVariantMap full = p.toVariantMap(false);
-        QCOMPARE(keySet(full), keys({"name", "label", "pos", "checkLabel", "regexp", "mask", "data", "kind",
-                                     "value", "flags", "items", "values"}));
+        QCOMPARE(keySet(full),
+                 keys({"name", "label", "pos", "checkLabel", "regexp", "mask", "data", "kind", "value",
+                       "flags", "items", "values"}));
         for (const char* key : {"label", "checkLabel", "regexp", "mask", "data"})
             QCOMPARE(full.value(key).userType(), int(QMetaType::QString));
         QCOMPARE(full.value("items").userType(), int(QMetaType::QVariantList));
@@ -492,8 +502,8 @@ private slots:
         QCOMPARE(map.value("flags"), QVariant(9));
         QCOMPARE(map.value("values").toMap(), (QVariantMap{{"First", "1"}, {"Second", "2"}}));
         // Ids, keyboard texts and the valid mark are not written.
-        for (const char* key : {"id", "providerId", "parentId", "keyboardType", "keyboardLanguage",
-                                "keyboardLayout", "valid"})
+        for (const char* key :
+             {"id", "providerId", "parentId", "keyboardType", "keyboardLanguage", "keyboardLayout", "valid"})
             QVERIFY2(!map.contains(key), key);
 
         const QVariantList items = map.value("items").toList();
@@ -502,7 +512,8 @@ private slots:
         QCOMPARE(keySet(childMap), keys({"name", "pos", "kind", "value", "flags", "items"}));
         const QVariantList grand = childMap.value("items").toList();
         QCOMPARE(grand.size(), 1);
-        QCOMPARE(keySet(grand.at(0).toMap()), keys({"name", "label", "pos", "checkLabel", "kind", "value", "flags"}));
+        QCOMPARE(keySet(grand.at(0).toMap()),
+                 keys({"name", "label", "pos", "checkLabel", "kind", "value", "flags"}));
         QCOMPARE(items.at(1).toMap().value("label").toString(), QString("Second"));
 
         // The tree survives copies deeply and by value.
@@ -518,15 +529,24 @@ private slots:
         QTest::addColumn<QString>("regexp");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("five digits") << QVariant("12345") << "\\d{5}" << "12345" << true;
-        QTest::newRow("six digits") << QVariant("123456") << "\\d{5}" << "123456" << false;
-        QTest::newRow("part only") << QVariant("a12345") << "[0-9]{5}" << "a12345" << false;
-        QTest::newRow("number variant") << QVariant(12345) << "[0-9]{5}" << "12345" << true;
-        QTest::newRow("case sensitive") << QVariant("abc") << "[A-Z]+" << "abc" << false;
-        QTest::newRow("null variant") << QVariant() << ".*" << "" << false;
-        QTest::newRow("null text") << QVariant(QString()) << ".*" << "" << false;
-        QTest::newRow("empty expression") << QVariant("x") << "" << "x" << false;
-        QTest::newRow("phone") << QVariant("9161234567") << "9[0-9]{9}" << "9161234567" << true;
+        QTest::newRow("five digits") << QVariant("12345") << "\\d{5}"
+                                     << "12345" << true;
+        QTest::newRow("six digits") << QVariant("123456") << "\\d{5}"
+                                    << "123456" << false;
+        QTest::newRow("part only") << QVariant("a12345") << "[0-9]{5}"
+                                   << "a12345" << false;
+        QTest::newRow("number variant") << QVariant(12345) << "[0-9]{5}"
+                                        << "12345" << true;
+        QTest::newRow("case sensitive") << QVariant("abc") << "[A-Z]+"
+                                        << "abc" << false;
+        QTest::newRow("null variant") << QVariant() << ".*"
+                                      << "" << false;
+        QTest::newRow("null text") << QVariant(QString()) << ".*"
+                                   << "" << false;
+        QTest::newRow("empty expression") << QVariant("x") << ""
+                                          << "x" << false;
+        QTest::newRow("phone") << QVariant("9161234567") << "9[0-9]{9}"
+                               << "9161234567" << true;
     }
 
     void parameterSetValueRegexp()
@@ -534,7 +554,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, regexp);
         ProviderParameter p;
-        p.setValid(!QTest::currentDataTag()); // start from a value the call must overwrite
+        p.setValid(!QTest::currentDataTag());  // start from a value the call must overwrite
         p.setValue(value, regexp);
         QTEST(p.value(), "text");
         QTEST(p.isValid(), "valid");
@@ -631,12 +651,12 @@ private slots:
         QVERIFY(source.label().isNull());
         QVERIFY(source.items().isEmpty());
         QVERIFY(source.values().isEmpty());
-        QCOMPARE(source.id(), kNear62); // numbers are copied
+        QCOMPARE(source.id(), kNear62);  // numbers are copied
 
         ProviderParameter target = parameter("t");
         target = std::move(moved);
         QCOMPARE(target, expected);
-        QCOMPARE(moved.name(), QString("t")); // exchanged
+        QCOMPARE(moved.name(), QString("t"));  // exchanged
     }
 
     // ---- providers, groups, barcodes ----
@@ -644,9 +664,9 @@ private slots:
     {
         const Provider p;
         QCOMPARE(p.id(), qint64(-1));
-        for (const QString& text : {p.name(), p.aliases(), p.services(), p.region(), p.legalName(), p.checkName(),
-                                    p.description(), p.inn(), p.address(), p.site(), p.imageHash(),
-                                    p.imageFileName(), p.phones(), p.barcode()})
+        for (const QString& text :
+             {p.name(), p.aliases(), p.services(), p.region(), p.legalName(), p.checkName(), p.description(),
+              p.inn(), p.address(), p.site(), p.imageHash(), p.imageFileName(), p.phones(), p.barcode()})
             QVERIFY(text.isNull());
         QVERIFY(!p.noFiscalDoc() && !p.noBonus() && !p.splitByCommission() && !p.printTwoSplittedDoc()
                 && !p.isBlocked() && !p.isEnabled());
@@ -735,8 +755,8 @@ private slots:
         QTest::addColumn<int>("length");
 
         const ProviderBarcode def;
-        QTest::newRow("default") << def.providerId() << def.firstSymbol() << def.lastSymbol() << def.firstValue()
-                                 << def.lastValue() << false << 1;
+        QTest::newRow("default") << def.providerId() << def.firstSymbol() << def.lastSymbol()
+                                 << def.firstValue() << def.lastValue() << false << 1;
         QTest::newRow("provider 5, 0..0") << qint64(5) << 0 << 0 << quint64(0) << quint64(0) << true << 1;
         QTest::newRow("symbols reversed") << qint64(5) << 3 << 2 << quint64(0) << quint64(0) << false << 0;
         QTest::newRow("values reversed") << qint64(5) << 0 << 0 << quint64(10) << quint64(9) << false << 1;
@@ -744,7 +764,8 @@ private slots:
         QTest::newRow("value 2^63") << qint64(5) << 0 << 18 << quint64(1) << (quint64(1) << 63) << true << 19;
         QTest::newRow("large provider id") << kNear62 << 0 << 1 << quint64(0) << ~quint64(0) << true << 2;
         QTest::newRow("provider 0") << qint64(0) << 0 << 1 << quint64(0) << quint64(1) << false << 2;
-        QTest::newRow("negative first symbol") << qint64(5) << -1 << 1 << quint64(0) << quint64(1) << false << 3;
+        QTest::newRow("negative first symbol")
+            << qint64(5) << -1 << 1 << quint64(0) << quint64(1) << false << 3;
     }
 
     void barcodeValid()
@@ -783,7 +804,8 @@ private slots:
     void itemDefaults()
     {
         const ProviderFormProfileItem i;
-        for (qint64 n : {i.id(), i.profileId(), i.providerGroupId(), i.providerId(), i.subProfileId(), i.imgId()})
+        for (qint64 n :
+             {i.id(), i.profileId(), i.providerGroupId(), i.providerId(), i.subProfileId(), i.imgId()})
             QCOMPARE(n, qint64(0));
         QCOMPARE(i.sortOrder(), 0);
         QCOMPARE(i.viewStyle(), 0);
@@ -804,19 +826,32 @@ private slots:
         auto row = [](const char* tag, Change c, bool equal) {
             QTest::newRow(tag) << reinterpret_cast<void*>(c) << equal;
         };
-        row("nothing", [](ProviderFormProfileItem&) {}, true);
-        row("removed", [](ProviderFormProfileItem& i) { i.setRemoved(1); }, false);
-        row("edited", [](ProviderFormProfileItem& i) { i.setEdited(1); }, false);
-        row("empty title", [](ProviderFormProfileItem& i) { i.setTitle(QString("")); }, true);
-        row("title", [](ProviderFormProfileItem& i) { i.setTitle("T"); }, false);
-        row("imgId", [](ProviderFormProfileItem& i) { i.setImgId(kNear62); }, false);
-        row("subProfileId", [](ProviderFormProfileItem& i) { i.setSubProfileId(kAbove32); }, false);
-        row("subProfileLocalUid", [](ProviderFormProfileItem& i) { i.setSubProfileLocalUid("s"); }, false);
-        row("profileId", [](ProviderFormProfileItem& i) { i.setProfileId(1); }, false);
-        row("sortOrder", [](ProviderFormProfileItem& i) { i.setSortOrder(2); }, false);
-        row("viewStyle", [](ProviderFormProfileItem& i) { i.setViewStyle(1); }, false);
-        row("imageHash", [](ProviderFormProfileItem& i) { i.setImageHash("ab"); }, false);
-        row("localUid", [](ProviderFormProfileItem& i) { i.setLocalUid("u"); }, false);
+        row(
+            "nothing", [](ProviderFormProfileItem&) {}, true);
+        row(
+            "removed", [](ProviderFormProfileItem& i) { i.setRemoved(1); }, false);
+        row(
+            "edited", [](ProviderFormProfileItem& i) { i.setEdited(1); }, false);
+        row(
+            "empty title", [](ProviderFormProfileItem& i) { i.setTitle(QString("")); }, true);
+        row(
+            "title", [](ProviderFormProfileItem& i) { i.setTitle("T"); }, false);
+        row(
+            "imgId", [](ProviderFormProfileItem& i) { i.setImgId(kNear62); }, false);
+        row(
+            "subProfileId", [](ProviderFormProfileItem& i) { i.setSubProfileId(kAbove32); }, false);
+        row(
+            "subProfileLocalUid", [](ProviderFormProfileItem& i) { i.setSubProfileLocalUid("s"); }, false);
+        row(
+            "profileId", [](ProviderFormProfileItem& i) { i.setProfileId(1); }, false);
+        row(
+            "sortOrder", [](ProviderFormProfileItem& i) { i.setSortOrder(2); }, false);
+        row(
+            "viewStyle", [](ProviderFormProfileItem& i) { i.setViewStyle(1); }, false);
+        row(
+            "imageHash", [](ProviderFormProfileItem& i) { i.setImageHash("ab"); }, false);
+        row(
+            "localUid", [](ProviderFormProfileItem& i) { i.setLocalUid("u"); }, false);
     }
 
     void itemEquality()
@@ -871,12 +906,23 @@ private slots:
         QTest::addColumn<QString>("tempId");
         QTest::addColumn<QString>("localUid");
         QTest::addColumn<QString>("uid");
-        QTest::newRow("default") << qint64(0) << "" << "" << "0";
-        QTest::newRow("id") << qint64(42) << "" << "" << "42";
-        QTest::newRow("negative") << qint64(-3) << "" << "" << "-3";
-        QTest::newRow("large") << kNear62 << "" << "" << QString::number(kNear62);
-        QTest::newRow("localUid") << qint64(42) << "" << "L" << "L";
-        QTest::newRow("tempId") << qint64(42) << "T" << "L" << "T";
+        QTest::newRow("default") << qint64(0) << ""
+                                 << ""
+                                 << "0";
+        QTest::newRow("id") << qint64(42) << ""
+                            << ""
+                            << "42";
+        QTest::newRow("negative") << qint64(-3) << ""
+                                  << ""
+                                  << "-3";
+        QTest::newRow("large") << kNear62 << ""
+                               << "" << QString::number(kNear62);
+        QTest::newRow("localUid") << qint64(42) << ""
+                                  << "L"
+                                  << "L";
+        QTest::newRow("tempId") << qint64(42) << "T"
+                                << "L"
+                                << "T";
     }
 
     void profileUid()
@@ -993,7 +1039,8 @@ private slots:
     // one nothing is found, with one its answers are used.
     void profileMapsUseTheLookup()
     {
-        struct Lookup : IFormProfileLookup {
+        struct Lookup : IFormProfileLookup
+        {
             ProviderFormProfile storedProfile(qint64 id) const override
             {
                 ProviderFormProfile profile;

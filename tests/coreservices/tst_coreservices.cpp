@@ -89,8 +89,7 @@ protected:
     bool createWorkers() override
     {
         for (int i = 0; i < workers; ++i) {
-            AbstractWorker* worker = stuck ? static_cast<AbstractWorker*>(new StuckWorker)
-                                           : new TestWorker;
+            AbstractWorker* worker = stuck ? static_cast<AbstractWorker*>(new StuckWorker) : new TestWorker;
             made << worker;
             AbstractWorkerThread* thread = addWorker(worker);
             if (startThreads)
@@ -172,8 +171,10 @@ void TestCoreServices::initTestCase()
     QVERIFY(m_dir.isValid());
     QCoreApplication::setApplicationName(QStringLiteral("CoreTest"));
     // Machine-wide settings land in the test's own folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("system")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.filePath(QStringLiteral("system")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       m_dir.filePath(QStringLiteral("system")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       m_dir.filePath(QStringLiteral("system")));
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
     AbstractSettingsClass::setScope(QSettings::UserScope);
 }
@@ -226,7 +227,7 @@ void TestCoreServices::failedStartStillRunsEventLoop()
     QVERIFY(thread.wait(2000));
     QCOMPARE(started.count(), 0);
     QCOMPARE(stopped.count(), 1);  // stopWork succeeded at the end of the thread
-    QVERIFY(!guard);               // deleted in its thread when that finished
+    QVERIFY(!guard);  // deleted in its thread when that finished
 }
 
 void TestCoreServices::workerSlotSignals_data()
@@ -391,7 +392,8 @@ void TestCoreServices::settingsRoundTrip()
         QCOMPARE(back, value);
 
     // The user's settings of the organisation and the application.
-    const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/PelmarkDesigner.conf");
+    const QString expected
+        = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/PelmarkDesigner.conf");
     QCOMPARE(reader.fileName(), expected);
     QCOMPARE(reader.settingsDir(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/"));
     QCOMPARE(reader.baseDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
@@ -490,7 +492,8 @@ void TestCoreServices::scrambleKeyFromInstallation()
     QVERIFY(!scrambled.isEmpty());
     QCOMPARE(settings.unscramble(scrambled), QStringLiteral("stored"));
     // The override's key text is the installation's default key text: same bytes.
-    AbstractSettingsClass::setScrambleKeyOverride(QString::fromLatin1(QByteArray("installed key").toBase64()));
+    AbstractSettingsClass::setScrambleKeyOverride(
+        QString::fromLatin1(QByteArray("installed key").toBase64()));
     QCOMPARE(settings.scramble(QStringLiteral("stored")), scrambled);
     AbstractSettingsClass::setScrambleKeyOverride(QString());
 }
@@ -532,12 +535,18 @@ void TestCoreServices::validity_data()
     QTest::addColumn<qint64>("dealer");
     QTest::addColumn<qint64>("box");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("complete, box 0") << "op" << "pw" << qint64(1) << qint64(0) << true;
-    QTest::newRow("box -1") << "op" << "pw" << qint64(1) << qint64(-1) << false;
-    QTest::newRow("dealer 0") << "op" << "pw" << qint64(0) << qint64(0) << false;
-    QTest::newRow("no password") << "op" << "" << qint64(1) << qint64(0) << false;
-    QTest::newRow("no user") << "" << "pw" << qint64(1) << qint64(0) << false;
-    QTest::newRow("64-bit ids") << "op" << "pw" << qint64(5000000000LL) << qint64(6000000000LL) << true;
+    QTest::newRow("complete, box 0") << "op"
+                                     << "pw" << qint64(1) << qint64(0) << true;
+    QTest::newRow("box -1") << "op"
+                            << "pw" << qint64(1) << qint64(-1) << false;
+    QTest::newRow("dealer 0") << "op"
+                              << "pw" << qint64(0) << qint64(0) << false;
+    QTest::newRow("no password") << "op"
+                                 << "" << qint64(1) << qint64(0) << false;
+    QTest::newRow("no user") << ""
+                             << "pw" << qint64(1) << qint64(0) << false;
+    QTest::newRow("64-bit ids") << "op"
+                                << "pw" << qint64(5000000000LL) << qint64(6000000000LL) << true;
 }
 
 void TestCoreServices::validity()
@@ -654,9 +663,10 @@ void TestCoreServices::passwordNeverReachesTheLog()
     qWarning() << "session:" << session;
     releaseLog();
 
-    const QString path = folder + QStringLiteral("/%1_%2.log")
-                                      .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                           QCoreApplication::applicationName());
+    const QString path = folder
+        + QStringLiteral("/%1_%2.log")
+              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                   QCoreApplication::applicationName());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -671,7 +681,8 @@ void TestCoreServices::programTexts()
 {
     QCOMPARE(programVersion, QStringLiteral("4.1.95"));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"))
-                .match(programBuildDateTime).hasMatch());
+                .match(programBuildDateTime)
+                .hasMatch());
     QCOMPARE(buildDateTimeFromCompilerTexts(QStringLiteral("Apr 15 2016"), QStringLiteral("17:29:47")),
              QStringLiteral("2016-04-15T17:29:47"));
     QCOMPARE(buildDateTimeFromCompilerTexts(QStringLiteral("Apr  5 2016"), QStringLiteral("07:09:04")),
@@ -691,17 +702,28 @@ void TestCoreServices::parse_data()
     QTest::addColumn<int>("patch");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("formatted");
-    QTest::newRow("release") << "4.1.95" << 4 << 1 << 95 << "" << "4.1.95";
-    QTest::newRow("upper-case rc") << "4.2.0RC1" << 4 << 2 << 0 << "rc1" << "4.2.0rc1";
-    QTest::newRow("beta") << "4.2.0b2" << 4 << 2 << 0 << "b2" << "4.2.0b2";
-    QTest::newRow("alpha") << "4.2.0a" << 4 << 2 << 0 << "a" << "4.2.0a";
-    QTest::newRow("spaces simplified") << "  4.1.95  " << 4 << 1 << 95 << "" << "4.1.95";
-    QTest::newRow("beta word") << "4.2.0beta" << -1 << -1 << -1 << "" << "-1.-1.-1";
-    QTest::newRow("two parts") << "4.1" << -1 << -1 << -1 << "" << "-1.-1.-1";
-    QTest::newRow("four parts") << "4.1.95.1" << -1 << -1 << -1 << "" << "-1.-1.-1";
-    QTest::newRow("empty part") << "4..1" << -1 << -1 << -1 << "" << "-1.-1.-1";
-    QTest::newRow("letters") << "x.1.2" << -1 << -1 << -1 << "" << "-1.-1.-1";
-    QTest::newRow("empty") << "" << -1 << -1 << -1 << "" << "-1.-1.-1";
+    QTest::newRow("release") << "4.1.95" << 4 << 1 << 95 << ""
+                             << "4.1.95";
+    QTest::newRow("upper-case rc") << "4.2.0RC1" << 4 << 2 << 0 << "rc1"
+                                   << "4.2.0rc1";
+    QTest::newRow("beta") << "4.2.0b2" << 4 << 2 << 0 << "b2"
+                          << "4.2.0b2";
+    QTest::newRow("alpha") << "4.2.0a" << 4 << 2 << 0 << "a"
+                           << "4.2.0a";
+    QTest::newRow("spaces simplified") << "  4.1.95  " << 4 << 1 << 95 << ""
+                                       << "4.1.95";
+    QTest::newRow("beta word") << "4.2.0beta" << -1 << -1 << -1 << ""
+                               << "-1.-1.-1";
+    QTest::newRow("two parts") << "4.1" << -1 << -1 << -1 << ""
+                               << "-1.-1.-1";
+    QTest::newRow("four parts") << "4.1.95.1" << -1 << -1 << -1 << ""
+                                << "-1.-1.-1";
+    QTest::newRow("empty part") << "4..1" << -1 << -1 << -1 << ""
+                                << "-1.-1.-1";
+    QTest::newRow("letters") << "x.1.2" << -1 << -1 << -1 << ""
+                             << "-1.-1.-1";
+    QTest::newRow("empty") << "" << -1 << -1 << -1 << ""
+                           << "-1.-1.-1";
 }
 
 void TestCoreServices::parse()
@@ -726,21 +748,36 @@ void TestCoreServices::order_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("relation");  // -1 a lower, 0 equal, 1 a higher
-    QTest::newRow("patch as number") << "4.1.95" << "4.1.100" << -1;
-    QTest::newRow("minor") << "4.2.0" << "4.10.0" << -1;
-    QTest::newRow("major") << "5.0.0" << "4.99.99" << 1;
-    QTest::newRow("rc before release") << "4.2.0rc1" << "4.2.0" << -1;
-    QTest::newRow("alpha before beta") << "4.2.0a1" << "4.2.0b1" << -1;
-    QTest::newRow("beta before rc") << "4.2.0b1" << "4.2.0rc1" << -1;
-    QTest::newRow("rc2 before rc10") << "4.2.0rc2" << "4.2.0rc10" << -1;
-    QTest::newRow("rc10 after rc9") << "4.2.0rc10" << "4.2.0rc9" << 1;
-    QTest::newRow("b2 before b11") << "4.2.0b2" << "4.2.0b11" << -1;
-    QTest::newRow("bare rc before rc1") << "4.2.0rc" << "4.2.0rc1" << -1;
-    QTest::newRow("equal") << "4.1.95" << "4.1.95" << 0;
-    QTest::newRow("equal suffix") << "4.2.0RC3" << "4.2.0rc3" << 0;
-    QTest::newRow("release not lower than rc") << "4.2.0" << "4.2.0rc1" << 1;
-    QTest::newRow("unparsable lower") << "junk" << "4.1.95" << -1;
-    QTest::newRow("two unparsable") << "junk" << "4.1" << 0;
+    QTest::newRow("patch as number") << "4.1.95"
+                                     << "4.1.100" << -1;
+    QTest::newRow("minor") << "4.2.0"
+                           << "4.10.0" << -1;
+    QTest::newRow("major") << "5.0.0"
+                           << "4.99.99" << 1;
+    QTest::newRow("rc before release") << "4.2.0rc1"
+                                       << "4.2.0" << -1;
+    QTest::newRow("alpha before beta") << "4.2.0a1"
+                                       << "4.2.0b1" << -1;
+    QTest::newRow("beta before rc") << "4.2.0b1"
+                                    << "4.2.0rc1" << -1;
+    QTest::newRow("rc2 before rc10") << "4.2.0rc2"
+                                     << "4.2.0rc10" << -1;
+    QTest::newRow("rc10 after rc9") << "4.2.0rc10"
+                                    << "4.2.0rc9" << 1;
+    QTest::newRow("b2 before b11") << "4.2.0b2"
+                                   << "4.2.0b11" << -1;
+    QTest::newRow("bare rc before rc1") << "4.2.0rc"
+                                        << "4.2.0rc1" << -1;
+    QTest::newRow("equal") << "4.1.95"
+                           << "4.1.95" << 0;
+    QTest::newRow("equal suffix") << "4.2.0RC3"
+                                  << "4.2.0rc3" << 0;
+    QTest::newRow("release not lower than rc") << "4.2.0"
+                                               << "4.2.0rc1" << 1;
+    QTest::newRow("unparsable lower") << "junk"
+                                      << "4.1.95" << -1;
+    QTest::newRow("two unparsable") << "junk"
+                                    << "4.1" << 0;
 }
 
 void TestCoreServices::order()
@@ -756,7 +793,7 @@ void TestCoreServices::order()
     QCOMPARE(va != vb, relation != 0);
     QCOMPARE(va <= vb, relation <= 0);
     QCOMPARE(va >= vb, relation >= 0);
-    QCOMPARE(vb < va, relation > 0);
+    QCOMPARE(vb<va, relation> 0);
     QCOMPARE(versionLess(a, b), relation < 0);
     QCOMPARE(versionGreater(a, b), relation > 0);
     QCOMPARE(versionEqual(a, b), relation == 0);

@@ -159,8 +159,7 @@ void TestDb::databasePath_data()
     QTest::addColumn<QString>("hashedText");
 
     QTest::newRow("logged in dealer") << qint64(1001) << QVariant() << "1001";
-    QTest::newRow("large dealer id") << qint64(9007199254740993LL) << QVariant()
-                                     << "9007199254740993";
+    QTest::newRow("large dealer id") << qint64(9007199254740993LL) << QVariant() << "9007199254740993";
     QTest::newRow("offline, last dealer stored") << qint64(-1) << QVariant("1001") << "1001";
     QTest::newRow("offline, nothing stored") << qint64(-1) << QVariant() << "";
 }
@@ -190,13 +189,33 @@ void TestDb::createdSchemaObjects()
     DbConnector connector(true, nullptr);
     QVERIFY(connector.db.isOpen());
 
-    const QStringList tables{
-        "accounts", "barcodes", "boxinfo", "comissionitems", "comissionitemsconditions",
-        "comissions", "currencytable", "cycles", "defcodes", "favoriteproviders",
-        "fileDescriptors", "fiscalcycles", "formProfileItems", "formProfiles", "groups",
-        "newsmessages", "packTemplates", "paypacks", "pays", "paysnotes",
-        "paysobjversiongenerator", "profileitems", "profiles", "providerparams", "providers",
-        "regions", "userscache"};
+    const QStringList tables{"accounts",
+                             "barcodes",
+                             "boxinfo",
+                             "comissionitems",
+                             "comissionitemsconditions",
+                             "comissions",
+                             "currencytable",
+                             "cycles",
+                             "defcodes",
+                             "favoriteproviders",
+                             "fileDescriptors",
+                             "fiscalcycles",
+                             "formProfileItems",
+                             "formProfiles",
+                             "groups",
+                             "newsmessages",
+                             "packTemplates",
+                             "paypacks",
+                             "pays",
+                             "paysnotes",
+                             "paysobjversiongenerator",
+                             "profileitems",
+                             "profiles",
+                             "providerparams",
+                             "providers",
+                             "regions",
+                             "userscache"};
     QStringList actualTables = names(connector.db, QStringLiteral("table"));
     QStringList expectedTables = tables;
     std::sort(actualTables.begin(), actualTables.end());
@@ -208,42 +227,86 @@ void TestDb::createdSchemaObjects()
              (QStringList{"cycledata", "primepays", "primepaysforjournal"}));
 
     QStringList indexes = names(connector.db, QStringLiteral("index"));
-    QStringList expectedIndexes{
-        "comissionitems_comission_index", "comissionitemsconditions_item_index",
-        "currency_alpha_index", "defcodes_maxPhone_index", "defcodes_minPhone_index",
-        "defcodes_provider_index", "defcodes_region_index", "favorite_provider_index",
-        "favorite_user_index", "newsmessagesunique", "newsmessagesuniqueuid",
-        "packTemplates_user_index", "params_provider_index", "pay_pack_index",
-        "paypacks_user_index", "pays_currency_index", "pays_provider_index",
-        "pays_state_index", "paysnotes_provider_index", "profileitems_comission_index",
-        "profileitems_profile_index", "provider_aliases_index", "provider_group_index",
-        "provider_name_index"};
+    QStringList expectedIndexes{"comissionitems_comission_index",
+                                "comissionitemsconditions_item_index",
+                                "currency_alpha_index",
+                                "defcodes_maxPhone_index",
+                                "defcodes_minPhone_index",
+                                "defcodes_provider_index",
+                                "defcodes_region_index",
+                                "favorite_provider_index",
+                                "favorite_user_index",
+                                "newsmessagesunique",
+                                "newsmessagesuniqueuid",
+                                "packTemplates_user_index",
+                                "params_provider_index",
+                                "pay_pack_index",
+                                "paypacks_user_index",
+                                "pays_currency_index",
+                                "pays_provider_index",
+                                "pays_state_index",
+                                "paysnotes_provider_index",
+                                "profileitems_comission_index",
+                                "profileitems_profile_index",
+                                "provider_aliases_index",
+                                "provider_group_index",
+                                "provider_name_index"};
     std::sort(indexes.begin(), indexes.end());
     std::sort(expectedIndexes.begin(), expectedIndexes.end());
     QCOMPARE(indexes, expectedIndexes);
 
     QStringList triggers = names(connector.db, QStringLiteral("trigger"));
-    QStringList expectedTriggers{
-        "onboxinfoinsert", "onboxinfoupdate", "onboxinfodelete", "onuserscachedelete",
-        "onuserscachesupdate", "ongroupinsert", "ongrouprelevanceupdate",
-        "afterobjectversioninsert", "onproviderinsertnullrelevance",
-        "afterproviderrelevanceupdate", "beforeprovidernullrelevanceupdate",
-        "afternofiscaldocinsert", "afternofiscaldocupdate", "afternobonusinsert",
-        "afternobonusupdate", "afterblockedinsert", "afterblockedupdate",
-        "aftersplitbycommissioninsert", "aftersplitbycommissionupdate",
-        "afterprinttwosplitteddocinsert", "afterprinttwosplitteddocupdate",
-        "onfavoriteproviderinsert", "onfavoriteproviderupdate", "onpaypacksinsert",
-        "onpaypacksinsertcycle", "onpaypacksupdate", "beforepaysobjversiongeneratorinsert",
-        "afterpaysobjversiongeneratorupdateid", "afterpaysinsert", "afterpaysinsertupdcycle",
-        "afterpaysupdate", "beforepaysinsertvalid", "beforepaysinsertinvalid",
-        "beforerepeatedpaysinsertinvalid", "onpackTemplatesinsert", "beforepackTemplatesdelete",
-        "afterregionobjectversioninsert", "afterdefcodeobjectversioninsert",
-        "aftercomissiontupinsert", "aftercomissiondppinsert",
-        "aftercomissionobjectversioninsert", "afterprofileobjectversioninsert",
-        "afterprofileitemexcludeinsert", "afterprofileitemexcludeupdate",
-        "oncyclesupdateclosed", "oncyclesinsert", "oncyclesclose", "beforebarcodeinsert",
-        "afterformProfilesobjectversioninsert", "afternewsmessageinsert",
-        "beforenewsmessageinsert"};
+    QStringList expectedTriggers{"onboxinfoinsert",
+                                 "onboxinfoupdate",
+                                 "onboxinfodelete",
+                                 "onuserscachedelete",
+                                 "onuserscachesupdate",
+                                 "ongroupinsert",
+                                 "ongrouprelevanceupdate",
+                                 "afterobjectversioninsert",
+                                 "onproviderinsertnullrelevance",
+                                 "afterproviderrelevanceupdate",
+                                 "beforeprovidernullrelevanceupdate",
+                                 "afternofiscaldocinsert",
+                                 "afternofiscaldocupdate",
+                                 "afternobonusinsert",
+                                 "afternobonusupdate",
+                                 "afterblockedinsert",
+                                 "afterblockedupdate",
+                                 "aftersplitbycommissioninsert",
+                                 "aftersplitbycommissionupdate",
+                                 "afterprinttwosplitteddocinsert",
+                                 "afterprinttwosplitteddocupdate",
+                                 "onfavoriteproviderinsert",
+                                 "onfavoriteproviderupdate",
+                                 "onpaypacksinsert",
+                                 "onpaypacksinsertcycle",
+                                 "onpaypacksupdate",
+                                 "beforepaysobjversiongeneratorinsert",
+                                 "afterpaysobjversiongeneratorupdateid",
+                                 "afterpaysinsert",
+                                 "afterpaysinsertupdcycle",
+                                 "afterpaysupdate",
+                                 "beforepaysinsertvalid",
+                                 "beforepaysinsertinvalid",
+                                 "beforerepeatedpaysinsertinvalid",
+                                 "onpackTemplatesinsert",
+                                 "beforepackTemplatesdelete",
+                                 "afterregionobjectversioninsert",
+                                 "afterdefcodeobjectversioninsert",
+                                 "aftercomissiontupinsert",
+                                 "aftercomissiondppinsert",
+                                 "aftercomissionobjectversioninsert",
+                                 "afterprofileobjectversioninsert",
+                                 "afterprofileitemexcludeinsert",
+                                 "afterprofileitemexcludeupdate",
+                                 "oncyclesupdateclosed",
+                                 "oncyclesinsert",
+                                 "oncyclesclose",
+                                 "beforebarcodeinsert",
+                                 "afterformProfilesobjectversioninsert",
+                                 "afternewsmessageinsert",
+                                 "beforenewsmessageinsert"};
     std::sort(triggers.begin(), triggers.end());
     std::sort(expectedTriggers.begin(), expectedTriggers.end());
     QCOMPARE(triggers, expectedTriggers);
@@ -257,25 +320,24 @@ void TestDb::createdSchemaColumns()
     QSqlDatabase db = connector.db;
 
     QCOMPARE(columns(db, "boxinfo"),
-             (QStringList{"id", "dealerId", "boxId", "boxHwSwId", "metadata_version",
-                          "box_cash_code", "activationDt", "lastCheckNumber", "currentProfileId",
-                          "formProfileId", "dealerJSON", "lastClosedCycle",
-                          "removeDefCodesObjVersion", "enabledProvidersObjVersion", "boxJSON"}));
+             (QStringList{"id", "dealerId", "boxId", "boxHwSwId", "metadata_version", "box_cash_code",
+                          "activationDt", "lastCheckNumber", "currentProfileId", "formProfileId",
+                          "dealerJSON", "lastClosedCycle", "removeDefCodesObjVersion",
+                          "enabledProvidersObjVersion", "boxJSON"}));
     QCOMPARE(columns(db, "formProfiles"),
-             (QStringList{"id", "dealerId", "name", "imageFileName", "imageHash", "objVersion",
-                          "imgId", "edited", "tempId", "localUid", "options", "changeProfileId"}));
+             (QStringList{"id", "dealerId", "name", "imageFileName", "imageHash", "objVersion", "imgId",
+                          "edited", "tempId", "localUid", "options", "changeProfileId"}));
     QCOMPARE(columns(db, "formProfileItems"),
-             (QStringList{"id", "profileId", "providerGroupId", "providerId", "subProfileId",
-                          "sortOrder", "viewStyle", "title", "imageFileName", "imageHash", "imgId",
-                          "edited", "removed", "tempId", "flags"}));
+             (QStringList{"id", "profileId", "providerGroupId", "providerId", "subProfileId", "sortOrder",
+                          "viewStyle", "title", "imageFileName", "imageHash", "imgId", "edited", "removed",
+                          "tempId", "flags"}));
     QCOMPARE(columns(db, "providerparams").last(), QStringLiteral("flags"));
     QCOMPARE(columns(db, "providerparams").size(), 21);
     QCOMPARE(columns(db, "providers").size(), 25);
     QCOMPARE(columns(db, "pays").size(), 23);
     QCOMPARE(columns(db, "fiscalcycles").size(), 28);
     QCOMPARE(columns(db, "fileDescriptors"),
-             (QStringList{"id", "dealerId", "name", "kindId", "title", "url", "dataHash",
-                          "dataSize"}));
+             (QStringList{"id", "dealerId", "name", "kindId", "title", "url", "dataHash", "dataSize"}));
     QCOMPARE(columns(db, "primepaysforjournal").size(), 25);
     QCOMPARE(columns(db, "cycledata").size(), 15);
 }
@@ -297,8 +359,8 @@ void TestDb::boxinfoAfterCreation()
     QCOMPARE(row.value("activationDt").toString(), QStringLiteral("01.01.2014"));
     QCOMPARE(row.value("lastCheckNumber").toInt(), 0);
     QCOMPARE(row.value("lastClosedCycle").toInt(), 0);
-    for (const char* column : {"currentProfileId", "formProfileId", "dealerJSON",
-                               "removeDefCodesObjVersion", "enabledProvidersObjVersion", "boxJSON"})
+    for (const char* column : {"currentProfileId", "formProfileId", "dealerJSON", "removeDefCodesObjVersion",
+                               "enabledProvidersObjVersion", "boxJSON"})
         QVERIFY2(row.value(column).isNull(), column);
     QVERIFY(!query.next());
 
@@ -333,11 +395,11 @@ void TestDb::currencies()
             fields << query.value(i).toString();
         rows << fields.join('|');
     }
-    QCOMPARE(rows, (QStringList{
-                       QStringLiteral("643|RUB|ru_RU|100|Российский рубль|Russian Ruble|руб.|коп."),
-                       QStringLiteral("840|USD|en_US|100|Доллар США|US Dollar|$|cent"),
-                       QStringLiteral("978|EUR|en_EU|100|Евро|Euro|€|cent"),
-                       QStringLiteral("980|UAH|uk_UA|100|Гривна|Hryvnia|грн.|коп.")}));
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("643|RUB|ru_RU|100|Российский рубль|Russian Ruble|руб.|коп."),
+                          QStringLiteral("840|USD|en_US|100|Доллар США|US Dollar|$|cent"),
+                          QStringLiteral("978|EUR|en_EU|100|Евро|Euro|€|cent"),
+                          QStringLiteral("980|UAH|uk_UA|100|Гривна|Hryvnia|грн.|коп.")}));
     QCOMPARE(scalar(connector.db, "select number3 from currencytable where alpha3 = 'EUR'").toInt(), 978);
 }
 
@@ -356,135 +418,214 @@ void TestDb::schemaRules_data()
     const QString provider = "insert into providers (id, groupId, name) values (10, 1, 'P10')";
     const QString user = "insert into userscache (id, login, password_cache) values (1, 'anna', 'x')";
 
-    QTest::newRow("second boxinfo row") << QStringList()
-        << "insert into boxinfo (id, dealerId, boxId, boxHwSwId, metadata_version, box_cash_code, activationDt) values (1, 0, 0, 0, 1, 643, 'x')"
-        << "single record!" << "select count(*) from boxinfo" << "1";
-    QTest::newRow("boxinfo dealer change") << QStringList()
-        << "update boxinfo set dealerId = 5" << "Updating error! Re-register the terminal!"
-        << "select dealerId from boxinfo" << "0";
+    QTest::newRow("second boxinfo row")
+        << QStringList()
+        << "insert into boxinfo (id, dealerId, boxId, boxHwSwId, metadata_version, box_cash_code, "
+           "activationDt) values (1, 0, 0, 0, 1, 643, 'x')"
+        << "single record!"
+        << "select count(*) from boxinfo"
+        << "1";
+    QTest::newRow("boxinfo dealer change") << QStringList() << "update boxinfo set dealerId = 5"
+                                           << "Updating error! Re-register the terminal!"
+                                           << "select dealerId from boxinfo"
+                                           << "0";
     QTest::newRow("boxinfo delete") << QStringList() << "delete from boxinfo"
-        << "Deleting error! Re-register the terminal!" << "select count(*) from boxinfo" << "1";
-    QTest::newRow("boxinfo version change") << QStringList()
-        << "update boxinfo set metadata_version = 4" << "" << "select metadata_version from boxinfo" << "4";
-    QTest::newRow("provider defaults") << QStringList{group} << provider << ""
-        << "select objVersion||','||relevance||','||noFiscalDoc||noBonus||blocked||splitByCommission||printTwoSplittedDoc||','||enabled from providers"
+                                    << "Deleting error! Re-register the terminal!"
+                                    << "select count(*) from boxinfo"
+                                    << "1";
+    QTest::newRow("boxinfo version change") << QStringList() << "update boxinfo set metadata_version = 4"
+                                            << ""
+                                            << "select metadata_version from boxinfo"
+                                            << "4";
+    QTest::newRow("provider defaults")
+        << QStringList{group} << provider << ""
+        << "select "
+           "objVersion||','||relevance||','||noFiscalDoc||noBonus||blocked||splitByCommission||"
+           "printTwoSplittedDoc||','||enabled from providers"
         << "-1,0,00000,0";
-    QTest::newRow("flag set to null becomes 0") << QStringList{group, provider}
-        << "update providers set blocked = NULL, noBonus = NULL where id = 10" << ""
-        << "select blocked||noBonus from providers" << "00";
+    QTest::newRow("flag set to null becomes 0")
+        << QStringList{group, provider} << "update providers set blocked = NULL, noBonus = NULL where id = 10"
+        << ""
+        << "select blocked||noBonus from providers"
+        << "00";
     QTest::newRow("lowering relevance ignores the whole update")
         << QStringList{group, provider, "update providers set relevance = 5 where id = 10"}
-        << "update providers set relevance = 3, name = 'Other' where id = 10" << ""
-        << "select name||','||relevance from providers" << "P10,5";
+        << "update providers set relevance = 3, name = 'Other' where id = 10"
+        << ""
+        << "select name||','||relevance from providers"
+        << "P10,5";
     QTest::newRow("raising relevance raises the group's")
         << QStringList{group, provider, "update providers set relevance = 5 where id = 10"}
-        << "update providers set relevance = 6 where id = 10" << ""
-        << "select relevance from groups where id = 1" << "2";
-    QTest::newRow("group relevance defaults to 0") << QStringList()
-        << "insert into groups (id, name, relevance) values (2, 'G2', -4)" << ""
-        << "select relevance from groups" << "0";
-    QTest::newRow("group keeps given relevance") << QStringList()
-        << "insert into groups (id, name, relevance) values (2, 'G2', 7)" << ""
-        << "select relevance from groups" << "7";
-    QTest::newRow("group name unique") << QStringList{group}
-        << "insert into groups (id, name) values (2, 'G1')" << "UNIQUE constraint failed"
-        << "select count(*) from groups" << "1";
-    QTest::newRow("deleting a group clears groupId") << QStringList{group, provider}
-        << "delete from groups where id = 1" << ""
-        << "select ifnull(groupId, 'null') from providers" << "null";
+        << "update providers set relevance = 6 where id = 10"
+        << ""
+        << "select relevance from groups where id = 1"
+        << "2";
+    QTest::newRow("group relevance defaults to 0")
+        << QStringList() << "insert into groups (id, name, relevance) values (2, 'G2', -4)"
+        << ""
+        << "select relevance from groups"
+        << "0";
+    QTest::newRow("group keeps given relevance")
+        << QStringList() << "insert into groups (id, name, relevance) values (2, 'G2', 7)"
+        << ""
+        << "select relevance from groups"
+        << "7";
+    QTest::newRow("group name unique")
+        << QStringList{group} << "insert into groups (id, name) values (2, 'G1')"
+        << "UNIQUE constraint failed"
+        << "select count(*) from groups"
+        << "1";
+    QTest::newRow("deleting a group clears groupId")
+        << QStringList{group, provider} << "delete from groups where id = 1"
+        << ""
+        << "select ifnull(groupId, 'null') from providers"
+        << "null";
     QTest::newRow("deleting a provider deletes parameters and favourites")
         << QStringList{group, provider, user,
                        "insert into providerparams (providerId, pos, name) values (10, 0, 'acc')",
                        "insert into favoriteproviders (userId, providerId) values (1, 10)"}
-        << "delete from providers where id = 10" << ""
-        << "select (select count(*) from providerparams)||(select count(*) from favoriteproviders)" << "00";
-    QTest::newRow("parameter defaults") << QStringList{group, provider}
-        << "insert into providerparams (providerId, pos, name) values (10, 0, 'acc')" << ""
-        << "select printable||readonly from providerparams" << "10";
-    QTest::newRow("favourite of unknown user") << QStringList{group, provider}
-        << "insert into favoriteproviders (userId, providerId) values (5, 10)"
-        << "Favorite provider inserting error: invalid user!" << "select count(*) from favoriteproviders" << "0";
+        << "delete from providers where id = 10"
+        << ""
+        << "select (select count(*) from providerparams)||(select count(*) from favoriteproviders)"
+        << "00";
+    QTest::newRow("parameter defaults")
+        << QStringList{group, provider}
+        << "insert into providerparams (providerId, pos, name) values (10, 0, 'acc')"
+        << ""
+        << "select printable||readonly from providerparams"
+        << "10";
+    QTest::newRow("favourite of unknown user")
+        << QStringList{group, provider} << "insert into favoriteproviders (userId, providerId) values (5, 10)"
+        << "Favorite provider inserting error: invalid user!"
+        << "select count(*) from favoriteproviders"
+        << "0";
     QTest::newRow("user delete refused") << QStringList{user} << "delete from userscache"
-        << "User data deleting error! Change user password or permissions!"
-        << "select count(*) from userscache" << "1";
-    QTest::newRow("user login change refused") << QStringList{user}
-        << "update userscache set login = 'boris'" << "User data updating error!"
-        << "select login from userscache" << "anna";
-    QTest::newRow("barcode with last symbol below first") << QStringList{group, provider}
-        << "insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue) values (10, 5, 3, 0, 1)"
-        << "Invalid barcode item" << "select count(*) from barcodes" << "0";
+                                         << "User data deleting error! Change user password or permissions!"
+                                         << "select count(*) from userscache"
+                                         << "1";
+    QTest::newRow("user login change refused") << QStringList{user} << "update userscache set login = 'boris'"
+                                               << "User data updating error!"
+                                               << "select login from userscache"
+                                               << "anna";
+    QTest::newRow("barcode with last symbol below first")
+        << QStringList{group, provider}
+        << "insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue) values (10, 5, "
+           "3, 0, 1)"
+        << "Invalid barcode item"
+        << "select count(*) from barcodes"
+        << "0";
     QTest::newRow("valid barcode") << QStringList{group, provider}
-        << "insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue) values (10, 0, 3, 0, 1)"
-        << "" << "select count(*) from barcodes" << "1";
+                                   << "insert into barcodes (providerId, firstSymbol, lastSymbol, "
+                                      "firstValue, lastValue) values (10, 0, 3, 0, 1)"
+                                   << ""
+                                   << "select count(*) from barcodes"
+                                   << "1";
     QTest::newRow("deleting a form profile deletes its items")
         << QStringList{"insert into formProfiles (id, dealerId, name) values (1000, 1, 'R')",
                        "insert into formProfileItems (id, profileId, sortOrder) values (1, 1000, 0)"}
-        << "delete from formProfiles where id = 1000" << ""
-        << "select count(*) from formProfileItems" << "0";
-    QTest::newRow("form profile version defaults to -1") << QStringList()
-        << "insert into formProfiles (id, dealerId, name) values (1000, 1, 'R')" << ""
-        << "select objVersion from formProfiles" << "-1";
-    QTest::newRow("commission defaults") << QStringList()
-        << "insert into comissions (name) values ('C')" << ""
-        << "select terminalUsingPay||dividePrePay||objVersion from comissions" << "00-1";
+        << "delete from formProfiles where id = 1000"
+        << ""
+        << "select count(*) from formProfileItems"
+        << "0";
+    QTest::newRow("form profile version defaults to -1")
+        << QStringList() << "insert into formProfiles (id, dealerId, name) values (1000, 1, 'R')"
+        << ""
+        << "select objVersion from formProfiles"
+        << "-1";
+    QTest::newRow("commission defaults")
+        << QStringList() << "insert into comissions (name) values ('C')"
+        << ""
+        << "select terminalUsingPay||dividePrePay||objVersion from comissions"
+        << "00-1";
     QTest::newRow("profile item exclude defaults to 0")
         << QStringList{"insert into comissions (id, name) values (1, 'C')",
-                       "insert into profiles (id, dealerId, name, defaultCommissionProfileId) values (1, 1, 'P', 1)",
+                       "insert into profiles (id, dealerId, name, defaultCommissionProfileId) values (1, 1, "
+                       "'P', 1)",
                        "insert into profileitems (id, profileId, commissionProfileId) values (1, 1, 1)"}
-        << "update profileitems set exclude = NULL" << ""
-        << "select exclude||(select objVersion from profiles) from profileitems" << "0-1";
-    QTest::newRow("region and def code versions") << QStringList{"insert into regions (name) values ('R')"}
-        << "insert into defcodes (regionId, providerId, minPhone, maxPhone) values (1, 1, 100, 200)" << ""
-        << "select (select objVersion from regions)||(select objVersion from defcodes)" << "-1-1";
+        << "update profileitems set exclude = NULL"
+        << ""
+        << "select exclude||(select objVersion from profiles) from profileitems"
+        << "0-1";
+    QTest::newRow("region and def code versions")
+        << QStringList{"insert into regions (name) values ('R')"}
+        << "insert into defcodes (regionId, providerId, minPhone, maxPhone) values (1, 1, 100, 200)"
+        << ""
+        << "select (select objVersion from regions)||(select objVersion from defcodes)"
+        << "-1-1";
 
     // Kiosk payment journal.
     const QStringList journal{group, provider, user};
     const QString pack = "insert into paypacks (userId, created) values (1, '2024-01-01T10:00:00')";
-    const QString pay = "insert into pays (operationId, packId, providerId, currencyId, created, summ, state) "
-                        "values (%1, 1, 10, 643, '2024-01-01T10:00:0%2', 100, %3)";
-    QTest::newRow("pack of unknown user") << QStringList()
-        << "insert into paypacks (userId, created) values (9, 'x')" << "Paypack inserting error: invalid user!"
-        << "select count(*) from paypacks" << "0";
+    const QString pay
+        = "insert into pays (operationId, packId, providerId, currencyId, created, summ, state) "
+          "values (%1, 1, 10, 643, '2024-01-01T10:00:0%2', 100, %3)";
+    QTest::newRow("pack of unknown user")
+        << QStringList() << "insert into paypacks (userId, created) values (9, 'x')"
+        << "Paypack inserting error: invalid user!"
+        << "select count(*) from paypacks"
+        << "0";
     QTest::newRow("first pack opens a cycle")
         << (journal + QStringList{"update boxinfo set lastClosedCycle = 6"}) << pack << ""
-        << "select id||','||dtFrom||','||closed from cycles" << "7,2024-01-01T10:00:00,0";
+        << "select id||','||dtFrom||','||closed from cycles"
+        << "7,2024-01-01T10:00:00,0";
     QTest::newRow("first payment sets the cycle")
         << (journal + QStringList{pack}) << pay.arg(5).arg(1).arg(0) << ""
-        << "select firstDoc||','||(select cycleId from pays)||','||(select objVersion from pays)||','||(select lastCheckNumber from boxinfo) from cycles"
+        << "select firstDoc||','||(select cycleId from pays)||','||(select objVersion from "
+           "pays)||','||(select lastCheckNumber from boxinfo) from cycles"
         << "5,1,1,5";
     QTest::newRow("payment raises provider and group relevance")
         << (journal + QStringList{pack}) << pay.arg(5).arg(1).arg(0) << ""
-        << "select (select relevance from providers)||(select relevance from groups)" << "11";
+        << "select (select relevance from providers)||(select relevance from groups)"
+        << "11";
     QTest::newRow("operation number not above the last")
         << (journal + QStringList{pack, pay.arg(5).arg(1).arg(0)}) << pay.arg(5 - 1).arg(2).arg(0)
-        << "Invalid operationId!" << "select count(*)||(select lastCheckNumber from boxinfo) from pays" << "15";
+        << "Invalid operationId!"
+        << "select count(*)||(select lastCheckNumber from boxinfo) from pays"
+        << "15";
     QTest::newRow("changed payment takes the next version")
-        << (journal + QStringList{pack, pay.arg(5).arg(1).arg(0)})
-        << "update pays set state = 2" << "" << "select objVersion from pays" << "2";
+        << (journal + QStringList{pack, pay.arg(5).arg(1).arg(0)}) << "update pays set state = 2"
+        << ""
+        << "select objVersion from pays"
+        << "2";
     QTest::newRow("repeat of a payment that is not wrong")
         << (journal + QStringList{pack, pay.arg(5).arg(1).arg(0), "update pays set transactionId = 77"})
-        << "insert into pays (operationId, packId, providerId, currencyId, created, summ, state, parentId) values (6, 1, 10, 643, 'x', 1, 0, 77)"
-        << "Invalid repeated pay! Parent pay is not wrong" << "select count(*) from pays" << "1";
+        << "insert into pays (operationId, packId, providerId, currencyId, created, summ, state, parentId) "
+           "values (6, 1, 10, 643, 'x', 1, 0, 77)"
+        << "Invalid repeated pay! Parent pay is not wrong"
+        << "select count(*) from pays"
+        << "1";
     QTest::newRow("closing a cycle")
         << (journal + QStringList{pack, pay.arg(5).arg(1).arg(0), pay.arg(8).arg(2).arg(0)})
-        << "update cycles set closed = 1" << ""
-        << "select lastDoc||','||(dtTo is not null)||','||(select lastClosedCycle from boxinfo) from cycles" << "8,1,1";
+        << "update cycles set closed = 1"
+        << ""
+        << "select lastDoc||','||(dtTo is not null)||','||(select lastClosedCycle from boxinfo) from cycles"
+        << "8,1,1";
     QTest::newRow("closed cycle cannot change")
-        << (journal + QStringList{pack, "update cycles set closed = 1"})
-        << "update cycles set closed = 0" << "Updating error! Opening of closed cycle!"
-        << "select closed from cycles" << "1";
+        << (journal + QStringList{pack, "update cycles set closed = 1"}) << "update cycles set closed = 0"
+        << "Updating error! Opening of closed cycle!"
+        << "select closed from cycles"
+        << "1";
     QTest::newRow("deleting a template deletes its notes")
-        << (journal + QStringList{"insert into packTemplates (id, userId, created) values (3, 1, 'x')",
-                                  "insert into paysnotes (providerId, packTemplateId) values (10, 3)"})
-        << "delete from packTemplates where id = 3" << "" << "select count(*) from paysnotes" << "0";
+        << (journal
+            + QStringList{"insert into packTemplates (id, userId, created) values (3, 1, 'x')",
+                          "insert into paysnotes (providerId, packTemplateId) values (10, 3)"})
+        << "delete from packTemplates where id = 3"
+        << ""
+        << "select count(*) from paysnotes"
+        << "0";
     QTest::newRow("news message without uid replaces older copies")
         << QStringList{"insert into newsmessages (uid, dt, message) values (NULL, 'd1', 'hello')"}
-        << "insert into newsmessages (uid, dt, message) values (NULL, 'd2', 'hello')" << ""
-        << "select group_concat(dt)||','||(select count(*) from newsmessages where recieved is null) from newsmessages" << "d2,0";
+        << "insert into newsmessages (uid, dt, message) values (NULL, 'd2', 'hello')"
+        << ""
+        << "select group_concat(dt)||','||(select count(*) from newsmessages where recieved is null) from "
+           "newsmessages"
+        << "d2,0";
     QTest::newRow("news message twice")
         << QStringList{"insert into newsmessages (uid, dt, message) values ('u1', 'd1', 'hello')"}
         << "insert into newsmessages (uid, dt, message) values ('u2', 'd1', 'hello')"
-        << "UNIQUE constraint failed" << "select count(*) from newsmessages" << "1";
+        << "UNIQUE constraint failed"
+        << "select count(*) from newsmessages"
+        << "1";
 }
 
 void TestDb::schemaRules()
@@ -521,8 +662,8 @@ void TestDb::versionCheck_data()
 
     QTest::newRow("current") << 4 << true << 0 << "";
     QTest::newRow("newer file") << 5 << true << 3 << "The database requires a application update.";
-    QTest::newRow("older without update") << 2 << false << 1
-                                          << "Database checking error. Try restart the application";
+    QTest::newRow("older without update")
+        << 2 << false << 1 << "Database checking error. Try restart the application";
 }
 
 void TestDb::versionCheck()
@@ -535,7 +676,8 @@ void TestDb::versionCheck()
     QVERIFY(createReadyDatabase());
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db, {QStringLiteral("update boxinfo set metadata_version = %1").arg(storedVersion)});
+        execAll(connector.db,
+                {QStringLiteral("update boxinfo set metadata_version = %1").arg(storedVersion)});
     }
     qint32 version = 0;
     QString text;
@@ -620,8 +762,7 @@ void TestDb::updateWithoutScript()
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
     QSqlDatabase db = connector.db;
-    QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression("^Can not open file ://resources/sql/md_5.sql"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not open file ://resources/sql/md_5.sql"));
     QVERIFY(initializer.updateDatabase(&db, 5));
 }
 
@@ -635,11 +776,11 @@ void TestDb::applyScript_data()
                                 << true << QStringList{"a", "b"};
     QTest::newRow("second statement fails") << "create table a (x integer);;\ncreate tabel b;;\n"
                                             << false << QStringList();
-    QTest::newRow("short segment skipped") << "VACUUM;;create table a (x integer);;" << true
-                                         << QStringList{"a"};
+    QTest::newRow("short segment skipped")
+        << "VACUUM;;create table a (x integer);;" << true << QStringList{"a"};
     QTest::newRow("leading semicolon from ;;;")
-        << "create table a (x integer);;\ncreate index ia on a (x);;;\ncreate table b (y integer);;"
-        << true << QStringList{"a", "b"};
+        << "create table a (x integer);;\ncreate index ia on a (x);;;\ncreate table b (y integer);;" << true
+        << QStringList{"a", "b"};
     QTest::newRow("comments around statements")
         << "-- first; with a semicolon\ncreate table a (x text default '--;');; -- after\n"
            "/* block ; comment */ create table b (y integer) -- trailing\n;;\n-- only a comment here\n;;"
@@ -650,8 +791,8 @@ void TestDb::applyScript_data()
            "  insert into b values (new.x);\r\n  insert into b values (new.x + 1);\r\nend;;;\r\n"
            "insert into a values (1);;\r\n"
         << true << QStringList{"a", "b"};
-    QTest::newRow("two statements in one segment") << "create table a (x integer); create table b (y integer);;"
-                                                 << false << QStringList();
+    QTest::newRow("two statements in one segment")
+        << "create table a (x integer); create table b (y integer);;" << false << QStringList();
 }
 
 void TestDb::applyScript()
@@ -674,14 +815,22 @@ void TestDb::statementOfSegment_data()
     QTest::addColumn<QString>("segment");
     QTest::addColumn<QString>("statement");
 
-    QTest::newRow("plain") << "select 1" << "select 1";
-    QTest::newRow("leading semicolons and blanks") << ";\n\n select 1" << "select 1";
-    QTest::newRow("comments") << "-- a\n/* b */select 1 -- c\n" << "select 1";
-    QTest::newRow("quoted semicolon and dashes") << "select ';--' ;" << "select ';--'";
-    QTest::newRow("doubled quote") << "select 'it''s' -- x" << "select 'it''s'";
-    QTest::newRow("trigger body") << "create trigger t begin select 1; end" << "create trigger t begin select 1; end";
-    QTest::newRow("only comments") << "\n-- nothing\n" << "";
-    QTest::newRow("quoted identifier") << "select \"a;b\" from [c;d]" << "select \"a;b\" from [c;d]";
+    QTest::newRow("plain") << "select 1"
+                           << "select 1";
+    QTest::newRow("leading semicolons and blanks") << ";\n\n select 1"
+                                                   << "select 1";
+    QTest::newRow("comments") << "-- a\n/* b */select 1 -- c\n"
+                              << "select 1";
+    QTest::newRow("quoted semicolon and dashes") << "select ';--' ;"
+                                                 << "select ';--'";
+    QTest::newRow("doubled quote") << "select 'it''s' -- x"
+                                   << "select 'it''s'";
+    QTest::newRow("trigger body") << "create trigger t begin select 1; end"
+                                  << "create trigger t begin select 1; end";
+    QTest::newRow("only comments") << "\n-- nothing\n"
+                                   << "";
+    QTest::newRow("quoted identifier") << "select \"a;b\" from [c;d]"
+                                       << "select \"a;b\" from [c;d]";
 }
 
 void TestDb::statementOfSegment()
@@ -699,14 +848,14 @@ void TestDb::scriptsReadAsUtf8()
     QVERIFY(script.contains(QStringLiteral("€")));
     QVERIFY(!script.startsWith(QChar(0xFEFF)));
     const QString migration = initializer.getScript(QStringLiteral("://resources/sql/md_4.sql"));
-    QVERIFY(migration.contains(QStringLiteral("alter table formProfiles add column changeProfileId integer")));
+    QVERIFY(
+        migration.contains(QStringLiteral("alter table formProfiles add column changeProfileId integer")));
     QVERIFY(migration.contains(QStringLiteral("\r\n")));
 }
 
 void TestDb::sharedConnectionPerThreadAndMode()
 {
-    const QString threadHex =
-        QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+    const QString threadHex = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
     const QString rwName = QStringLiteral("DbConnector-%1-RW").arg(threadHex);
     const QString roName = QStringLiteral("DbConnector-%1-RO").arg(threadHex);
     QVERIFY(!QSqlDatabase::contains(rwName));
@@ -879,17 +1028,16 @@ void TestDb::cursors_data()
         << QStringList{"insert into providers (id, groupId, name) values (10, 1, 'a')",
                        "insert into providers (id, groupId, name) values (30, 1, 'b')"}
         << "providers" << qint64(-1) << qint64(30);
-    QTest::newRow("large versions")
-        << QStringList{"insert into providers (id, groupId, name, objVersion) values (9007199254740993, 1, 'a', 4294967298)"}
-        << "providers" << qint64(4294967298LL) << qint64(9007199254740993LL);
-    QTest::newRow("regions")
-        << QStringList{"insert into regions (id, name, objVersion) values (2, 'a', 3)",
-                       "insert into regions (id, name) values (5, 'b')"}
-        << "regions" << qint64(3) << qint64(2);
-    QTest::newRow("def codes")
-        << QStringList{"insert into defcodes (id, regionId, providerId, minPhone, maxPhone, objVersion) values (8, 1, 1, 1, 2, 11)",
-                       "update boxinfo set removeDefCodesObjVersion = 12"}
-        << "defcodes" << qint64(11) << qint64(8);
+    QTest::newRow("large versions") << QStringList{"insert into providers (id, groupId, name, objVersion) "
+                                                   "values (9007199254740993, 1, 'a', 4294967298)"}
+                                    << "providers" << qint64(4294967298LL) << qint64(9007199254740993LL);
+    QTest::newRow("regions") << QStringList{"insert into regions (id, name, objVersion) values (2, 'a', 3)",
+                                            "insert into regions (id, name) values (5, 'b')"}
+                             << "regions" << qint64(3) << qint64(2);
+    QTest::newRow("def codes") << QStringList{"insert into defcodes (id, regionId, providerId, minPhone, "
+                                              "maxPhone, objVersion) values (8, 1, 1, 1, 2, 11)",
+                                              "update boxinfo set removeDefCodesObjVersion = 12"}
+                               << "defcodes" << qint64(11) << qint64(8);
 }
 
 void TestDb::cursors()
@@ -924,8 +1072,9 @@ void TestDb::commissionCursors()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into comissions (id, name, objVersion) values (1, 'Unnamed', 4)",
-                           "insert into comissions (id, name, objVersion) values (2, 'Unnamed', 4)"});
+    execAll(connector.db,
+            {"insert into comissions (id, name, objVersion) values (1, 'Unnamed', 4)",
+             "insert into comissions (id, name, objVersion) values (2, 'Unnamed', 4)"});
     ObjVersionController controller(&connector, nullptr);
     qint64 version = 9, id = 9;
     QVERIFY(controller.getComissionsVersion(version, id));
@@ -951,8 +1100,9 @@ void TestDb::currentProfileCursors()
     QCOMPARE(version, qint64(0));
     QCOMPARE(id, qint64(0));
 
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name, objVersion) values (1005, 1, 'R', 17)",
-                           "update boxinfo set formProfileId = 1005"});
+    execAll(connector.db,
+            {"insert into formProfiles (id, dealerId, name, objVersion) values (1005, 1, 'R', 17)",
+             "update boxinfo set formProfileId = 1005"});
     QVERIFY(controller.getFormProfileVersion(version, id));
     QCOMPARE(version, qint64(17));
     QCOMPARE(id, qint64(1005));

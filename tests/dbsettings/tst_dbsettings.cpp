@@ -63,10 +63,16 @@ void TestDbSettings::textKeys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("which");
 
-    const char* keys[] = {"lastdealer", "lastuser", "lastproject", "lasttheme",
-                          "lastopendialogtheme", "lastUserSelectProjectDir",
-                          "lastUserSelectBuildDir", "lastUserSelectExportDir",
-                          "lastUserSelectCommonDir", "lastUserSelectThemeImagesDialogDir",
+    const char* keys[] = {"lastdealer",
+                          "lastuser",
+                          "lastproject",
+                          "lasttheme",
+                          "lastopendialogtheme",
+                          "lastUserSelectProjectDir",
+                          "lastUserSelectBuildDir",
+                          "lastUserSelectExportDir",
+                          "lastUserSelectCommonDir",
+                          "lastUserSelectThemeImagesDialogDir",
                           "lastPreviewResolutions"};
     for (int i = 0; i < int(sizeof(keys) / sizeof(keys[0])); ++i)
         QTest::newRow(keys[i]) << QString::fromLatin1(keys[i]) << i;
@@ -80,25 +86,52 @@ void TestDbSettings::textKeys()
     {
         UserCacheSettings settings;
         switch (which) {
-        case 0: settings.setLastDealer(text); break;
-        case 1: settings.setLastUser(text); break;
-        case 2: settings.setLastProject(text); break;
-        case 3: settings.setLastTheme(text); break;
-        case 4: settings.setLastOpenDialogTheme(text); break;
-        case 5: settings.setLastUserSelectProjectDir(text); break;
-        case 6: settings.setLastUserSelectBuildDir(text); break;
-        case 7: settings.setLastUserSelectExportDir(text); break;
-        case 8: settings.setLastUserSelectCommonDir(text); break;
-        case 9: settings.setLastUserSelectThemeImagesDialogDir(text); break;
-        case 10: settings.setLastPreviewResolutions(text); break;
+        case 0:
+            settings.setLastDealer(text);
+            break;
+        case 1:
+            settings.setLastUser(text);
+            break;
+        case 2:
+            settings.setLastProject(text);
+            break;
+        case 3:
+            settings.setLastTheme(text);
+            break;
+        case 4:
+            settings.setLastOpenDialogTheme(text);
+            break;
+        case 5:
+            settings.setLastUserSelectProjectDir(text);
+            break;
+        case 6:
+            settings.setLastUserSelectBuildDir(text);
+            break;
+        case 7:
+            settings.setLastUserSelectExportDir(text);
+            break;
+        case 8:
+            settings.setLastUserSelectCommonDir(text);
+            break;
+        case 9:
+            settings.setLastUserSelectThemeImagesDialogDir(text);
+            break;
+        case 10:
+            settings.setLastPreviewResolutions(text);
+            break;
         }
     }
     UserCacheSettings settings;
     QCOMPARE(settings.value(QStringLiteral("USERCACHE"), key).toString(), text);
-    const QString read[] = {settings.lastDealer(), settings.lastUser(), settings.lastProject(),
-                            settings.lastTheme(), settings.lastOpenDialogTheme(),
-                            settings.lastUserSelectProjectDir(), settings.lastUserSelectBuildDir(),
-                            settings.lastUserSelectExportDir(), settings.lastUserSelectCommonDir(),
+    const QString read[] = {settings.lastDealer(),
+                            settings.lastUser(),
+                            settings.lastProject(),
+                            settings.lastTheme(),
+                            settings.lastOpenDialogTheme(),
+                            settings.lastUserSelectProjectDir(),
+                            settings.lastUserSelectBuildDir(),
+                            settings.lastUserSelectExportDir(),
+                            settings.lastUserSelectCommonDir(),
                             settings.lastUserSelectThemeImagesDialogDir(),
                             settings.lastPreviewResolutions()};
     QCOMPARE(read[which], text);
@@ -129,14 +162,14 @@ void TestDbSettings::favouritesOrder_data()
     QTest::addColumn<QVariantMap>("counts");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("five highest entries") << QVariantMap{{"a", 5}, {"b", 5}, {"c", 3}, {"d", 2}, {"e", 2}, {"f", 1}}
-                                          << QStringList{"a", "b", "c", "d", "e"};
+    QTest::newRow("five highest entries")
+        << QVariantMap{{"a", 5}, {"b", 5}, {"c", 3}, {"d", 2}, {"e", 2}, {"f", 1}}
+        << QStringList{"a", "b", "c", "d", "e"};
     QVariantMap seven;
     for (const char* name : {"g", "b", "f", "a", "e", "c", "d"})
         seven.insert(QString::fromLatin1(name), 1);
     QTest::newRow("seven used once") << seven << QStringList{"a", "b", "c", "d", "e", "f", "g"};
-    QTest::newRow("zero counts left out") << QVariantMap{{"a", 0}, {"b", "x"}, {"c", 2}}
-                                          << QStringList{"c"};
+    QTest::newRow("zero counts left out") << QVariantMap{{"a", 0}, {"b", "x"}, {"c", 2}} << QStringList{"c"};
     QTest::newRow("most used first") << QVariantMap{{"a", 1}, {"z", 9}} << QStringList{"z", "a"};
 }
 
@@ -157,7 +190,8 @@ void TestDbSettings::favouritesNotAMap()
     QVERIFY(settings.dealers().isEmpty());
     settings.setLastDealer(QStringLiteral("2002"));
     settings.setLastDealer(QStringLiteral("2002"));
-    const QVariantMap dealers = settings.value(QStringLiteral("USERCACHE"), QStringLiteral("dealers")).toMap();
+    const QVariantMap dealers
+        = settings.value(QStringLiteral("USERCACHE"), QStringLiteral("dealers")).toMap();
     QCOMPARE(dealers.keys(), QStringList{"2002"});
     QCOMPARE(dealers.value(QStringLiteral("2002")).toInt(), 2);
     QCOMPARE(settings.dealers(), QStringList{"2002"});
@@ -198,8 +232,9 @@ void TestDbSettings::sceneSize()
     store(QStringLiteral("lastWidgetEditorSceneSize"), stored);
     QCOMPARE(UserCacheSettings().lastWidgetEditorSceneSize(), size);
     UserCacheSettings().setLastWidgetEditorSceneSize(640, 480);
-    QCOMPARE(UserCacheSettings().value(QStringLiteral("USERCACHE"),
-                                       QStringLiteral("lastWidgetEditorSceneSize")).toString(),
+    QCOMPARE(UserCacheSettings()
+                 .value(QStringLiteral("USERCACHE"), QStringLiteral("lastWidgetEditorSceneSize"))
+                 .toString(),
              QStringLiteral("640x480"));
 }
 

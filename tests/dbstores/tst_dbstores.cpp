@@ -5,9 +5,9 @@
 #include "appsession.h"
 #include "boxfiledescriptor.h"
 #include "dbconnector.h"
+#include "dbformprofilelookup.h"
 #include "dbinitializer.h"
 #include "filedescriptorscontroller.h"
-#include "dbformprofilelookup.h"
 #include "formprofilesloader.h"
 #include "objversioncontroller.h"
 #include "providersloader.h"
@@ -35,7 +35,6 @@
 namespace {
 
 using namespace DbTestSupport;
-
 
 ProviderFormProfileItem makeItem(qint64 id, const QString& title, int sortOrder)
 {
@@ -215,7 +214,8 @@ void TestDbStores::descriptorReplaced()
     descriptor.setDataSize(8589934592LL);
     QVERIFY(store.saveDescriptor(descriptor, true));
     QCOMPARE(scalar(connector.db, "select count(*) from fileDescriptors").toInt(), 1);
-    QCOMPARE(rows(connector.db, "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"),
+    QCOMPARE(rows(connector.db,
+                  "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"),
              QStringLiteral("7|1001|1|b.png|NULL|/u/1|ab12|8589934592"));
 
     BoxFileDescriptor loaded;
@@ -234,16 +234,17 @@ void TestDbStores::descriptorMapForm_data()
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("row");
 
-    const QVariantMap full{{"id", 12.0}, {"dealerId", 1001.0}, {"kindId", 1.0}, {"name", "i.png"},
-                           {"title", "Icon"}, {"url", "/f/12"}, {"dataHash", "ff00"},
-                           {"dataSize", 12345.0}, {"localUid", "x"}, {"files", QVariantList{QVariantMap()}}};
-    QTest::newRow("numbers as doubles") << full << true
-                                        << "12|1001|1|i.png|Icon|/f/12|ff00|12345";
+    const QVariantMap full{{"id", 12.0},         {"dealerId", 1001.0},
+                           {"kindId", 1.0},      {"name", "i.png"},
+                           {"title", "Icon"},    {"url", "/f/12"},
+                           {"dataHash", "ff00"}, {"dataSize", 12345.0},
+                           {"localUid", "x"},    {"files", QVariantList{QVariantMap()}}};
+    QTest::newRow("numbers as doubles") << full << true << "12|1001|1|i.png|Icon|/f/12|ff00|12345";
     QVariantMap large = full;
     large.insert("id", 1099511627776.0);
     large.insert("dataSize", 4294967296.0);
-    QTest::newRow("large whole numbers") << large << true
-                                         << "1099511627776|1001|1|i.png|Icon|/f/12|ff00|4294967296";
+    QTest::newRow("large whole numbers")
+        << large << true << "1099511627776|1001|1|i.png|Icon|/f/12|ff00|4294967296";
     QVariantMap sparse{{"id", 3}, {"dealerId", 1}, {"name", "n"}};
     QTest::newRow("missing keys bind NULL") << sparse << true << "3|1|NULL|n|NULL|NULL|NULL|NULL";
     QVariantMap noName = full;
@@ -265,7 +266,9 @@ void TestDbStores::descriptorMapForm()
     if (!saved)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("NOT NULL constraint failed"));
     QCOMPARE(store.saveDescriptor(map, true), saved);
-    QCOMPARE(rows(connector.db, "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"), row);
+    QCOMPARE(rows(connector.db,
+                  "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"),
+             row);
     if (saved) {
         BoxFileDescriptor loaded;
         QVERIFY(store.getDescriptorById(map.value("id").toLongLong(), loaded));
@@ -279,9 +282,10 @@ void TestDbStores::descriptorMapForm()
 void TestDbStores::descriptorByNameWithQuote()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into fileDescriptors (id, dealerId, name, title) values (1, 1, 'it''s.png', 'one')",
-                           "insert into fileDescriptors (id, dealerId, name, title) values (2, 1, 'same', 'first')",
-                           "insert into fileDescriptors (id, dealerId, name, title) values (3, 1, 'same', 'second')"});
+    execAll(connector.db,
+            {"insert into fileDescriptors (id, dealerId, name, title) values (1, 1, 'it''s.png', 'one')",
+             "insert into fileDescriptors (id, dealerId, name, title) values (2, 1, 'same', 'first')",
+             "insert into fileDescriptors (id, dealerId, name, title) values (3, 1, 'same', 'second')"});
     FileDescriptorsController store(&connector, nullptr);
     BoxFileDescriptor descriptor;
     QVERIFY(store.getDescriptorByName("it's.png", descriptor));
@@ -346,15 +350,24 @@ void TestDbStores::unsafeNamesHaveNoPath_data()
     QTest::addColumn<QString>("hash");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("parent folder in name") << "ab12" << "../../escape.png";
-    QTest::newRow("separator in name") << "ab12" << "sub/icon.png";
-    QTest::newRow("backslash in name") << "ab12" << "sub\\icon.png";
-    QTest::newRow("dot dot name") << "ab12" << "..";
-    QTest::newRow("control character") << "ab12" << "icon\n.png";
-    QTest::newRow("empty name") << "ab12" << "";
-    QTest::newRow("hash with separator") << "../ab" << "icon.png";
-    QTest::newRow("hash not hexadecimal") << "xyz" << "icon.png";
-    QTest::newRow("empty hash") << "" << "icon.png";
+    QTest::newRow("parent folder in name") << "ab12"
+                                           << "../../escape.png";
+    QTest::newRow("separator in name") << "ab12"
+                                       << "sub/icon.png";
+    QTest::newRow("backslash in name") << "ab12"
+                                       << "sub\\icon.png";
+    QTest::newRow("dot dot name") << "ab12"
+                                  << "..";
+    QTest::newRow("control character") << "ab12"
+                                       << "icon\n.png";
+    QTest::newRow("empty name") << "ab12"
+                                << "";
+    QTest::newRow("hash with separator") << "../ab"
+                                         << "icon.png";
+    QTest::newRow("hash not hexadecimal") << "xyz"
+                                          << "icon.png";
+    QTest::newRow("empty hash") << ""
+                                << "icon.png";
 }
 
 void TestDbStores::unsafeNamesHaveNoPath()
@@ -475,7 +488,9 @@ void TestDbStores::createRootAndGroup()
     QVERIFY(store.createNewProfileOrGroup(true));
     QVERIFY(store.createNewProfileOrGroup(false));
     DbConnector connector(true, nullptr);
-    QCOMPARE(rows(connector.db, "select id, dealerId, name, options, edited, objVersion, imageFileName, imgId, changeProfileId from formProfiles order by id"),
+    QCOMPARE(rows(connector.db,
+                  "select id, dealerId, name, options, edited, objVersion, imageFileName, imgId, "
+                  "changeProfileId from formProfiles order by id"),
              QStringLiteral("1000|1001|New root profile|0|1|0|NULL|NULL|NULL;"
                             "2000|1001|New custom group|1|1|0|NULL|NULL|NULL"));
     QVERIFY(store.profiles().isEmpty());  // writes do not change the cache
@@ -504,13 +519,17 @@ void TestDbStores::createProfileIds()
     profile.setItems({makeItem(0, "a", 5), makeItem(0, "b", 3), makeItem(77, "c", 9)});
     QCOMPARE(store.createProfile(profile), qint64(2005));
     QCOMPARE(profile.id(), qint64(0));
-    QCOMPARE(rows(connector.db, "select id, dealerId, name, tempId, localUid, options, edited, objVersion, imageFileName, imageHash from formProfiles where id = 2005"),
+    QCOMPARE(rows(connector.db,
+                  "select id, dealerId, name, tempId, localUid, options, edited, objVersion, imageFileName, "
+                  "imageHash from formProfiles where id = 2005"),
              QStringLiteral("2005|1001|Copy|T1|T1|1|1|0|NULL|NULL"));
     // Items without an id are numbered from the highest stored id; their own sort orders stay.
     QCOMPARE(rows(connector.db, "select id, profileId, title, sortOrder from formProfileItems order by id"),
              QStringLiteral("1|2005|a|5;2|2005|b|3;77|2005|c|9"));
 
-    execAll(connector.db, {"delete from formProfileItems", "insert into formProfileItems (id, profileId) values (41, 1005)"});
+    execAll(
+        connector.db,
+        {"delete from formProfileItems", "insert into formProfileItems (id, profileId) values (41, 1005)"});
     profile.setItems({makeItem(0, "x", 0), makeItem(-1, "y", 1), makeItem(0, "z", 2)});
     QCOMPARE(store.createProfile(profile), qint64(3005));
     QCOMPARE(rows(connector.db, "select id from formProfileItems where profileId = 3005 order by id"),
@@ -527,9 +546,12 @@ void TestDbStores::createProfileIds()
 void TestDbStores::saveProfileWrites()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name, objVersion, localUid, options) values (1000, 5, 'R', 3, 'L', 0)",
-                           "insert into formProfileItems (id, profileId, sortOrder, removed, title) values (10, 1000, 0, 1, 'gone')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title) values (11, 1000, 1, 'kept')"});
+    execAll(connector.db,
+            {"insert into formProfiles (id, dealerId, name, objVersion, localUid, options) values (1000, 5, "
+             "'R', 3, 'L', 0)",
+             "insert into formProfileItems (id, profileId, sortOrder, removed, title) values (10, 1000, 0, "
+             "1, 'gone')",
+             "insert into formProfileItems (id, profileId, sortOrder, title) values (11, 1000, 1, 'kept')"});
     FormProfilesLoader store;
     ProviderFormProfile profile;
     QVERIFY(!store.saveProfile(profile));  // id 0
@@ -547,9 +569,12 @@ void TestDbStores::saveProfileWrites()
     item.setLocalUid("U11");
     profile.setItems({makeItem(0, "new", 9), item, makeItem(0, "other", 3)});
     QVERIFY(store.saveProfile(profile));
-    QCOMPARE(rows(connector.db, "select name, edited, tempId, imageFileName, imageHash, imgId, changeProfileId, dealerId, objVersion, localUid, options from formProfiles"),
+    QCOMPARE(rows(connector.db,
+                  "select name, edited, tempId, imageFileName, imageHash, imgId, changeProfileId, dealerId, "
+                  "objVersion, localUid, options from formProfiles"),
              QStringLiteral("Renamed|1|T|i.png|ab|8|7|5|3|L|0"));
-    QCOMPARE(rows(connector.db, "select id, sortOrder, title, providerId, tempId from formProfileItems order by sortOrder"),
+    QCOMPARE(rows(connector.db,
+                  "select id, sortOrder, title, providerId, tempId from formProfileItems order by sortOrder"),
              QStringLiteral("12|0|new|0|;11|1|kept|100|U11;13|2|other|0|"));
 
     for (qint64 change : {qint64(-1), qint64(0)}) {
@@ -562,10 +587,12 @@ void TestDbStores::saveProfileWrites()
 void TestDbStores::saveProfileFailureKeepsStoredProfile()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
-                           "insert into formProfiles (id, dealerId, name) values (2000, 5, 'S')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 1000, 0, 'a')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title) values (5, 2000, 0, 'foreign')"});
+    execAll(
+        connector.db,
+        {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
+         "insert into formProfiles (id, dealerId, name) values (2000, 5, 'S')",
+         "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 1000, 0, 'a')",
+         "insert into formProfileItems (id, profileId, sortOrder, title) values (5, 2000, 0, 'foreign')"});
     FormProfilesLoader store;
     ProviderFormProfile profile;
     profile.setId(1000);
@@ -574,7 +601,8 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UNIQUE constraint failed"));
     QVERIFY(!store.saveProfile(profile));
     QCOMPARE(rows(connector.db, "select name from formProfiles where id = 1000"), QStringLiteral("R"));
-    QCOMPARE(rows(connector.db, "select id, title from formProfileItems where profileId = 1000"), QStringLiteral("1|a"));
+    QCOMPARE(rows(connector.db, "select id, title from formProfileItems where profileId = 1000"),
+             QStringLiteral("1|a"));
     // The connection is usable again afterwards.
     profile.setItems({makeItem(0, "b", 0)});
     QVERIFY(store.saveProfile(profile));
@@ -583,10 +611,14 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
 void TestDbStores::loadWithAndWithoutRemoved()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (1, 1000, 2, 'c', NULL)",
-                           "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (2, 1000, 0, 'a', 1)",
-                           "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (3, 1000, 1, 'b', 0)"});
+    execAll(connector.db,
+            {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
+             "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (1, 1000, 2, "
+             "'c', NULL)",
+             "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (2, 1000, 0, "
+             "'a', 1)",
+             "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (3, 1000, 1, "
+             "'b', 0)"});
     FormProfilesLoader store;
     QVERIFY(store.loadProfiles(false));
     QStringList titles;
@@ -604,11 +636,13 @@ void TestDbStores::loadWithAndWithoutRemoved()
 void TestDbStores::cacheLookUps()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (30, 1, 'C', 'same', 'x')",
-                           "insert into formProfiles (id, dealerId, name, tempId, localUid) values (10, 1, 'A', 'a', 'same')",
-                           "insert into formProfiles (id, dealerId, name, tempId, localUid) values (20, 1, 'B', '', 'b')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 30, 0, 't1')",
-                           "insert into formProfileItems (id, profileId, sortOrder, title) values (2, 30, 1, 't2')"});
+    execAll(
+        connector.db,
+        {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (30, 1, 'C', 'same', 'x')",
+         "insert into formProfiles (id, dealerId, name, tempId, localUid) values (10, 1, 'A', 'a', 'same')",
+         "insert into formProfiles (id, dealerId, name, tempId, localUid) values (20, 1, 'B', '', 'b')",
+         "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 30, 0, 't1')",
+         "insert into formProfileItems (id, profileId, sortOrder, title) values (2, 30, 1, 't2')"});
     FormProfilesLoader store;
     QVERIFY(store.loadProfiles(false));
     const ProviderFormProfile missing = store.getProfile(99);
@@ -648,7 +682,8 @@ void TestDbStores::largeIdsRoundTrip()
 {
     const qint64 large = 1099511627776LL;  // beyond 32 bits
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {QStringLiteral("insert into formProfiles (id, dealerId, name) values (%1, 5, 'R')").arg(large)});
+    execAll(connector.db,
+            {QStringLiteral("insert into formProfiles (id, dealerId, name) values (%1, 5, 'R')").arg(large)});
     FormProfilesLoader store;
     ProviderFormProfile profile;
     profile.setId(large);
@@ -702,18 +737,22 @@ namespace {
 
 void fillProviders(QSqlDatabase db)
 {
-    execAll(db, {
-        "insert into groups (id, name, relevance, description) values (20, 'Mobile', 3, 'phones')",
-        "insert into groups (id, name, description) values (10, 'Internet', 'net')",
-        "insert into providers (id, groupId, name, services, checkName, aliases, inn, region, address, phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, blocked, splitByCommission, printTwoSplittedDoc, fixedSumm, enabled, imageHash) "
-        "values (100, 20, 'Operator', 'svc', 'chk', 'al', '123', 'reg', 'addr', 'ph', 'site', 'descr', 'op.png', 'Legal', 1, 0, 1, 0, 1, 12345, 1, 'hh')",
-        "insert into providers (id, groupId, name) values (200, 10, 'Net')",
-        "insert into providers (id, groupId, name) values (300, NULL, 'Orphan')",
-        // A group id that names no stored group (written as an older file may hold it).
-        "PRAGMA foreign_keys = false",
-        "insert into providers (id, groupId, name) values (400, 99, 'Lost group')",
-        "PRAGMA foreign_keys = true",
-    });
+    execAll(db,
+            {
+                "insert into groups (id, name, relevance, description) values (20, 'Mobile', 3, 'phones')",
+                "insert into groups (id, name, description) values (10, 'Internet', 'net')",
+                "insert into providers (id, groupId, name, services, checkName, aliases, inn, region, "
+                "address, phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
+                "blocked, splitByCommission, printTwoSplittedDoc, fixedSumm, enabled, imageHash) "
+                "values (100, 20, 'Operator', 'svc', 'chk', 'al', '123', 'reg', 'addr', 'ph', 'site', "
+                "'descr', 'op.png', 'Legal', 1, 0, 1, 0, 1, 12345, 1, 'hh')",
+                "insert into providers (id, groupId, name) values (200, 10, 'Net')",
+                "insert into providers (id, groupId, name) values (300, NULL, 'Orphan')",
+                // A group id that names no stored group (written as an older file may hold it).
+                "PRAGMA foreign_keys = false",
+                "insert into providers (id, groupId, name) values (400, 99, 'Lost group')",
+                "PRAGMA foreign_keys = true",
+            });
 }
 
 }  // namespace
@@ -800,13 +839,14 @@ void TestDbStores::parameterTree()
 {
     DbConnector connector(false, nullptr);
     fillProviders(connector.db);
-    execAll(connector.db, {
-        "insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'A')",
-        "insert into providerparams (id, providerId, pos, name, parentId) values (6, 100, 1, 'B', 5)",
-        "insert into providerparams (id, providerId, pos, name, parentId) values (7, 100, 2, 'C', 5)",
-        "insert into providerparams (id, providerId, pos, name, parentId) values (8, 100, 3, 'D', 6)",
-        "insert into providerparams (id, providerId, pos, name, parentId) values (3, 100, 4, 'E', 0)",
-    });
+    execAll(connector.db,
+            {
+                "insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'A')",
+                "insert into providerparams (id, providerId, pos, name, parentId) values (6, 100, 1, 'B', 5)",
+                "insert into providerparams (id, providerId, pos, name, parentId) values (7, 100, 2, 'C', 5)",
+                "insert into providerparams (id, providerId, pos, name, parentId) values (8, 100, 3, 'D', 6)",
+                "insert into providerparams (id, providerId, pos, name, parentId) values (3, 100, 4, 'E', 0)",
+            });
     ProvidersLoader loader(&connector, nullptr);
     const QList<ProviderParameter> tree = loader.params(QVariant::fromValue<qint64>(100));
     QStringList shape;
@@ -833,21 +873,33 @@ void TestDbStores::parameterValues_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("barcode start null") << "barcodeStart = NULL" << "barcodeStart" << QVariant(-1);
-    QTest::newRow("barcode start zero") << "barcodeStart = 0" << "barcodeStart" << QVariant(0);
-    QTest::newRow("barcode finish") << "barcodeFinish = 12" << "barcodeFinish" << QVariant(12);
-    QTest::newRow("templates object") << "templates = '{\"One\": \"1\", \"Two\": \"2\"}'" << "values"
-                                      << QVariant(QVariantMap{{"One", "1"}, {"Two", "2"}});
-    QTest::newRow("templates array") << "templates = '[1, 2]'" << "values" << QVariant(QVariantMap());
-    QTest::newRow("templates invalid") << "templates = '{oops'" << "values" << QVariant(QVariantMap());
-    QTest::newRow("templates empty") << "templates = ''" << "values" << QVariant(QVariantMap());
-    QTest::newRow("templates null") << "templates = NULL" << "values" << QVariant(QVariantMap());
-    QTest::newRow("value null") << "value = NULL, regExp = '.*'" << "valid" << QVariant(false);
-    QTest::newRow("value matches whole") << "value = '12345', regExp = '[0-9]+'" << "valid" << QVariant(true);
-    QTest::newRow("value matches a part") << "value = '12a', regExp = '[0-9]+'" << "valid" << QVariant(false);
-    QTest::newRow("texts") << "label = 'Account', mask = '999', keyboardType = 'digits', keyboardLanguage = 'ru', keyboardLayout = 'l', checkLabel = 'Acc'"
+    QTest::newRow("barcode start null") << "barcodeStart = NULL"
+                                        << "barcodeStart" << QVariant(-1);
+    QTest::newRow("barcode start zero") << "barcodeStart = 0"
+                                        << "barcodeStart" << QVariant(0);
+    QTest::newRow("barcode finish") << "barcodeFinish = 12"
+                                    << "barcodeFinish" << QVariant(12);
+    QTest::newRow("templates object") << "templates = '{\"One\": \"1\", \"Two\": \"2\"}'"
+                                      << "values" << QVariant(QVariantMap{{"One", "1"}, {"Two", "2"}});
+    QTest::newRow("templates array") << "templates = '[1, 2]'"
+                                     << "values" << QVariant(QVariantMap());
+    QTest::newRow("templates invalid") << "templates = '{oops'"
+                                       << "values" << QVariant(QVariantMap());
+    QTest::newRow("templates empty") << "templates = ''"
+                                     << "values" << QVariant(QVariantMap());
+    QTest::newRow("templates null") << "templates = NULL"
+                                    << "values" << QVariant(QVariantMap());
+    QTest::newRow("value null") << "value = NULL, regExp = '.*'"
+                                << "valid" << QVariant(false);
+    QTest::newRow("value matches whole") << "value = '12345', regExp = '[0-9]+'"
+                                         << "valid" << QVariant(true);
+    QTest::newRow("value matches a part") << "value = '12a', regExp = '[0-9]+'"
+                                          << "valid" << QVariant(false);
+    QTest::newRow("texts") << "label = 'Account', mask = '999', keyboardType = 'digits', keyboardLanguage = "
+                              "'ru', keyboardLayout = 'l', checkLabel = 'Acc'"
                            << "texts" << QVariant("Account|999|digits|ru|l|Acc");
-    QTest::newRow("kind and flags") << "kind = 4294967297, flags = 9" << "kindflags" << QVariant("4294967297|9");
+    QTest::newRow("kind and flags") << "kind = 4294967297, flags = 9"
+                                    << "kindflags" << QVariant("4294967297|9");
 }
 
 void TestDbStores::parameterValues()
@@ -858,8 +910,9 @@ void TestDbStores::parameterValues()
 
     DbConnector connector(false, nullptr);
     fillProviders(connector.db);
-    execAll(connector.db, {"insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'acc')",
-                           "update providerparams set " + columns});
+    execAll(connector.db,
+            {"insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'acc')",
+             "update providerparams set " + columns});
     ProvidersLoader loader(&connector, nullptr);
     const QList<ProviderParameter> params = loader.params(100);
     QCOMPARE(params.size(), 1);
@@ -874,7 +927,9 @@ void TestDbStores::parameterValues()
     else if (field == "valid")
         actual = p.isValid();
     else if (field == "texts")
-        actual = QStringList{p.label(), p.mask(), p.keyboardType(), p.keyboardLanguage(), p.keyboardLayout(), p.checkLabel()}.join('|');
+        actual = QStringList{p.label(),          p.mask(),      p.keyboardType(), p.keyboardLanguage(),
+                             p.keyboardLayout(), p.checkLabel()}
+                     .join('|');
     else
         actual = QStringLiteral("%1|%2").arg(p.kind()).arg(p.flags());
     QCOMPARE(actual, expected);
@@ -892,8 +947,9 @@ void TestDbStores::providerCaches()
     Provider provider;
     QVERIFY(loader.providerById(provider, 100, true));
 
-    execAll(connector->db, {"update groups set name = 'Mobile 2' where id = 20",
-                            "update providers set name = 'Operator 2' where id = 100"});
+    execAll(connector->db,
+            {"update groups set name = 'Mobile 2' where id = 20",
+             "update providers set name = 'Operator 2' where id = 100"});
     QVERIFY(loader.providerGroupById(group, 20, true));
     QCOMPARE(group.name(), QStringLiteral("Mobile"));
     QVERIFY(loader.providerGroupById(group, 20, false));
@@ -978,28 +1034,42 @@ void TestDbStores::failureLogPlaces_data()
     const QStringList profile{"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
                               "insert into formProfiles (id, dealerId, name) values (2000, 5, 'S')",
                               "insert into formProfileItems (id, profileId) values (5, 2000)"};
-    QTest::newRow("load profiles") << QStringList{"alter table formProfiles rename to moved"} << "loadProfiles"
-        << int(QtCriticalMsg) << "virtual bool FormProfilesLoader::loadProfiles(bool)" << profiles;
-    QTest::newRow("load items") << QStringList{profile.first(), "drop table formProfileItems"} << "loadProfiles"
-        << int(QtCriticalMsg) << "virtual bool FormProfilesLoader::loadProfileItems(ProviderFormProfile&, bool)" << profiles;
-    QTest::newRow("save profile item") << profile << "saveProfile"
-        << int(QtWarningMsg) << "virtual bool FormProfilesLoader::saveProfile(ProviderFormProfile)" << profiles;
-    QTest::newRow("create profile item") << profile << "createProfile"
-        << int(QtWarningMsg) << "qint64 FormProfilesLoader::createProfile(ProviderFormProfile)" << profiles;
+    QTest::newRow("load profiles") << QStringList{"alter table formProfiles rename to moved"}
+                                   << "loadProfiles" << int(QtCriticalMsg)
+                                   << "virtual bool FormProfilesLoader::loadProfiles(bool)" << profiles;
+    QTest::newRow("load items")
+        << QStringList{profile.first(), "drop table formProfileItems"} << "loadProfiles" << int(QtCriticalMsg)
+        << "virtual bool FormProfilesLoader::loadProfileItems(ProviderFormProfile&, bool)" << profiles;
+    QTest::newRow("save profile item")
+        << profile << "saveProfile" << int(QtWarningMsg)
+        << "virtual bool FormProfilesLoader::saveProfile(ProviderFormProfile)" << profiles;
+    QTest::newRow("create profile item")
+        << profile << "createProfile" << int(QtWarningMsg)
+        << "qint64 FormProfilesLoader::createProfile(ProviderFormProfile)" << profiles;
     QTest::newRow("create group") << QStringList{"alter table formProfiles rename to moved"} << "createGroup"
-        << int(QtWarningMsg) << "bool FormProfilesLoader::createNewProfileOrGroup(bool)" << profiles;
-    QTest::newRow("providers by condition") << QStringList() << "providersByFilter"
-        << int(QtCriticalMsg) << "bool ProvidersLoader::providersByFilter(QMap<long long int, Provider>&, const QString&)" << providers;
-    QTest::newRow("groups by condition") << QStringList() << "providerGroupssByFilter"
-        << int(QtCriticalMsg) << "bool ProvidersLoader::providerGroupssByFilter(QMap<long long int, ProvidersGroup>&, const QString&)" << providers;
+                                  << int(QtWarningMsg)
+                                  << "bool FormProfilesLoader::createNewProfileOrGroup(bool)" << profiles;
+    QTest::newRow("providers by condition")
+        << QStringList() << "providersByFilter" << int(QtCriticalMsg)
+        << "bool ProvidersLoader::providersByFilter(QMap<long long int, Provider>&, const QString&)"
+        << providers;
+    QTest::newRow("groups by condition") << QStringList() << "providerGroupssByFilter" << int(QtCriticalMsg)
+                                         << "bool ProvidersLoader::providerGroupssByFilter(QMap<long long "
+                                            "int, ProvidersGroup>&, const QString&)"
+                                         << providers;
     QTest::newRow("group by id") << QStringList{"alter table groups rename to moved"} << "providerGroupById"
-        << int(QtCriticalMsg) << "bool ProvidersLoader::providerGroupById(ProvidersGroup&, qint64, bool)" << providers;
-    QTest::newRow("parameters") << QStringList{"insert into groups (id, name) values (1, 'G')",
-                                               "insert into providers (id, groupId, name) values (10, 1, 'P')",
-                                               "alter table providerparams rename to moved"} << "providerById"
-        << int(QtCriticalMsg) << "QList<ProviderParameter> ProvidersLoader::params(const QVariant&) const" << providers;
+                                 << int(QtCriticalMsg)
+                                 << "bool ProvidersLoader::providerGroupById(ProvidersGroup&, qint64, bool)"
+                                 << providers;
+    QTest::newRow("parameters")
+        << QStringList{"insert into groups (id, name) values (1, 'G')",
+                       "insert into providers (id, groupId, name) values (10, 1, 'P')",
+                       "alter table providerparams rename to moved"}
+        << "providerById" << int(QtCriticalMsg)
+        << "QList<ProviderParameter> ProvidersLoader::params(const QVariant&) const" << providers;
     QTest::newRow("reset") << QStringList{"alter table providers rename to moved"} << "reset"
-        << int(QtCriticalMsg) << "bool ProvidersLoader::resetProvidersObjVersion()" << providers;
+                           << int(QtCriticalMsg) << "bool ProvidersLoader::resetProvidersObjVersion()"
+                           << providers;
 }
 
 void TestDbStores::failureLogPlaces()
@@ -1067,8 +1137,9 @@ void TestDbStores::itemUploadForm()
     item.setId(7);
     item.setProviderId(100);
     const QVariantMap map = item.toVariantMap();
-    QCOMPARE(map.keys(), (QStringList{"id", "img", "localUid", "providerGroupId", "providerId",
-                                      "removed", "sortOrder", "subProfileId", "title", "viewStyle"}));
+    QCOMPARE(map.keys(),
+             (QStringList{"id", "img", "localUid", "providerGroupId", "providerId", "removed", "sortOrder",
+                          "subProfileId", "title", "viewStyle"}));
     QCOMPARE(map.value("id").toLongLong(), qint64(7));
     QCOMPARE(map.value("providerId").toLongLong(), qint64(100));
     for (const char* key : {"providerGroupId", "subProfileId", "localUid", "img"})
@@ -1129,8 +1200,10 @@ void TestDbStores::itemSubProfileTranslation()
 {
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db, {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', 'L9')",
-                               "insert into formProfiles (id, dealerId, name, tempId, localUid) values (8, 1, 'E', '', 'L8')"});
+        execAll(
+            connector.db,
+            {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', 'L9')",
+             "insert into formProfiles (id, dealerId, name, tempId, localUid) values (8, 1, 'E', '', 'L8')"});
     }
     ProviderFormProfileItem item;
     item.setId(1);
@@ -1165,7 +1238,9 @@ void TestDbStores::itemExportForm()
 {
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db, {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', 'L9')"});
+        execAll(connector.db,
+                {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', "
+                 "'L9')"});
     }
     const QMap<qint64, QString> exported{{5, "five"}, {9, "nine"}};
     ProviderFormProfileItem opening9;
@@ -1178,7 +1253,9 @@ void TestDbStores::itemExportForm()
     QVERIFY(!first.value("id").isValid());
     const QString uid = first.value("localUid").toString();
     QCOMPARE(uid.size(), 36);
-    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(uid).hasMatch());
+    QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                .match(uid)
+                .hasMatch());
     QVERIFY(opening9.toVariantMap(exported, false).value("localUid").toString() != uid);
 
     ProviderFormProfileItem opening4;
@@ -1232,8 +1309,8 @@ void TestDbStores::profileForms()
     profile.setLocalUid(QString());
     map = profile.toVariantMap({{5, ""}});
     QCOMPARE(map.value("localUid").userType(), int(QMetaType::QString));
-    QVERIFY(QJsonDocument::fromJson(profile.toJson({{5, ""}}).toUtf8())
-                .object().value("localUid").isString());
+    QVERIFY(
+        QJsonDocument::fromJson(profile.toJson({{5, ""}}).toUtf8()).object().value("localUid").isString());
 
     profile.setItems({makeItem(1, "a", 0), makeItem(2, "b", 1)});
     map = profile.toVariantMap({});
@@ -1262,10 +1339,17 @@ void TestDbStores::readingMaps()
     profile.fromVariantMap({{"items", QVariantList()}});
     QVERIFY(profile.items().isEmpty());
 
-    profile.fromVariantMap({{"id", 1099511627776.0}, {"options", 1}, {"name", "N"},
-                  {"img", QVariantMap{{"name", "n.png"}, {"dataHash", "bb"}}},
-                  {"items", QVariantList{QVariantMap{{"id", "12"}, {"sortOrder", 4.0}, {"subProfileLocalUid", "S"},
-                                                     {"providerId", "x"}, {"removed", 1}}, 5}}});
+    profile.fromVariantMap({{"id", 1099511627776.0},
+                            {"options", 1},
+                            {"name", "N"},
+                            {"img", QVariantMap{{"name", "n.png"}, {"dataHash", "bb"}}},
+                            {"items",
+                             QVariantList{QVariantMap{{"id", "12"},
+                                                      {"sortOrder", 4.0},
+                                                      {"subProfileLocalUid", "S"},
+                                                      {"providerId", "x"},
+                                                      {"removed", 1}},
+                                          5}}});
     QCOMPARE(profile.id(), qint64(1099511627776LL));
     QCOMPARE(profile.options(), 1);
     QCOMPARE(profile.imageFileName(), QStringLiteral("n.png"));
@@ -1290,7 +1374,9 @@ void TestDbStores::exportJsonRoundTrip()
 {
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db, {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'Sub', 'T9', 'L9')"});
+        execAll(connector.db,
+                {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'Sub', 'T9', "
+                 "'L9')"});
     }
     ProviderFormProfile profile;
     profile.setId(5);
@@ -1301,7 +1387,8 @@ void TestDbStores::exportJsonRoundTrip()
     item.setProviderGroupId(20);
     profile.setItems({item});
     const QString json = profile.toJson({{5, "a"}, {9, "b"}});
-    const QStringList keysInOrder{"\"dealerId\"", "\"id\"", "\"img\"", "\"items\"", "\"localUid\"", "\"name\"", "\"options\""};
+    const QStringList keysInOrder{"\"dealerId\"", "\"id\"",   "\"img\"",    "\"items\"",
+                                  "\"localUid\"", "\"name\"", "\"options\""};
     int last = -1;
     for (const QString& key : keysInOrder) {
         const int at = json.indexOf(key);
@@ -1371,8 +1458,7 @@ void TestDbStores::largeIntegersInJson()
     QCOMPARE(back.items().at(0).imageHash(), QStringLiteral("ab"));
 
     const QString itemJson = item.toJson();
-    QVERIFY2(itemJson.contains(QStringLiteral("\"providerGroupId\": %1,").arg(digits)),
-             qPrintable(itemJson));
+    QVERIFY2(itemJson.contains(QStringLiteral("\"providerGroupId\": %1,").arg(digits)), qPrintable(itemJson));
 
     // The image descriptor nested in "img" keeps its large id too.
     {
@@ -1387,7 +1473,8 @@ void TestDbStores::largeIntegersInJson()
     withImage.setImgId(number);
     const QString imageJson = withImage.toJson();
     QVERIFY2(imageJson.contains(QStringLiteral("\"dealerId\": %1,").arg(digits)), qPrintable(imageJson));
-    const QVariantMap image = QJsonDocument::fromJson(imageJson.toUtf8()).toVariant().toMap().value("img").toMap();
+    const QVariantMap image
+        = QJsonDocument::fromJson(imageJson.toUtf8()).toVariant().toMap().value("img").toMap();
     QCOMPARE(image.value("id").toLongLong(), number);
     QCOMPARE(image.value("name").toString(), QStringLiteral("stored.png"));
 }

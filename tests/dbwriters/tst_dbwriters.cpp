@@ -321,14 +321,17 @@ void TestDbWriters::pageIsStoredAndReadBack()
     QCOMPARE(scalar("select templates from providerparams where name = 'sub2'").toString(), QString());
     QVERIFY(!scalar("select templates from providerparams where name = 'sub2'").isNull());
     QCOMPARE(scalar("select p.name from providerparams c join providerparams p on c.parentId = p.id "
-                    "where c.name = 'deep'").toString(),
+                    "where c.name = 'deep'")
+                 .toString(),
              QStringLiteral("sub1"));
 
     // Barcodes: one row per range.
-    QCOMPARE(rows("select firstSymbol, lastSymbol, firstValue, lastValue from barcodes "
-                  "where providerId = 101 order by id"),
-             QVariantList({QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 100}, {"lastValue", 199}},
-                           QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 300}, {"lastValue", 399}}}));
+    QCOMPARE(
+        rows("select firstSymbol, lastSymbol, firstValue, lastValue from barcodes "
+             "where providerId = 101 order by id"),
+        QVariantList(
+            {QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 100}, {"lastValue", 199}},
+             QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 3}, {"firstValue", 300}, {"lastValue", 399}}}));
 
     // The tree read back: top level by id, children last read first, "items" everywhere.
     QVariantList tree;
@@ -468,9 +471,10 @@ void TestDbWriters::wholeDoublesAreStoredAsIntegers()
 {
     // Numbers as Qt 5's JSON reader may hand them over: doubles.
     QVariantMap parameter{{"name", "n"}, {"pos", 0.0}, {"kind", 3.0}, {"value", 42.0}};
-    QVariantMap record{{"id", 1001.0},       {"groupId", 10.0},       {"groupName", "G"},
-                       {"name", "Doubles"},  {"inn", 7700000001.0},   {"objVersion", 12.0},
-                       {"fixedSumm", 0.29},  {"parameters", QVariantList{parameter}}};
+    QVariantMap record{{"id", 1001.0},        {"groupId", 10.0},
+                       {"groupName", "G"},    {"name", "Doubles"},
+                       {"inn", 7700000001.0}, {"objVersion", 12.0},
+                       {"fixedSumm", 0.29},   {"parameters", QVariantList{parameter}}};
     QVERIFY(m_manager->saveProviders({record}));
     QCOMPARE(scalar("select typeof(id) from providers").toString(), QStringLiteral("integer"));
     QCOMPARE(scalar("select id from providers").toLongLong(), 1001);
@@ -511,7 +515,8 @@ void TestDbWriters::providerThatCannotBeWrittenWholeKeepsItsState()
     const QVariantList rowBefore = rows("select * from providers where id = 101");
     g_messages.clear();
 
-    const QByteArray page = "[" + record + R"(, {"id": 104, "groupId": 10, "groupName": "Mobile", "name": "Other"}])";
+    const QByteArray page
+        = "[" + record + R"(, {"id": 104, "groupId": 10, "groupName": "Mobile", "name": "Other"}])";
     QVERIFY(!m_manager->saveProviders(jsonList(page.constData())));
 
     QCOMPARE(rows("select * from providers where id = 101"), rowBefore);
@@ -537,7 +542,8 @@ void TestDbWriters::failedCommitIsReported()
     // succeed, the commit fails.
     exec("create table commitblocker (ref integer references boxinfo (id) deferrable initially deferred)");
     exec(QStringLiteral("create trigger blockcommit after insert on %1 begin "
-                        "insert into commitblocker values (-99); end").arg(table));
+                        "insert into commitblocker values (-99); end")
+             .arg(table));
 
     bool result = true;
     if (table == "groups")
@@ -547,8 +553,8 @@ void TestDbWriters::failedCommitIsReported()
     else if (table == "regions")
         result = m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}}});
     else
-        result = m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1},
-                                                      {"minPhone", 1}, {"maxPhone", 2}}});
+        result = m_manager->saveDefCodes(
+            {QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1}, {"minPhone", 1}, {"maxPhone", 2}}});
     QVERIFY(!result);
     QVERIFY(logged("C:", "Commit error: "));
     QCOMPARE(count(table), 0);
@@ -621,7 +627,8 @@ void TestDbWriters::formProfilesReplaceTheStoredOnes()
     QCOMPARE(group.edited(), 1);
     QCOMPARE(group.localUid().size(), 36);
     QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
-                .match(group.localUid()).hasMatch());
+                .match(group.localUid())
+                .hasMatch());
     QCOMPARE(group.objVersion(), -1);
     QVERIFY(scalar("select changeProfileId from formProfiles where id = 2").isNull());
     QVERIFY(scalar("select imgId from formProfiles where id = 2").isNull());
@@ -630,7 +637,8 @@ void TestDbWriters::formProfilesReplaceTheStoredOnes()
 
     // The descriptors are stored, with the numbers as integers.
     QCOMPARE(count("fileDescriptors"), 2);
-    QCOMPARE(scalar("select dataSize from fileDescriptors where id = 900").toString(), QStringLiteral("12345"));
+    QCOMPARE(scalar("select dataSize from fileDescriptors where id = 900").toString(),
+             QStringLiteral("12345"));
 
     ObjVersionController versions(m_connector, nullptr);
     qint64 version = -5;
@@ -717,17 +725,23 @@ void TestDbWriters::resetObjVersionSetsEveryVersion()
 {
     QVERIFY(m_manager->saveProviders(jsonList(kPage)));
     QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}, {"objVersion", 4}}}));
-    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 101},
-                                                 {"minPhone", 1}, {"maxPhone", 2}, {"objVersion", 4}}}));
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 1},
+                                                 {"regionId", 1},
+                                                 {"providerId", 101},
+                                                 {"minPhone", 1},
+                                                 {"maxPhone", 2},
+                                                 {"objVersion", 4}}}));
     exec("insert into comissions (id, name, objVersion) values (1, 'C', 8)");
-    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, 'P', 1, 8)");
+    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, "
+         "'P', 1, 8)");
     exec("insert into formProfiles (id, dealerId, name, objVersion) values (1, 1, 'F', 8)");
     exec("update boxinfo set enabledProvidersObjVersion = 33");
 
     m_manager->resetObjVersion();
     for (const char* table : {"providers", "comissions", "defcodes", "profiles", "regions", "formProfiles"})
         QCOMPARE(count(table, "objVersion <> -1"), 0);
-    QCOMPARE(scalar("select typeof(enabledProvidersObjVersion) from boxinfo").toString(), QStringLiteral("text"));
+    QCOMPARE(scalar("select typeof(enabledProvidersObjVersion) from boxinfo").toString(),
+             QStringLiteral("text"));
     QCOMPARE(scalar("select enabledProvidersObjVersion from boxinfo").toString(), QStringLiteral("-1"));
 }
 
@@ -736,8 +750,9 @@ void TestDbWriters::regionsAndDefCodesUpsert()
     QVERIFY(m_manager->saveRegions(QVariantList()));
     QVERIFY(g_messages.isEmpty());
 
-    QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 1.0}, {"name", "North"}, {"objVersion", 3.0}, {"other", 5}},
-                                    QVariantMap{{"name", "No id"}}}));
+    QVERIFY(m_manager->saveRegions(
+        {QVariantMap{{"id", 1.0}, {"name", "North"}, {"objVersion", 3.0}, {"other", 5}},
+         QVariantMap{{"name", "No id"}}}));
     QCOMPARE(rows("select id, name, objVersion from regions order by id"),
              QVariantList({QVariantMap{{"id", 1}, {"name", "North"}, {"objVersion", 3}},
                            QVariantMap{{"id", 2}, {"name", "No id"}, {"objVersion", -1}}}));
@@ -746,17 +761,20 @@ void TestDbWriters::regionsAndDefCodesUpsert()
     QCOMPARE(scalar("select name from regions where id = 1").toString(), QStringLiteral("1"));
     QVERIFY(scalar("select objVersion from regions where id = 1").isNull());
 
-    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7}, {"regionId", 1}, {"providerId", 101},
-                                                 {"minPhone", 9001000000.0}, {"maxPhone", 9001999999.0}}}));
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7},
+                                                 {"regionId", 1},
+                                                 {"providerId", 101},
+                                                 {"minPhone", 9001000000.0},
+                                                 {"maxPhone", 9001999999.0}}}));
     QCOMPARE(scalar("select maxPhone from defcodes where id = 7").toLongLong(), Q_INT64_C(9001999999));
     QCOMPARE(scalar("select objVersion from defcodes where id = 7").toLongLong(), -1);
 }
 
 void TestDbWriters::refusedDefCodeIsReported()
 {
-    QVERIFY(!m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"minPhone", 1}, {"maxPhone", 2}},
-                                      QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 5},
-                                                  {"minPhone", 1}, {"maxPhone", 2}}}));
+    QVERIFY(!m_manager->saveDefCodes(
+        {QVariantMap{{"id", 1}, {"regionId", 1}, {"minPhone", 1}, {"maxPhone", 2}},
+         QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 5}, {"minPhone", 1}, {"maxPhone", 2}}}));
     QCOMPARE(count("defcodes"), 1);
     QCOMPARE(count("defcodes", "id = 2"), 1);
     QVERIFY(logged("W:", "Database error: "));
@@ -810,8 +828,11 @@ void TestDbWriters::tableFilesRoundTrip()
 
     QVERIFY(m_manager->saveRegions({QVariantMap{{"id", 3}, {"name", "Север"}, {"objVersion", 2}},
                                     QVariantMap{{"id", 9}, {"name", QVariant()}, {"objVersion", 5}}}));
-    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7}, {"regionId", 3}, {"providerId", 101},
-                                                 {"minPhone", 9001000000.0}, {"maxPhone", 9001999999.0},
+    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 7},
+                                                 {"regionId", 3},
+                                                 {"providerId", 101},
+                                                 {"minPhone", 9001000000.0},
+                                                 {"maxPhone", 9001999999.0},
                                                  {"objVersion", 4}}}));
     const QVariantList regionsBefore = rows("select * from regions order by id");
     const QVariantList defCodesBefore = rows("select * from defcodes order by id");
@@ -834,8 +855,8 @@ void TestDbWriters::removeDefCodes()
 {
     m_manager->removeDefCodes();
     QVERIFY(g_messages.isEmpty());
-    QVERIFY(m_manager->saveDefCodes({QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1},
-                                                 {"minPhone", 1}, {"maxPhone", 2}}}));
+    QVERIFY(m_manager->saveDefCodes(
+        {QVariantMap{{"id", 1}, {"regionId", 1}, {"providerId", 1}, {"minPhone", 1}, {"maxPhone", 2}}}));
     exec("create trigger keepdefcodes before delete on defcodes begin select raise(abort, 'kept'); end");
     m_manager->removeDefCodes();
     QCOMPARE(count("defcodes"), 1);
@@ -889,14 +910,16 @@ void TestDbWriters::providersFileRoundTrip()
                              {"pos": {"s": 0, "f": 3}, "inter": [{"s": 7, "f": 8}]}]}}
     ])")));
 
-    const QString providerColumns = "id, groupId, name, services, checkName, aliases, inn, region, address, "
-                                    "phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
-                                    "blocked, splitByCommission, printTwoSplittedDoc, fixedSumm, objVersion, "
-                                    "changeDate, enabled, imageHash, relevance";
+    const QString providerColumns
+        = "id, groupId, name, services, checkName, aliases, inn, region, address, "
+          "phones, site, description, imageFileName, legalName, noFiscalDoc, noBonus, "
+          "blocked, splitByCommission, printTwoSplittedDoc, fixedSumm, objVersion, "
+          "changeDate, enabled, imageHash, relevance";
     const QVariantList providersBefore = rows("select " + providerColumns + " from providers order by id");
     const QVariantList groupsBefore = rows("select * from groups order by id");
-    const QVariantList barcodesBefore = rows("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
-                                             "from barcodes order by providerId, firstSymbol, firstValue");
+    const QVariantList barcodesBefore
+        = rows("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
+               "from barcodes order by providerId, firstSymbol, firstValue");
     QMap<qint64, QVariantList> treesBefore;
     for (qint64 id : {101, 102, 103, 105}) {
         QVariantList tree;
@@ -980,11 +1003,16 @@ void TestDbWriters::transactionThatCannotBeginWritesNothing_data()
 {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("table");
-    QTest::newRow("groups") << "updateGroups" << "groups";
-    QTest::newRow("providers") << "updateProviders" << "providers";
-    QTest::newRow("regions") << "saveRegions" << "regions";
-    QTest::newRow("def codes") << "saveDefCodes" << "defcodes";
-    QTest::newRow("def codes removal") << "removeDefCodes" << "defcodes";
+    QTest::newRow("groups") << "updateGroups"
+                            << "groups";
+    QTest::newRow("providers") << "updateProviders"
+                               << "providers";
+    QTest::newRow("regions") << "saveRegions"
+                             << "regions";
+    QTest::newRow("def codes") << "saveDefCodes"
+                               << "defcodes";
+    QTest::newRow("def codes removal") << "removeDefCodes"
+                                       << "defcodes";
 }
 
 void TestDbWriters::transactionThatCannotBeginWritesNothing()
@@ -998,14 +1026,17 @@ void TestDbWriters::transactionThatCannotBeginWritesNothing()
     g_messages.clear();
     bool result = true;
     if (writer == "updateGroups")
-        result = m_manager->updateGroups({QVariantMap{{"id", 1}, {"name", "G"}}, QVariantMap{{"id", 2}, {"name", "H"}}});
+        result = m_manager->updateGroups(
+            {QVariantMap{{"id", 1}, {"name", "G"}}, QVariantMap{{"id", 2}, {"name", "H"}}});
     else if (writer == "updateProviders")
-        result = m_manager->updateProviders({QVariantMap{{"id", 1}, {"name", "P"}}, QVariantMap{{"id", 2}, {"name", "Q"}}});
+        result = m_manager->updateProviders(
+            {QVariantMap{{"id", 1}, {"name", "P"}}, QVariantMap{{"id", 2}, {"name", "Q"}}});
     else if (writer == "saveRegions")
-        result = m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "R"}}, QVariantMap{{"id", 2}, {"name", "S"}}});
+        result = m_manager->saveRegions(
+            {QVariantMap{{"id", 1}, {"name", "R"}}, QVariantMap{{"id", 2}, {"name", "S"}}});
     else if (writer == "saveDefCodes")
-        result = m_manager->saveDefCodes({QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 1},
-                                                      {"minPhone", 1}, {"maxPhone", 2}}});
+        result = m_manager->saveDefCodes(
+            {QVariantMap{{"id", 2}, {"regionId", 1}, {"providerId", 1}, {"minPhone", 1}, {"maxPhone", 2}}});
     else {
         m_manager->removeDefCodes();
         result = false;  // tells nothing; the table and the log show the outcome
@@ -1042,8 +1073,8 @@ void TestDbWriters::refusedRecordWarningsCarryTheRecord()
     // Regions: the bound values in double quotes, then the statement once more.
     exec("create trigger refuseregion before insert on regions when new.id = 2 "
          "begin select raise(abort, 'region refused'); end");
-    QVERIFY(!m_manager->saveRegions({QVariantMap{{"id", 1}, {"name", "Kept"}},
-                                     QVariantMap{{"id", 2}, {"name", "Refused region"}}}));
+    QVERIFY(!m_manager->saveRegions(
+        {QVariantMap{{"id", 1}, {"name", "Kept"}}, QVariantMap{{"id", 2}, {"name", "Refused region"}}}));
     QCOMPARE(count("regions"), 1);
     const QString region = loggedMessage("W:", "region refused");
     QVERIFY2(region.startsWith("W:Database error: "), qPrintable(region));
@@ -1053,8 +1084,8 @@ void TestDbWriters::refusedRecordWarningsCarryTheRecord()
 
     // Def codes: the record map itself, keys that name no column included.
     g_messages.clear();
-    QVERIFY(!m_manager->saveDefCodes({QVariantMap{{"id", 3}, {"regionId", 1}, {"minPhone", 1},
-                                                  {"maxPhone", 2}, {"marker", "zz-record-marker"}}}));
+    QVERIFY(!m_manager->saveDefCodes({QVariantMap{
+        {"id", 3}, {"regionId", 1}, {"minPhone", 1}, {"maxPhone", 2}, {"marker", "zz-record-marker"}}}));
     const QString defCode = loggedMessage("W:", "Database error: ");
     QVERIFY(defCode.contains("id = 3"));
     QVERIFY2(defCode.contains("zz-record-marker"), qPrintable(defCode));
@@ -1110,8 +1141,9 @@ void TestDbWriters::barcodeItemsWithoutRanges()
                              {"inter": [{"f": 3}]}]}}
     ])")));
     QCOMPARE(rows("select firstSymbol, lastSymbol, firstValue, lastValue from barcodes order by id"),
-             QVariantList({QVariantMap{{"firstSymbol", 2}, {"lastSymbol", 4}, {"firstValue", 5}, {"lastValue", 9}},
-                           QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 0}, {"firstValue", 0}, {"lastValue", 3}}}));
+             QVariantList(
+                 {QVariantMap{{"firstSymbol", 2}, {"lastSymbol", 4}, {"firstValue", 5}, {"lastValue", 9}},
+                  QVariantMap{{"firstSymbol", 0}, {"lastSymbol", 0}, {"firstValue", 0}, {"lastValue", 3}}}));
 
     // An empty list only removes the stored rows.
     QVERIFY(m_manager->updateProviderBarcodes(QVariantList(), 601));
@@ -1176,7 +1208,8 @@ void TestDbWriters::resetObjVersionGoesOnAfterAFailure()
 {
     QVERIFY(m_manager->saveProviders(jsonList(kPage)));
     exec("insert into comissions (id, name, objVersion) values (1, 'C', 8)");
-    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, 'P', 1, 8)");
+    exec("insert into profiles (id, dealerId, name, defaultCommissionProfileId, objVersion) values (1, 1, "
+         "'P', 1, 8)");
     exec("insert into formProfiles (id, dealerId, name, objVersion) values (1, 1, 'F', 8)");
     exec("PRAGMA foreign_keys = false");
     exec("insert into pays (id, packId, providerId, currencyId, created, summ, state, objVersion) "
@@ -1226,10 +1259,14 @@ void TestDbWriters::failedExportQueryKeepsTheFile_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("renamed");
-    QTest::newRow("regions") << "regions" << "regions";
-    QTest::newRow("defcodes") << "defcodes" << "defcodes";
-    QTest::newRow("providers, groups query") << "providers" << "groups";
-    QTest::newRow("providers, providers query") << "providers" << "providers";
+    QTest::newRow("regions") << "regions"
+                             << "regions";
+    QTest::newRow("defcodes") << "defcodes"
+                              << "defcodes";
+    QTest::newRow("providers, groups query") << "providers"
+                                             << "groups";
+    QTest::newRow("providers, providers query") << "providers"
+                                                << "providers";
 }
 
 void TestDbWriters::failedExportQueryKeepsTheFile()

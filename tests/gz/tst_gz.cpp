@@ -181,7 +181,8 @@ void TestGz::notCompressedGivesEmpty_data()
 void TestGz::notCompressedGivesEmpty()
 {
     QFETCH(QByteArray, data);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^gzuncompress: Input data is corrupt")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^gzuncompress: Input data is corrupt")));
     QVERIFY(GzipStreamWrapper::gzuncompress(data).isEmpty());
 }
 
@@ -214,8 +215,7 @@ void TestGz::concatenatedMembersAreAllInflated()
     const QByteArray joined = gzip(first) + gzip(second) + gzip(third);
     QCOMPARE(GzipStreamWrapper::gzuncompress(joined), first + second + third);
     // An empty member in between changes nothing.
-    QCOMPARE(GzipStreamWrapper::gzuncompress(gzip(first) + gzip(QByteArray()) + gzip(third)),
-             first + third);
+    QCOMPARE(GzipStreamWrapper::gzuncompress(gzip(first) + gzip(QByteArray()) + gzip(third)), first + third);
 }
 
 void TestGz::trailingBytesAfterStreamAreIgnored()

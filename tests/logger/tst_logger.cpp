@@ -204,7 +204,8 @@ void TestLogger::makePathSecuresEveryFolderItMakes()
     const bool made = makePath(top + QStringLiteral("/middle/leaf"), QFileDevice::Permissions(0x7077));
     ::umask(oldMask);
     QVERIFY(made);
-    for (const QString& folder : {top, top + QStringLiteral("/middle"), top + QStringLiteral("/middle/leaf")}) {
+    for (const QString& folder :
+         {top, top + QStringLiteral("/middle"), top + QStringLiteral("/middle/leaf")}) {
         const QFileDevice::Permissions got = QFile::permissions(folder);
         QVERIFY2(!(got & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(folder));
         QVERIFY2(got & QFileDevice::ExeOwner, qPrintable(folder));
@@ -249,7 +250,8 @@ void TestLogger::headColumns()
     const QString head = lines.at(0);
 
     QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] $"))
-                 .match(head.left(15)).hasMatch(),
+                 .match(head.left(15))
+                 .hasMatch(),
              qPrintable(head));
     int col = 15;
     if (!level.isEmpty()) {
@@ -328,8 +330,9 @@ void TestLogger::hexDumpEmptyAndUnknownCodec()
     QTextStream stream(&text);
     stream << HexDump(QByteArray());
     stream.flush();
-    QCOMPARE(text, QStringLiteral("Bytearrray size = 0\n") + QString(15, QLatin1Char(' '))
-                       + QStringLiteral("Byte array is empty\n"));
+    QCOMPARE(text,
+             QStringLiteral("Bytearrray size = 0\n") + QString(15, QLatin1Char(' '))
+                 + QStringLiteral("Byte array is empty\n"));
 
     // Unknown codec: the text column shows the bytes as Latin-1.
     QString latin;
@@ -366,8 +369,9 @@ void TestLogger::stringListAndJsonLayout()
     QTextStream jsonStream(&json);
     jsonStream << QVariant(QVariantMap{{QStringLiteral("k"), 1}});
     jsonStream.flush();
-    QCOMPARE(json, pad + QStringLiteral("{") + pad + QStringLiteral("    \"k\": 1") + pad
-                       + QStringLiteral("}") + pad);
+    QCOMPARE(json,
+             pad + QStringLiteral("{") + pad + QStringLiteral("    \"k\": 1") + pad + QStringLiteral("}")
+                 + pad);
 
     QString viaDebug;
     writeJson(QDebug(&viaDebug), QVariantList{1, 2});
@@ -390,9 +394,11 @@ void TestLogger::warningEntryInDailyFile()
     QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] WARNING IN:     "
                                                "tst_logger\\.cpp {18}%1 +THREAD_ID:    [0-9a-f]+ *$")
                                     .arg(line))
-                 .match(head).hasMatch(),
+                 .match(head)
+                 .hasMatch(),
              qPrintable(head));
-    QVERIFY(lines.at(at - 1).startsWith(QString(15, QLatin1Char(' ')) + QStringLiteral("void TestLogger::warningEntryInDailyFile")));
+    QVERIFY(lines.at(at - 1).startsWith(QString(15, QLatin1Char(' '))
+                                        + QStringLiteral("void TestLogger::warningEntryInDailyFile")));
     QCOMPARE(lines.at(at), QString(15, QLatin1Char(' ')) + QStringLiteral("first warning"));
     // Daily files carry no date line.
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("^\\[\\d\\d-\\d\\d-\\d\\d\\]$"),
@@ -490,8 +496,8 @@ void TestLogger::singleFileEntriesCarryDateLine()
     qWarning() << "single one";
     qWarning() << "single two";
     const QString text = readAll(folder + QStringLiteral("/%1.log").arg(kApp));
-    const QString dateLine =
-        QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
+    const QString dateLine
+        = QStringLiteral("[%1]").arg(QDate::currentDate().toString(QStringLiteral("yy-MM-dd")));
     const QStringList lines = linesOf(text);
     for (const QString& message : {QStringLiteral("single one"), QStringLiteral("single two")}) {
         const int at = indexOfLineContaining(lines, message);
@@ -537,7 +543,7 @@ void TestLogger::cleanupByDate()
     const QString folder = m_dir.filePath(QStringLiteral("cleanup"));
     QVERIFY(QDir().mkpath(folder));
     const QStringList names = {
-        QStringLiteral("2016-04-15_%1.log").arg(kApp),   QStringLiteral("2016-04-16_%1.log").arg(kApp),
+        QStringLiteral("2016-04-15_%1.log").arg(kApp),    QStringLiteral("2016-04-16_%1.log").arg(kApp),
         QStringLiteral("2016-04-14_%1.log.db").arg(kApp), QStringLiteral("notes_%1.log").arg(kApp),
         QStringLiteral("2016-04-01_Other.txt"),           QStringLiteral("2016-04-01_Other.dat"),
         QStringLiteral("2016-02-30_%1.log").arg(kApp),
@@ -558,13 +564,13 @@ void TestLogger::cleanupByDate()
         touch(folder + QLatin1Char('/') + name);
     cleanupOldLogs(QDate(2016, 4, 25));
     const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
-    QVERIFY(!left.contains(names.at(0)));       // 15 April + 10 days = 25 April
-    QVERIFY(left.contains(names.at(1)));        // 16 April stays
-    QVERIFY(!left.contains(names.at(2)));       // a category file of an old day
-    QVERIFY(left.contains(names.at(3)));        // no date
-    QVERIFY(!left.contains(names.at(4)));       // extra pattern
-    QVERIFY(left.contains(names.at(5)));        // matches no pattern
-    QVERIFY(left.contains(names.at(6)));        // not a valid date
+    QVERIFY(!left.contains(names.at(0)));  // 15 April + 10 days = 25 April
+    QVERIFY(left.contains(names.at(1)));  // 16 April stays
+    QVERIFY(!left.contains(names.at(2)));  // a category file of an old day
+    QVERIFY(left.contains(names.at(3)));  // no date
+    QVERIFY(!left.contains(names.at(4)));  // extra pattern
+    QVERIFY(left.contains(names.at(5)));  // matches no pattern
+    QVERIFY(left.contains(names.at(6)));  // not a valid date
 }
 
 void TestLogger::releaseRestoresQtHandler()
@@ -593,8 +599,8 @@ void TestLogger::startAndStopBlocks()
     QCOMPARE(lines.at(0), QString());
     QCOMPARE(lines.at(1), QString());
     QCOMPARE(lines.at(2), QString(80, QLatin1Char('-')));
-    const QRegularExpression head(QStringLiteral(
-        "^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] INFO IN: {8}qtlogger\\.cpp +\\d+ +THREAD_ID: +[0-9a-f]+ *$"));
+    const QRegularExpression head(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] INFO IN: "
+                                                 "{8}qtlogger\\.cpp +\\d+ +THREAD_ID: +[0-9a-f]+ *$"));
     QVERIFY2(head.match(lines.at(3)).hasMatch(), qPrintable(lines.at(3)));
     QCOMPARE(lines.at(4), pad + QStringLiteral("initLog"));
     QCOMPARE(lines.at(5), pad + QStringLiteral("Start logging"));

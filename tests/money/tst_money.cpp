@@ -164,24 +164,20 @@ void TestMoney::fromString_data()
     QTest::newRow("empty") << 100 << -1 << "" << false << qint64(77);
     QTest::newRow("space around") << 100 << -1 << " 12" << false << qint64(77);
     QTest::newRow("exponent") << 100 << -1 << "1e3" << false << qint64(77);
-    QTest::newRow("non-ascii digits") << 100 << -1 << QString::fromUtf8("\u0661\u0662") << false
-                                      << qint64(77);
+    QTest::newRow("non-ascii digits")
+        << 100 << -1 << QString::fromUtf8("\u0661\u0662") << false << qint64(77);
 
     // Exact reading: more digits than a double holds survive.
-    QTest::newRow("19 digits") << 100 << -1 << "12345678901234567.89" << true
-                               << qint64(1234567890123456789);
+    QTest::newRow("19 digits") << 100 << -1 << "12345678901234567.89" << true << qint64(1234567890123456789);
     QTest::newRow("largest") << 100 << -1 << "92233720368547758.07" << true << kMax;
-    QTest::newRow("one above largest") << 100 << -1 << "92233720368547758.08" << false
-                                       << qint64(77);
+    QTest::newRow("one above largest") << 100 << -1 << "92233720368547758.08" << false << qint64(77);
     QTest::newRow("tie kept below largest") << 100 << 1 << "92233720368547758.075" << true << kMax;
-    QTest::newRow("rounding up past largest") << 100 << 2 << "92233720368547758.075" << false
-                                              << qint64(77);
-    QTest::newRow("huge whole part") << 1 << -1 << "99999999999999999999999999999999999999999"
-                                     << false << qint64(77);
-    QTest::newRow("many fraction digits") << 100 << -1 << "1.23456789012345678901234567890"
-                                          << true << qint64(123);
-    QTest::newRow("fraction 9s carry") << 100 << 3 << "0.009999999999999999999999" << true
-                                       << qint64(1);
+    QTest::newRow("rounding up past largest") << 100 << 2 << "92233720368547758.075" << false << qint64(77);
+    QTest::newRow("huge whole part") << 1 << -1 << "99999999999999999999999999999999999999999" << false
+                                     << qint64(77);
+    QTest::newRow("many fraction digits")
+        << 100 << -1 << "1.23456789012345678901234567890" << true << qint64(123);
+    QTest::newRow("fraction 9s carry") << 100 << 3 << "0.009999999999999999999999" << true << qint64(1);
 
     // Beyond the minor units the rounding rule applies to the exact digits.
     QTest::newRow("0.125 plain") << 100 << -1 << "0.125" << true << qint64(12);
@@ -248,9 +244,9 @@ void TestMoney::fromDouble_data()
     QTest::newRow("12.35") << 100 << 12.35 << L{1235, 1235, 1235, 1235, 1234};
     QTest::newRow("0.125") << 100 << 0.125 << L{13, 12, 13, 13, 12};
     QTest::newRow("multiplier 0") << 0 << 12.5 << L{0, 0, 0, 0, 0};
-    QTest::newRow("large") << 100 << 9.0e16 << L{9000000000000000000LL, 9000000000000000000LL,
-                                                  9000000000000000000LL, 9000000000000000000LL,
-                                                  9000000000000000000LL};
+    QTest::newRow("large") << 100 << 9.0e16
+                           << L{9000000000000000000LL, 9000000000000000000LL, 9000000000000000000LL,
+                                9000000000000000000LL, 9000000000000000000LL};
 }
 
 void TestMoney::fromDouble()
@@ -267,9 +263,8 @@ void TestMoney::fromDouble()
     for (int mode = 0; mode < byMode.size(); ++mode) {
         ExtFixNumber e(multiplier, mode);
         QVERIFY(e.fromDouble(amount));
-        QVERIFY2(e.value() == byMode.at(mode), qPrintable(QStringLiteral("mode %1 gave %2")
-                                                              .arg(mode)
-                                                              .arg(e.value())));
+        QVERIFY2(e.value() == byMode.at(mode),
+                 qPrintable(QStringLiteral("mode %1 gave %2").arg(mode).arg(e.value())));
     }
     // Out-of-table modes truncate like mode 4.
     QCOMPARE(ExtFixNumber(multiplier, amount, -1).value(), byMode.at(4));
@@ -319,17 +314,15 @@ void TestMoney::format_data()
     QTest::newRow("999") << 100 << qint64(99900) << dot << space << "999.00";
     QTest::newRow("1000") << 100 << qint64(100000) << dot << space << "1 000.00";
     QTest::newRow("million") << 100 << qint64(100000000) << dot << space << "1 000 000.00";
-    QTest::newRow("inner zero group") << 100 << qint64(100000500) << dot << space
-                                      << "1 000 005.00";
-    QTest::newRow("negative grouped") << 100 << qint64(-123456789) << dot << space
-                                      << "-1 234 567.89";
+    QTest::newRow("inner zero group") << 100 << qint64(100000500) << dot << space << "1 000 005.00";
+    QTest::newRow("negative grouped") << 100 << qint64(-123456789) << dot << space << "-1 234 567.89";
     QTest::newRow("three decimals") << 1000 << qint64(1234) << dot << space << "1.234";
     QTest::newRow("three decimals small") << 1000 << qint64(5) << dot << space << "0.005";
     QTest::newRow("whole units") << 1 << qint64(-1234) << dot << space << "-1234";
     QTest::newRow("no scale") << 0 << qint64(1234) << dot << space << "1234";
     QTest::newRow("no scale negative") << 0 << qint64(-1234567) << dot << space << "-1234567";
-    QTest::newRow("comma and point") << 100 << qint64(123456789) << QChar(QLatin1Char(','))
-                                     << dot << "1.234.567,89";
+    QTest::newRow("comma and point") << 100 << qint64(123456789) << QChar(QLatin1Char(',')) << dot
+                                     << "1.234.567,89";
     QTest::newRow("multiplier 50") << 50 << qint64(149) << dot << space << "2.49";
     QTest::newRow("smallest") << 100 << kMin << dot << space << "-92 233 720 368 547 758.08";
     QTest::newRow("largest") << 100 << kMax << dot << QChar() << "92233720368547758.07";
@@ -431,33 +424,29 @@ void TestMoney::arithmetic_data()
                                 << qint64(2000);
     QTest::newRow("1.5 + 0.25") << 10 << qint64(15) << 100 << qint64(25) << false << true << 100
                                 << qint64(175);
-    QTest::newRow("0.01 + 0.001") << 100 << qint64(1) << 1000 << qint64(1) << false << true
-                                  << 1000 << qint64(11);
-    QTest::newRow("larger scale on the left") << 1000 << qint64(1) << 100 << qint64(1) << false
-                                              << true << 1000 << qint64(11);
-    QTest::newRow("0.10 - 0.001") << 100 << qint64(10) << 1000 << qint64(1) << true << true
-                                  << 1000 << qint64(99);
-    QTest::newRow("truncated factor") << 100 << qint64(30) << 30 << qint64(1) << false << true
-                                      << 100 << qint64(33);
-    QTest::newRow("no scale on the left") << 0 << qint64(7) << 100 << qint64(100) << false << true
-                                          << 100 << qint64(100);
-    QTest::newRow("no scale on the right") << 100 << qint64(500) << 0 << qint64(7) << true << true
-                                           << 100 << qint64(500);
-    QTest::newRow("both without scale") << 0 << qint64(5) << 0 << qint64(7) << false << true << 0
-                                        << qint64(12);
-    QTest::newRow("reaches the largest") << 1 << kMax / 10 << 10 << qint64(7) << false << true
-                                         << 10 << kMax;
+    QTest::newRow("0.01 + 0.001") << 100 << qint64(1) << 1000 << qint64(1) << false << true << 1000
+                                  << qint64(11);
+    QTest::newRow("larger scale on the left")
+        << 1000 << qint64(1) << 100 << qint64(1) << false << true << 1000 << qint64(11);
+    QTest::newRow("0.10 - 0.001") << 100 << qint64(10) << 1000 << qint64(1) << true << true << 1000
+                                  << qint64(99);
+    QTest::newRow("truncated factor")
+        << 100 << qint64(30) << 30 << qint64(1) << false << true << 100 << qint64(33);
+    QTest::newRow("no scale on the left")
+        << 0 << qint64(7) << 100 << qint64(100) << false << true << 100 << qint64(100);
+    QTest::newRow("no scale on the right")
+        << 100 << qint64(500) << 0 << qint64(7) << true << true << 100 << qint64(500);
+    QTest::newRow("both without scale")
+        << 0 << qint64(5) << 0 << qint64(7) << false << true << 0 << qint64(12);
+    QTest::newRow("reaches the largest") << 1 << kMax / 10 << 10 << qint64(7) << false << true << 10 << kMax;
     QTest::newRow("scaled operand beyond range, result inside")
-        << 1 << kMax / 10 + 1 << 10 << qint64(100) << true << true << 10
-        << qint64(9223372036854775710LL);
-    QTest::newRow("overflow same scale") << 100 << kMax << 100 << qint64(1) << false << false
-                                         << 100 << kMax;
-    QTest::newRow("overflow below") << 100 << kMin << 100 << qint64(1) << true << false << 100
-                                    << kMin;
-    QTest::newRow("overflow by scaling") << 1 << kMax / 10 + 1 << 10 << qint64(0) << false
-                                         << false << 1 << kMax / 10 + 1;
-    QTest::newRow("overflow both scaled") << 1 << kMax / 100 << 100 << kMax << false << false << 1
-                                          << kMax / 100;
+        << 1 << kMax / 10 + 1 << 10 << qint64(100) << true << true << 10 << qint64(9223372036854775710LL);
+    QTest::newRow("overflow same scale") << 100 << kMax << 100 << qint64(1) << false << false << 100 << kMax;
+    QTest::newRow("overflow below") << 100 << kMin << 100 << qint64(1) << true << false << 100 << kMin;
+    QTest::newRow("overflow by scaling")
+        << 1 << kMax / 10 + 1 << 10 << qint64(0) << false << false << 1 << kMax / 10 + 1;
+    QTest::newRow("overflow both scaled")
+        << 1 << kMax / 100 << 100 << kMax << false << false << 1 << kMax / 100;
 }
 
 void TestMoney::arithmetic()
@@ -498,25 +487,23 @@ void TestMoney::arithmetic()
 void TestMoney::inPlace_data()
 {
     addArithmeticColumns();
-    QTest::newRow("add to no scale") << 0 << qint64(7) << 100 << qint64(100) << false << true
-                                     << 100 << qint64(100);
-    QTest::newRow("subtract from no scale") << 0 << qint64(7) << 100 << qint64(100) << true
-                                            << true << 100 << qint64(-100);
-    QTest::newRow("add no scale") << 100 << qint64(5) << 0 << qint64(7) << false << true << 100
-                                  << qint64(5);
-    QTest::newRow("both without scale") << 0 << qint64(5) << 0 << qint64(7) << false << true << 0
-                                        << qint64(5);
-    QTest::newRow("subtract both without scale") << 0 << qint64(5) << 0 << qint64(7) << true
-                                                 << true << 0 << qint64(5);
+    QTest::newRow("add to no scale") << 0 << qint64(7) << 100 << qint64(100) << false << true << 100
+                                     << qint64(100);
+    QTest::newRow("subtract from no scale")
+        << 0 << qint64(7) << 100 << qint64(100) << true << true << 100 << qint64(-100);
+    QTest::newRow("add no scale") << 100 << qint64(5) << 0 << qint64(7) << false << true << 100 << qint64(5);
+    QTest::newRow("both without scale")
+        << 0 << qint64(5) << 0 << qint64(7) << false << true << 0 << qint64(5);
+    QTest::newRow("subtract both without scale")
+        << 0 << qint64(5) << 0 << qint64(7) << true << true << 0 << qint64(5);
     QTest::newRow("mixed scales") << 10 << qint64(15) << 100 << qint64(25) << false << true << 100
                                   << qint64(175);
-    QTest::newRow("mixed scales subtract") << 100 << qint64(1) << 1000 << qint64(1) << true
-                                           << true << 1000 << qint64(9);
-    QTest::newRow("negating the smallest") << 0 << qint64(7) << 100 << kMin << true << false << 0
-                                           << qint64(7);
+    QTest::newRow("mixed scales subtract")
+        << 100 << qint64(1) << 1000 << qint64(1) << true << true << 1000 << qint64(9);
+    QTest::newRow("negating the smallest")
+        << 0 << qint64(7) << 100 << kMin << true << false << 0 << qint64(7);
     QTest::newRow("overflow") << 100 << kMax << 100 << qint64(1) << false << false << 100 << kMax;
-    QTest::newRow("overflow by scaling") << 10 << kMax << 100 << qint64(0) << false << false << 10
-                                         << kMax;
+    QTest::newRow("overflow by scaling") << 10 << kMax << 100 << qint64(0) << false << false << 10 << kMax;
 }
 
 void TestMoney::inPlace()
@@ -583,12 +570,12 @@ void TestMoney::compare_data()
     QTest::newRow("zero and no scale") << 0 << qint64(0) << 100 << qint64(0) << 0;
     QTest::newRow("0.01 and 0") << 100 << qint64(1) << 100 << qint64(0) << 1;
     QTest::newRow("no scale is the bare value") << 0 << qint64(1234) << 1 << qint64(1234) << 0;
-    QTest::newRow("one minor unit apart, large") << 100 << qint64(100000000000000000)
-                                                 << 100 << qint64(100000000000000001) << -1;
-    QTest::newRow("large mixed equal") << 100 << qint64(100000000000000001) << 1000
-                                       << qint64(1000000000000000010) << 0;
-    QTest::newRow("large mixed apart") << 100 << qint64(100000000000000001) << 1000
-                                       << qint64(1000000000000000011) << -1;
+    QTest::newRow("one minor unit apart, large")
+        << 100 << qint64(100000000000000000) << 100 << qint64(100000000000000001) << -1;
+    QTest::newRow("large mixed equal")
+        << 100 << qint64(100000000000000001) << 1000 << qint64(1000000000000000010) << 0;
+    QTest::newRow("large mixed apart")
+        << 100 << qint64(100000000000000001) << 1000 << qint64(1000000000000000011) << -1;
     QTest::newRow("largest and smallest") << 1 << kMax << 1000 << kMin << 1;
     QTest::newRow("a third") << 3 << qint64(1) << 1000000000 << qint64(333333333) << 1;
     QTest::newRow("negatives") << 100 << qint64(-5) << 10 << qint64(-1) << 1;
@@ -625,11 +612,9 @@ void TestMoney::toMap_data()
     QTest::addColumn<QVariantMap>("expected");
 
     QTest::newRow("19.99") << 100 << qint64(1999)
-                           << QVariantMap{{"rm", QStringLiteral("100")},
-                                          {"value", QStringLiteral("1999")}};
+                           << QVariantMap{{"rm", QStringLiteral("100")}, {"value", QStringLiteral("1999")}};
     QTest::newRow("negative") << 1000 << qint64(-5)
-                              << QVariantMap{{"rm", QStringLiteral("1000")},
-                                             {"value", QStringLiteral("-5")}};
+                              << QVariantMap{{"rm", QStringLiteral("1000")}, {"value", QStringLiteral("-5")}};
     QTest::newRow("largest") << 1 << kMax
                              << QVariantMap{{"rm", QStringLiteral("1")},
                                             {"value", QStringLiteral("9223372036854775807")}};
@@ -655,27 +640,24 @@ void TestMoney::fromMap_data()
     QTest::addColumn<int>("multiplier");
     QTest::addColumn<qint64>("value");
 
-    QTest::newRow("texts") << QVariantMap{{"rm", "100"}, {"value", "1999"}} << true << 100
-                           << qint64(1999);
+    QTest::newRow("texts") << QVariantMap{{"rm", "100"}, {"value", "1999"}} << true << 100 << qint64(1999);
     QTest::newRow("numbers") << QVariantMap{{"rm", 1000}, {"value", qint64(-42)}} << true << 1000
                              << qint64(-42);
     QTest::newRow("json doubles") << QVariantMap{{"rm", 100.0}, {"value", 1999.0}} << true << 100
                                   << qint64(1999);
-    QTest::newRow("largest value") << QVariantMap{{"rm", "1"}, {"value", "9223372036854775807"}}
-                                   << true << 1 << kMax;
+    QTest::newRow("largest value") << QVariantMap{{"rm", "1"}, {"value", "9223372036854775807"}} << true << 1
+                                   << kMax;
     QTest::newRow("empty") << QVariantMap() << true << 0 << qint64(0);
     QTest::newRow("value missing") << QVariantMap{{"rm", "100"}} << true << 100 << qint64(0);
     QTest::newRow("rm missing") << QVariantMap{{"value", "5"}} << true << 0 << qint64(5);
     QTest::newRow("not a number") << QVariantMap{{"rm", "100"}, {"value", "12.5"}} << false << 100
                                   << qint64(0);
     QTest::newRow("value beyond 64 bits")
-        << QVariantMap{{"rm", "100"}, {"value", "9223372036854775808"}} << false << 100
-        << qint64(0);
+        << QVariantMap{{"rm", "100"}, {"value", "9223372036854775808"}} << false << 100 << qint64(0);
     QTest::newRow("multiplier beyond 32 bits")
         << QVariantMap{{"rm", "4294967396"}, {"value", "5"}} << false << 0 << qint64(5);
     QTest::newRow("other keys ignored")
-        << QVariantMap{{"RM", "7"}, {"rm", "10"}, {"value", "3"}, {"x", "y"}} << true << 10
-        << qint64(3);
+        << QVariantMap{{"RM", "7"}, {"rm", "10"}, {"value", "3"}, {"x", "y"}} << true << 10 << qint64(3);
 }
 
 void TestMoney::fromMap()
@@ -695,11 +677,11 @@ void TestMoney::fromMap()
 
 void TestMoney::mapThroughJson()
 {
-    const QList<FixNumber> numbers{FixNumber(100, qint64(1999)), FixNumber(1000, kMin),
-                                   FixNumber(1, kMax), FixNumber(0, qint64(0))};
+    const QList<FixNumber> numbers{FixNumber(100, qint64(1999)), FixNumber(1000, kMin), FixNumber(1, kMax),
+                                   FixNumber(0, qint64(0))};
     for (const FixNumber& original : numbers) {
-        const QByteArray json =
-            QJsonDocument::fromVariant(original.toVariantMap()).toJson(QJsonDocument::Compact);
+        const QByteArray json
+            = QJsonDocument::fromVariant(original.toVariantMap()).toJson(QJsonDocument::Compact);
         FixNumber back(5, qint64(5));
         QVERIFY(back.fromVariantMap(QJsonDocument::fromJson(json).toVariant().toMap()));
         QCOMPARE(back.multiplier(), original.multiplier());
@@ -707,8 +689,7 @@ void TestMoney::mapThroughJson()
     }
     // A JSON number where a text is usual.
     FixNumber n;
-    QVERIFY(n.fromVariantMap(
-        QJsonDocument::fromJson(R"({"rm":100,"value":250})").toVariant().toMap()));
+    QVERIFY(n.fromVariantMap(QJsonDocument::fromJson(R"({"rm":100,"value":250})").toVariant().toMap()));
     QCOMPARE(n, FixNumber(100, qint64(250)));
 }
 

@@ -150,15 +150,21 @@ void TestPayment::currencySymbol_data()
     QTest::newRow("stored, russian locale") << rub << "ru_RU" << rub;
     QTest::newRow("stored, other locale") << rub << "en_US" << rub;
     QTest::newRow("stored, unknown") << rub << "unknown" << rub;
-    QTest::newRow("locale fallback") << "" << "en_US" << "$";
-    QTest::newRow("russian locale fallback") << "" << "ru_RU"
-                                             << QLocale(QStringLiteral("ru_RU"))
-                                                    .currencySymbol(QLocale::CurrencySymbol);
-    QTest::newRow("unknown locale") << "" << "unknown" << "RUB";
-    QTest::newRow("no locale") << "" << "" << "RUB";
-    QTest::newRow("unknown is case-sensitive") << "" << "Unknown"
-                                               << QLocale(QStringLiteral("Unknown"))
-                                                      .currencySymbol(QLocale::CurrencySymbol);
+    QTest::newRow("locale fallback") << ""
+                                     << "en_US"
+                                     << "$";
+    QTest::newRow("russian locale fallback")
+        << ""
+        << "ru_RU" << QLocale(QStringLiteral("ru_RU")).currencySymbol(QLocale::CurrencySymbol);
+    QTest::newRow("unknown locale") << ""
+                                    << "unknown"
+                                    << "RUB";
+    QTest::newRow("no locale") << ""
+                               << ""
+                               << "RUB";
+    QTest::newRow("unknown is case-sensitive")
+        << ""
+        << "Unknown" << QLocale(QStringLiteral("Unknown")).currencySymbol(QLocale::CurrencySymbol);
 }
 
 void TestPayment::currencySymbol()
@@ -260,13 +266,26 @@ void TestPayment::currencyEquality()
     const Currency a = rouble();
     Currency b = a;
     switch (field) {
-    case 0: b.setLocaleName(QStringLiteral("en_US")); break;
-    case 1: b.setNumber(840); break;
-    case 2: b.setAlphaCode(QStringLiteral("RUR")); break;
-    case 3: b.setMultiplier(1000); break;
-    case 4: b.setSymbol(QStringLiteral("р.")); break;
-    case 5: b.setSymbolExt(QStringLiteral("к.")); break;
-    default: break;
+    case 0:
+        b.setLocaleName(QStringLiteral("en_US"));
+        break;
+    case 1:
+        b.setNumber(840);
+        break;
+    case 2:
+        b.setAlphaCode(QStringLiteral("RUR"));
+        break;
+    case 3:
+        b.setMultiplier(1000);
+        break;
+    case 4:
+        b.setSymbol(QStringLiteral("р."));
+        break;
+    case 5:
+        b.setSymbolExt(QStringLiteral("к."));
+        break;
+    default:
+        break;
     }
     QCOMPARE(a == b, equal);
     QCOMPARE(a != b, !equal);
@@ -353,16 +372,14 @@ void TestPayment::totalSumm_data()
     const qint64 max = std::numeric_limits<qint64>::max();
     QTest::newRow("100.00 + 2.50") << 100 << qint64(10000) << 100 << qint64(250) << true << 100
                                    << qint64(10250);
-    QTest::newRow("both without scale") << 0 << qint64(0) << 0 << qint64(0) << true << 0
-                                        << qint64(0);
-    QTest::newRow("commission of finer scale") << 100 << qint64(10000) << 1000 << qint64(2505)
-                                               << true << 1000 << qint64(102505);
-    QTest::newRow("commission of coarser scale") << 1000 << qint64(100000) << 10 << qint64(25)
-                                                 << true << 1000 << qint64(102500);
-    QTest::newRow("no commission yet") << 100 << qint64(10000) << 0 << qint64(0) << true << 100
-                                       << qint64(10000);
-    QTest::newRow("no sum yet") << 0 << qint64(0) << 100 << qint64(250) << true << 100
-                                << qint64(250);
+    QTest::newRow("both without scale") << 0 << qint64(0) << 0 << qint64(0) << true << 0 << qint64(0);
+    QTest::newRow("commission of finer scale")
+        << 100 << qint64(10000) << 1000 << qint64(2505) << true << 1000 << qint64(102505);
+    QTest::newRow("commission of coarser scale")
+        << 1000 << qint64(100000) << 10 << qint64(25) << true << 1000 << qint64(102500);
+    QTest::newRow("no commission yet")
+        << 100 << qint64(10000) << 0 << qint64(0) << true << 100 << qint64(10000);
+    QTest::newRow("no sum yet") << 0 << qint64(0) << 100 << qint64(250) << true << 100 << qint64(250);
     QTest::newRow("overflow") << 100 << max << 100 << qint64(1) << false << 100 << max;
 }
 
@@ -430,44 +447,86 @@ void TestPayment::equality()
     const Payment a = fullPayment();
     Payment b = a;
     switch (change) {
-    case 1: b.setProviderName(QStringLiteral("other")); break;
-    case 2: b.setComment(QStringLiteral("other")); break;
+    case 1:
+        b.setProviderName(QStringLiteral("other"));
+        break;
+    case 2:
+        b.setComment(QStringLiteral("other"));
+        break;
     case 3:
         b.setStateDescription(QStringLiteral("x"));
         b.setResultDescription(QStringLiteral("y"));
         b.setProviderCt(QStringLiteral("z"));
         break;
-    case 4: b.setSumm(FixNumber(1000, qint64(100000))); break;
+    case 4:
+        b.setSumm(FixNumber(1000, qint64(100000)));
+        break;
     case 5: {
         QVariantList items = b.details();
         std::swap(items[0], items[1]);
         b.setDetails(items);
         break;
     }
-    case 6: b.setAccount(QStringLiteral("000")); break;
-    case 7: b.setSumm(FixNumber(100, qint64(10001))); break;
-    case 8: b.setCreated(a.created().addSecs(1)); break;
-    case 9: b.setAddData(QStringLiteral("other")); break;
-    case 10: b.setChkCps(0); break;
-    case 11: b.setUid(0); break;
+    case 6:
+        b.setAccount(QStringLiteral("000"));
+        break;
+    case 7:
+        b.setSumm(FixNumber(100, qint64(10001)));
+        break;
+    case 8:
+        b.setCreated(a.created().addSecs(1));
+        break;
+    case 9:
+        b.setAddData(QStringLiteral("other"));
+        break;
+    case 10:
+        b.setChkCps(0);
+        break;
+    case 11:
+        b.setUid(0);
+        break;
     case 12: {
         QVariantList items = b.details();
         items.removeLast();
         b.setDetails(items);
         break;
     }
-    case 13: b.setCycleId(0); break;
-    case 14: b.setId(0); break;
-    case 15: b.setCn(0); break;
-    case 16: b.setPackId(-1); break;
-    case 17: b.setProviderId(0); break;
-    case 18: b.setCurrencyId(0); break;
-    case 19: b.setParentId(0); break;
-    case 20: b.setTransactionId(0); break;
-    case 21: b.setState(0); break;
-    case 22: b.setSubstate(0); break;
-    case 23: b.setResult(0); break;
-    case 24: b.setComission(FixNumber(100, qint64(251))); break;
+    case 13:
+        b.setCycleId(0);
+        break;
+    case 14:
+        b.setId(0);
+        break;
+    case 15:
+        b.setCn(0);
+        break;
+    case 16:
+        b.setPackId(-1);
+        break;
+    case 17:
+        b.setProviderId(0);
+        break;
+    case 18:
+        b.setCurrencyId(0);
+        break;
+    case 19:
+        b.setParentId(0);
+        break;
+    case 20:
+        b.setTransactionId(0);
+        break;
+    case 21:
+        b.setState(0);
+        break;
+    case 22:
+        b.setSubstate(0);
+        break;
+    case 23:
+        b.setResult(0);
+        break;
+    case 24:
+        b.setComission(FixNumber(100, qint64(251)));
+        break;
     case 25: {
         QVariantList items = b.details();
         QVariantMap first = items[0].toMap();
@@ -476,8 +535,11 @@ void TestPayment::equality()
         b.setDetails(items);
         break;
     }
-    case 26: b.setComission(FixNumber(10, qint64(25))); break;
-    default: break;
+    case 26:
+        b.setComission(FixNumber(10, qint64(25)));
+        break;
+    default:
+        break;
     }
     QCOMPARE(a == b, equal);
     QCOMPARE(a != b, !equal);
@@ -494,8 +556,7 @@ void TestPayment::detailsFromJson_data()
     QTest::newRow("object") << R"({"checkLabel":"A","value":"1"})" << 0;
     QTest::newRow("invalid") << R"([{"checkLabel":)" << 0;
     QTest::newRow("empty text") << "" << 0;
-    QTest::newRow("non-latin text") << QString::fromUtf8(R"([{"checkLabel":"Счёт","value":"№1"}])")
-                                    << 1;
+    QTest::newRow("non-latin text") << QString::fromUtf8(R"([{"checkLabel":"Счёт","value":"№1"}])") << 1;
 }
 
 void TestPayment::detailsFromJson()
@@ -508,17 +569,16 @@ void TestPayment::detailsFromJson()
     p.setDetails(json);  // clears the old items first
     QCOMPARE(p.details().size(), count);
     if (count > 0)
-        QCOMPARE(p.details().first().toMap().value("checkLabel").toString(),
-                 QJsonDocument::fromJson(json.toUtf8()).array().first().toObject().value(
-                     "checkLabel").toString());
+        QCOMPARE(
+            p.details().first().toMap().value("checkLabel").toString(),
+            QJsonDocument::fromJson(json.toUtf8()).array().first().toObject().value("checkLabel").toString());
 }
 
 void TestPayment::detailsJson()
 {
     Payment p;
     p.setDetails(QVariantList{item(QString::fromUtf8("Счёт"), "42", 1)});
-    QCOMPARE(p.detailsJson(),
-             QString::fromUtf8(R"([{"checkLabel":"Счёт","pos":1,"value":"42"}])"));
+    QCOMPARE(p.detailsJson(), QString::fromUtf8(R"([{"checkLabel":"Счёт","pos":1,"value":"42"}])"));
     // The text reads back to the same items.
     Payment back;
     back.setDetails(p.detailsJson());
@@ -536,31 +596,25 @@ void TestPayment::detailsText_data()
         << QVariantList{item("A", "1", 2), item("B", "2", 1), item("C", "3", QVariant(), false)}
         << "B=2\tA=1";
     QTest::newRow("later item first at the same position")
-        << QVariantList{item("A", "1", 1), item("B", "2", 1), item("C", "3", 0)}
-        << "C=3\tB=2\tA=1";
+        << QVariantList{item("A", "1", 1), item("B", "2", 1), item("C", "3", 0)} << "C=3\tB=2\tA=1";
     QTest::newRow("unprintable made printable by nested")
         << QVariantList{item("D", "4", QVariant(), false, {item("E", "5")})} << "D=4\t E=5";
     QTest::newRow("nested all unprintable keeps the tab")
-        << QVariantList{item("D", "4", QVariant(), true, {item("E", "5", QVariant(), false)})}
-        << "D=4\t";
+        << QVariantList{item("D", "4", QVariant(), true, {item("E", "5", QVariant(), false)})} << "D=4\t";
     QTest::newRow("unprintable with unprintable nested")
         << QVariantList{item("D", "4", QVariant(), false, {item("E", "5", QVariant(), false)}),
                         item("F", "6")}
         << "F=6";
-    QTest::newRow("two levels, nested sorted")
-        << QVariantList{item("P", "1", 0, QVariant(),
-                             {item("Q", "2", 5), item("R", "3", 1, QVariant(),
-                                                      {item("S", "4")})})}
-        << "P=1\t R=3\t  S=4\t Q=2";
+    QTest::newRow("two levels, nested sorted") << QVariantList{item(
+        "P", "1", 0, QVariant(), {item("Q", "2", 5), item("R", "3", 1, QVariant(), {item("S", "4")})})}
+                                               << "P=1\t R=3\t  S=4\t Q=2";
     QTest::newRow("missing label and value")
-        << QVariantList{QVariantMap{{"value", "7"}}, QVariantMap{{"checkLabel", "L"}}}
-        << "L=\t=7";
+        << QVariantList{QVariantMap{{"value", "7"}}, QVariantMap{{"checkLabel", "L"}}} << "L=\t=7";
     QTest::newRow("non-numeric position reads as 0")
         << QVariantList{item("A", "1", 1), item("B", "2", "x")} << "B=2\tA=1";
     QTest::newRow("position as text and negative")
         << QVariantList{item("A", "1", "3"), item("B", "2", -1)} << "B=2\tA=1";
-    QTest::newRow("printable as text") << QVariantList{item("A", "1", 0, "false"), item("B", "2")}
-                                       << "B=2";
+    QTest::newRow("printable as text") << QVariantList{item("A", "1", 0, "false"), item("B", "2")} << "B=2";
 }
 
 void TestPayment::detailsText()
@@ -598,8 +652,8 @@ void TestPayment::streamForm()
     qint64 cn = 0, packId = 0, providerId = 0, currencyId = 0, summ = 0, comission = 0;
     QByteArray providerName, account, created;
     qint32 count = 0;
-    in >> cn >> packId >> providerId >> providerName >> currencyId >> account >> summ
-        >> comission >> created >> count;
+    in >> cn >> packId >> providerId >> providerName >> currencyId >> account >> summ >> comission >> created
+        >> count;
     QCOMPARE(cn, qint64(2));
     QCOMPARE(packId, qint64(4));
     QCOMPARE(providerId, qint64(8000000000005));
@@ -635,8 +689,8 @@ void TestPayment::streamFormOfEmptyPayment()
     QByteArray providerName("x"), account("x"), created("x");
     qint32 count = 1;
     QString comment(QStringLiteral("x"));
-    in >> cn >> packId >> providerId >> providerName >> currencyId >> account >> summ
-        >> comission >> created >> count >> comment;
+    in >> cn >> packId >> providerId >> providerName >> currencyId >> account >> summ >> comission >> created
+        >> count >> comment;
     QCOMPARE(in.status(), QDataStream::Ok);
     QVERIFY(in.atEnd());
     QCOMPARE(packId, qint64(-1));

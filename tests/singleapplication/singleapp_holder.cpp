@@ -32,8 +32,7 @@ int main(int argc, char** argv)
     std::printf("running=%d\n", running ? 1 : 0);
     std::fflush(stdout);
     if (hold && !running) {
-        while (std::fgets(line, sizeof line, stdin) != nullptr) {
-        }
+        while (std::fgets(line, sizeof line, stdin) != nullptr) { }
     }
     return 0;
 }

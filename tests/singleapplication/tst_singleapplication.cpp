@@ -74,7 +74,9 @@ class TestSingleApplication : public QObject
     Q_OBJECT
 
 public:
-    explicit TestSingleApplication(QtSingleApplication* app) : m_app(app) {}
+    explicit TestSingleApplication(QtSingleApplication* app)
+        : m_app(app)
+    { }
 
 private:
     QtSingleApplication* m_app;
@@ -194,7 +196,8 @@ private slots:
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+        QVERIFY(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
         if (heldByTest)
             QCOMPARE(::flock(f.handle(), LOCK_EX | LOCK_NB), 0);
         else

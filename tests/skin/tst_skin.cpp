@@ -105,13 +105,12 @@ void compareStyles(const WidgetStyle& a, const WidgetStyle& b)
         compareStyles(a.substyles.value(key), b.substyles.value(key));
 }
 
-const QByteArray kQrcText =
-    "<RCC>\n"
-    "    <qresource prefix=\"/\">\n"
-    "        <file>gradients</file>\n"
-    "        <file>style</file>\n"
-    "    </qresource>\n"
-    "</RCC>\n";
+const QByteArray kQrcText = "<RCC>\n"
+                            "    <qresource prefix=\"/\">\n"
+                            "        <file>gradients</file>\n"
+                            "        <file>style</file>\n"
+                            "    </qresource>\n"
+                            "</RCC>\n";
 
 bool writableByOthers(const QString& path)
 {
@@ -200,8 +199,9 @@ private slots:
 void TestSkin::styleDefaultMapForm()
 {
     const QVariantMap map = WidgetStyle::toVariantMap(WidgetStyle());
-    QCOMPARE(map.keys(), (QStringList{"bgalignment", "bgcolor", "bgimage", "bgrepeat", "bgstratch",
-                                      "border", "color", "font", "objectClassName"}));
+    QCOMPARE(map.keys(),
+             (QStringList{"bgalignment", "bgcolor", "bgimage", "bgrepeat", "bgstratch", "border", "color",
+                          "font", "objectClassName"}));
     QCOMPARE(map.value("bgalignment").toInt(), 132);
     QCOMPARE(map.value("bgstratch").toBool(), false);
     const QVariantMap border = map.value("border").toMap();
@@ -216,8 +216,9 @@ void TestSkin::styleDefaultMapForm()
 void TestSkin::styleDefaultSheet()
 {
     const QString sheet = WidgetStyle().styleSheet(QStringLiteral("/skin/images/"), QStringLiteral("#x"));
-    const QString expected = QStringLiteral("\n#x{\nborder-width:0px;\nborder-style:none;\nborder-radius:0px;\nfont : %1; \n}\n")
-                                 .arg(WidgetStyle::fontText(QFont()));
+    const QString expected
+        = QStringLiteral("\n#x{\nborder-width:0px;\nborder-style:none;\nborder-radius:0px;\nfont : %1; \n}\n")
+              .arg(WidgetStyle::fontText(QFont()));
     QCOMPARE(sheet, expected);
 }
 
@@ -248,8 +249,8 @@ void TestSkin::stylePartialMaps()
     compareStyles(WidgetStyle::fromVariantMap({{"bgcolor", "white"}}), expected);
 
     // Only the border keys present are applied; a bad font description keeps the default.
-    const WidgetStyle s = WidgetStyle::fromVariantMap(
-        {{"border", QVariantMap{{"radius", 4.5}}}, {"font", "Arial,x,y,z,w"}});
+    const WidgetStyle s
+        = WidgetStyle::fromVariantMap({{"border", QVariantMap{{"radius", 4.5}}}, {"font", "Arial,x,y,z,w"}});
     QCOMPARE(s.borderRadius(), 4.5);
     QCOMPARE(s.borderWidth(), 0);
     QCOMPARE(s.font(), QFont());
@@ -287,27 +288,43 @@ void TestSkin::styleBackgroundRules_data()
     const QString t = QStringLiteral("background-color: rgba(255,255,255,0); ");
     const QString img = QStringLiteral("background-image: url(/s/images/bg.png);");
     const QString noRep = QStringLiteral("background-repeat : no-repeat;");
-    QTest::newRow("no image") << "" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("no images path") << "bg.png" << "" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("stretch and repeat") << "bg.png" << "/s/images/" << true << true << int(Qt::AlignLeft)
+    QTest::newRow("no image") << ""
+                              << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("no images path") << "bg.png"
+                                    << "" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("stretch and repeat")
+        << "bg.png"
+        << "/s/images/" << true << true << int(Qt::AlignLeft)
         << QStringList{t, "border-image : url(/s/images/bg.png) 0 0 0 0 stretch stretch; "};
-    QTest::newRow("repeat") << "bg.png" << "/s/images/" << false << true << int(Qt::AlignCenter)
-        << QStringList{t, img, "background-repeat : repeat-xy;", "background-position: center;"};
-    QTest::newRow("left vcenter") << "bg.png" << "/s/images/" << false << false << int(Qt::AlignLeft | Qt::AlignVCenter)
-        << QStringList{t, img, noRep, "background-position: left;"};
-    QTest::newRow("right bottom") << "bg.png" << "/s/images/" << false << false << int(Qt::AlignRight | Qt::AlignBottom)
-        << QStringList{t, img, noRep, "background-position: right bottom;"};
-    QTest::newRow("hcenter top") << "bg.png" << "/s/images/" << false << false << int(Qt::AlignHCenter | Qt::AlignTop)
-        << QStringList{t, img, noRep, "background-position: top;"};
-    QTest::newRow("hcenter alone") << "bg.png" << "/s/images/" << false << false << int(Qt::AlignHCenter)
-        << QStringList{t, img, noRep};
+    QTest::newRow("repeat") << "bg.png"
+                            << "/s/images/" << false << true << int(Qt::AlignCenter)
+                            << QStringList{t, img, "background-repeat : repeat-xy;",
+                                           "background-position: center;"};
+    QTest::newRow("left vcenter") << "bg.png"
+                                  << "/s/images/" << false << false << int(Qt::AlignLeft | Qt::AlignVCenter)
+                                  << QStringList{t, img, noRep, "background-position: left;"};
+    QTest::newRow("right bottom") << "bg.png"
+                                  << "/s/images/" << false << false << int(Qt::AlignRight | Qt::AlignBottom)
+                                  << QStringList{t, img, noRep, "background-position: right bottom;"};
+    QTest::newRow("hcenter top") << "bg.png"
+                                 << "/s/images/" << false << false << int(Qt::AlignHCenter | Qt::AlignTop)
+                                 << QStringList{t, img, noRep, "background-position: top;"};
+    QTest::newRow("hcenter alone") << "bg.png"
+                                   << "/s/images/" << false << false << int(Qt::AlignHCenter)
+                                   << QStringList{t, img, noRep};
     // Names that would leave the images folder are not used as paths.
-    QTest::newRow("parent folder") << "../../secret.png" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("dot dot") << ".." << "/s/images/" << true << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("absolute") << "/etc/passwd" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("backslash") << "a\\b.png" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("drive") << "C:x.png" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
-    QTest::newRow("control") << "a\nb.png" << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("parent folder") << "../../secret.png"
+                                   << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("dot dot") << ".."
+                             << "/s/images/" << true << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("backslash") << "a\\b.png"
+                               << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("drive") << "C:x.png"
+                           << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
+    QTest::newRow("control") << "a\nb.png"
+                             << "/s/images/" << false << false << int(Qt::AlignCenter) << QStringList();
 }
 
 void TestSkin::styleBackgroundRules()
@@ -330,8 +347,8 @@ void TestSkin::styleBorderStyleNames_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
-    const QStringList names{"none", "dotted", "dashed", "solid", "double", "dot-dash",
-                            "dot-dot-dash", "groove", "ridge", "inset", "outset"};
+    const QStringList names{"none",         "dotted", "dashed", "solid", "double", "dot-dash",
+                            "dot-dot-dash", "groove", "ridge",  "inset", "outset"};
     for (int i = 0; i < names.size(); ++i)
         QTest::addRow("%d", i) << i << names.at(i);
     QTest::newRow("11") << 11 << "none";
@@ -383,21 +400,20 @@ void TestSkin::styleFullSheet()
     QFont f(QStringLiteral("Arial"), 11);
     f.setUnderline(true);
     s.setFont(f);
-    const QString expected = QStringLiteral(
-        "\n#btnButton{\n"
-        "color:red; \n"
-        "background-color: rgba(255,255,255,0); \n"
-        "background-image: url(/skin/images/bg.png);\n"
-        "background-repeat : no-repeat;\n"
-        "background-position: center;\n"
-        "background-color:#fff; \n"
-        "border-width:2px;\n"
-        "border-style:solid;\n"
-        "border-radius:2.5px;\n"
-        "border-color:blue;\n"
-        "font : 11pt \"Arial\"; \n"
-        "text-decoration : underline; \n"
-        "}\n");
+    const QString expected = QStringLiteral("\n#btnButton{\n"
+                                            "color:red; \n"
+                                            "background-color: rgba(255,255,255,0); \n"
+                                            "background-image: url(/skin/images/bg.png);\n"
+                                            "background-repeat : no-repeat;\n"
+                                            "background-position: center;\n"
+                                            "background-color:#fff; \n"
+                                            "border-width:2px;\n"
+                                            "border-style:solid;\n"
+                                            "border-radius:2.5px;\n"
+                                            "border-color:blue;\n"
+                                            "font : 11pt \"Arial\"; \n"
+                                            "text-decoration : underline; \n"
+                                            "}\n");
     QCOMPARE(s.styleSheet(QStringLiteral("/skin/images/"), QStringLiteral("#btnButton")), expected);
 }
 
@@ -464,8 +480,9 @@ void TestSkin::saveEmptyWritesFourKeys()
     theme.load(tmp.path() + "/skin.qrc");
     QVERIFY(theme.save());
     const QByteArray text = readAll(tmp.path() + "/styles");
-    QCOMPARE(text, QByteArray("{\n    \"customStyles\": {\n    },\n    \"mainStyles\": {\n    },\n"
-                              "    \"subStyles\": {\n    },\n    \"widgetCustomStyles\": {\n    }\n}\n"));
+    QCOMPARE(text,
+             QByteArray("{\n    \"customStyles\": {\n    },\n    \"mainStyles\": {\n    },\n"
+                        "    \"subStyles\": {\n    },\n    \"widgetCustomStyles\": {\n    }\n}\n"));
     QVERIFY(!writableByOthers(tmp.path() + "/styles"));
 }
 
@@ -511,9 +528,11 @@ void TestSkin::saveLoadRoundTrip()
     QCOMPARE(styles.value("subStyles").toObject().keys(), QStringList{"Buttons/@/Next"});
     QVERIFY(readAll(tmp.path() + "/styles").contains(QStringLiteral("\"Красный\"").toUtf8()));
     const QJsonObject button = styles.value("mainStyles").toObject().value("Buttons").toObject();
-    QCOMPARE(button.keys(), (QStringList{"bgalignment", "bgcolor", "bgimage", "bgrepeat", "bgstratch", "border",
-                                         "color", "favoritesStyle", "font", "objectClassName", "substyles"}));
-    QCOMPARE(button.value("favoritesStyle").toObject().keys(), (QStringList{"nextButtonImage", "prevButtonImage"}));
+    QCOMPARE(button.keys(),
+             (QStringList{"bgalignment", "bgcolor", "bgimage", "bgrepeat", "bgstratch", "border", "color",
+                          "favoritesStyle", "font", "objectClassName", "substyles"}));
+    QCOMPARE(button.value("favoritesStyle").toObject().keys(),
+             (QStringList{"nextButtonImage", "prevButtonImage"}));
     QCOMPARE(button.value("border").toObject().keys(), (QStringList{"color", "radius", "style", "width"}));
     QCOMPARE(button.value("substyles").toObject().keys(), (QStringList{"0", "2"}));
 
@@ -557,7 +576,8 @@ void TestSkin::saveLoadRoundTrip()
     QCOMPARE(woodParts.at(1).rect(), QRect(1, 2, 30, 40));
     QVERIFY(textures.files().value("stone.png").parts().isEmpty());
 
-    const QList<AnimationRef> refs = theme.animationReferences().widgetAnimations(QStringLiteral("lblTitle/QLabel"));
+    const QList<AnimationRef> refs
+        = theme.animationReferences().widgetAnimations(QStringLiteral("lblTitle/QLabel"));
     QCOMPARE(refs.size(), 4);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(refs.at(i).animationType(), i + 1);
@@ -573,8 +593,9 @@ void TestSkin::saveLoadRoundTrip()
 void TestSkin::bindingsOnlyIsOldFormat()
 {
     QTemporaryDir tmp;
-    writeAll(tmp.path() + "/styles", "{\"widgetCustomStyles\": {\"btnA\": \"Red/@/Part\", \"btnB\": \"Blue\"},"
-                                     " \"mainStyles\": 5, \"subStyles\": {\"Buttons/@/Next\": 7}}");
+    writeAll(tmp.path() + "/styles",
+             "{\"widgetCustomStyles\": {\"btnA\": \"Red/@/Part\", \"btnB\": \"Blue\"},"
+             " \"mainStyles\": 5, \"subStyles\": {\"Buttons/@/Next\": 7}}");
     TerminalTheme theme;
     QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
     QCOMPARE(theme.widgetCustomStyle("btnA", false), QStringLiteral("Red/@/Part"));
@@ -597,14 +618,13 @@ void TestSkin::bindingsOnlyIsOldFormat()
 void TestSkin::importOldFormat()
 {
     QTemporaryDir tmp;
-    const QByteArray old =
-        "{\n"
-        " \"b_second\": {\"bgcolor\": \"#222\", \"border\": {\"width\": 2}},\n"
-        " \"a_first\": {\"bgcolor\": \"#111\"},\n"
-        " \"c_zelMIRA_button\": {\"bgcolor\": \"#333\"},\n"
-        " \"d_copy_of_first\": {\"bgcolor\": \"#111\"},\n"
-        " \"e_other\": {\"color\": \"white\", \"font\": \"Arial,13,-1,5,50,0,0,0,0,0\"}\n"
-        "}";
+    const QByteArray old = "{\n"
+                           " \"b_second\": {\"bgcolor\": \"#222\", \"border\": {\"width\": 2}},\n"
+                           " \"a_first\": {\"bgcolor\": \"#111\"},\n"
+                           " \"c_zelMIRA_button\": {\"bgcolor\": \"#333\"},\n"
+                           " \"d_copy_of_first\": {\"bgcolor\": \"#111\"},\n"
+                           " \"e_other\": {\"color\": \"white\", \"font\": \"Arial,13,-1,5,50,0,0,0,0,0\"}\n"
+                           "}";
     writeAll(tmp.path() + "/style", old + QByteArray(1, '\0') + "trailing garbage");
     TerminalTheme theme;
     QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
@@ -669,7 +689,7 @@ void TestSkin::themeAccessors()
 
 void TestSkin::createNewFailures_data()
 {
-    QTest::addColumn<QString>("blocker");   // a file or folder put in the way
+    QTest::addColumn<QString>("blocker");  // a file or folder put in the way
     QTest::addColumn<bool>("blockerIsDir");
     QTest::addColumn<QString>("qrcName");
     QTest::newRow("qrc is a folder") << "skin/skin.qrc" << true << "skin/skin.qrc";
@@ -729,9 +749,11 @@ void TestSkin::unparsableFilesKept_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("styles bad json") << "styles" << QByteArray("{\"mainStyles\": {\"Buttons\": {");
     QTest::newRow("styles array") << "styles" << QByteArray("[1, 2]");
-    QTest::newRow("textureInfo bad json") << "textureInfo" << QByteArray("{\"files\": [ {\"fileName\": \"a.png\",");
+    QTest::newRow("textureInfo bad json")
+        << "textureInfo" << QByteArray("{\"files\": [ {\"fileName\": \"a.png\",");
     QTest::newRow("textureInfo scalar") << "textureInfo" << QByteArray("42");
-    QTest::newRow("animationReferences bad json") << "animationReferences" << QByteArray("{\"wgtAnimations\": {\"a/B\": [}");
+    QTest::newRow("animationReferences bad json")
+        << "animationReferences" << QByteArray("{\"wgtAnimations\": {\"a/B\": [}");
 }
 
 void TestSkin::unparsableFilesKept()
@@ -816,7 +838,9 @@ void TestSkin::notUtf8BytesStillRead()
     // The files are decoded as UTF-8 before they are parsed: a stray byte becomes a
     // replacement character and the rest of the file is read.
     QTemporaryDir tmp;
-    writeAll(tmp.path() + "/styles", "{\"mainStyles\": {\"Labels\": {\"color\": \"r\xe9" "d\"}}}");
+    writeAll(tmp.path() + "/styles",
+             "{\"mainStyles\": {\"Labels\": {\"color\": \"r\xe9"
+             "d\"}}}");
     writeAll(tmp.path() + "/animationReferences",
              "{\"wgtAnimations\": {\"lbl\xff/TextLabel\": [{\"animationId\": 2, \"animationType\": 1}]}}");
     writeAll(tmp.path() + "/textureInfo", "\xef\xbb\xbf{\"files\": [{\"fileName\": \"a.png\"}]}");
@@ -923,9 +947,9 @@ void TestSkin::textureMaps()
     QCOMPARE(file.parts().at(0).file(), QStringLiteral("a.png"));
     QVERIFY(file.hasPart("a"));
 
-    file.fromMap({{"parts", QVariantList{QVariantMap{{"name", "z"}, {"x", 1}},
-                                         QVariantMap{{"name", "z"}, {"x", 2}},
-                                         QVariantMap{{"x", 3}}}}});
+    file.fromMap({{"parts",
+                   QVariantList{QVariantMap{{"name", "z"}, {"x", 1}}, QVariantMap{{"name", "z"}, {"x", 2}},
+                                QVariantMap{{"x", 3}}}}});
     QCOMPARE(file.fileName(), QStringLiteral("keep.png"));
     QCOMPARE(file.parts().size(), 2);
     QCOMPARE(file.parts().at(0).name(), QString());
@@ -942,9 +966,10 @@ void TestSkin::textureMaps()
     info.removeFile("none.png");
     QVERIFY(info.files().isEmpty());
 
-    info.fromMap({{"files", QVariantList{QVariantMap{{"fileName", "d.png"}, {"parts", QVariantList{QVariantMap{{"name", "1"}}}}},
-                                         QVariantMap{{"fileName", "d.png"}},
-                                         QVariantMap{}}}});
+    info.fromMap({{"files",
+                   QVariantList{QVariantMap{{"fileName", "d.png"},
+                                            {"parts", QVariantList{QVariantMap{{"name", "1"}}}}},
+                                QVariantMap{{"fileName", "d.png"}}, QVariantMap{}}}});
     QCOMPARE(info.files().keys(), (QStringList{"", "d.png"}));
     QVERIFY(info.files().value("d.png").parts().isEmpty());
 
@@ -963,16 +988,18 @@ void TestSkin::textureMaps()
 void TestSkin::textureUnsafeNames()
 {
     QTemporaryDir tmp;
-    writeAll(tmp.path() + "/textureInfo",
-             "{\"files\": ["
-             "{\"fileName\": \"../../escape.png\", \"parts\": []},"
-             "{\"fileName\": \"ok.png\", \"parts\": ["
-             "  {\"name\": \"good\", \"file\": \"texture_ok_png_good.png\", \"x\": 1, \"y\": 1, \"w\": 2, \"h\": 2},"
-             "  {\"name\": \"evil\", \"file\": \"../../../etc/cron.d/x\", \"x\": 1, \"y\": 1, \"w\": 2, \"h\": 2},"
-             "  {\"name\": \"abs\", \"file\": \"/tmp/x.png\"}"
-             "]},"
-             "{\"fileName\": \"sub\\\\dir.png\"}"
-             "]}");
+    writeAll(
+        tmp.path() + "/textureInfo",
+        "{\"files\": ["
+        "{\"fileName\": \"../../escape.png\", \"parts\": []},"
+        "{\"fileName\": \"ok.png\", \"parts\": ["
+        "  {\"name\": \"good\", \"file\": \"texture_ok_png_good.png\", \"x\": 1, \"y\": 1, \"w\": 2, \"h\": "
+        "2},"
+        "  {\"name\": \"evil\", \"file\": \"../../../etc/cron.d/x\", \"x\": 1, \"y\": 1, \"w\": 2, \"h\": 2},"
+        "  {\"name\": \"abs\", \"file\": \"/tmp/x.png\"}"
+        "]},"
+        "{\"fileName\": \"sub\\\\dir.png\"}"
+        "]}");
     TextureInfo info;
     info.setFilePath(tmp.path() + "/textureInfo");
     QVERIFY(info.load());
@@ -1001,12 +1028,13 @@ void TestSkin::textureFileWrittenInNameOrder()
 {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/textureInfo";
-    writeAll(path, "{\"files\": ["
-                   "{\"parts\": [{\"name\": \"z\", \"file\": \"z.png\", \"x\": 4, \"y\": 3, \"w\": 2, \"h\": 1},"
-                   "             {\"name\": \"a\", \"file\": \"a.png\", \"x\": 1, \"y\": 2, \"w\": 3, \"h\": 4}],"
-                   " \"fileName\": \"wood.png\"},"
-                   "{\"fileName\": \"brick.png\", \"parts\": []}"
-                   "]}");
+    writeAll(path,
+             "{\"files\": ["
+             "{\"parts\": [{\"name\": \"z\", \"file\": \"z.png\", \"x\": 4, \"y\": 3, \"w\": 2, \"h\": 1},"
+             "             {\"name\": \"a\", \"file\": \"a.png\", \"x\": 1, \"y\": 2, \"w\": 3, \"h\": 4}],"
+             " \"fileName\": \"wood.png\"},"
+             "{\"fileName\": \"brick.png\", \"parts\": []}"
+             "]}");
     TextureInfo info;
     info.setFilePath(path);
     QVERIFY(info.load());
@@ -1021,7 +1049,8 @@ void TestSkin::textureFileWrittenInNameOrder()
     QCOMPARE(parts.at(1).toObject().value("x").toInt(), 4);
     QCOMPARE(parts.at(1).toObject().value("h").toInt(), 1);
     // Indented four spaces a level, keys in alphabetical order.
-    QVERIFY(readAll(path).startsWith("{\n    \"files\": [\n        {\n            \"fileName\": \"brick.png\",\n"));
+    QVERIFY(readAll(path).startsWith(
+        "{\n    \"files\": [\n        {\n            \"fileName\": \"brick.png\",\n"));
 
     TextureInfo again;
     again.setFilePath(path);
@@ -1038,7 +1067,8 @@ void TestSkin::animationReferencesBasics()
     QCOMPARE(AnimationReferences::widgetKey(&unnamed), QStringLiteral("/QLabel"));
     BackgroundWidget background;
     background.setObjectName("backgroundWidget_a_b");
-    QCOMPARE(AnimationReferences::widgetKey(&background), QStringLiteral("backgroundWidget_a_b/BackgroundWidget"));
+    QCOMPARE(AnimationReferences::widgetKey(&background),
+             QStringLiteral("backgroundWidget_a_b/BackgroundWidget"));
     QVERIFY(background.windowFlags() == QLabel().windowFlags());
 
     QVERIFY(refs.widgetAnimations(&unnamed).isEmpty());
@@ -1062,10 +1092,13 @@ void TestSkin::animationReferencesFile()
 {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/animationReferences";
-    writeAll(path, "{\"wgtAnimations\": {"
-                   "\"b/TextLabel\": [{\"animationId\": 2}, {\"animationType\": 3}, {\"animationId\": 4, \"animationType\": 1}],"
-                   "\"a/PushButton\": [{\"animationId\": 1, \"animationType\": 1}, {\"animationId\": -1, \"animationType\": 2}]"
-                   "}}");
+    writeAll(path,
+             "{\"wgtAnimations\": {"
+             "\"b/TextLabel\": [{\"animationId\": 2}, {\"animationType\": 3}, {\"animationId\": 4, "
+             "\"animationType\": 1}],"
+             "\"a/PushButton\": [{\"animationId\": 1, \"animationType\": 1}, {\"animationId\": -1, "
+             "\"animationType\": 2}]"
+             "}}");
     AnimationReferences refs;
     QVERIFY(refs.load(path));
     QCOMPARE(refs.filePath(), path);
@@ -1102,7 +1135,8 @@ void TestSkin::widgetAnimationRef()
     QCOMPARE(WidgetAnimationRef().toString(), QString());
     QVERIFY(!WidgetAnimationRef("x").isEmpty());
     QCOMPARE(WidgetAnimationRef("x").first(), qint64(-1));
-    QCOMPARE(WidgetAnimationRef("/skins/1/images/bg.png", 1, 2, 3).toString(), QStringLiteral("bg.pngx1x3x2"));
+    QCOMPARE(WidgetAnimationRef("/skins/1/images/bg.png", 1, 2, 3).toString(),
+             QStringLiteral("bg.pngx1x3x2"));
     QCOMPARE(WidgetAnimationRef("C:\\skins\\bg.png", 1, 2, 3).toString(), QStringLiteral("bg.pngx1x3x2"));
     QCOMPARE(WidgetAnimationRef("%2.png", 1, 2, 3).toString(), QStringLiteral("%2.pngx1x3x2"));
 
@@ -1123,8 +1157,9 @@ void TestSkin::animationList()
         titles << d.title();
         ids << d.animationId();
     }
-    QCOMPARE(titles, (QStringList{"No selected", "From center point", "From left", "From right",
-                                  "From top", "From bottom"}));
+    QCOMPARE(titles,
+             (QStringList{"No selected", "From center point", "From left", "From right", "From top",
+                          "From bottom"}));
     QCOMPARE(ids, (QList<int>{-1, 5, 1, 2, 3, 4}));
     QCOMPARE(all.at(0).animationGroup(), -1);
     QCOMPARE(all.at(1).animationGroup(), 2);
@@ -1141,9 +1176,10 @@ void TestSkin::animationList()
     QStringList slotNames;
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
         slotNames << QString::fromLatin1(mo->method(i).name());
-    QCOMPARE(slotNames, (QStringList{"startWidthAnimation", "startHeightAnimation", "startShowFromLeftAnimation",
-                                     "startShowFromRightAnimation", "startShowFromTopAnimation",
-                                     "startShowFromBottomAnimation", "startShowFromPointAnimation"}));
+    QCOMPARE(slotNames,
+             (QStringList{"startWidthAnimation", "startHeightAnimation", "startShowFromLeftAnimation",
+                          "startShowFromRightAnimation", "startShowFromTopAnimation",
+                          "startShowFromBottomAnimation", "startShowFromPointAnimation"}));
 }
 
 void TestSkin::sideAnimations_data()

@@ -161,7 +161,7 @@ struct NewEntry
 {
     QByteArray name;
     QByteArray data;
-    quint16 method = 0;      // 0 stored, 8 deflated; others are written as stored bytes
+    quint16 method = 0;  // 0 stored, 8 deflated; others are written as stored bytes
     quint16 flags = 0;
     quint16 madeBy = 20;
     quint32 externalAttr = 0;
@@ -190,7 +190,8 @@ QByteArray build(const QVector<NewEntry>& entries)
     QByteArray central;
     for (const NewEntry& e : entries) {
         const QByteArray packed = e.method == 8 ? deflateRaw(e.data) : e.data;
-        quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), uInt(e.data.size())));
+        quint32 crc
+            = quint32(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), uInt(e.data.size())));
         if (e.wrongCrc)
             crc ^= 0xdeadbeefu;
         const quint32 offset = quint32(body.size());
@@ -198,8 +199,8 @@ QByteArray build(const QVector<NewEntry>& entries)
         put16(body, 20);
         put16(body, e.flags);
         put16(body, e.method);
-        put16(body, 0);        // time
-        put16(body, 0x21);     // date 1980-01-01
+        put16(body, 0);  // time
+        put16(body, 0x21);  // date 1980-01-01
         put32(body, crc);
         put32(body, quint32(packed.size()));
         put32(body, quint32(e.data.size()));
@@ -371,7 +372,8 @@ private slots:
         Zip zip;
         QCOMPARE(zip.createArchive(archive), Zip::Ok);
         QCOMPARE(zip.addFile(base + QStringLiteral("/top.json")), Zip::Ok);
-        QCOMPARE(zip.addFile(base + QStringLiteral("/forms/f.pmf"), QStringLiteral("provider_forms")), Zip::Ok);
+        QCOMPARE(zip.addFile(base + QStringLiteral("/forms/f.pmf"), QStringLiteral("provider_forms")),
+                 Zip::Ok);
         QCOMPARE(zip.addDirectory(ws), Zip::Ok);
         QCOMPARE(zip.closeArchive(), Zip::Ok);
         QVERIFY(!zip.isOpen());
@@ -403,8 +405,7 @@ private slots:
             QVERIFY2(rawzip::entryData(bytes, e, content, error), qPrintable(error));
             if (e.name.endsWith(QLatin1Char('/'))) {
                 QCOMPARE(e.size, 0u);
-                QVERIFY2((unixMode(e) & 0170000u) == 0040000u || (e.externalAttr & 0x10),
-                         qPrintable(e.name));
+                QVERIFY2((unixMode(e) & 0170000u) == 0040000u || (e.externalAttr & 0x10), qPrintable(e.name));
                 continue;
             }
             QString source = e.name;
@@ -431,13 +432,16 @@ private slots:
               << QStringLiteral("workSpaceExport/zeta");
         files.sort();
         QCOMPARE(treeOf(target), files);
-        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/b.txt")), readFile(ws + QStringLiteral("/b.txt")));
-        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/a.png")), readFile(ws + QStringLiteral("/a.png")));
+        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/b.txt")),
+                 readFile(ws + QStringLiteral("/b.txt")));
+        QCOMPARE(readFile(target + QStringLiteral("/workSpaceExport/a.png")),
+                 readFile(ws + QStringLiteral("/a.png")));
         QVERIFY(QFileInfo(target + QStringLiteral("/workSpaceExport/empty")).isDir());
 
         const QFileInfo extractedFile(target + QStringLiteral("/provider_forms/f.pmf"));
         QCOMPARE(extractedFile.permissions() & 0x7077,
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                     | QFileDevice::ReadOther);
         QCOMPARE(QFileInfo(target + QStringLiteral("/workSpaceExport/empty")).permissions() & 0x7077,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
@@ -449,12 +453,14 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << QStringList() << QStringList{QStringLiteral("gif/")};
-        QTest::newRow("only hidden") << QStringList{QStringLiteral(".keep")} << QStringList{QStringLiteral("gif/")};
+        QTest::newRow("only hidden") << QStringList{QStringLiteral(".keep")}
+                                     << QStringList{QStringLiteral("gif/")};
         QTest::newRow("only sub-folders")
             << QStringList{QStringLiteral("b/x.gif"), QStringLiteral("a/c/")}
             << QStringList{QStringLiteral("gif/"), QStringLiteral("gif/a/"), QStringLiteral("gif/a/c/"),
                            QStringLiteral("gif/b/x.gif")};
-        QTest::newRow("own file") << QStringList{QStringLiteral("x.gif")} << QStringList{QStringLiteral("gif/x.gif")};
+        QTest::newRow("own file") << QStringList{QStringLiteral("x.gif")}
+                                  << QStringList{QStringLiteral("gif/x.gif")};
     }
     void emptyFolderGetsFolderEntry()
     {
@@ -514,8 +520,9 @@ private slots:
         const QString archive = dir.path() + QStringLiteral("/out.zip");
         Zip zip;
         QCOMPARE(zip.createArchive(archive), Zip::Ok);
-        QCOMPARE(zip.addFile(dir.path() + QLatin1Char('/') + fileName, QString(), Zip::CompressionLevel(level)),
-                 Zip::Ok);
+        QCOMPARE(
+            zip.addFile(dir.path() + QLatin1Char('/') + fileName, QString(), Zip::CompressionLevel(level)),
+            Zip::Ok);
         QCOMPARE(zip.closeArchive(), Zip::Ok);
         const QByteArray bytes = readFile(archive);
         QVector<rawzip::Entry> entries;
@@ -575,7 +582,8 @@ private slots:
         QCOMPARE(zip.addDirectory(dir.path()), Zip::Ok);
         QCOMPARE(zip.closeArchive(), Zip::Ok);
         QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
-        QCOMPARE(namesOf(entries), QStringList{QFileInfo(dir.path()).fileName() + QStringLiteral("/info.json")});
+        QCOMPARE(namesOf(entries),
+                 QStringList{QFileInfo(dir.path()).fileName() + QStringLiteral("/info.json")});
     }
 
     void failuresAreReported()
@@ -699,13 +707,17 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::newRow("plain") << "workSpaceExport" << QString() << QString() << "workSpaceExport/";
         QTest::newRow("trailing slash") << "workSpaceExport/" << QString() << QString() << "workSpaceExport/";
-        QTest::newRow("dot dot") << "workSpaceExport/forms/.." << QString() << QString() << "workSpaceExport/";
+        QTest::newRow("dot dot") << "workSpaceExport/forms/.." << QString() << QString()
+                                 << "workSpaceExport/";
         QTest::newRow("dot") << "workSpaceExport/." << QString() << QString() << "workSpaceExport/";
-        QTest::newRow("relative") << "workSpaceExport" << "." << QString() << "workSpaceExport/";
-        QTest::newRow("current folder") << "." << "workSpaceExport" << QString() << "workSpaceExport/";
-        QTest::newRow("parent of current")
-            << ".." << "workSpaceExport/forms" << QString() << "workSpaceExport/";
-        QTest::newRow("under root") << "workSpaceExport" << QString() << "export" << "export/workSpaceExport/";
+        QTest::newRow("relative") << "workSpaceExport"
+                                  << "." << QString() << "workSpaceExport/";
+        QTest::newRow("current folder") << "."
+                                        << "workSpaceExport" << QString() << "workSpaceExport/";
+        QTest::newRow("parent of current") << ".."
+                                           << "workSpaceExport/forms" << QString() << "workSpaceExport/";
+        QTest::newRow("under root") << "workSpaceExport" << QString() << "export"
+                                    << "export/workSpaceExport/";
     }
     void addDirectoryNaming()
     {
@@ -730,8 +742,9 @@ private slots:
         QVector<rawzip::Entry> entries;
         QString error;
         QVERIFY2(rawzip::readCentralDirectoryOfFile(archive, entries, error), qPrintable(error));
-        QCOMPARE(namesOf(entries), (QStringList{prefix, prefix + QStringLiteral("formProfile/idRefs"),
-                                                prefix + QStringLiteral("forms/projectFile.pmfpro")}));
+        QCOMPARE(namesOf(entries),
+                 (QStringList{prefix, prefix + QStringLiteral("formProfile/idRefs"),
+                              prefix + QStringLiteral("forms/projectFile.pmfpro")}));
     }
 
     // The workspace staging folder added as a folder: every entry lies below
@@ -817,7 +830,8 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(readFile(fresh + QStringLiteral("/workSpaceExport/forms/mine.txt")), QByteArray("mine"));
         QCOMPARE(QFileInfo(old).permissions() & 0x7077,
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                     | QFileDevice::ReadOther);
     }
 
     // Archives of another writer: nested files without folder entries, folder entries
@@ -834,15 +848,16 @@ private slots:
         QTemporaryDir dir(path(QStringLiteral("nestedXXXXXX")));
         const QByteArray deep = QByteArray("deep ").repeated(500);
         const QString archive = dir.path() + QStringLiteral("/other.skin");
-        writeFile(archive, rawzip::build({
-                               rawzip::NewEntry{"skin.qrc", "<RCC/>", 8},
-                               rawzip::NewEntry{"images/a/b/c/deep.txt", deep, 8},
-                               rawzip::NewEntry{"images/a/b/c/", QByteArray()},
-                               rawzip::NewEntry{"images/", QByteArray()},
-                               rawzip::NewEntry{"texture/x/", QByteArray()},
-                               rawzip::NewEntry{"texture/x/t.png", "png bytes"},
-                               rawzip::NewEntry{"images/a/top.png", "top"},
-                           }));
+        writeFile(archive,
+                  rawzip::build({
+                      rawzip::NewEntry{"skin.qrc", "<RCC/>", 8},
+                      rawzip::NewEntry{"images/a/b/c/deep.txt", deep, 8},
+                      rawzip::NewEntry{"images/a/b/c/", QByteArray()},
+                      rawzip::NewEntry{"images/", QByteArray()},
+                      rawzip::NewEntry{"texture/x/", QByteArray()},
+                      rawzip::NewEntry{"texture/x/t.png", "png bytes"},
+                      rawzip::NewEntry{"images/a/top.png", "top"},
+                  }));
         const QString target = dir.path() + QStringLiteral("/skins/-1700000000");
         if (existingTarget) {
             QVERIFY(writeFile(target + QStringLiteral("/images/a/top.png"), "old top"));
@@ -857,10 +872,15 @@ private slots:
         QCOMPARE(readFile(target + QStringLiteral("/images/a/b/c/deep.txt")), deep);
         QCOMPARE(readFile(target + QStringLiteral("/images/a/top.png")), QByteArray("top"));
         QCOMPARE(readFile(target + QStringLiteral("/texture/x/t.png")), QByteArray("png bytes"));
-        QStringList tree = {QStringLiteral("images"), QStringLiteral("images/a"), QStringLiteral("images/a/b"),
-                            QStringLiteral("images/a/b/c"), QStringLiteral("images/a/b/c/deep.txt"),
-                            QStringLiteral("images/a/top.png"), QStringLiteral("skin.qrc"),
-                            QStringLiteral("texture"), QStringLiteral("texture/x"),
+        QStringList tree = {QStringLiteral("images"),
+                            QStringLiteral("images/a"),
+                            QStringLiteral("images/a/b"),
+                            QStringLiteral("images/a/b/c"),
+                            QStringLiteral("images/a/b/c/deep.txt"),
+                            QStringLiteral("images/a/top.png"),
+                            QStringLiteral("skin.qrc"),
+                            QStringLiteral("texture"),
+                            QStringLiteral("texture/x"),
                             QStringLiteral("texture/x/t.png")};
         if (existingTarget)
             tree << QStringLiteral("images/a/b/keep.txt");
@@ -1002,8 +1022,9 @@ private slots:
             hostile.externalAttr = 0120777u << 16;
         }
         const QString archive = dir.path() + QStringLiteral("/hostile.zip");
-        writeFile(archive, rawzip::build({rawzip::NewEntry{"first.txt", "first"}, hostile,
-                                          rawzip::NewEntry{"last.txt", "last"}}));
+        writeFile(archive,
+                  rawzip::build({rawzip::NewEntry{"first.txt", "first"}, hostile,
+                                 rawzip::NewEntry{"last.txt", "last"}}));
 
         const QString work = dir.path() + QStringLiteral("/work");
         const QString target = work + QStringLiteral("/target");

@@ -139,8 +139,7 @@ QByteArray AbstractSettingsClass::scrambleKey() const
 
 QString AbstractSettingsClass::settingsDir() const
 {
-    return QDir::fromNativeSeparators(QFileInfo(m_settings->fileName()).absolutePath())
-        + QLatin1Char('/');
+    return QDir::fromNativeSeparators(QFileInfo(m_settings->fileName()).absolutePath()) + QLatin1Char('/');
 }
 
 QByteArray AbstractSettingsClass::keyText() const
@@ -230,8 +229,8 @@ QByteArray VmpcCipher::apply(const QByteArray& key, const QByteArray& iv, const 
         const int length = bytes.size();
         for (int m = 0; m < 768; ++m) {
             const int n = m % 256;
-            c.s = c.P[static_cast<unsigned char>(
-                c.s + c.P[n] + static_cast<unsigned char>(bytes.at(m % length)))];
+            c.s = c.P[static_cast<unsigned char>(c.s + c.P[n]
+                                                 + static_cast<unsigned char>(bytes.at(m % length)))];
             std::swap(c.P[n], c.P[c.s]);
         }
     };

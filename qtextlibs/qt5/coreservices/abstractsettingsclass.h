@@ -18,8 +18,7 @@ public:
     AbstractSettingsClass(const QString& fileName, QSettings::Format format);
     // The INI format: the named file, read and written as UTF-8. Any other format: the
     // settings of the organisation "Quorvex" for that application name and scope.
-    AbstractSettingsClass(const QString& nameOrFile, QSettings::Format format,
-                          QSettings::Scope scope);
+    AbstractSettingsClass(const QString& nameOrFile, QSettings::Format format, QSettings::Scope scope);
     virtual ~AbstractSettingsClass();
 
     // The program's folder with "/" separators, followed by "/".

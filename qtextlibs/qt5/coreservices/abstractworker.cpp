@@ -2,8 +2,7 @@
 
 AbstractWorker::AbstractWorker(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 AbstractWorker::~AbstractWorker() = default;
 

@@ -5,8 +5,7 @@
 
 AbstractWorkerController::AbstractWorkerController(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 AbstractWorkerController::~AbstractWorkerController() = default;
 
@@ -111,8 +110,7 @@ AbstractWorkerThread* AbstractWorkerController::addWorker(AbstractWorker* worker
 }
 
 void AbstractWorkerController::onWorkerStarted()
-{
-}
+{ }
 
 void AbstractWorkerController::removeFinishedThreads()
 {

@@ -25,12 +25,10 @@ AbstractWorker* AbstractWorkerThread::worker() const
 }
 
 void AbstractWorkerThread::threadStarted()
-{
-}
+{ }
 
 void AbstractWorkerThread::threadFinished()
-{
-}
+{ }
 
 void AbstractWorkerThread::run()
 {

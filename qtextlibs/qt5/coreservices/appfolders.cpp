@@ -45,11 +45,11 @@ QString applicationFolder()
 {
     const QString overrideFolder = qEnvironmentVariable(kOverrideVariable);
     const QString folder = resolveApplicationFolder(
-        overrideFolder, assetsFolder(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        overrideFolder, assetsFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    ensureFolder(folder, owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                             | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    ensureFolder(folder,
+                 owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                     | QFileDevice::ExeOther);
     return folder;
 }
 

@@ -24,23 +24,74 @@ AppSession::AppSession(const AppSession& other) = default;
 AppSession& AppSession::operator=(const AppSession& other) = default;
 AppSession::~AppSession() = default;
 
-qint64 AppSession::id() const { return m_id; }
-void AppSession::setId(const qint64& id) { m_id = id; }
-QString AppSession::userName() const { return m_userName; }
-void AppSession::setUserName(const QString& userName) { m_userName = userName; }
-QString AppSession::password() const { return m_password; }
-void AppSession::setPassword(const QString& password) { m_password = password; }
-qint64 AppSession::dealerId() const { return m_dealerId; }
-void AppSession::setDealerId(const qint64& dealerId) { m_dealerId = dealerId; }
-qint64 AppSession::boxId() const { return m_boxId; }
-void AppSession::setBoxId(const qint64& boxId) { m_boxId = boxId; }
-QSet<QString> AppSession::roles() const { return m_roles; }
-QVariantMap AppSession::attributes() const { return m_attributes; }
-void AppSession::setAttributes(const QVariantMap& attributes) { m_attributes = attributes; }
-bool AppSession::isOffline() const { return m_offline; }
-void AppSession::setOffline(bool offline) { m_offline = offline; }
-QList<QNetworkCookie> AppSession::cookies() const { return m_cookies; }
-void AppSession::setCookies(const QList<QNetworkCookie>& cookies) { m_cookies = cookies; }
+qint64 AppSession::id() const
+{
+    return m_id;
+}
+void AppSession::setId(const qint64& id)
+{
+    m_id = id;
+}
+QString AppSession::userName() const
+{
+    return m_userName;
+}
+void AppSession::setUserName(const QString& userName)
+{
+    m_userName = userName;
+}
+QString AppSession::password() const
+{
+    return m_password;
+}
+void AppSession::setPassword(const QString& password)
+{
+    m_password = password;
+}
+qint64 AppSession::dealerId() const
+{
+    return m_dealerId;
+}
+void AppSession::setDealerId(const qint64& dealerId)
+{
+    m_dealerId = dealerId;
+}
+qint64 AppSession::boxId() const
+{
+    return m_boxId;
+}
+void AppSession::setBoxId(const qint64& boxId)
+{
+    m_boxId = boxId;
+}
+QSet<QString> AppSession::roles() const
+{
+    return m_roles;
+}
+QVariantMap AppSession::attributes() const
+{
+    return m_attributes;
+}
+void AppSession::setAttributes(const QVariantMap& attributes)
+{
+    m_attributes = attributes;
+}
+bool AppSession::isOffline() const
+{
+    return m_offline;
+}
+void AppSession::setOffline(bool offline)
+{
+    m_offline = offline;
+}
+QList<QNetworkCookie> AppSession::cookies() const
+{
+    return m_cookies;
+}
+void AppSession::setCookies(const QList<QNetworkCookie>& cookies)
+{
+    m_cookies = cookies;
+}
 
 void AppSession::setRoles(const QVariantList& roles)
 {
@@ -56,9 +107,8 @@ bool AppSession::isValid() const
 
 bool AppSession::operator==(const AppSession& other) const
 {
-    return m_userName == other.m_userName && m_password == other.m_password
-        && m_dealerId == other.m_dealerId && m_boxId == other.m_boxId
-        && m_roles == other.m_roles && m_attributes == other.m_attributes;
+    return m_userName == other.m_userName && m_password == other.m_password && m_dealerId == other.m_dealerId
+        && m_boxId == other.m_boxId && m_roles == other.m_roles && m_attributes == other.m_attributes;
 }
 
 bool AppSession::operator!=(const AppSession& other) const

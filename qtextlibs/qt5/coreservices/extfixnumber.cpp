@@ -3,31 +3,33 @@
 ExtFixNumber::ExtFixNumber() = default;
 
 ExtFixNumber::ExtFixNumber(int multiplier, int roundingMode)
-    : FixNumber(multiplier), m_roundingMode(roundingMode)
-{
-}
+    : FixNumber(multiplier)
+    , m_roundingMode(roundingMode)
+{ }
 
 ExtFixNumber::ExtFixNumber(int multiplier, qint64 value, int roundingMode)
-    : FixNumber(multiplier, value), m_roundingMode(roundingMode)
-{
-}
+    : FixNumber(multiplier, value)
+    , m_roundingMode(roundingMode)
+{ }
 
 ExtFixNumber::ExtFixNumber(int multiplier, double amount, int roundingMode)
-    : FixNumber(multiplier), m_roundingMode(roundingMode)
+    : FixNumber(multiplier)
+    , m_roundingMode(roundingMode)
 {
     setFromDouble(amount, m_roundingMode);
 }
 
 ExtFixNumber::ExtFixNumber(int multiplier, const QString& text, int roundingMode)
-    : FixNumber(multiplier), m_roundingMode(roundingMode)
+    : FixNumber(multiplier)
+    , m_roundingMode(roundingMode)
 {
     setFromString(text, m_roundingMode);
 }
 
 ExtFixNumber::ExtFixNumber(const FixNumber& number, int roundingMode)
-    : FixNumber(number), m_roundingMode(roundingMode)
-{
-}
+    : FixNumber(number)
+    , m_roundingMode(roundingMode)
+{ }
 
 ExtFixNumber::~ExtFixNumber() = default;
 

@@ -22,13 +22,12 @@ public:
     ExtFixNumber(int multiplier, double amount, int roundingMode);
     ExtFixNumber(int multiplier, const QString& text, int roundingMode);
     // Any other integer type for the value (ExtFixNumber(100, 0, 2) is not ambiguous).
-    template <typename T, typename std::enable_if<std::is_integral<T>::value
-                                                      && !std::is_same<T, qint64>::value,
-                                                  int>::type = 0>
+    template <
+        typename T,
+        typename std::enable_if<std::is_integral<T>::value && !std::is_same<T, qint64>::value, int>::type = 0>
     ExtFixNumber(int multiplier, T value, int roundingMode)
         : ExtFixNumber(multiplier, static_cast<qint64>(value), roundingMode)
-    {
-    }
+    { }
     // An amount without a mode would silently be taken as (multiplier, mode).
     ExtFixNumber(int multiplier, double amount) = delete;
 

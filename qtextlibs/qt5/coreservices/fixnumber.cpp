@@ -48,16 +48,23 @@ QString describe(const FixNumber& n)
 
 FixNumber::FixNumber() = default;
 
-FixNumber::FixNumber(int multiplier) : m_multiplier(multiplier) {}
+FixNumber::FixNumber(int multiplier)
+    : m_multiplier(multiplier)
+{ }
 
-FixNumber::FixNumber(int multiplier, qint64 value) : m_multiplier(multiplier), m_value(value) {}
+FixNumber::FixNumber(int multiplier, qint64 value)
+    : m_multiplier(multiplier)
+    , m_value(value)
+{ }
 
-FixNumber::FixNumber(int multiplier, double amount) : m_multiplier(multiplier)
+FixNumber::FixNumber(int multiplier, double amount)
+    : m_multiplier(multiplier)
 {
     setFromDouble(amount, 1);
 }
 
-FixNumber::FixNumber(int multiplier, const QString& text) : m_multiplier(multiplier)
+FixNumber::FixNumber(int multiplier, const QString& text)
+    : m_multiplier(multiplier)
 {
     setFromString(text, 1);
 }
@@ -97,8 +104,7 @@ QString FixNumber::toString(const QChar& decimalPoint, const QChar& groupSeparat
         whole /= 1000;
     }
     groups.prepend(QString::number(whole));
-    const QString joined =
-        groups.join(groupSeparator.isNull() ? QString() : QString(groupSeparator));
+    const QString joined = groups.join(groupSeparator.isNull() ? QString() : QString(groupSeparator));
 
     return QStringLiteral("%1%2%3%4")
         .arg(negative ? QStringLiteral("-") : QString(), joined, QString(decimalPoint),
@@ -128,9 +134,8 @@ bool FixNumber::setDecimals(int n)
     if (n < 0)
         return false;
     if (n > 9) {
-        qWarning().noquote() << QStringLiteral(
-                                    "FixNumber: %1 decimals do not fit a 32-bit multiplier; "
-                                    "the multiplier stays %2")
+        qWarning().noquote() << QStringLiteral("FixNumber: %1 decimals do not fit a 32-bit multiplier; "
+                                               "the multiplier stays %2")
                                     .arg(n)
                                     .arg(m_multiplier);
         return false;
@@ -163,9 +168,8 @@ bool FixNumber::fromVariantMap(const QVariantMap& map)
         bool ok = false;
         const qint64 n = text.toLongLong(&ok, 10);
         if (!ok) {
-            qWarning().noquote() << QStringLiteral(
-                                        "FixNumber: map entry \"%1\" is not a 64-bit integer "
-                                        "(\"%2\"); read as 0")
+            qWarning().noquote() << QStringLiteral("FixNumber: map entry \"%1\" is not a 64-bit integer "
+                                                   "(\"%2\"); read as 0")
                                         .arg(key, text.left(64));
             allRead = false;
             return 0;
@@ -175,11 +179,9 @@ bool FixNumber::fromVariantMap(const QVariantMap& map)
 
     const qint64 multiplier = read(QStringLiteral("rm"));
     const qint64 value = read(QStringLiteral("value"));
-    if (multiplier < std::numeric_limits<qint32>::min()
-        || multiplier > std::numeric_limits<qint32>::max()) {
+    if (multiplier < std::numeric_limits<qint32>::min() || multiplier > std::numeric_limits<qint32>::max()) {
         qWarning().noquote()
-            << QStringLiteral("FixNumber: map multiplier %1 does not fit 32 bits; read as 0")
-                   .arg(multiplier);
+            << QStringLiteral("FixNumber: map multiplier %1 does not fit 32 bits; read as 0").arg(multiplier);
         allRead = false;
         m_multiplier = 0;
     } else {
@@ -214,8 +216,7 @@ FixNumber FixNumber::operator-(const FixNumber& other) const
 FixNumber& FixNumber::operator+=(const FixNumber& other)
 {
     if (!add(other))
-        qWarning().noquote() << QStringLiteral(
-                                    "FixNumber: %1 += %2 overflows 64 bits; the number is kept")
+        qWarning().noquote() << QStringLiteral("FixNumber: %1 += %2 overflows 64 bits; the number is kept")
                                     .arg(describe(*this), describe(other));
     return *this;
 }
@@ -223,8 +224,7 @@ FixNumber& FixNumber::operator+=(const FixNumber& other)
 FixNumber& FixNumber::operator-=(const FixNumber& other)
 {
     if (!subtract(other))
-        qWarning().noquote() << QStringLiteral(
-                                    "FixNumber: %1 -= %2 overflows 64 bits; the number is kept")
+        qWarning().noquote() << QStringLiteral("FixNumber: %1 -= %2 overflows 64 bits; the number is kept")
                                     .arg(describe(*this), describe(other));
     return *this;
 }
@@ -358,23 +358,21 @@ bool FixNumber::setFromString(const QString& text, int mode)
     if (pos < length && (text.at(pos) == QLatin1Char('.') || text.at(pos) == QLatin1Char(','))) {
         ++pos;
         fractionStart = pos;
-        while (pos < length && text.at(pos) >= QLatin1Char('0')
-               && text.at(pos) <= QLatin1Char('9'))
+        while (pos < length && text.at(pos) >= QLatin1Char('0') && text.at(pos) <= QLatin1Char('9'))
             ++pos;
     }
     if (pos != length)
         return false;
 
-    const Int128 scale = m_multiplier < 0 ? -static_cast<Int128>(m_multiplier)
-                                          : static_cast<Int128>(m_multiplier);
+    const Int128 scale
+        = m_multiplier < 0 ? -static_cast<Int128>(m_multiplier) : static_cast<Int128>(m_multiplier);
 
     // Whole part times the scale; stops as soon as it leaves the 64-bit range. Without a
     // scale every amount is 0 minor units, however long its text.
     Int128 whole = 0;
     for (int i = 0; scale != 0 && i < wholeEnd; ++i) {
         whole = whole * 10 + (text.at(i).unicode() - '0');
-        if (whole > static_cast<Int128>(kMax64) + 1
-            || whole * scale > static_cast<Int128>(kMax64) + 1)
+        if (whole > static_cast<Int128>(kMax64) + 1 || whole * scale > static_cast<Int128>(kMax64) + 1)
             return false;
     }
     Int128 minor = whole * scale;
@@ -409,8 +407,7 @@ bool FixNumber::setFromString(const QString& text, int mode)
     return true;
 }
 
-bool FixNumber::combine(const FixNumber& other, bool subtract, qint32& multiplier,
-                        qint64& value) const
+bool FixNumber::combine(const FixNumber& other, bool subtract, qint32& multiplier, qint64& value) const
 {
     Int128 result = 0;
     qint32 m = m_multiplier;
@@ -432,8 +429,7 @@ bool FixNumber::combine(const FixNumber& other, bool subtract, qint32& multiplie
     return true;
 }
 
-bool FixNumber::combineInPlace(const FixNumber& other, bool subtract, qint32& multiplier,
-                               qint64& value) const
+bool FixNumber::combineInPlace(const FixNumber& other, bool subtract, qint32& multiplier, qint64& value) const
 {
     if (other.m_multiplier == 0) {
         multiplier = m_multiplier;

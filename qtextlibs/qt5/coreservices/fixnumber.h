@@ -38,12 +38,12 @@ public:
     FixNumber(int multiplier, double amount);
     FixNumber(int multiplier, const QString& text);
     // Any other integer type for the value (FixNumber(100, 0) is not ambiguous).
-    template <typename T, typename std::enable_if<std::is_integral<T>::value
-                                                      && !std::is_same<T, qint64>::value,
-                                                  int>::type = 0>
-    FixNumber(int multiplier, T value) : FixNumber(multiplier, static_cast<qint64>(value))
-    {
-    }
+    template <
+        typename T,
+        typename std::enable_if<std::is_integral<T>::value && !std::is_same<T, qint64>::value, int>::type = 0>
+    FixNumber(int multiplier, T value)
+        : FixNumber(multiplier, static_cast<qint64>(value))
+    { }
 
     FixNumber(const FixNumber& other) = default;
     FixNumber(FixNumber&& other) noexcept = default;
@@ -131,11 +131,9 @@ protected:
 private:
     // The multiplier and value of this +/- other by the rules of operator+ / operator-;
     // false on overflow.
-    bool combine(const FixNumber& other, bool subtract, qint32& multiplier,
-                 qint64& value) const;
+    bool combine(const FixNumber& other, bool subtract, qint32& multiplier, qint64& value) const;
     // Same for the in-place forms.
-    bool combineInPlace(const FixNumber& other, bool subtract, qint32& multiplier,
-                        qint64& value) const;
+    bool combineInPlace(const FixNumber& other, bool subtract, qint32& multiplier, qint64& value) const;
     // -1, 0, 1 comparing the exact amounts.
     int compare(const FixNumber& other) const;
 

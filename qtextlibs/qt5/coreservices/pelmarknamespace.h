@@ -8,15 +8,15 @@
 // headers use QT_BEGIN_NAMESPACE.
 
 #ifdef TERMINAL_PLUGIN_BUILD
-#  define PELMARK_NAMESPACE PelmarkPlugin
-#  define PELMARK_BEGIN_NAMESPACE namespace PelmarkPlugin {
-#  define PELMARK_END_NAMESPACE }
-#  define PELMARK_USE_NAMESPACE using namespace ::PelmarkPlugin;
-#  define PELMARK_PREPEND_NAMESPACE(name) ::PelmarkPlugin::name
+#define PELMARK_NAMESPACE PelmarkPlugin
+#define PELMARK_BEGIN_NAMESPACE namespace PelmarkPlugin {
+#define PELMARK_END_NAMESPACE }
+#define PELMARK_USE_NAMESPACE using namespace ::PelmarkPlugin;
+#define PELMARK_PREPEND_NAMESPACE(name) ::PelmarkPlugin::name
 #else
-#  define PELMARK_NAMESPACE
-#  define PELMARK_BEGIN_NAMESPACE
-#  define PELMARK_END_NAMESPACE
-#  define PELMARK_USE_NAMESPACE
-#  define PELMARK_PREPEND_NAMESPACE(name) ::name
+#define PELMARK_NAMESPACE
+#define PELMARK_BEGIN_NAMESPACE
+#define PELMARK_END_NAMESPACE
+#define PELMARK_USE_NAMESPACE
+#define PELMARK_PREPEND_NAMESPACE(name) ::name
 #endif

@@ -8,14 +8,14 @@
 QString buildDateTimeFromCompilerTexts(const QString& date, const QString& time)
 {
     const QString text = QStringLiteral("%1 %2").arg(date, time).simplified();
-    const QDateTime dateTime =
-        QLocale(QStringLiteral("en")).toDateTime(text, QStringLiteral("MMM d yyyy hh:mm:ss"));
+    const QDateTime dateTime
+        = QLocale(QStringLiteral("en")).toDateTime(text, QStringLiteral("MMM d yyyy hh:mm:ss"));
     return dateTime.toString(Qt::ISODate);
 }
 
 const QString programVersion = QStringLiteral("4.1.95");
-const QString programBuildDateTime =
-    buildDateTimeFromCompilerTexts(QStringLiteral(__DATE__), QStringLiteral(__TIME__));
+const QString programBuildDateTime
+    = buildDateTimeFromCompilerTexts(QStringLiteral(__DATE__), QStringLiteral(__TIME__));
 
 namespace {
 
@@ -84,8 +84,7 @@ VersionNumber::VersionNumber(VersionNumber&& other) noexcept
     , m_minor(other.m_minor)
     , m_patch(other.m_patch)
     , m_suffix(std::move(other.m_suffix))
-{
-}
+{ }
 
 VersionNumber& VersionNumber::operator=(VersionNumber&& other) noexcept
 {
@@ -197,14 +196,12 @@ bool VersionNumber::operator>=(const VersionNumber& other) const
 
 BuildVersion::BuildVersion()
     : BuildVersion(programVersion, programBuildDateTime)
-{
-}
+{ }
 
 BuildVersion::BuildVersion(const QString& version, const QString& buildDateTime)
     : m_number(version)
     , m_buildDateTime(QDateTime::fromString(buildDateTime, Qt::ISODate))
-{
-}
+{ }
 
 BuildVersion::~BuildVersion() = default;
 
@@ -228,11 +225,26 @@ bool BuildVersion::isValid() const
     return m_number.isValid() && m_buildDateTime.isValid();
 }
 
-bool BuildVersion::equalNumber(const BuildVersion& other) const { return m_number == other.m_number; }
-bool BuildVersion::lessNumber(const BuildVersion& other) const { return m_number < other.m_number; }
-bool BuildVersion::greaterNumber(const BuildVersion& other) const { return m_number > other.m_number; }
-bool BuildVersion::lessOrEqualNumber(const BuildVersion& other) const { return m_number <= other.m_number; }
-bool BuildVersion::greaterOrEqualNumber(const BuildVersion& other) const { return m_number >= other.m_number; }
+bool BuildVersion::equalNumber(const BuildVersion& other) const
+{
+    return m_number == other.m_number;
+}
+bool BuildVersion::lessNumber(const BuildVersion& other) const
+{
+    return m_number < other.m_number;
+}
+bool BuildVersion::greaterNumber(const BuildVersion& other) const
+{
+    return m_number > other.m_number;
+}
+bool BuildVersion::lessOrEqualNumber(const BuildVersion& other) const
+{
+    return m_number <= other.m_number;
+}
+bool BuildVersion::greaterOrEqualNumber(const BuildVersion& other) const
+{
+    return m_number >= other.m_number;
+}
 
 bool BuildVersion::operator==(const BuildVersion& other) const
 {

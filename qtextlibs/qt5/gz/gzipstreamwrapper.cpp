@@ -46,8 +46,7 @@ QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input)
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = kChunkSize;
         const int ret = inflate(&stream, Z_NO_FLUSH);
-        if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR
-            || ret == Z_STREAM_ERROR) {
+        if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) {
             qWarning() << "gzuncompress: Input data is corrupt:"
                        << (stream.msg ? stream.msg : "inflate failed");
             inflateEnd(&stream);
@@ -85,8 +84,7 @@ QByteArray GzipStreamWrapper::compress(const QByteArray& input)
 {
     uLongf length = compressBound(static_cast<uLong>(input.size()));
     std::vector<Bytef> buffer(length);
-    const int ret = compress2(buffer.data(), &length,
-                              reinterpret_cast<const Bytef*>(input.constData()),
+    const int ret = compress2(buffer.data(), &length, reinterpret_cast<const Bytef*>(input.constData()),
                               static_cast<uLong>(input.size()), Z_DEFAULT_COMPRESSION);
     if (ret != Z_OK)
         return QByteArray();

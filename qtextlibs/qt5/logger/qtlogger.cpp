@@ -34,13 +34,12 @@ constexpr int kThreadLabelWidth = 14;
 constexpr int kThreadIdWidth = 16;
 constexpr int kCleanupIntervalMs = 24 * 60 * 60 * 1000;
 
-const QFileDevice::Permissions kNeverWritableByOthers =
-    ~QFileDevice::Permissions(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+const QFileDevice::Permissions kNeverWritableByOthers
+    = ~QFileDevice::Permissions(QFileDevice::WriteGroup | QFileDevice::WriteOther);
 
 // Log files: read and write for the owner, read for the others.
-const QFileDevice::Permissions kLogFilePermissions = QFileDevice::ReadOwner
-    | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions kLogFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct LoggerState
 {
@@ -82,8 +81,9 @@ LocalNow localNow()
 #else
     localtime_r(&seconds, &local);
 #endif
-    return LocalNow{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min, local.tm_sec, static_cast<int>(ms % 1000)};
+    return LocalNow{
+        local.tm_year + 1900, local.tm_mon + 1,           local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec,         static_cast<int>(ms % 1000)};
 }
 
 void appendDigits(QString& out, int value, int width)
@@ -143,8 +143,8 @@ const QString& indent()
     return spaces;
 }
 
-void appendHead(QString& head, bool daily, const QString& fileName, int line,
-                const QString& function, int type);
+void appendHead(QString& head, bool daily, const QString& fileName, int line, const QString& function,
+                int type);
 
 // The file-name part of a source path, without its folders.
 QString fileNamePart(const char* path)
@@ -159,13 +159,12 @@ QString fileNamePart(const char* path)
 }
 
 // One entry: the head, a line end, the indent, the message and a line end.
-QString entryText(const QMessageLogContext& context, QtMsgType type, const QString& message,
-                  bool daily)
+QString entryText(const QMessageLogContext& context, QtMsgType type, const QString& message, bool daily)
 {
     QString entry;
     entry.reserve(200 + message.size());
-    appendHead(entry, daily, fileNamePart(context.file), context.line,
-               QString::fromUtf8(context.function), type);
+    appendHead(entry, daily, fileNamePart(context.file), context.line, QString::fromUtf8(context.function),
+               type);
     entry += QLatin1Char('\n');
     entry += indent();
     entry += message;
@@ -183,9 +182,8 @@ void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgTyp
 QTextCodec* systemCodec()
 {
     // "System" names the locale's codec; not every platform registers it under that name.
-    static QTextCodec* const codec = QTextCodec::codecForName("System")
-        ? QTextCodec::codecForName("System")
-        : QTextCodec::codecForLocale();
+    static QTextCodec* const codec = QTextCodec::codecForName("System") ? QTextCodec::codecForName("System")
+                                                                        : QTextCodec::codecForLocale();
     return codec;
 }
 
@@ -278,8 +276,7 @@ void writeControlEntry(LoggerManager& manager, bool daily, int line, const char*
     stream->flush();
 }
 
-void cleanupOldLogsIn(const QString& folder, int daysToKeep, const QStringList& patterns,
-                      const QDate& today)
+void cleanupOldLogsIn(const QString& folder, int daysToKeep, const QStringList& patterns, const QDate& today)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
@@ -475,9 +472,8 @@ void LoggerManager::reopen()
             : QStringLiteral("%1/%2.%3").arg(folderPath, QCoreApplication::applicationName(), m_name);
         m_pathFolder = s.folder;
         m_pathDaily = s.daily;
-        m_pathDateEndsMs = s.daily
-            ? QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()
-            : std::numeric_limits<qint64>::max();
+        m_pathDateEndsMs = s.daily ? QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()
+                                   : std::numeric_limits<qint64>::max();
     }
     const QString& path = m_path;
 
@@ -563,8 +559,8 @@ LogRecord::LogRecord(bool daily_, const char* file_, int line_, const char* func
 
 namespace {
 
-void appendHead(QString& head, bool daily, const QString& fileName, int line,
-                const QString& function, int type)
+void appendHead(QString& head, bool daily, const QString& fileName, int line, const QString& function,
+                int type)
 {
     const LocalNow now = localNow();
     if (!daily) {
@@ -585,9 +581,9 @@ void appendHead(QString& head, bool daily, const QString& fileName, int line,
     appendPadded(head, QString::number(line), kLineColumnWidth);
     appendPadded(head, QStringLiteral("THREAD_ID:"), kThreadLabelWidth);
     // The id column of this thread, padded; made once per thread.
-    thread_local const QString threadIdColumn =
-        QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16)
-            .leftJustified(kThreadIdWidth);
+    thread_local const QString threadIdColumn
+        = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16)
+              .leftJustified(kThreadIdWidth);
     head += threadIdColumn;
     head += QLatin1Char('\n');
     head += indent();
@@ -598,12 +594,11 @@ void appendHead(QString& head, bool daily, const QString& fileName, int line,
 
 QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
 {
-    const int slash = qMax(record.file.lastIndexOf(QLatin1Char('/')),
-                           record.file.lastIndexOf(QLatin1Char('\\')));
+    const int slash
+        = qMax(record.file.lastIndexOf(QLatin1Char('/')), record.file.lastIndexOf(QLatin1Char('\\')));
     QString head;
     head.reserve(200);
-    appendHead(head, record.daily, record.file.mid(slash + 1), record.line, record.function,
-               record.type);
+    appendHead(head, record.daily, record.file.mid(slash + 1), record.line, record.function, record.type);
     stream.setFieldWidth(0);
     stream << head;
     return stream;
@@ -621,14 +616,12 @@ QTextStream& logEndl(QTextStream& stream)
 HexDump::HexDump(const QByteArray& bytes_, const QByteArray& codecName_)
     : bytes(bytes_)
     , codecName(codecName_.isEmpty() ? QByteArray("System") : codecName_)
-{
-}
+{ }
 
 HexDump::HexDump(HexDump&& other) noexcept
     : bytes(std::move(other.bytes))
     , codecName(std::move(other.codecName))
-{
-}
+{ }
 
 HexDump::~HexDump() = default;
 
@@ -648,8 +641,7 @@ QTextStream& operator<<(QTextStream& stream, const HexDump& dump)
     }
 
     // A codec name that names no codec shows the bytes as Latin-1, one character a byte.
-    QTextCodec* codec = dump.codecName == "System" ? systemCodec()
-                                                   : QTextCodec::codecForName(dump.codecName);
+    QTextCodec* codec = dump.codecName == "System" ? systemCodec() : QTextCodec::codecForName(dump.codecName);
     if (!codec)
         codec = QTextCodec::codecForName("ISO-8859-1");
     std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder());
@@ -769,8 +761,7 @@ bool makePath(const QString& path, const QFileDevice::Permissions& permissions)
 
 QFileDevice::Permissions defaultFolderPermissions()
 {
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::ExeOther;
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
 }

@@ -21,8 +21,8 @@ namespace {
 // written) is only taken over once it is this old and nobody holds it.
 constexpr qint64 kUnreadableLockGraceMs = 5000;
 
-const QFileDevice::Permissions kPrivateFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QFileDevice::Permissions kPrivateFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 bool isPrivateFolder(const QString& path)
 {
@@ -102,9 +102,9 @@ QtSingleApplication::QtSingleApplication(int& argc, char** argv, bool GUIenabled
 }
 
 QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** argv)
-    : QApplication(argc, argv), m_id(id)
-{
-}
+    : QApplication(argc, argv)
+    , m_id(id)
+{ }
 
 QtSingleApplication::~QtSingleApplication()
 {
@@ -152,8 +152,7 @@ bool QtSingleApplication::tryTakeLock()
             return true;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
-            qWarning() << "single instance: cannot use the lock file" << path << "error"
-                       << m_lock->error();
+            qWarning() << "single instance: cannot use the lock file" << path << "error" << m_lock->error();
             return true;
         }
         qint64 pid = 0;

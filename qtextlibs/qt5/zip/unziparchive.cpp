@@ -21,15 +21,14 @@ constexpr qint64 kChunkSize = 64 * 1024;
 const QFileDevice::Permissions kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
     | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
     | QFileDevice::ExeOther;
-const QFileDevice::Permissions kFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions kFilePermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool isInside(const QString& canonicalPath, const QString& canonicalRoot)
 {
     return canonicalPath == canonicalRoot
-        || canonicalPath.startsWith(canonicalRoot.endsWith(QLatin1Char('/'))
-                                        ? canonicalRoot
-                                        : canonicalRoot + QLatin1Char('/'));
+        || canonicalPath.startsWith(
+            canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/'));
 }
 
 // Creates the folder when missing. An existing symbolic link is never followed.
@@ -107,8 +106,8 @@ public:
                 return UnZip::SymbolicLinkEntry;
             }
             if ((info.flags & 1) != 0 || (info.method != 0 && info.method != Z_DEFLATED)) {
-                qWarning() << "unzip: encrypted or unsupported entry" << info.name << "method"
-                           << info.method << "in" << archivePath;
+                qWarning() << "unzip: encrypted or unsupported entry" << info.name << "method" << info.method
+                           << "in" << archivePath;
                 return UnZip::UnsupportedEntry;
             }
         }
@@ -181,8 +180,8 @@ public:
             result = UnZip::Corrupted;  // CRC mismatch or truncated data
         if (result != UnZip::Ok) {
             qWarning() << "unzip: entry" << name << "of" << archivePath
-                       << (result == UnZip::Corrupted ? "is damaged" : "cannot be written")
-                       << "error" << in.getZipError() << out.errorString();
+                       << (result == UnZip::Corrupted ? "is damaged" : "cannot be written") << "error"
+                       << in.getZipError() << out.errorString();
             out.cancelWriting();
             return result;
         }
@@ -195,7 +194,9 @@ public:
     }
 };
 
-UnZip::UnZip() : d(new UnZipPrivate) {}
+UnZip::UnZip()
+    : d(new UnZipPrivate)
+{ }
 
 UnZip::~UnZip()
 {
@@ -284,18 +285,30 @@ void UnZip::closeArchive()
 QString UnZip::formatError(ErrorCode code) const
 {
     switch (code) {
-    case Ok: return QStringLiteral("ZIP operation completed successfully.");
-    case NoOpenArchive: return QStringLiteral("No archive has been opened yet.");
-    case FileNotFound: return QStringLiteral("Archive file does not exist.");
-    case OpenFailed: return QStringLiteral("Unable to open the archive file.");
-    case InvalidArchive: return QStringLiteral("The file is not a valid zip archive.");
-    case Corrupted: return QStringLiteral("The archive is damaged.");
-    case UnsupportedEntry: return QStringLiteral("The archive holds encrypted entries or an unsupported compression method.");
-    case UnsafeEntryName: return QStringLiteral("The archive holds an entry whose name is not a plain relative path.");
-    case SymbolicLinkEntry: return QStringLiteral("The archive holds a symbolic link entry.");
-    case OutsideTarget: return QStringLiteral("An entry would be written outside the target folder.");
-    case CreateDirFailed: return QStringLiteral("Unable to create a folder.");
-    case WriteFailed: return QStringLiteral("Unable to write an extracted file.");
+    case Ok:
+        return QStringLiteral("ZIP operation completed successfully.");
+    case NoOpenArchive:
+        return QStringLiteral("No archive has been opened yet.");
+    case FileNotFound:
+        return QStringLiteral("Archive file does not exist.");
+    case OpenFailed:
+        return QStringLiteral("Unable to open the archive file.");
+    case InvalidArchive:
+        return QStringLiteral("The file is not a valid zip archive.");
+    case Corrupted:
+        return QStringLiteral("The archive is damaged.");
+    case UnsupportedEntry:
+        return QStringLiteral("The archive holds encrypted entries or an unsupported compression method.");
+    case UnsafeEntryName:
+        return QStringLiteral("The archive holds an entry whose name is not a plain relative path.");
+    case SymbolicLinkEntry:
+        return QStringLiteral("The archive holds a symbolic link entry.");
+    case OutsideTarget:
+        return QStringLiteral("An entry would be written outside the target folder.");
+    case CreateDirFailed:
+        return QStringLiteral("Unable to create a folder.");
+    case WriteFailed:
+        return QStringLiteral("Unable to write an extracted file.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -20,14 +20,14 @@ namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
 constexpr quint32 kMsDosDirectoryAttribute = 0x10;
 constexpr qint64 kZip64Threshold = 0xffff0000LL;
-const QFileDevice::Permissions kArchivePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions kArchivePermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct PendingEntry
 {
-    QString name;      // entry name; a folder entry ends with "/"
+    QString name;  // entry name; a folder entry ends with "/"
     QString filePath;  // source file, empty for a folder entry
-    QString dirPath;   // source folder of a folder entry (its time and permissions)
+    QString dirPath;  // source folder of a folder entry (its time and permissions)
 };
 
 bool byName(const QFileInfo& a, const QFileInfo& b)
@@ -78,8 +78,7 @@ public:
         targetPath.clear();
     }
 
-    Zip::ErrorCode collect(const QString& dirPath, const QString& prefix,
-                           QVector<PendingEntry>& out) const
+    Zip::ErrorCode collect(const QString& dirPath, const QString& prefix, QVector<PendingEntry>& out) const
     {
         QDir dir(dirPath);
         if (!dir.isReadable()) {
@@ -87,8 +86,8 @@ public:
             return Zip::ReadFailed;
         }
         // Without QDir::Hidden and QDir::System, hidden and system entries are not listed.
-        QFileInfoList subDirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                  QDir::NoSort);
+        QFileInfoList subDirs
+            = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
         QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::NoSort);
         std::sort(subDirs.begin(), subDirs.end(), byName);
         std::sort(files.begin(), files.end(), byName);
@@ -105,8 +104,8 @@ public:
         for (const QFileInfo& sub : qAsConst(subDirs)) {
             if (sub.isSymLink())
                 continue;
-            const Zip::ErrorCode ec =
-                collect(sub.absoluteFilePath(), prefix + QLatin1Char('/') + sub.fileName(), out);
+            const Zip::ErrorCode ec
+                = collect(sub.absoluteFilePath(), prefix + QLatin1Char('/') + sub.fileName(), out);
             if (ec != Zip::Ok)
                 return ec;
         }
@@ -133,8 +132,7 @@ public:
         return Zip::Ok;
     }
 
-    Zip::ErrorCode writeFileEntry(const QString& name, const QString& sourcePath,
-                                  Zip::CompressionLevel level)
+    Zip::ErrorCode writeFileEntry(const QString& name, const QString& sourcePath, Zip::CompressionLevel level)
     {
         QFile in(sourcePath);
         if (!in.open(QIODevice::ReadOnly)) {
@@ -196,7 +194,9 @@ public:
     }
 };
 
-Zip::Zip() : d(new ZipPrivate) {}
+Zip::Zip()
+    : d(new ZipPrivate)
+{ }
 
 Zip::~Zip()
 {
@@ -263,8 +263,8 @@ Zip::ErrorCode Zip::addFile(const QString& path, const QString& root, Compressio
     return d->writeFileEntry(name, fi.absoluteFilePath(), level);
 }
 
-Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root,
-                                 CompressionOptions options, CompressionLevel level)
+Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root, CompressionOptions options,
+                                 CompressionLevel level)
 {
     Q_UNUSED(options)  // RelativePaths is the only naming there is
     if (!d->zip)
@@ -295,9 +295,8 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root,
         }
     }
     for (const PendingEntry& entry : qAsConst(entries)) {
-        const ErrorCode ec = entry.filePath.isEmpty()
-            ? d->writeFolderEntry(entry.name, entry.dirPath)
-            : d->writeFileEntry(entry.name, entry.filePath, level);
+        const ErrorCode ec = entry.filePath.isEmpty() ? d->writeFolderEntry(entry.name, entry.dirPath)
+                                                      : d->writeFileEntry(entry.name, entry.filePath, level);
         if (ec != Ok)
             return ec;
     }
@@ -318,8 +317,7 @@ Zip::ErrorCode Zip::closeArchive()
     const int zipError = d->zip->getZipError();
     d->zip.reset();
     if (zipError != ZIP_OK) {
-        qWarning() << "zip: cannot write the central directory of" << d->targetPath << "error"
-                   << zipError;
+        qWarning() << "zip: cannot write the central directory of" << d->targetPath << "error" << zipError;
         d->discard();
         return WriteFailed;
     }
@@ -329,9 +327,8 @@ Zip::ErrorCode Zip::closeArchive()
         return WriteFailed;
     }
     // Never wider than 0644; a stricter file that was replaced keeps its stricter bits.
-    const QFileDevice::Permissions permissions = d->replacedPermissions
-        ? (d->replacedPermissions & kArchivePermissions)
-        : kArchivePermissions;
+    const QFileDevice::Permissions permissions
+        = d->replacedPermissions ? (d->replacedPermissions & kArchivePermissions) : kArchivePermissions;
     QFile::setPermissions(d->targetPath, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->file.reset();
     d->targetPath.clear();
@@ -341,16 +338,26 @@ Zip::ErrorCode Zip::closeArchive()
 QString Zip::formatError(ErrorCode code) const
 {
     switch (code) {
-    case Ok: return QStringLiteral("ZIP operation completed successfully.");
-    case NoOpenArchive: return QStringLiteral("No archive has been created yet.");
-    case FileExists: return QStringLiteral("File already exists.");
-    case OpenFailed: return QStringLiteral("Unable to create or open the archive file.");
-    case FileNotFound: return QStringLiteral("File or folder does not exist.");
-    case ReadFailed: return QStringLiteral("Unable to read a file or folder to add.");
-    case WriteFailed: return QStringLiteral("Unable to write the archive.");
-    case ZlibError: return QStringLiteral("zlib library error.");
-    case InvalidEntryName: return QStringLiteral("The entry name is not a plain relative path.");
-    case InternalError: return QStringLiteral("Internal error.");
+    case Ok:
+        return QStringLiteral("ZIP operation completed successfully.");
+    case NoOpenArchive:
+        return QStringLiteral("No archive has been created yet.");
+    case FileExists:
+        return QStringLiteral("File already exists.");
+    case OpenFailed:
+        return QStringLiteral("Unable to create or open the archive file.");
+    case FileNotFound:
+        return QStringLiteral("File or folder does not exist.");
+    case ReadFailed:
+        return QStringLiteral("Unable to read a file or folder to add.");
+    case WriteFailed:
+        return QStringLiteral("Unable to write the archive.");
+    case ZlibError:
+        return QStringLiteral("zlib library error.");
+    case InvalidEntryName:
+        return QStringLiteral("The entry name is not a plain relative path.");
+    case InternalError:
+        return QStringLiteral("Internal error.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -66,8 +66,7 @@ public:
     // system files and symbolic links are left out; a folder that holds no file of its
     // own gets a folder entry ("name/").
     ErrorCode addDirectory(const QString& path, const QString& root = QString(),
-                           CompressionOptions options = RelativePaths,
-                           CompressionLevel level = AutoFull);
+                           CompressionOptions options = RelativePaths, CompressionLevel level = AutoFull);
 
     // Writes the central directory and puts the archive in place of the target.
     ErrorCode closeArchive();

@@ -41,8 +41,7 @@ DbConnector::DbConnector(bool readOnlyMode, QObject* parent)
 
 DbConnector::DbConnector(QObject* parent)
     : DbConnector(false, parent)
-{
-}
+{ }
 
 DbConnector::~DbConnector()
 {
@@ -75,8 +74,8 @@ void DbConnector::openConnection(QSqlDatabase& database)
     }
     const QStringList lines{
         QStringLiteral("Database {"),
-        database.hostName() + QStringLiteral(":") + QString::number(database.port())
-            + QStringLiteral("//") + database.databaseName(),
+        database.hostName() + QStringLiteral(":") + QString::number(database.port()) + QStringLiteral("//")
+            + database.databaseName(),
         database.userName(),
         database.driverName(),
         QStringLiteral("} opening error: "),
@@ -102,8 +101,7 @@ QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& nam
 void DbConnector::init()
 {
     // The folder is never writable by group or others.
-    if (!makePath(getDatabaseDir(), defaultFolderPermissions())
-        || !QFileInfo(getDatabaseDir()).isDir()) {
+    if (!makePath(getDatabaseDir(), defaultFolderPermissions()) || !QFileInfo(getDatabaseDir()).isDir()) {
         qCritical().noquote() << tr("Can't create the database directory");
         return;
     }
@@ -206,16 +204,14 @@ QString DbConnector::getDatabaseDir()
 QString DbConnector::getDatabasePath()
 {
     const qint64 dealerId = AppSession::currentSession().dealerId();
-    const QString dealer = dealerId == -1 ? UserCacheSettings().lastDealer()
-                                          : QString::number(dealerId);
-    const QByteArray digest =
-        QCryptographicHash::hash(dealer.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+    const QString dealer = dealerId == -1 ? UserCacheSettings().lastDealer() : QString::number(dealerId);
+    const QByteArray digest
+        = QCryptographicHash::hash(dealer.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
     return getDatabaseDir() + QString::fromLatin1(digest) + QStringLiteral(".DB");
 }
 
 QString sha1Base64Text(const QString& first, const QString& second)
 {
-    const QByteArray digest =
-        QCryptographicHash::hash((first + second).toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray digest = QCryptographicHash::hash((first + second).toUtf8(), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toBase64());
 }

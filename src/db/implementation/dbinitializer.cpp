@@ -65,8 +65,7 @@ bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
 
 bool DbInitializer::updateDatabase(QSqlDatabase* db, qint32 version)
 {
-    const QString script =
-        getScript(QStringLiteral("://resources/sql/md_%1.sql").arg(version));
+    const QString script = getScript(QStringLiteral("://resources/sql/md_%1.sql").arg(version));
     if (script.isEmpty())
         return true;
     if (db && (db->isOpen() || db->open()))

@@ -66,12 +66,9 @@ void ProvidersUpdateManager::resetObjVersion()
         return;
 
     static const char* const statements[] = {
-        "update providers set objVersion = -1",
-        "update comissions set objVersion = -1",
-        "update defcodes set objVersion = -1",
-        "update profiles set objVersion = -1",
-        "update regions set objVersion = -1",
-        "update boxinfo set enabledProvidersObjVersion = -1",
+        "update providers set objVersion = -1",    "update comissions set objVersion = -1",
+        "update defcodes set objVersion = -1",     "update profiles set objVersion = -1",
+        "update regions set objVersion = -1",      "update boxinfo set enabledProvidersObjVersion = -1",
         "update formProfiles set objVersion = -1",
     };
     QSqlQuery query(db);

@@ -11,8 +11,7 @@
 
 namespace {
 
-const char* const kColumns[] = {"id", "dealerId", "kindId", "name", "title", "url", "dataHash",
-                                "dataSize"};
+const char* const kColumns[] = {"id", "dealerId", "kindId", "name", "title", "url", "dataHash", "dataSize"};
 
 // Qt 5's JSON hands whole numbers over as doubles; they are stored as integers so that
 // ids and sizes read back unchanged (a size column of text affinity would otherwise keep
@@ -21,8 +20,8 @@ QVariant storable(const QVariant& value)
 {
     if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
         const double number = value.toDouble();
-        if (std::isfinite(number) && std::trunc(number) == number
-            && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
+        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0
+            && number < 9223372036854775808.0)
             return QVariant::fromValue<qint64>(static_cast<qint64>(number));
     }
     return value;
@@ -38,14 +37,12 @@ QVariant nullableText(const QString& text)
 FileDescriptorsController::FileDescriptorsController(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(true, this))
-{
-}
+{ }
 
 FileDescriptorsController::FileDescriptorsController(DbConnector* dbConnector, QObject* parent)
     : QObject(parent)
     , connector(dbConnector)
-{
-}
+{ }
 
 bool FileDescriptorsController::load(const QString& filter, QList<BoxFileDescriptor>& descriptors)
 {
@@ -94,8 +91,7 @@ bool FileDescriptorsController::getDescriptorById(qint64 id, BoxFileDescriptor& 
     return true;
 }
 
-bool FileDescriptorsController::getDescriptorByName(const QString& name,
-                                                    BoxFileDescriptor& descriptor)
+bool FileDescriptorsController::getDescriptorByName(const QString& name, BoxFileDescriptor& descriptor)
 {
     if (connector.isNull())
         return false;
@@ -109,14 +105,12 @@ bool FileDescriptorsController::getDescriptorByName(const QString& name,
     return true;
 }
 
-bool FileDescriptorsController::getDescriptorsByKindId(int kindId,
-                                                       QList<BoxFileDescriptor>& descriptors)
+bool FileDescriptorsController::getDescriptorsByKindId(int kindId, QList<BoxFileDescriptor>& descriptors)
 {
     return load(QStringLiteral("kindId = %1").arg(kindId), descriptors);
 }
 
-bool FileDescriptorsController::saveDescriptor(const BoxFileDescriptor& descriptor,
-                                               bool transaction)
+bool FileDescriptorsController::saveDescriptor(const BoxFileDescriptor& descriptor, bool transaction)
 {
     const QVariantMap values{
         {QStringLiteral("id"), QVariant::fromValue<qint64>(descriptor.id())},
@@ -151,10 +145,10 @@ bool FileDescriptorsController::save(const QVariantMap& values, bool transaction
         return false;
     {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "insert or replace into fileDescriptors(id, dealerId, kindId, name, title, url, "
-            "dataHash, dataSize) values(:id, :dealerId, :kindId, :name, :title, :url, "
-            ":dataHash, :dataSize)"));
+        query.prepare(
+            QStringLiteral("insert or replace into fileDescriptors(id, dealerId, kindId, name, title, url, "
+                           "dataHash, dataSize) values(:id, :dealerId, :kindId, :name, :title, :url, "
+                           ":dataHash, :dataSize)"));
         for (const char* column : kColumns) {
             const QString key = QLatin1String(column);
             // A missing key binds NULL.

@@ -29,8 +29,7 @@ public:
     bool load(const QString& filter, QList<BoxFileDescriptor>& descriptors);
 
 private:
-    bool load(const QString& filter, const QVariantMap& bindings,
-              QList<BoxFileDescriptor>& descriptors);
+    bool load(const QString& filter, const QVariantMap& bindings, QList<BoxFileDescriptor>& descriptors);
     bool save(const QVariantMap& values, bool transaction);
 
     QPointer<DbConnector> connector;

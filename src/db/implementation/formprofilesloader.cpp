@@ -38,8 +38,7 @@ public:
     explicit WriteTransaction(QSqlDatabase db)
         : m_db(db)
         , m_began(m_db.transaction())
-    {
-    }
+    { }
     ~WriteTransaction()
     {
         if (m_began && !m_committed)
@@ -64,8 +63,7 @@ private:
 FormProfilesLoader::FormProfilesLoader(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(false, this))
-{
-}
+{ }
 
 ProviderFormProfile FormProfilesLoader::getProfile(qint64 id)
 {
@@ -119,12 +117,11 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
     if (connector.isNull())
         return false;
     QSqlQuery query(connector->db);
-    query.prepare(withRemoved
-                      ? QStringLiteral("select * from formProfileItems where (profileId = :id) "
-                                       "order by sortOrder")
-                      : QStringLiteral("select * from formProfileItems where (profileId = :id) "
-                                       "and ((removed is NULL) or (removed == 0)) order by "
-                                       "sortOrder"));
+    query.prepare(withRemoved ? QStringLiteral("select * from formProfileItems where (profileId = :id) "
+                                               "order by sortOrder")
+                              : QStringLiteral("select * from formProfileItems where (profileId = :id) "
+                                               "and ((removed is NULL) or (removed == 0)) order by "
+                                               "sortOrder"));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
         qCritical() << query.lastError();
@@ -162,16 +159,15 @@ bool FormProfilesLoader::prepareItem(ProviderFormProfileItem& item, bool loading
     return true;
 }
 
-bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile& profile,
-                                     qint64 profileId, qint64& itemIdCounter,
-                                     bool positionAsSortOrder)
+bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile& profile, qint64 profileId,
+                                     qint64& itemIdCounter, bool positionAsSortOrder)
 {
-    query.prepare(QStringLiteral(
-        "insert into formProfileItems (id, profileId, providerGroupId, providerId, "
-        "subProfileId, sortOrder, viewStyle, title, imageFileName, imageHash, imgId, edited, "
-        "removed, tempId) values (:id, :profileId, :providerGroupId, :providerId, "
-        ":subProfileId, :sortOrder, :viewStyle, :title, :imageFileName, :imageHash, :imgId, "
-        ":edited, :removed, :tempId)"));
+    query.prepare(
+        QStringLiteral("insert into formProfileItems (id, profileId, providerGroupId, providerId, "
+                       "subProfileId, sortOrder, viewStyle, title, imageFileName, imageHash, imgId, edited, "
+                       "removed, tempId) values (:id, :profileId, :providerGroupId, :providerId, "
+                       ":subProfileId, :sortOrder, :viewStyle, :title, :imageFileName, :imageHash, :imgId, "
+                       ":edited, :removed, :tempId)"));
     int position = 0;
     for (const ProviderFormProfileItem& item : profile.items()) {
         qint64 id = item.id();
@@ -182,8 +178,7 @@ bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile
         query.bindValue(QStringLiteral(":providerGroupId"), int64Value(item.providerGroupId()));
         query.bindValue(QStringLiteral(":providerId"), int64Value(item.providerId()));
         query.bindValue(QStringLiteral(":subProfileId"), int64Value(item.subProfileId()));
-        query.bindValue(QStringLiteral(":sortOrder"),
-                        positionAsSortOrder ? position : item.sortOrder());
+        query.bindValue(QStringLiteral(":sortOrder"), positionAsSortOrder ? position : item.sortOrder());
         query.bindValue(QStringLiteral(":viewStyle"), item.viewStyle());
         query.bindValue(QStringLiteral(":title"), item.title());
         query.bindValue(QStringLiteral(":imageFileName"), item.imageFileName());
@@ -206,10 +201,9 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
     // All statements in one transaction: a failure leaves the stored profile as it was.
     WriteTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
-    query.prepare(QStringLiteral(
-        "update formProfiles set name=:name, edited=:edited, tempId=:tempId, "
-        "imageFileName=:imageFileName, imageHash=:imageHash, imgId=:imgId, "
-        "changeProfileId=:changeProfileId where id=:id"));
+    query.prepare(QStringLiteral("update formProfiles set name=:name, edited=:edited, tempId=:tempId, "
+                                 "imageFileName=:imageFileName, imageHash=:imageHash, imgId=:imgId, "
+                                 "changeProfileId=:changeProfileId where id=:id"));
     query.bindValue(QStringLiteral(":name"), profile.name());
     query.bindValue(QStringLiteral(":edited"), profile.edited());
     query.bindValue(QStringLiteral(":tempId"), profile.tempId());
@@ -264,12 +258,11 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
         return false;
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    query.prepare(QStringLiteral(
-        "insert into formProfiles (id, name, edited, tempId,localUid, objVersion, dealerId, "
-        "options) values (:id, :name, 1, :tempId,:localUid, 0, :dealerId, :options)"));
+    query.prepare(
+        QStringLiteral("insert into formProfiles (id, name, edited, tempId,localUid, objVersion, dealerId, "
+                       "options) values (:id, :name, 1, :tempId,:localUid, 0, :dealerId, :options)"));
     query.bindValue(QStringLiteral(":id"), int64Value(highest + kProfileIdStep));
-    query.bindValue(QStringLiteral(":name"),
-                    root ? tr("New root profile") : tr("New custom group"));
+    query.bindValue(QStringLiteral(":name"), root ? tr("New root profile") : tr("New custom group"));
     query.bindValue(QStringLiteral(":tempId"), uid);
     query.bindValue(QStringLiteral(":localUid"), uid);
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
@@ -298,9 +291,8 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
         return 0;
     }
     const qint64 newId = highest + kProfileIdStep;
-    const auto nullWhenEmpty = [](const QString& text) {
-        return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
-    };
+    const auto nullWhenEmpty
+        = [](const QString& text) { return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text); };
     query.prepare(QStringLiteral(
         "insert into formProfiles (id, name, edited, tempId,localUid,options, objVersion, "
         "dealerId, imageFileName, imageHash) values (:id, :name, 1, :tempId,:localUid,:options, "

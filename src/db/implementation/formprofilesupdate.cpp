@@ -61,10 +61,10 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
         query.bindValue(QStringLiteral(":imgId"), map.value(QStringLiteral("id")));
     };
 
-    query.prepare(QStringLiteral(
-        "insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
-        "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
-        ":localUid,:options, :edited, :changeProfileId)"));
+    query.prepare(
+        QStringLiteral("insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
+                       "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
+                       ":localUid,:options, :edited, :changeProfileId)"));
     QVariantList pendingItems;
     for (const QVariant& entry : profiles) {
         const QVariantMap profile = entry.toMap();
@@ -137,7 +137,7 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     if (!refusedItems.isEmpty())
         qWarning().noquote().nospace() << tr("Form profile items left out: ") << joinIds(refusedItems);
     if (!refusedImages.isEmpty())
-        qWarning().noquote().nospace() << tr("Form profile image descriptors left out: ")
-                             << joinIds(refusedImages);
+        qWarning().noquote().nospace()
+            << tr("Form profile image descriptors left out: ") << joinIds(refusedImages);
     return refusedProfiles.isEmpty() && refusedItems.isEmpty() && refusedImages.isEmpty();
 }

@@ -13,8 +13,7 @@ class IProvidersLoader
 {
 public:
     virtual bool providerGroupById(ProvidersGroup& group, qint64 id, bool useCache) = 0;
-    virtual bool providerGroupssByFilter(QMap<qint64, ProvidersGroup>& groups,
-                                         const QString& filter) = 0;
+    virtual bool providerGroupssByFilter(QMap<qint64, ProvidersGroup>& groups, const QString& filter) = 0;
     virtual bool providersByFilter(QMap<qint64, Provider>& providers, const QString& filter) = 0;
     virtual bool providerById(Provider& provider, qint64 id, bool useCache) = 0;
     virtual bool providersByIds(QMap<qint64, Provider>& providers, const QStringList& ids) = 0;

@@ -10,14 +10,12 @@
 ObjVersionController::ObjVersionController(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(false, this))
-{
-}
+{ }
 
 ObjVersionController::ObjVersionController(DbConnector* dbConnector, QObject* parent)
     : QObject(parent)
     , connector(dbConnector)
-{
-}
+{ }
 
 bool ObjVersionController::connected() const
 {
@@ -30,8 +28,7 @@ void ObjVersionController::logError(const QSqlQuery& query) const
 }
 
 bool ObjVersionController::readCursor(const QString& countSql, const QString& versionSql,
-                                      const QString& idSql, qint64& version, qint64& id,
-                                      bool* empty)
+                                      const QString& idSql, qint64& version, qint64& id, bool* empty)
 {
     if (empty)
         *empty = false;
@@ -67,8 +64,7 @@ bool ObjVersionController::getProvidersVersion(qint64& version, qint64& id)
         return false;
     return readCursor(QStringLiteral("select count(id) from providers"),
                       QStringLiteral("select max(objVersion) from providers"),
-                      QStringLiteral("select max(id) from providers where objVersion = %1"),
-                      version, id);
+                      QStringLiteral("select max(id) from providers where objVersion = %1"), version, id);
 }
 
 bool ObjVersionController::getRegionVersion(qint64& version, qint64& id)
@@ -77,8 +73,7 @@ bool ObjVersionController::getRegionVersion(qint64& version, qint64& id)
         return false;
     return readCursor(QStringLiteral("select count(id) from regions"),
                       QStringLiteral("select max(objVersion) from regions"),
-                      QStringLiteral("select max(id) from regions where objVersion = %1"),
-                      version, id);
+                      QStringLiteral("select max(id) from regions where objVersion = %1"), version, id);
 }
 
 bool ObjVersionController::getDefCodesVersion(qint64& version, qint64& id, qint64& removeVersion)
@@ -88,14 +83,13 @@ bool ObjVersionController::getDefCodesVersion(qint64& version, qint64& id, qint6
     bool empty = false;
     if (!readCursor(QStringLiteral("select count(id) from defcodes"),
                     QStringLiteral("select max(objVersion) from defcodes"),
-                    QStringLiteral("select max(id) from defcodes where objVersion = %1"),
-                    version, id, &empty))
+                    QStringLiteral("select max(id) from defcodes where objVersion = %1"), version, id,
+                    &empty))
         return false;
     if (empty)
         return true;  // an empty table leaves the removal version as the caller passed it
     QSqlQuery query(connector->db);
-    if (!query.exec(QStringLiteral("select removeDefCodesObjVersion from boxinfo"))
-        || !query.next()) {
+    if (!query.exec(QStringLiteral("select removeDefCodesObjVersion from boxinfo")) || !query.next()) {
         removeVersion = 0;
         return true;
     }
@@ -110,8 +104,7 @@ bool ObjVersionController::getComissionsVersion(qint64& version, qint64& id)
     return readCursor(
         QStringLiteral("select count(id) from comissions"),
         QStringLiteral("select max(objVersion) from comissions where name <> 'Unnamed'"),
-        QStringLiteral(
-            "select max(id) from comissions where (objVersion = %1) and (name <> 'Unnamed')"),
+        QStringLiteral("select max(id) from comissions where (objVersion = %1) and (name <> 'Unnamed')"),
         version, id);
 }
 
@@ -122,8 +115,7 @@ bool ObjVersionController::getSharedComissionsVersion(qint64& version, qint64& i
     return readCursor(
         QStringLiteral("select count(id) from comissions"),
         QStringLiteral("select max(objVersion) from comissions where name = 'Unnamed'"),
-        QStringLiteral(
-            "select max(id) from comissions where (objVersion = %1) and (name = 'Unnamed')"),
+        QStringLiteral("select max(id) from comissions where (objVersion = %1) and (name = 'Unnamed')"),
         version, id);
 }
 
@@ -167,8 +159,7 @@ bool ObjVersionController::getEnabledProvidersVersion(qint64& version)
     if (!connected())
         return false;
     QSqlQuery query(connector->db);
-    if (!query.exec(QStringLiteral("select enabledProvidersObjVersion from boxinfo"))
-        || !query.next()) {
+    if (!query.exec(QStringLiteral("select enabledProvidersObjVersion from boxinfo")) || !query.next()) {
         logError(query);
         return false;
     }
@@ -176,8 +167,7 @@ bool ObjVersionController::getEnabledProvidersVersion(qint64& version)
     return true;
 }
 
-bool ObjVersionController::setBoxValue(const QString& sql, const QString& placeholder,
-                                       qint64 value)
+bool ObjVersionController::setBoxValue(const QString& sql, const QString& placeholder, qint64 value)
 {
     if (connector.isNull() || !connector->db.transaction())
         return false;
@@ -202,14 +192,12 @@ bool ObjVersionController::setBoxValue(const QString& sql, const QString& placeh
 
 bool ObjVersionController::setEnabledProvidersVersion(qint64 version)
 {
-    return setBoxValue(
-        QStringLiteral("update boxinfo set enabledProvidersObjVersion = :objVersion"),
-        QStringLiteral(":objVersion"), version);
+    return setBoxValue(QStringLiteral("update boxinfo set enabledProvidersObjVersion = :objVersion"),
+                       QStringLiteral(":objVersion"), version);
 }
 
 bool ObjVersionController::setDefCodesRemoveVersion(qint64 version)
 {
-    return setBoxValue(
-        QStringLiteral("update boxinfo set removeDefCodesObjVersion = :removeVersion"),
-        QStringLiteral(":removeVersion"), version);
+    return setBoxValue(QStringLiteral("update boxinfo set removeDefCodesObjVersion = :removeVersion"),
+                       QStringLiteral(":removeVersion"), version);
 }

@@ -30,8 +30,8 @@ public:
 
 private:
     bool connected() const;
-    bool readCursor(const QString& countSql, const QString& versionSql, const QString& idSql,
-                    qint64& version, qint64& id, bool* empty = nullptr);
+    bool readCursor(const QString& countSql, const QString& versionSql, const QString& idSql, qint64& version,
+                    qint64& id, bool* empty = nullptr);
     bool readCurrent(const QString& sql, qint64& version, qint64& id);
     bool setBoxValue(const QString& sql, const QString& placeholder, qint64 value);
     void logError(const QSqlQuery& query) const;

@@ -37,8 +37,7 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
     QJsonObject object;
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
         const QString& key = it.key();
-        if (key == QLatin1String("id") || key == QLatin1String("parentId")
-            || key == QLatin1String("items"))
+        if (key == QLatin1String("id") || key == QLatin1String("parentId") || key == QLatin1String("items"))
             continue;
         if (key == QLatin1String("printable")) {
             object.insert(QStringLiteral("printInCheck"), it.value().toLongLong() != 0);
@@ -58,7 +57,7 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
     QVariantList children = stored.value(QStringLiteral("items")).toList();
     std::stable_sort(children.begin(), children.end(), [](const QVariant& a, const QVariant& b) {
         return a.toMap().value(QStringLiteral("id")).toLongLong()
-               < b.toMap().value(QStringLiteral("id")).toLongLong();
+            < b.toMap().value(QStringLiteral("id")).toLongLong();
     });
     QJsonArray items;
     for (const QVariant& child : qAsConst(children))
@@ -129,8 +128,7 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             object.insert(field, fieldJson(value));
             if (field == QLatin1String("groupId"))
                 object.insert(QStringLiteral("groupName"),
-                              isNullValue(value) ? QString()
-                                                 : groupNames.value(value.toLongLong()));
+                              isNullValue(value) ? QString() : groupNames.value(value.toLongLong()));
         }
 
         const qint64 providerId = row.value(QStringLiteral("id")).toLongLong();
@@ -138,8 +136,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         if (!loadProviderParams(providerId, params)) {
             // A file without this provider would not give back the stored rows.
             qCritical().noquote().nospace() << tr("Providers file not written: the parameters of provider %1 "
-                                        "could not be read")
-                                         .arg(providerId);
+                                                  "could not be read")
+                                                   .arg(providerId);
             query.finish();
             db.rollback();
             return false;
@@ -153,10 +151,10 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         if (!barcodes.isEmpty()) {
             QJsonArray items;
             for (const BarcodeItem& item : barcodes)
-                items.append(QJsonObject{
-                    {QStringLiteral("pos"), QJsonObject{{QStringLiteral("s"), item.firstSymbol},
-                                                        {QStringLiteral("f"), item.lastSymbol}}},
-                    {QStringLiteral("inter"), item.ranges}});
+                items.append(QJsonObject{{QStringLiteral("pos"),
+                                          QJsonObject{{QStringLiteral("s"), item.firstSymbol},
+                                                      {QStringLiteral("f"), item.lastSymbol}}},
+                                         {QStringLiteral("inter"), item.ranges}});
             object.insert(QStringLiteral("barcode"), QJsonObject{{QStringLiteral("itm"), items}});
         }
         providers.append(object);

@@ -136,8 +136,8 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         if (!upsert.count.exec() || !upsert.count.next()) {
             const QSqlError error = upsert.count.lastError();
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << error.databaseText() << logEndl
-                  << upsert.count.lastQuery() << logEndl << "id = " << providerId;
+                s << tr("Database error: ") << error.databaseText() << logEndl << upsert.count.lastQuery()
+                  << logEndl << "id = " << providerId;
             });
             upsert.count.finish();
             leftOut << providerId;
@@ -149,8 +149,8 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         FixNumber fixedSumm(100);
         const QVariant fixedSummValue = record.value(QStringLiteral("fixedSumm"));
         if (!isNullValue(fixedSummValue) && !fixedSumm.fromDouble(fixedSummValue.toDouble())) {
-            qWarning().noquote().nospace() << tr("Invalid fixed sum of provider %1: ").arg(providerId)
-                                 << fixedSummValue.toString();
+            qWarning().noquote().nospace()
+                << tr("Invalid fixed sum of provider %1: ").arg(providerId) << fixedSummValue.toString();
             leftOut << providerId;
             continue;
         }
@@ -183,9 +183,8 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
             const QSqlError error = write.lastError();
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
                 s << tr("Database error: ") << logEndl << error.databaseText() << logEndl
-                  << error.driverText() << logEndl << write.lastQuery() << logEndl << "id = "
-                  << providerId << logEndl << '"' << boundValuesJson(write) << '"' << logEndl
-                  << write.lastQuery();
+                  << error.driverText() << logEndl << write.lastQuery() << logEndl << "id = " << providerId
+                  << logEndl << '"' << boundValuesJson(write) << '"' << logEndl << write.lastQuery();
             });
         }
         if (written && stored) {
@@ -194,18 +193,17 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
             if (!written) {
                 const QSqlError error = paramsDelete.lastError();
                 qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                    s << tr("Database error: ") << error.databaseText() << logEndl
-                      << paramsDelete.lastQuery() << logEndl << "id = " << providerId;
+                    s << tr("Database error: ") << error.databaseText() << logEndl << paramsDelete.lastQuery()
+                      << logEndl << "id = " << providerId;
                 });
             }
         }
         if (written)
-            written = updateProviderParams(record.value(QStringLiteral("parameters")), id,
-                                           &paramsInsert, paramColumns, QVariant());
+            written = updateProviderParams(record.value(QStringLiteral("parameters")), id, &paramsInsert,
+                                           paramColumns, QVariant());
         if (written)
             written = updateProviderBarcodes(
-                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(),
-                id);
+                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(), id);
 
         if (written) {
             releaseSavepoint.exec();
@@ -213,11 +211,11 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         }
         // Back to the provider's stored state: no half-written parameter tree.
         if (!rollbackToSavepoint.exec())
-            qCritical().noquote().nospace() << tr("Database error: ")
-                                            << rollbackToSavepoint.lastError().text();
+            qCritical().noquote().nospace()
+                << tr("Database error: ") << rollbackToSavepoint.lastError().text();
         releaseSavepoint.exec();
-        qWarning().noquote().nospace() << tr("Provider %1 keeps its stored state: it could not be written whole")
-                                    .arg(providerId);
+        qWarning().noquote().nospace()
+            << tr("Provider %1 keeps its stored state: it could not be written whole").arg(providerId);
         leftOut << providerId;
     }
 
@@ -246,7 +244,8 @@ bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const 
         const QVariantMap record = entry.toMap();
         const QVariant name = record.value(kName);
         if (isNullValue(name) || name.toString().isEmpty()) {
-            qWarning().noquote().nospace() << tr("Empty parameter name of provider %1").arg(idValue(providerId));
+            qWarning().noquote().nospace()
+                << tr("Empty parameter name of provider %1").arg(idValue(providerId));
             continue;
         }
 
@@ -267,23 +266,21 @@ bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const 
         if (!insertQuery->exec()) {
             const QSqlError error = insertQuery->lastError();
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << error.databaseText() << logEndl
-                  << insertQuery->lastQuery() << logEndl << "id = " << idValue(providerId);
+                s << tr("Database error: ") << error.databaseText() << logEndl << insertQuery->lastQuery()
+                  << logEndl << "id = " << idValue(providerId);
             });
             return false;
         }
 
         const QVariant newId = insertQuery->lastInsertId();
         const QVariantList items = record.value(kItems).toList();
-        if (!items.isEmpty()
-            && !updateProviderParams(items, providerId, insertQuery, columns, newId))
+        if (!items.isEmpty() && !updateProviderParams(items, providerId, insertQuery, columns, newId))
             return false;
     }
     return true;
 }
 
-bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes,
-                                                    const QVariant& providerId)
+bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId)
 {
     QSqlDatabase db = database();
     const qint64 id = idValue(providerId);
@@ -299,9 +296,9 @@ bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes
         return true;
 
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
-        "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
+    insert.prepare(
+        QStringLiteral("insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
+                       "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
     insert.bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
 
     const QString s = QStringLiteral("s");
@@ -321,8 +318,9 @@ bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes
             insert.bindValue(QStringLiteral(":firstValue"), range.value(s).toLongLong());
             insert.bindValue(QStringLiteral(":lastValue"), range.value(f).toLongLong());
             if (!insert.exec()) {
-                qWarning().noquote().nospace() << tr("Database error: ") << insert.lastError().text()
-                                     << logText([&](QTextStream& st) { st << logEndl << "id = " << id; });
+                qWarning().noquote().nospace()
+                    << tr("Database error: ") << insert.lastError().text()
+                    << logText([&](QTextStream& st) { st << logEndl << "id = " << id; });
                 complete = false;
             }
         }

@@ -15,8 +15,8 @@
 
 namespace {
 
-ProvidersGroup groupFromRow(const QSqlRecord& row, const char* id, const char* name,
-                            const char* relevance, const char* description)
+ProvidersGroup groupFromRow(const QSqlRecord& row, const char* id, const char* name, const char* relevance,
+                            const char* description)
 {
     ProvidersGroup group;
     group.setId(row.value(QLatin1String(id)).toLongLong());
@@ -40,14 +40,12 @@ QVariantMap templatesMap(const QVariant& column)
 ProvidersLoader::ProvidersLoader(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(true, this))
-{
-}
+{ }
 
 ProvidersLoader::ProvidersLoader(DbConnector* dbConnector, QObject* parent)
     : QObject(parent)
     , connector(dbConnector)
-{
-}
+{ }
 
 ProvidersLoader::~ProvidersLoader() = default;
 
@@ -88,8 +86,8 @@ bool ProvidersLoader::providerGroupById(ProvidersGroup& group, qint64 id, bool u
     if (!connected())
         return false;
     QSqlQuery query(connector->db);
-    if (!query.exec(QStringLiteral("select id, name, relevance, description from groups where id=%1")
-                        .arg(id))) {
+    if (!query.exec(
+            QStringLiteral("select id, name, relevance, description from groups where id=%1").arg(id))) {
         qCritical() << query.lastError();
         return false;
     }
@@ -107,10 +105,10 @@ QList<ProviderParameter> ProvidersLoader::params(const QVariant& providerId) con
     if (!connected())
         return QList<ProviderParameter>();
     QSqlQuery query(connector->db);
-    query.prepare(QStringLiteral(
-        "select id, pos, name, label, kind, checkLabel, value, regExp, mask, keyboardType, "
-        "keyboardLanguage, keyboardLayout, parentId, barcodeStart, barcodeFinish, templates, "
-        "flags from providerparams where providerId = :providerId"));
+    query.prepare(
+        QStringLiteral("select id, pos, name, label, kind, checkLabel, value, regExp, mask, keyboardType, "
+                       "keyboardLanguage, keyboardLayout, parentId, barcodeStart, barcodeFinish, templates, "
+                       "flags from providerparams where providerId = :providerId"));
     query.bindValue(QStringLiteral(":providerId"), providerId);
     if (!query.exec()) {
         qCritical() << query.lastError();
@@ -154,22 +152,20 @@ QList<ProviderParameter> ProvidersLoader::params(const QVariant& providerId) con
     return topLevel.values();
 }
 
-bool ProvidersLoader::providerGroupssByFilter(QMap<qint64, ProvidersGroup>& groups,
-                                              const QString& filter)
+bool ProvidersLoader::providerGroupssByFilter(QMap<qint64, ProvidersGroup>& groups, const QString& filter)
 {
     groups.clear();
     if (!connected())
         return false;
     QSqlQuery query(connector->db);
-    if (!query.exec(QStringLiteral("select id, name, relevance, description from groups where %1")
-                        .arg(filter))) {
+    if (!query.exec(
+            QStringLiteral("select id, name, relevance, description from groups where %1").arg(filter))) {
         qCritical() << query.lastError();
         return false;
     }
     bool read = false;
     while (query.next()) {
-        const ProvidersGroup group =
-            groupFromRow(query.record(), "id", "name", "relevance", "description");
+        const ProvidersGroup group = groupFromRow(query.record(), "id", "name", "relevance", "description");
         groups.insert(group.id(), group);
         read = true;
     }
@@ -182,14 +178,13 @@ bool ProvidersLoader::providersByFilter(QMap<qint64, Provider>& providers, const
     if (!connected())
         return false;
     QSqlQuery query(connector->db);
-    if (!query.exec(QStringLiteral(
-                        "select p.id, p.groupId, p.name as providerName, p.services, p.checkName, "
-                        "p.aliases, p.inn, p.region, p.address, p.phones, p.site, p.description, "
-                        "p.imageFileName, p.legalName, p.noFiscalDoc, p.noBonus, p.blocked, "
-                        "p.splitByCommission, p.printTwoSplittedDoc, g.name as groupName, "
-                        "g.relevance as groupRelevance, g.description as groupDescr, p.imageHash, "
-                        "p.enabled, p.fixedSumm from providers p join groups g on p.groupId = "
-                        "g.id where %1")
+    if (!query.exec(QStringLiteral("select p.id, p.groupId, p.name as providerName, p.services, p.checkName, "
+                                   "p.aliases, p.inn, p.region, p.address, p.phones, p.site, p.description, "
+                                   "p.imageFileName, p.legalName, p.noFiscalDoc, p.noBonus, p.blocked, "
+                                   "p.splitByCommission, p.printTwoSplittedDoc, g.name as groupName, "
+                                   "g.relevance as groupRelevance, g.description as groupDescr, p.imageHash, "
+                                   "p.enabled, p.fixedSumm from providers p join groups g on p.groupId = "
+                                   "g.id where %1")
                         .arg(filter))) {
         qCritical() << query.lastError();
         return false;
@@ -198,8 +193,8 @@ bool ProvidersLoader::providersByFilter(QMap<qint64, Provider>& providers, const
     bool read = false;
     while (query.next()) {
         const QSqlRecord row = query.record();
-        const ProvidersGroup group =
-            groupFromRow(row, "groupId", "groupName", "groupRelevance", "groupDescr");
+        const ProvidersGroup group
+            = groupFromRow(row, "groupId", "groupName", "groupRelevance", "groupDescr");
         Provider provider;
         provider.setId(row.value(QStringLiteral("id")).toLongLong());
         provider.setParams(params(row.value(QStringLiteral("id"))));
@@ -261,8 +256,7 @@ bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QS
         }
         literals.append(idLiteral(id));
     }
-    return providersByFilter(providers,
-                             QStringLiteral("p.id in (%1)").arg(literals.join(QLatin1Char(','))));
+    return providersByFilter(providers, QStringLiteral("p.id in (%1)").arg(literals.join(QLatin1Char(','))));
 }
 
 bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids)

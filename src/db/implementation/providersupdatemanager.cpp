@@ -16,9 +16,9 @@
 using namespace ProvidersUpdate;
 
 ProvidersUpdateManager::ProvidersUpdateManager(DbConnector* connector, QObject* parent)
-    : QObject(parent), m_connector(connector)
-{
-}
+    : QObject(parent)
+    , m_connector(connector)
+{ }
 
 ProvidersUpdateManager::~ProvidersUpdateManager() = default;
 
@@ -65,8 +65,7 @@ bool ProvidersUpdateManager::commitWriterTransaction()
     return false;
 }
 
-bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringList& leftOut,
-                                           Upsert& upsert)
+bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert)
 {
     upsert.columns = tableColumns(table);
     for (const QString& column : leftOut)
@@ -75,8 +74,8 @@ bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringLi
     for (const QString& column : qAsConst(upsert.columns))
         upsert.placeholders << QLatin1Char(':') + column;
 
-    bool prepared = upsert.count.prepare(
-        QStringLiteral("select count(id) from %1 where id = :id").arg(table));
+    bool prepared
+        = upsert.count.prepare(QStringLiteral("select count(id) from %1 where id = :id").arg(table));
     // With no columns neither statement can be prepared and every record fails on it.
     prepared &= upsert.insert.prepare(insertStatement(table, upsert.columns));
     prepared &= upsert.update.prepare(updateStatement(table, upsert.columns));
@@ -106,8 +105,8 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
         if (!upsert.count.exec() || !upsert.count.next()) {
             const QSqlError error = upsert.count.lastError();
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << (isGroups ? error.databaseText() : error.text())
-                  << logEndl << upsert.count.lastQuery() << logEndl << "id = " << idValue(id);
+                s << tr("Database error: ") << (isGroups ? error.databaseText() : error.text()) << logEndl
+                  << upsert.count.lastQuery() << logEndl << "id = " << idValue(id);
             });
             upsert.count.finish();
             complete = false;
@@ -122,22 +121,20 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
 
         QSqlQuery& write = stored ? upsert.update : upsert.insert;
         for (int i = 0; i < upsert.columns.size(); ++i)
-            write.bindValue(upsert.placeholders.at(i),
-                            bindableValue(record.value(upsert.columns.at(i))));
+            write.bindValue(upsert.placeholders.at(i), bindableValue(record.value(upsert.columns.at(i))));
         if (write.exec())
             continue;
 
         const QSqlError error = write.lastError();
         if (isGroups) {
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << error.databaseText() << logEndl
-                  << write.lastQuery() << logEndl << "id = " << idValue(id);
+                s << tr("Database error: ") << error.databaseText() << logEndl << write.lastQuery() << logEndl
+                  << "id = " << idValue(id);
             });
         } else {
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << logEndl << error.text() << logEndl
-                  << error.driverText() << logEndl << write.lastQuery() << logEndl
-                  << "id = " << idValue(id) << logEndl;
+                s << tr("Database error: ") << logEndl << error.text() << logEndl << error.driverText()
+                  << logEndl << write.lastQuery() << logEndl << "id = " << idValue(id) << logEndl;
                 if (isRegions)
                     s << '"' << boundValuesJson(write) << '"' << logEndl << write.lastQuery();
                 else
@@ -178,8 +175,8 @@ bool ProvidersUpdateManager::saveDefCodes(const QVariantList& defCodes)
     return saveTableRecords(QStringLiteral("defcodes"), defCodes);
 }
 
-QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName,
-                                                  const QString& fileErrorText, bool* ok)
+QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName, const QString& fileErrorText,
+                                                  bool* ok)
 {
     *ok = false;
     QFile file(fileName);
@@ -210,8 +207,8 @@ bool ProvidersUpdateManager::writeJsonFile(const QString& fileName, const QByteA
     }
     // A new file is never writable by others, whatever the umask says.
     if (!existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
     if (file.write(json) != json.size() || !file.commit()) {
         qCritical().noquote().nospace() << tr("File write error: ") << fileName << ": " << file.errorString();
         file.cancelWriting();

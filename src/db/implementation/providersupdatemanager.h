@@ -54,9 +54,8 @@ public:
     bool updateProviders(const QVariantList& providers);
     // Inserts a list of parameter records and, recursively, their items under the given
     // parent id (an empty value for the top level). False when an insert failed.
-    bool updateProviderParams(const QVariant& params, const QVariant& providerId,
-                              QSqlQuery* insertQuery, const QStringList& columns,
-                              const QVariant& parentId);
+    bool updateProviderParams(const QVariant& params, const QVariant& providerId, QSqlQuery* insertQuery,
+                              const QStringList& columns, const QVariant& parentId);
     // Replaces the provider's barcode rows. False when the old rows could not be deleted
     // or a new row was refused.
     bool updateProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId);
@@ -105,15 +104,12 @@ private:
     bool beginWriterTransaction();
     bool commitWriterTransaction();
     bool prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert);
-    bool upsertRecords(const QString& table, const QVariantList& records,
-                       FailedRecord onFailure);
+    bool upsertRecords(const QString& table, const QVariantList& records, FailedRecord onFailure);
     bool saveTableRecords(const QString& table, const QVariantList& records);
-    void updateTableFromFile(const QString& table, const QString& fileName,
-                             const QString& fileErrorText);
+    void updateTableFromFile(const QString& table, const QString& fileName, const QString& fileErrorText);
     bool exportTableToFile(const QString& table, const QString& fileName);
     bool writeJsonFile(const QString& fileName, const QByteArray& json);
-    QVariantList readJsonList(const QString& fileName, const QString& fileErrorText,
-                              bool* ok);
+    QVariantList readJsonList(const QString& fileName, const QString& fileErrorText, bool* ok);
 
     QPointer<DbConnector> m_connector;
 };

@@ -53,8 +53,7 @@ QString updateStatement(const QString& table, const QStringList& columns)
         if (column != QLatin1String("id"))
             pieces << QStringLiteral("%1 = :%1").arg(column);
     }
-    return QStringLiteral("update %1 set %2 where id = :id")
-        .arg(table, pieces.join(QStringLiteral(", ")));
+    return QStringLiteral("update %1 set %2 where id = :id").arg(table, pieces.join(QStringLiteral(", ")));
 }
 
 QString boundValuesJson(const QSqlQuery& query)

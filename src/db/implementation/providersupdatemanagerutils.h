@@ -6,13 +6,13 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariant>
-#include <QList>
 #include <QVariantMap>
 #include <QtGlobal>
 
@@ -53,7 +53,11 @@ QString joinIds(const QList<qint64>& ids);
 // The statements of one record upsert, prepared once per call.
 struct ProvidersUpdateManager::Upsert
 {
-    explicit Upsert(const QSqlDatabase& db) : count(db), insert(db), update(db) {}
+    explicit Upsert(const QSqlDatabase& db)
+        : count(db)
+        , insert(db)
+        , update(db)
+    { }
 
     QStringList columns;
     QStringList placeholders;
