@@ -146,26 +146,44 @@ QString resolveImagePath(IFileDescriptorsController* descriptors, const ImageNam
     });
 }
 
-bool resolveImagePaths(QSqlDatabase db, bool withDescriptors, QVector<SelectedRow>& rows, QSqlError* error)
+bool resolveImagePaths(QSqlDatabase db, Descriptors* descriptors, bool deferred, QVector<SelectedRow>& rows,
+                       QSqlError* error)
 {
+    QVector<ImageSource> sources;
+    sources.reserve(rows.size());
     QList<qint64> ids;
     QSet<qint64> listed;
-    if (withDescriptors) {
-        for (const SelectedRow& row : qAsConst(rows)) {
-            const qint64 id = imageSource(row.images).descriptorId;
-            if (id != 0 && !listed.contains(id)) {
-                listed.insert(id);
-                ids.append(id);
-            }
+    for (const SelectedRow& row : qAsConst(rows)) {
+        sources.append(imageSource(row.images));
+        const qint64 id = sources.last().descriptorId;
+        if (descriptors && id != 0 && !listed.contains(id)) {
+            listed.insert(id);
+            ids.append(id);
         }
     }
-    QHash<qint64, QString> paths;
-    const bool read = ids.isEmpty() || descriptorPaths(db, ids, paths, error);
+    const bool read = ids.isEmpty() || readDescriptors(db, ids, *descriptors, error);
     const QString folder = iconsFolder();
-    const auto descriptorPath = [&paths](qint64 id) { return paths.value(id); };
-    for (SelectedRow& row : rows)
-        row.item.setImageFileName(resolveImagePath(folder, row.images, descriptorPath));
+    for (int i = 0; i < rows.size(); ++i) {
+        SelectedRow& row = rows[i];
+        const ImageSource& source = sources.at(i);
+        if (!source.fileName.isEmpty()) {
+            row.item.setImageFileName(iconFilePath(folder, source.fileName));
+        } else if (source.descriptorId != 0 && descriptors) {
+            if (deferred)
+                row.imageDescriptorId = source.descriptorId;
+            else
+                row.item.setImageFileName(descriptorFilePath(*descriptors, source.descriptorId));
+        } else {
+            row.item.setImageFileName(QString());
+        }
+    }
     return read;
+}
+
+QString descriptorFilePath(const Descriptors& descriptors, qint64 id)
+{
+    const auto found = descriptors.constFind(id);
+    return found != descriptors.constEnd() && found->id() != 0 ? found->filePath() : QString();
 }
 
 bool selectByIds(QSqlDatabase db, const QString& statementHead, const QList<qint64>& ids,
@@ -200,25 +218,21 @@ bool selectByIds(QSqlDatabase db, const QString& statementHead, const QList<qint
     return true;
 }
 
-bool descriptorPaths(QSqlDatabase db, const QList<qint64>& ids, QHash<qint64, QString>& paths,
-                     QSqlError* error)
+bool readDescriptors(QSqlDatabase db, const QList<qint64>& ids, Descriptors& descriptors, QSqlError* error)
 {
-    const QString head = QStringLiteral("select id, dealerId, kindId, name, title, url, dataHash, dataSize "
-                                        "from fileDescriptors where id in (");
+    // The fields that place a descriptor's local file.
+    const QString head
+        = QStringLiteral("select id, dealerId, kindId, name, dataHash from fileDescriptors where id in (");
     return selectByIds(
         db, head, ids,
-        [&paths](const QSqlQuery& query) {
+        [&descriptors](const QSqlQuery& query) {
             BoxFileDescriptor descriptor;
             descriptor.setId(query.value(0).toLongLong());
             descriptor.setDealerId(query.value(1).toLongLong());
             descriptor.setKindId(query.value(2).toLongLong());
             descriptor.setName(query.value(3).toString());
-            descriptor.setTitle(query.value(4).toString());
-            descriptor.setUrl(query.value(5).toString());
-            descriptor.setDataHash(query.value(6).toString());
-            descriptor.setDataSize(query.value(7).toLongLong());
-            if (descriptor.id() != 0)
-                paths.insert(descriptor.id(), descriptor.filePath());
+            descriptor.setDataHash(query.value(4).toString());
+            descriptors.insert(descriptor.id(), descriptor);
         },
         error);
 }
@@ -317,7 +331,8 @@ void readProfileRows(QSqlQuery& query, bool subProfile, QVector<SelectedRow>& ro
         // An opened sub-profile without items joins to a row of nulls: no entry.
         if (query.isNull(id))
             continue;
-        SelectedRow row;
+        rows.append(SelectedRow());
+        SelectedRow& row = rows.last();
         row.item.setId(query.value(id).toLongLong());
         row.item.setProviderId(query.value(provider).toLongLong());
         row.item.setProviderGroupId(query.value(group).toLongLong());
@@ -328,7 +343,6 @@ void readProfileRows(QSqlQuery& query, bool subProfile, QVector<SelectedRow>& ro
         row.images.subProfileImage = query.value(subImage).toString();
         row.images.imageId = query.value(imageId).toLongLong();
         row.images.subProfileImageId = query.value(subImageId).toLongLong();
-        rows.append(row);
     }
 }
 
@@ -486,7 +500,7 @@ FallbackRun selectFallback(QSqlDatabase db, bool stopOnCheckFailure, QVector<Sel
         return run;
     }
     readFallbackRows(query, rows);
-    resolveImagePaths(db, false, rows, nullptr);
+    resolveImagePaths(db, nullptr, false, rows, nullptr);
     return run;
 }
 

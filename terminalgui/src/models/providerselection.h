@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boxfiledescriptor.h"
 #include "providerformprofileitem.h"
 
 #include <QHash>
@@ -109,21 +110,32 @@ struct SelectedRow
 {
     ProviderFormProfileItem item;
     ImageNames images;
+    // The descriptor whose file is the image, when its path is resolved later.
+    qint64 imageDescriptorId = 0;
 };
 
+// Descriptors by id.
+using Descriptors = QHash<qint64, BoxFileDescriptor>;
+
 // Sets the image file name of every row to its resolved path. The descriptors that the
-// rows need are read together, in a few statements; without descriptors (withDescriptors
-// false) they resolve to "". False when reading them failed (error set; those paths "").
-bool resolveImagePaths(QSqlDatabase db, bool withDescriptors, QVector<SelectedRow>& rows, QSqlError* error);
+// rows need are read together into descriptors, in a few statements; with deferred a row
+// whose image a descriptor names keeps the path empty and the descriptor's id in
+// imageDescriptorId, to be resolved with descriptorFilePath when the entry is shown.
+// Without descriptors (null) such images resolve to "". False when reading the
+// descriptors failed (error set; those paths "").
+bool resolveImagePaths(QSqlDatabase db, Descriptors* descriptors, bool deferred, QVector<SelectedRow>& rows,
+                       QSqlError* error);
+
+// The file of the descriptor, as its file loader gives it; "" for an unknown id.
+QString descriptorFilePath(const Descriptors& descriptors, qint64 id);
 
 // Runs the statement, which ends in "in (" and leaves its closing bracket out, for the
 // ids, a bounded number of bound ids at a time; each row goes to the reader.
 bool selectByIds(QSqlDatabase db, const QString& statementHead, const QList<qint64>& ids,
                  const std::function<void(const QSqlQuery&)>& reader, QSqlError* error);
 
-// The paths of the descriptors with these ids, as their file loader gives them.
-bool descriptorPaths(QSqlDatabase db, const QList<qint64>& ids, QHash<qint64, QString>& paths,
-                     QSqlError* error);
+// The descriptors with these ids, with the fields that place their local files.
+bool readDescriptors(QSqlDatabase db, const QList<qint64>& ids, Descriptors& descriptors, QSqlError* error);
 
 // The union over a form profile's items with groups and sub-profiles of view style 1
 // opened in their place, ordered by the sort key (column 7). The sub-profile form names

@@ -329,6 +329,17 @@ void ProvidersSelectModel::selectAll(bool restored, bool forceReload)
     emit selectFinished();
 }
 
+void ProvidersSelectModel::takeRows(const QVector<SelectedRow>& rows,
+                                    QList<ProvidersSelectItem>& entries) const
+{
+    entries.reserve(entries.size() + rows.size());
+    for (const SelectedRow& row : rows) {
+        ProvidersSelectItem entry(row.item, true);
+        entry.setImageDescriptorId(row.imageDescriptorId);
+        entries.append(entry);
+    }
+}
+
 bool ProvidersSelectModel::loadSelection()
 {
     QSqlDatabase db = m_dbConnector->db;
@@ -364,11 +375,10 @@ bool ProvidersSelectModel::loadSelection()
         readProfileRows(query, true, rows);
     }
     QSqlError error;
-    if (!resolveImagePaths(db, !m_descriptors.isNull(), rows, &error))
+    m_imageDescriptors.clear();
+    if (!resolveImagePaths(db, m_descriptors.isNull() ? nullptr : &m_imageDescriptors, true, rows, &error))
         qCritical() << error;
-    m_items.reserve(rows.size());
-    for (const SelectedRow& row : qAsConst(rows))
-        m_items.append(ProvidersSelectItem(row.item, true));
+    takeRows(rows, m_items);
     return true;
 }
 
@@ -395,14 +405,21 @@ void ProvidersSelectModel::loadFallback()
     if (run.selectFailed)
         qCritical() << run.selectError;
     qDebug() << "TEST SELECT PROVIDERS";
-    for (const SelectedRow& row : qAsConst(rows))
-        m_items.append(ProvidersSelectItem(row.item, true));
+    takeRows(rows, m_items);
 }
 
 int ProvidersSelectModel::appendPage()
 {
-    return appendPageRow(*this, m_offset, m_pageSize, m_items.size(),
-                         [this](int i) { return makeCell(m_items.at(i)); });
+    return appendPageRow(*this, m_offset, m_pageSize, m_items.size(), [this](int i) {
+        ProvidersSelectItem& entry = m_items[i];
+        if (entry.imageDescriptorId() != 0) {
+            ProviderFormProfileItem item = entry.formItem();
+            item.setImageFileName(descriptorFilePath(m_imageDescriptors, entry.imageDescriptorId()));
+            entry = item;
+            entry.setImageDescriptorId(0);
+        }
+        return makeCell(entry);
+    });
 }
 
 void ProvidersSelectModel::updatePageFlags(int shown)
@@ -604,11 +621,10 @@ QList<ProvidersSelectItem> ProvidersSelectModel::searchEntries(const QList<qint6
         row.item.setProviderId(providerIds.at(i));
         rows.append(row);
     }
-    if (!resolveImagePaths(db, !m_descriptors.isNull(), rows, &error))
+    m_imageDescriptors.clear();
+    if (!resolveImagePaths(db, m_descriptors.isNull() ? nullptr : &m_imageDescriptors, true, rows, &error))
         qCritical() << error;
     QList<ProvidersSelectItem> entries;
-    entries.reserve(rows.size());
-    for (const SelectedRow& row : qAsConst(rows))
-        entries.append(ProvidersSelectItem(row.item, true));
+    takeRows(rows, entries);
     return entries;
 }

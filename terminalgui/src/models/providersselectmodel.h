@@ -31,9 +31,15 @@ public:
     bool filled() const { return m_filled; }
     void setFilled(bool filled) { m_filled = filled; }
 
+    // The descriptor whose file becomes the image path when the entry is first shown; 0
+    // when the path is known.
+    qint64 imageDescriptorId() const { return m_imageDescriptorId; }
+    void setImageDescriptorId(qint64 id) { m_imageDescriptorId = id; }
+
 private:
     ProviderFormProfileItem m_formItem;
     bool m_filled = false;
+    qint64 m_imageDescriptorId = 0;
 };
 
 // The cells of a previewed providers screen, read from the local box database: the items
@@ -155,6 +161,8 @@ public slots:
 
 private:
     bool databaseOpen() const;
+    void takeRows(const QVector<ProviderSelection::SelectedRow>& rows,
+                  QList<ProvidersSelectItem>& entries) const;
     bool loadSelection();
     void loadFallback();
     void arrangeByCellKinds();
@@ -179,6 +187,9 @@ private:
     QPointer<FileDescriptorsController> m_descriptors;
     QPointer<ProvidersLoader> m_providersLoader;
     QList<ProvidersSelectItem> m_items;
+    // The image descriptors of the entries, read with them; an entry's path is taken from
+    // them when it is first shown, so a load asks the file loader only for shown entries.
+    ProviderSelection::Descriptors m_imageDescriptors;
     bool m_nextPageAvailable = false;
     bool m_prevPageAvailable = false;
     int m_searchCount = 0;

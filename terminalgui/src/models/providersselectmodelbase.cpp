@@ -176,8 +176,9 @@ void ProvidersSelectModelBase::selectAll(bool restored, bool forceReload)
             }
             readProfileRows(query, true, rows);
         }
+        Descriptors descriptors;
         QSqlError error;
-        if (!resolveImagePaths(db, true, rows, &error))
+        if (!resolveImagePaths(db, &descriptors, false, rows, &error))
             qCritical() << error;
         appendRows(rows, m_cachedItems);
 
@@ -231,8 +232,9 @@ void ProvidersSelectModelBase::selectFavorites()
                 qCritical() << query.lastError();
         }
     }
+    Descriptors descriptors;
     QSqlError error;
-    if (!resolveImagePaths(db, true, rows, &error))
+    if (!resolveImagePaths(db, &descriptors, false, rows, &error))
         qCritical() << error;
     if (rows.isEmpty()) {
         QSqlQuery query(db);
@@ -250,7 +252,7 @@ void ProvidersSelectModelBase::selectFavorites()
             row.images.providerImage = query.value(2).toString();
             rows.append(row);
         }
-        resolveImagePaths(db, false, rows, nullptr);
+        resolveImagePaths(db, nullptr, false, rows, nullptr);
     }
     appendRows(rows, m_cachedItems);
     appendPage(true);
@@ -288,7 +290,7 @@ void ProvidersSelectModelBase::selectByFilter(QString filterStr)
             row.images.providerImage = query.value(2).toString();
             rows.append(row);
         }
-        resolveImagePaths(db, false, rows, nullptr);
+        resolveImagePaths(db, nullptr, false, rows, nullptr);
         appendRows(rows, m_cachedItems);
     }
     appendPage(false);
