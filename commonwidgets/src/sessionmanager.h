@@ -91,7 +91,7 @@ public:
 
     // The expanded text never grows beyond this many characters: past it the expansion
     // stops with a log line and returns the text as far as it got.
-    static const int MaxExpandedTextLength = 1024 * 1024;
+    static constexpr int MaxExpandedTextLength = 1024 * 1024;
 
 signals:
     void currentInputSummChanged(const FixNumber& summ);
