@@ -2,7 +2,6 @@
 
 #include "qtlogger.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,12 +244,10 @@ bool JsonDocumentFile::save(const QByteArray& bytes)
             = tr("%1 could not be read when it was loaded; it is kept as it is and not overwritten.")
                   .arg(nativeName(m_path));
         m_errorDetail = QStringLiteral("the file could not be read when it was loaded");
-        qWarning() << "Not overwritten:" << m_path << "could not be read when it was loaded";
         return false;
     }
     if (!writeFileAtomic(m_path, bytes, &m_errorString)) {
         m_errorDetail = m_errorString;
-        qWarning() << "Can't write" << m_path << ":" << m_errorString;
         return false;
     }
     forget(m_path);

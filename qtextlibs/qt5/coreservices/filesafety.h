@@ -10,9 +10,8 @@
 //   the empty state that the failed read left, as long as it lies at its path.
 //
 // Failures return false (or an empty result) and offer the reason as a translated text
-// that names the file with native separators. These functions do not log: their callers
-// log the failure in their own words (JsonDocumentFile::save is the one exception, noted
-// there).
+// that names the file with native separators. Nothing here logs: callers log the failure
+// in their own words.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -106,7 +105,7 @@ public:
                        QString* errorString = nullptr, QString* errorDetail = nullptr);
 
     // Writes the bytes atomically (writeFileAtomic) unless a remembered file lies at the
-    // path; forgets the path on success. Logs a warning when it refuses or fails.
+    // path; forgets the path on success.
     bool save(const QByteArray& bytes);
     // The document as indented JSON.
     bool save(const QJsonDocument& document);
