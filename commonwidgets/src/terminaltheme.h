@@ -5,6 +5,7 @@
 // "gradients", "textureInfo", "animationReferences", "images" and "texture").
 
 #include "animationreferences.h"
+#include "buildlayout.h"
 #include "pelmarknamespace.h"
 #include "textureinfo.h"
 #include "widgetstyle.h"
@@ -82,6 +83,7 @@ signals:
     void stylePartClipboardChanged();
 
 private:
+    PELMARK_LAYOUT_ACCESS
     // Reads the four style maps from "styles" and sets isOldFormat; false when the file
     // exists but could not be read or parsed.
     bool readStyles();
