@@ -1,9 +1,17 @@
+#include "appfolders.h"
+#include "designersettings.h"
 #include "srvconnectionsettings.h"
+#include "updatessettings.h"
 #include "userdataprotection.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QNetworkProxy>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 class TestSettings : public QObject
@@ -27,7 +35,23 @@ private slots:
     void storedProxyNumbers();
     void readingWritesNothing();
 
+    // designer settings and folders
+    void designerDefaults();
+    void fixedFolders();
+    void themesCatalog();
+    void mainWindowLayout();
+    void translators_data();
+    void translators();
+    void translatorsReplacedByTheNextCall();
+    void noTranslationsFolder();
+
+    // update hand-over
+    void updatesDefaults();
+    void updatesRoundTrip();
+
 private:
+    QTemporaryDir m_appDir;
+
     static QString storeFile();
     static void store(const QString& group, const QString& key, const QVariant& value);
     static QVariant stored(const QString& group, const QString& key);
@@ -64,6 +88,8 @@ void TestSettings::initTestCase()
 {
     AbstractSettingsClass::setApplicationName(kApplication);
     AbstractSettingsClass::setScope(QSettings::UserScope);
+    QVERIFY(m_appDir.isValid());
+    qputenv(AppFolders::kOverrideVariable, m_appDir.path().toUtf8());
 }
 
 void TestSettings::init()
@@ -259,6 +285,192 @@ void TestSettings::readingWritesNothing()
                        kApplication);
     QVERIFY(settings.allKeys().isEmpty());
     QVERIFY(!QFile::exists(UserDataProtection::keyFilePath()));
+}
+
+// ---- designer settings and folders ----
+
+void TestSettings::designerDefaults()
+{
+    DesignerSettings settings;
+    QCOMPARE(settings.locale(), QLocale::system().name());
+    QCOMPARE(settings.metaVersion(), -1);
+    QVERIFY(settings.mainWindowGeometry().isEmpty());
+    QVERIFY(settings.mainWindowState().isEmpty());
+    settings.setLocale(QStringLiteral("ru_RU"));
+    QCOMPARE(stored(QStringLiteral("DESIGNER"), QStringLiteral("locale")).toString(),
+             QStringLiteral("ru_RU"));
+    QCOMPARE(DesignerSettings().locale(), QStringLiteral("ru_RU"));
+}
+
+void TestSettings::fixedFolders()
+{
+    const QString data = QDir::fromNativeSeparators(m_appDir.path());
+    const QString program = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
+    QCOMPARE(DesignerSettings::storeFormsPath(), data + QStringLiteral("/store/forms/"));
+    QCOMPARE(DesignerSettings::storeSkinsPath(), data + QStringLiteral("/store/skins/"));
+    QCOMPARE(DesignerSettings::pluginsPath(), program + QStringLiteral("/plugins/"));
+    QCOMPARE(DesignerSettings::translationsPath(), program + QStringLiteral("/translations"));
+    for (const QString& path : {DesignerSettings::storeFormsPath(), DesignerSettings::storeSkinsPath(),
+                                DesignerSettings::pluginsPath()})
+        QVERIFY(!path.contains(QLatin1Char('\\')));
+}
+
+void TestSettings::themesCatalog()
+{
+    if (QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/examples")))
+        QSKIP("The test program's folder holds an examples folder");
+    const QString program = QCoreApplication::applicationDirPath();
+    QCOMPARE(DesignerSettings().themesCatalog(), program);
+    QVERIFY(!stored(QStringLiteral("DESIGNER"), QStringLiteral("themesCatalog")).isValid());
+
+    QTemporaryDir skins;
+    store(QStringLiteral("DESIGNER"), QStringLiteral("themesCatalog"), skins.path());
+    QCOMPARE(DesignerSettings().themesCatalog(), skins.path());
+
+    const QString gone = skins.path() + QStringLiteral("/gone");
+    store(QStringLiteral("DESIGNER"), QStringLiteral("themesCatalog"), gone);
+    QCOMPARE(DesignerSettings().themesCatalog(), program);
+    // The fallback is not written back.
+    QCOMPARE(stored(QStringLiteral("DESIGNER"), QStringLiteral("themesCatalog")).toString(), gone);
+}
+
+void TestSettings::mainWindowLayout()
+{
+    const QByteArray geometry("\x01\xd9\xd0\xcb\x00\x03\x00\x00 geometry", 18);
+    const QByteArray state(300, '\xff');
+    {
+        DesignerSettings settings;
+        settings.setMainWindowGeometry(geometry);
+        settings.setMainWindowState(state);
+        settings.setMetaVersion();
+    }
+    QCOMPARE(stored(QStringLiteral("MAIN_WINDOW"), QStringLiteral("geometry")).toString(),
+             QString::fromLatin1(geometry.toBase64()));
+    QCOMPARE(stored(QStringLiteral("MAIN_WINDOW"), QStringLiteral("state")).toString(),
+             QString::fromLatin1(state.toBase64()));
+    QCOMPARE(stored(QStringLiteral("MAIN_WINDOW"), QStringLiteral("metaVersion")).toInt(), 1);
+    DesignerSettings settings;
+    QCOMPARE(settings.mainWindowGeometry(), geometry);
+    QCOMPARE(settings.mainWindowState(), state);
+    QCOMPARE(settings.metaVersion(), 1);
+}
+
+namespace {
+
+QString copyTranslations(const QTemporaryDir& dir, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString source = QStringLiteral(TEST_TRANSLATIONS_DIR "/") + name;
+        if (!QFile::copy(source, dir.filePath(name)))
+            qWarning() << "Can't copy" << source;
+    }
+    return dir.path();
+}
+
+QString probe(const char* text)
+{
+    return QCoreApplication::translate("Probe", text);
+}
+
+}  // namespace
+
+void TestSettings::translators_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("designer");
+    QTest::addColumn<QString>("common");
+    // designer_ru.qm and designer_en.qm give one prefix and one translator; common.qm
+    // has no "_" and loads whatever the locale.
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "Privet"
+                           << "Common-hello";
+    QTest::newRow("ru") << "ru"
+                        << "Privet"
+                        << "Common-hello";
+    QTest::newRow("en_US") << "en_US"
+                           << "Hello-en"
+                           << "Common-hello";
+    QTest::newRow("no match") << "de_DE"
+                              << "designer"
+                              << "Common-hello";
+    QTest::newRow("unknown name") << "xx_YY"
+                                  << "designer"
+                                  << "Common-hello";
+}
+
+void TestSettings::translators()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, designer);
+    QFETCH(QString, common);
+    QTemporaryDir dir;
+    copyTranslations(
+        dir,
+        {QStringLiteral("designer_ru.qm"), QStringLiteral("designer_en.qm"), QStringLiteral("common.qm")});
+    DesignerSettings settings;
+    settings.setLocale(locale);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    settings.installTranslatorsFrom(dir.path());
+    QCOMPARE(probe("designer"), designer);
+    QCOMPARE(probe("common"), common);
+    QCOMPARE(QLocale().name(), QLocale(locale).name());
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+}
+
+void TestSettings::translatorsReplacedByTheNextCall()
+{
+    DesignerSettings settings;
+    settings.setLocale(QStringLiteral("ru_RU"));
+    QTemporaryDir first;
+    copyTranslations(first, {QStringLiteral("designer_ru.qm"), QStringLiteral("common.qm")});
+    settings.installTranslatorsFrom(first.path());
+    QCOMPARE(probe("common"), QStringLiteral("Common-hello"));
+
+    QTemporaryDir second;
+    copyTranslations(second, {QStringLiteral("designer_ru.qm")});
+    settings.installTranslatorsFrom(second.path());
+    QCOMPARE(probe("designer"), QStringLiteral("Privet"));
+    QCOMPARE(probe("common"), QStringLiteral("common"));
+
+    settings.setLocale(QStringLiteral("en_GB"));
+    DesignerSettings().installTranslatorsFrom(second.path());
+    QCOMPARE(probe("designer"), QStringLiteral("designer"));
+}
+
+void TestSettings::noTranslationsFolder()
+{
+    DesignerSettings settings;
+    settings.setLocale(QStringLiteral("ru_RU"));
+    QTemporaryDir dir;
+    settings.installTranslatorsFrom(dir.path() + QStringLiteral("/missing"));
+    QCOMPARE(probe("designer"), QStringLiteral("designer"));
+    QCOMPARE(QLocale().name(), QStringLiteral("ru_RU"));
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+}
+
+// ---- update hand-over ----
+
+void TestSettings::updatesDefaults()
+{
+    UpdatesSettings settings;
+    QVERIFY(settings.filename().isEmpty());
+    QVERIFY(settings.checksumm().isEmpty());
+}
+
+void TestSettings::updatesRoundTrip()
+{
+    const QString file = QDir::toNativeSeparators(QStringLiteral("/tmp/designer/updates/setup-4.1.96.exe"));
+    const QString digest = QString::fromLatin1("\x8f\xa0\x01xyz", 6);
+    {
+        UpdatesSettings settings;
+        settings.setChecksumm(digest);
+        settings.setFilename(file);
+    }
+    QCOMPARE(stored(QStringLiteral("UPDATES"), QStringLiteral("filename")).toString(), file);
+    QCOMPARE(stored(QStringLiteral("UPDATES"), QStringLiteral("checksumm")).toString(), digest);
+    UpdatesSettings settings;
+    QCOMPARE(settings.filename(), file);
+    QCOMPARE(settings.checksumm(), digest);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
