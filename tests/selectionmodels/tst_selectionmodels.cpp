@@ -1053,6 +1053,9 @@ void TestSelectionModels::imagePaths_data()
     QTest::newRow("provider keeps .png") << "logo.png"
                                          << ""
                                          << "" << qint64(0) << qint64(0) << "logo.png";
+    QTest::newRow("dots inside a name") << "a..b"
+                                        << ""
+                                        << "" << qint64(0) << qint64(0) << "a..b.png";
     QTest::newRow("upper case extension") << "LOGO.PNG"
                                           << ""
                                           << "" << qint64(0) << qint64(0) << "LOGO.PNG.png";

@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "boxfiledescriptor.h"
+#include "filesafety.h"
 #include "ifiledescriptorscontroller.h"
 #include "provider.h"
 #include "providersloader.h"
@@ -26,19 +27,6 @@ const QString kHistoryOffset = QStringLiteral("filterOffset_");
 
 // SQLite builds before 3.32 take at most 999 bound values in one statement.
 const int kIdsPerStatement = 500;
-
-// Until the core services offer the check: no separator, no "..", no control characters.
-bool isPlainFileName(const QString& name)
-{
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
 
 // One select of the profile union; the columns follow the table of the statement.
 struct UnionMember
@@ -117,7 +105,8 @@ QString iconsFolder()
 
 QString iconFilePath(const QString& folder, const QString& fileName)
 {
-    if (!isPlainFileName(fileName)) {
+    // The folder is the program's own: a plain name keeps the path inside it.
+    if (!FileSafety::isPlainFileName(fileName)) {
         qWarning() << "Image name is not a plain file name:" << fileName;
         return QString();
     }
