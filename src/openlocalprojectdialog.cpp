@@ -4,9 +4,9 @@
 #include "copyfolderrecursively.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
+#include "filesafety.h"
 #include "lineeditdialog.h"
 #include "prompt.h"
-#include "qtlogger.h"
 #include "ui_openlocalprojectdialog.h"
 #include "usercachesettings.h"
 
@@ -158,10 +158,8 @@ qint64 OpenLocalProjectDialog::nextFreeId() const
 bool OpenLocalProjectDialog::importCopy(const QString& file, const QString& name, QString* error)
 {
     const QString source = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
-    if (!makePath(m_storeFolder, defaultFolderPermissions())) {
-        *error = tr("Can't create the folder %1").arg(QDir::toNativeSeparators(m_storeFolder));
+    if (!FileSafety::makeFolder(m_storeFolder, false, error))
         return false;
-    }
     const QString store = QFileInfo(m_storeFolder).canonicalFilePath();
     if (source.isEmpty() || store == source || store.startsWith(source + QLatin1Char('/'))) {
         *error = tr("The folder %1 holds the local store itself and can't be copied into it")
@@ -273,11 +271,15 @@ void OpenLocalProjectDialog::on_pbDelete_clicked()
     // The name map names the folder only when the folder is named by the id.
     if (folder == idText)
         FileDescriptorNameRefs().removeDescriptor(idText.toLongLong());
-    // Only the selected copy's own folder, a plain name listed from the store, is removed.
-    if (!folder.isEmpty() && !folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'))
-        && folder != QLatin1String(".") && folder != QLatin1String("..")) {
-        const QString path = m_storeFolder + folder;
-        if (!QDir(path).removeRecursively())
+    // Only the selected copy's own folder, a plain name listed from the store, is removed;
+    // a link in the store goes itself, never what it points to.
+    const QString entry = m_storeFolder + folder;
+    if (FileSafety::isPlainFileName(folder) && QFileInfo(entry).isSymLink()) {
+        if (!QFile::remove(entry))
+            qWarning() << "Can't remove the link" << QDir::toNativeSeparators(entry);
+    } else {
+        const QString path = FileSafety::resolveInside(m_storeFolder, folder);
+        if (!path.isEmpty() && !QDir(path).removeRecursively())
             qWarning() << "Can't remove all of" << QDir::toNativeSeparators(path);
     }
     reloadList();

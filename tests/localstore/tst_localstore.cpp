@@ -53,6 +53,7 @@ private slots:
     void instancesShareNothing();
     void unreadableFileIsKept_data();
     void unreadableFileIsKept();
+    void emptyFileHoldsNoEntries();
     void entriesStayUnderTheirKey();
     void writtenForTheOwnerOnly();
 
@@ -84,6 +85,7 @@ private slots:
     void renameExampleOrUnnamed();
     void deleteCopies();
     void deleteOnlyTheSelectedFolder();
+    void deleteALinkNotItsTarget();
 
 private:
     QString forms() const { return DesignerSettings::storeFormsPath(); }
@@ -369,7 +371,6 @@ void TestLocalStore::unreadableFileIsKept_data()
     QTest::newRow("array root") << QByteArray("[1, 2]");
     QTest::newRow("no refs") << QByteArray("{\"names\": {}}");
     QTest::newRow("refs not an object") << QByteArray("{\"refs\": [1]}");
-    QTest::newRow("empty file") << QByteArray();
 }
 
 void TestLocalStore::unreadableFileIsKept()
@@ -386,6 +387,16 @@ void TestLocalStore::unreadableFileIsKept()
     QCOMPARE(readFile(refsPath()), content);
     // The change lives on in the instance.
     QCOMPARE(refs.displayName(1), QStringLiteral("one"));
+}
+
+void TestLocalStore::emptyFileHoldsNoEntries()
+{
+    // Nothing but white space holds no data to keep.
+    writeFile(refsPath(), " \n");
+    FileDescriptorNameRefs refs;
+    QVERIFY(refs.errorString().isEmpty());
+    QVERIFY(refs.addDescriptor(descriptor(1, QStringLiteral("one"))));
+    QCOMPARE(FileDescriptorNameRefs().displayName(1), QStringLiteral("one"));
 }
 
 void TestLocalStore::entriesStayUnderTheirKey()
@@ -945,6 +956,21 @@ void TestLocalStore::deleteOnlyTheSelectedFolder()
     QVERIFY(!QFileInfo::exists(forms() + QStringLiteral("abc")));
     QVERIFY(QFileInfo::exists(forms() + QStringLiteral("0/q.pmfpro")));
     QCOMPARE(FileDescriptorNameRefs().displayName(0), QStringLiteral("Zero"));
+}
+
+void TestLocalStore::deleteALinkNotItsTarget()
+{
+    const QString outside = m_dir->path() + QStringLiteral("/outside");
+    writeFile(outside + QStringLiteral("/keep.pmfpro"), "{}");
+    QVERIFY(QDir().mkpath(forms()));
+    QVERIFY(QFile::link(outside, forms() + QStringLiteral("-4000")));
+    OpenLocalProjectDialog dialog(0);
+    showDialog(&dialog);
+    clickRow(part<QTableView>(&dialog, "tableView"), 0);
+    m_prompt.answerButton(QMessageBox::Yes);
+    QTest::mouseClick(part<QPushButton>(&dialog, "pbDelete"), Qt::LeftButton);
+    QVERIFY(!QFileInfo(forms() + QStringLiteral("-4000")).isSymLink());
+    QCOMPARE(readFile(outside + QStringLiteral("/keep.pmfpro")), QByteArray("{}"));
 }
 
 QTEST_MAIN(TestLocalStore)
