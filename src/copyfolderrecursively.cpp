@@ -1,5 +1,7 @@
 #include "copyfolderrecursively.h"
 
+#include "filesafety.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,7 @@ bool copyEntry(const QString& source, const QString& target, bool followLink)
     if (info.isDir()) {
         const QFileInfo targetInfo(target);
         if (targetInfo.dir().mkdir(targetInfo.fileName()))
-            QFile::setPermissions(target, (info.permissions() | kOwnerAll) & ~kWritableByOthers);
+            FileSafety::secureFolderPermissions(target);
         const QStringList entries
             = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                      QDir::Name | QDir::IgnoreCase);
@@ -45,9 +47,8 @@ bool copyEntry(const QString& source, const QString& target, bool followLink)
                    << QDir::toNativeSeparators(target) << "-" << file.errorString();
         return false;
     }
-    const QFileDevice::Permissions permissions = QFile::permissions(target);
-    if (permissions & kWritableByOthers)
-        QFile::setPermissions(target, permissions & ~kWritableByOthers);
+    // The copy keeps the source's bits, but never writable by others.
+    FileSafety::restrictPermissions(target, ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));
     return true;
 }
 

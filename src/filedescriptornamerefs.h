@@ -48,6 +48,4 @@ private:
     QMap<qint64, BoxFileDescriptor> m_refs;
     QString m_filePath;
     QString m_error;
-    // The file exists but was not understood: it must not be replaced.
-    bool m_unreadable = false;
 };

@@ -12,14 +12,15 @@
 // The interfaces between a terminal plug-in and its host: the plug-in's root object
 // (IPayByProvider) and the screen widget it hands out (IPayWidget). The designer and the
 // plug-in both build against this header; keep the order of the operations, it is the
-// layout of the virtual tables that the two builds share.
+// layout of the virtual tables that the two builds share. The interfaces themselves have
+// one name in both builds; the types they pass belong to the build that includes them.
 
 PELMARK_BEGIN_NAMESPACE
-
 class BoxInfo;
 class Currency;
 class Provider;
 class SessionManager;
+PELMARK_END_NAMESPACE
 
 // The plug-in's screen widget as its host sees it: the two ends of the service message
 // channel.
@@ -49,8 +50,11 @@ public:
     virtual QSet<qint64> providerIds() = 0;
     virtual bool setIncomingMessageSource(QObject* source, const char* signal) = 0;
     virtual bool setOutgoingMessageReceiver(QObject* receiver, const char* slot) = 0;
-    virtual void setBoxInfo(const BoxInfo& box) = 0;
-    virtual IPayWidget* widget(Provider* provider, const Currency& currency, SessionManager* session) = 0;
+    virtual void setBoxInfo(const PELMARK_PREPEND_NAMESPACE(BoxInfo) & box) = 0;
+    virtual IPayWidget* widget(PELMARK_PREPEND_NAMESPACE(Provider) * provider,
+                               const PELMARK_PREPEND_NAMESPACE(Currency) & currency,
+                               PELMARK_PREPEND_NAMESPACE(SessionManager) * session)
+        = 0;
     virtual void releaseWidget() = 0;
     virtual void showStartScreen() = 0;
     virtual QString title() = 0;
@@ -61,18 +65,9 @@ public:
     virtual QVariantList replyChannel() = 0;
 };
 
-PELMARK_END_NAMESPACE
-
 #define IPayByProvider_iid "ru.quorvex.terminal.plugins.paybyprovider"
 
-// Spelled out per build: moc reads these declarations and does not expand the
-// namespace macro.
-#ifdef TERMINAL_PLUGIN_BUILD
-Q_DECLARE_INTERFACE(PelmarkPlugin::IPayByProvider, IPayByProvider_iid)
+Q_DECLARE_INTERFACE(IPayByProvider, IPayByProvider_iid)
 // IPayWidget has no identifier of its own: it is declared under its class name, so that
 // casting a widget through its meta-object by that name yields the interface.
-Q_DECLARE_INTERFACE(PelmarkPlugin::IPayWidget, "IPayWidget")
-#else
-Q_DECLARE_INTERFACE(IPayByProvider, IPayByProvider_iid)
 Q_DECLARE_INTERFACE(IPayWidget, "IPayWidget")
-#endif

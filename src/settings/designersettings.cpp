@@ -60,6 +60,11 @@ QString DesignerSettings::themesCatalog() const
     return QCoreApplication::applicationDirPath();
 }
 
+void DesignerSettings::setThemesCatalog(const QString& folder)
+{
+    setValue(kDesignerGroup, QStringLiteral("themesCatalog"), folder);
+}
+
 QString DesignerSettings::storeFormsPath()
 {
     return AppFolders::subFolder(QStringLiteral("store")) + QStringLiteral("/forms/");

@@ -21,6 +21,8 @@ public:
     // The stored skins folder while it exists, else the "examples" folder of the program
     // (with a trailing "/") while that exists, else the program's folder (no trailing "/").
     QString themesCatalog() const;
+    // Written by the settings dialog when the operator picks another skins folder.
+    void setThemesCatalog(const QString& folder);
 
     // Local copies of form projects and of skins: "store/forms/" and "store/skins/" in the
     // folder that holds the program's data. "/" separators, trailing "/".

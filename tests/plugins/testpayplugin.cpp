@@ -58,10 +58,12 @@ bool TestPayPlugin::setOutgoingMessageReceiver(QObject*, const char*)
     return false;
 }
 
-void TestPayPlugin::setBoxInfo(const BoxInfo&)
+void TestPayPlugin::setBoxInfo(const PELMARK_PREPEND_NAMESPACE(BoxInfo) &)
 { }
 
-IPayWidget* TestPayPlugin::widget(Provider*, const Currency&, SessionManager*)
+IPayWidget* TestPayPlugin::widget(PELMARK_PREPEND_NAMESPACE(Provider) *,
+                                  const PELMARK_PREPEND_NAMESPACE(Currency) &,
+                                  PELMARK_PREPEND_NAMESPACE(SessionManager) *)
 {
     return nullptr;
 }

@@ -29,6 +29,7 @@ private slots:
     void emptyOrMissingFolder();
     void initScansThePluginsPath();
     void rescanReplacesTheMap();
+    void pluginBuildIsLoaded();
 
 private:
     QString pluginsFolder() const { return m_dir->path() + QStringLiteral("/plugins"); }
@@ -263,6 +264,22 @@ void TestPlugins::rescanReplacesTheMap()
     controller.initFrom(pluginsFolder());
     QVERIFY(controller.hasPlugin(7));
     QVERIFY(!controller.hasPlugin(9));
+}
+
+void TestPlugins::pluginBuildIsLoaded()
+{
+    // Built like the payment plug-in: its own namespace for the shared types, hidden symbols.
+    put(QStringLiteral(TEST_PLUGIN_PLUGINBUILD), QStringLiteral("libzpay.so"));
+    put(QStringLiteral(TEST_PLUGIN_ONE), QStringLiteral("libone.so"));
+    PluginsController controller;
+    controller.initFrom(pluginsFolder());
+    QVERIFY(controller.hasPlugin(21));
+    IPayByProvider* plugin = controller.pluginForProvider(21);
+    QVERIFY(plugin);
+    QCOMPARE(plugin->providerIds(), QSet<qint64>{21});
+    QCOMPARE(plugin->version(), QStringLiteral("testpay_pluginbuild"));
+    QCOMPARE(plugin->pluginNumber(), 100);
+    QCOMPARE(controller.plugins().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPlugins)

@@ -1,6 +1,6 @@
 #include "userdataprotection.h"
 
-#include "qtlogger.h"
+#include "filesafety.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,9 +27,7 @@ constexpr int kTagSize = 16;
 // Bound to every sealed value, so that data sealed for another purpose does not open.
 constexpr char kAssociatedData[] = "Quorvex user data protection v1";
 
-const QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-const QFileDevice::Permissions kOwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QFileDevice::Permissions kOwnerOnlyFile = FileSafety::kPrivateFilePermissions;
 
 QMutex& keyMutex()
 {
@@ -77,7 +75,7 @@ bool readKey(const QString& path, QByteArray* key, QString* error)
                  tr("The protection key file %1 holds no valid key").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (info.permissions() & ~(kOwnerOnlyFile | QFileDevice::ReadUser | QFileDevice::WriteUser)) {
+    if (info.permissions() & ~kOwnerOnlyFile) {
         // Others could read it: take the rights away again and say so.
         qWarning() << "The protection key file" << QDir::toNativeSeparators(path)
                    << "was accessible to other users; its permissions are reset to the owner only";
@@ -91,10 +89,8 @@ bool readKey(const QString& path, QByteArray* key, QString* error)
 bool createKey(const QString& path, QByteArray* key, QString* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!makePath(folder, kOwnerOnlyFolder)) {
-        setError(error, tr("Can't create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    if (!FileSafety::makeFolder(folder, true, error))
         return false;
-    }
     QByteArray fresh(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), kKeySize) != 1) {
         setError(error, tr("The system gave no random key"));
