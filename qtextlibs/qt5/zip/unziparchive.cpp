@@ -1,5 +1,6 @@
 #include "unziparchive.h"
 
+#include "filesafety.h"
 #include "zipentryrules.h"
 
 #include <QDebug>
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr qint64 kChunkSize = 64 * 1024;
-
-const QFileDevice::Permissions kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-    | QFileDevice::ExeOther;
-const QFileDevice::Permissions kFilePermissions
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool isInside(const QString& canonicalPath, const QString& canonicalRoot)
 {
@@ -45,7 +40,7 @@ UnZip::ErrorCode makeFolder(const QString& path)
         qWarning() << "unzip: cannot create folder" << path;
         return UnZip::CreateDirFailed;
     }
-    QFile::setPermissions(path, kFolderPermissions);
+    QFile::setPermissions(path, FileSafety::kFolderPermissions);
     return UnZip::Ok;
 }
 
@@ -189,7 +184,7 @@ public:
             qWarning() << "unzip: cannot save" << filePath << out.errorString();
             return UnZip::WriteFailed;
         }
-        QFile::setPermissions(filePath, kFilePermissions);
+        QFile::setPermissions(filePath, FileSafety::kFilePermissions);
         return UnZip::Ok;
     }
 };
@@ -252,11 +247,10 @@ UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
         return CreateDirFailed;
     const QString absTarget = QDir::cleanPath(QFileInfo(dirPath).absoluteFilePath());
     if (!QFileInfo(absTarget).isDir()) {
-        if (!QDir().mkpath(absTarget)) {
+        if (!FileSafety::makeFolder(absTarget)) {
             qWarning() << "unzip: cannot create target folder" << absTarget;
             return CreateDirFailed;
         }
-        QFile::setPermissions(absTarget, kFolderPermissions);
     }
     const QString root = QFileInfo(absTarget).canonicalFilePath();
     if (root.isEmpty())

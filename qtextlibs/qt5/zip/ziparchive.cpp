@@ -1,5 +1,7 @@
 #include "ziparchive.h"
 
+#include "filesafety.h"
+
 #include "zipentryrules.h"
 
 #include <QDebug>
@@ -20,8 +22,6 @@ namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
 constexpr quint32 kMsDosDirectoryAttribute = 0x10;
 constexpr qint64 kZip64Threshold = 0xffff0000LL;
-const QFileDevice::Permissions kArchivePermissions
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct PendingEntry
 {
@@ -327,8 +327,9 @@ Zip::ErrorCode Zip::closeArchive()
         return WriteFailed;
     }
     // Never wider than 0644; a stricter file that was replaced keeps its stricter bits.
-    const QFileDevice::Permissions permissions
-        = d->replacedPermissions ? (d->replacedPermissions & kArchivePermissions) : kArchivePermissions;
+    const QFileDevice::Permissions permissions = d->replacedPermissions
+        ? (d->replacedPermissions & FileSafety::kFilePermissions)
+        : FileSafety::kFilePermissions;
     QFile::setPermissions(d->targetPath, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->file.reset();
     d->targetPath.clear();

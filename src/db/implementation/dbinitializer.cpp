@@ -1,5 +1,6 @@
 #include "dbinitializer.h"
 
+#include "dbtransaction.h"
 #include "qtlogger.h"
 
 #include <QDebug>
@@ -156,15 +157,15 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
 {
     if (!db)
         return false;
-    const bool began = db->transaction();
+    DbTransaction transaction(*db);
     const QStringList segments = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
-    qDebug() << segments;
+    qDebug() << logLines(segments);
 
     bool failed = false;
     for (const QString& segment : segments) {
         if (segment.size() < kMinimalSegmentLength)
             continue;
-        if (!began) {
+        if (!transaction.began()) {
             failed = true;
             break;
         }
@@ -175,15 +176,16 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
         if (!query.exec(statement)) {
             QString text = segment;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            qWarning() << text.split(QLatin1Char('\n'));
-            qCritical() << query.lastError();
+            qWarning() << logLines(text.split(QLatin1Char('\n')));
+            DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
             failed = true;
             break;
         }
     }
-    if (!failed && began && db->commit())
+    if (!failed && transaction.began() && transaction.commit())
         return true;
-    qCritical() << db->lastError();
-    db->rollback();
+    // The script is rolled back whole when the transaction ends here.
+    DB_LOG_ERROR(QtCriticalMsg, QString(),
+                 failed || !transaction.began() ? db->lastError() : transaction.commitError());
     return false;
 }

@@ -1,6 +1,7 @@
 #include "filedescriptorscontroller.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -63,7 +64,7 @@ bool FileDescriptorsController::load(const QString& filter, const QVariantMap& b
     for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
         query.bindValue(it.key(), it.value());
     if (!query.exec()) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     while (query.next()) {
@@ -140,11 +141,11 @@ bool FileDescriptorsController::save(const QVariantMap& values, bool transaction
 {
     if (connector.isNull())
         return false;
-    QSqlDatabase db = connector->db;
-    if (transaction && !db.transaction())
+    DbTransaction own(connector->db, transaction);
+    if (transaction && !own.began())
         return false;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(connector->db);
         query.prepare(
             QStringLiteral("insert or replace into fileDescriptors(id, dealerId, kindId, name, title, url, "
                            "dataHash, dataSize) values(:id, :dealerId, :kindId, :name, :title, :url, "
@@ -155,15 +156,12 @@ bool FileDescriptorsController::save(const QVariantMap& values, bool transaction
             query.bindValue(QLatin1Char(':') + key, values.value(key));
         }
         if (!query.exec()) {
-            qCritical() << query.lastError();
-            if (transaction)
-                db.rollback();
+            DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
             return false;
         }
     }
-    if (transaction && !db.commit()) {
-        qCritical() << db.lastError();
-        db.rollback();
+    if (!own.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, QString(), own.commitError());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "filedescriptorscontroller.h"
 #include "providersupdatemanagerutils.h"
 #include "qtlogger.h"
@@ -32,15 +33,15 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     if (m_connector.isNull())
         return false;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.began())
         return false;
 
     FileDescriptorsController descriptors(m_connector.data(), this);
     QSqlQuery query(db);
 
     if (!query.exec(QStringLiteral("delete from formProfiles"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
@@ -121,14 +122,12 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     query.prepare(QStringLiteral("update boxinfo set formProfileId = :formProfileId"));
     query.bindValue(QStringLiteral(":formProfileId"), formProfileId);
     if (!query.exec()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
-    if (!db.commit()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
-        db.rollback();
+    if (!transaction.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
         return false;
     }
 

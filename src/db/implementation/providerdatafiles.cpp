@@ -4,6 +4,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "fixnumber.h"
 #include "providersupdatemanagerutils.h"
 
@@ -70,16 +71,22 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
 
 bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
 {
-    if (!connected())
+    m_errorString.clear();
+    if (!connected()) {
+        setDatabaseError(QString());
         return false;
+    }
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.began()) {
+        setDatabaseError(db.lastError().text());
         return false;
+    }
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select id, name from groups"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return false;
     }
     QHash<qint64, QString> groupNames;
@@ -90,8 +97,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     // as a downloaded page carries them.
     if (!query.exec(QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, "
                                    "lastValue from barcodes order by id"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return false;
     }
     QHash<qint64, QList<BarcodeItem>> barcodeItems;
@@ -109,8 +116,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     }
 
     if (!query.exec(QStringLiteral("select * from providers"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return false;
     }
     QJsonArray providers;
@@ -138,8 +145,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             qCritical().noquote().nospace() << tr("Providers file not written: the parameters of provider %1 "
                                                   "could not be read")
                                                    .arg(providerId);
+            m_errorString = tr("The parameters of provider %1 could not be read.").arg(providerId);
             query.finish();
-            db.rollback();
             return false;
         }
         QJsonArray parameters;
@@ -160,21 +167,23 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         providers.append(object);
     }
     query.finish();
-    if (!db.commit())
-        db.rollback();
+    transaction.commit();  // a failed commit is rolled back; the rows are read either way
 
     return writeJsonFile(fileName, QJsonDocument(providers).toJson(QJsonDocument::Indented));
 }
 
 void ProvidersUpdateManager::updateProvidersFromFile(const QString& fileName)
 {
+    m_errorString.clear();
     if (!connected()) {
         qWarning().noquote().nospace() << tr("Database error");
+        setDatabaseError(QString());
         return;
     }
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("select count(id) from providers")) || !query.next()) {
-        qWarning().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        DB_LOG_ERROR(QtWarningMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return;
     }
     const qint64 count = query.value(0).toLongLong();
