@@ -101,6 +101,8 @@ private slots:
     void migrationTwiceFails();
     void createWithEmptyScript();
     void updateWithoutScript();
+    void failureReasons_data();
+    void failureReasons();
 
     void applyScript_data();
     void applyScript();
@@ -755,6 +757,72 @@ void TestDb::createWithEmptyScript()
     QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
     QVERIFY(!initializer.createDatabase(&db, path));
     QCOMPARE(scalar(db, "PRAGMA journal_mode").toString().toLower(), QStringLiteral("delete"));
+}
+
+// Opening and migrating offer the reason of a failure, naming the file natively.
+void TestDb::failureReasons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("database folder blocked by a file") << "folderBlocked";
+    QTest::newRow("database file is a folder") << "fileIsFolder";
+    QTest::newRow("missing creation script") << "missingScript";
+    QTest::newRow("empty creation script") << "emptyScript";
+    QTest::newRow("failing migration statement") << "failingStatement";
+}
+
+void TestDb::failureReasons()
+{
+    QFETCH(QString, action);
+    QTemporaryDir dir;
+    QString reason;
+    QString named;
+    if (action == "folderBlocked") {
+        QFile blocker(dir.filePath("db"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv(AppFolders::kOverrideVariable, dir.path().toUtf8());
+        QTest::ignoreMessage(QtCriticalMsg, "Can't create the database directory");
+        DbConnector connector(false, nullptr);
+        reason = connector.errorString();
+        named = dir.filePath("db");
+    } else if (action == "fileIsFolder") {
+        qputenv(AppFolders::kOverrideVariable, dir.path().toUtf8());
+        QVERIFY(QDir().mkpath(DbConnector::getDatabasePath() + "/inner"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("opening error"));
+        DbConnector connector(false, nullptr);
+        QVERIFY(!connector.db.isOpen());
+        reason = connector.errorString();
+        named = DbConnector::getDatabasePath();
+    } else {
+        DbConnector connector(false, nullptr);
+        QVERIFY(connector.errorString().isEmpty());
+        DbInitializer initializer;
+        QSqlDatabase db = connector.db;
+        if (action == "missingScript") {
+            named = dir.filePath("missing.sql");
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not open file"));
+            QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
+            QVERIFY(!initializer.createDatabase(&db, named));
+        } else if (action == "emptyScript") {
+            named = dir.filePath("empty.sql");
+            QFile file(named);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
+            QVERIFY(!initializer.createDatabase(&db, named));
+        } else {
+            named = db.databaseName();
+            QVERIFY(!initializer.applyScript(&db,
+                                             "create table kept (a integer);;\n"
+                                             "insert into nosuchtable values (1);;"));
+            QVERIFY(!db.tables().contains("kept"));
+        }
+        reason = initializer.errorString();
+        // A later success clears the reason.
+        QVERIFY(initializer.applyScript(&db, "create table later (a integer);;"));
+        QVERIFY(initializer.errorString().isEmpty());
+    }
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(QDir::cleanPath(named))), qPrintable(reason));
 }
 
 void TestDb::updateWithoutScript()

@@ -103,11 +103,14 @@ QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& nam
 void DbConnector::init()
 {
     // The folder is never writable by group or others.
-    if (!FileSafety::makeFolder(getDatabaseDir())) {
+    if (!FileSafety::makeFolder(getDatabaseDir(), false, &lastErrorText)) {
         qCritical().noquote() << tr("Can't create the database directory");
         return;
     }
     db = createConnection(readOnly, objectName());
+    if (!db.isOpen())
+        lastErrorText = tr("Cannot open the database %1: %2")
+                            .arg(QDir::toNativeSeparators(db.databaseName()), db.lastError().text());
     const int users = (connectionUsers->hasLocalData() ? connectionUsers->localData() : 0) + 1;
     connectionUsers->setLocalData(users);
     counted = true;

@@ -4,6 +4,7 @@
 #include "qtlogger.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,9 +37,12 @@ DbInitializer::DbInitializer(QObject* parent)
 
 QString DbInitializer::getScript(QString path)
 {
+    m_errorString.clear();
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         qCritical().noquote() << tr("Can not open file %1 (%2)").arg(path, file.errorString());
+        m_errorString = tr("Cannot read the database script %1: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString());
         return QString();
     }
     // The scripts are UTF-8 whatever the locale; a byte-order mark is honoured.
@@ -61,18 +65,34 @@ bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
     }
     const QSqlError error = db ? db->lastError() : QSqlError();
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    noDatabaseOrScript(db, scriptPath);
     return false;
+}
+
+void DbInitializer::noDatabaseOrScript(const QSqlDatabase* db, const QString& scriptPath)
+{
+    if (!m_errorString.isEmpty())
+        return;  // the script could not be read
+    if (!db || !db->isOpen())
+        m_errorString = tr("Cannot open the database %1: %2")
+                            .arg(QDir::toNativeSeparators(db ? db->databaseName() : QString()),
+                                 db ? db->lastError().text() : QString());
+    else
+        m_errorString = tr("The database script %1 is empty.").arg(QDir::toNativeSeparators(scriptPath));
 }
 
 bool DbInitializer::updateDatabase(QSqlDatabase* db, qint32 version)
 {
     const QString script = getScript(QStringLiteral("://resources/sql/md_%1.sql").arg(version));
-    if (script.isEmpty())
+    if (script.isEmpty()) {
+        m_errorString.clear();  // no script for this version: nothing to migrate
         return true;
+    }
     if (db && (db->isOpen() || db->open()))
         return applyScript(db, script);
     const QSqlError error = db ? db->lastError() : QSqlError();
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    noDatabaseOrScript(db, QString());
     return false;
 }
 
@@ -155,8 +175,11 @@ QString DbInitializer::statementOfSegment(const QString& segment)
 
 bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
 {
-    if (!db)
+    m_errorString.clear();
+    if (!db) {
+        m_errorString = tr("No database was given.");
         return false;
+    }
     DbTransaction transaction(*db);
     const QStringList segments = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
     qDebug() << logLines(segments);
@@ -178,6 +201,8 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             qWarning() << logLines(text.split(QLatin1Char('\n')));
             DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+            m_errorString = tr("The database %1 could not be brought up to date: %2")
+                                .arg(QDir::toNativeSeparators(db->databaseName()), query.lastError().text());
             failed = true;
             break;
         }
@@ -185,6 +210,10 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
     if (!failed && transaction.began() && transaction.commit())
         return true;
     // The script is rolled back whole when the transaction ends here.
+    if (m_errorString.isEmpty())
+        m_errorString = tr("The database %1 could not be brought up to date: %2")
+                            .arg(QDir::toNativeSeparators(db->databaseName()),
+                                 (transaction.began() ? transaction.commitError() : db->lastError()).text());
     DB_LOG_ERROR(QtCriticalMsg, QString(),
                  failed || !transaction.began() ? db->lastError() : transaction.commitError());
     return false;

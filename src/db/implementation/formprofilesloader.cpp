@@ -31,6 +31,16 @@ bool maxId(QSqlQuery& query, const QString& sql, qint64& result)
 
 }  // namespace
 
+void FormProfilesLoader::readFailed(const QSqlError& error)
+{
+    m_errorString = tr("The form profiles could not be read from the local database: %1").arg(error.text());
+}
+
+void FormProfilesLoader::writeFailed(const QSqlError& error)
+{
+    m_errorString = tr("The form profile could not be saved in the local database: %1").arg(error.text());
+}
+
 FormProfilesLoader::FormProfilesLoader(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(false, this))
@@ -53,11 +63,13 @@ int FormProfilesLoader::profilesCount()
 
 bool FormProfilesLoader::loadProfiles(bool withRemoved)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return false;
     QSqlQuery query(connector->db);
     if (!query.exec(QStringLiteral("select * from formProfiles"))) {
         DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+        readFailed(query.lastError());
         return false;
     }
     cache.clear();
@@ -96,6 +108,7 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
         DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+        readFailed(query.lastError());
         return false;
     }
     QList<ProviderFormProfileItem> items;
@@ -167,6 +180,7 @@ bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile
 
 bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
 {
+    m_errorString.clear();
     if (connector.isNull() || profile.id() == 0)
         return false;
     // All statements in one transaction: a failure leaves the stored profile as it was.
@@ -187,26 +201,31 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
     if (!query.exec()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return false;
     }
     return true;
@@ -219,6 +238,7 @@ bool FormProfilesLoader::createNewRootProfile()
 
 bool FormProfilesLoader::createNewProfileOrGroup(bool root)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return false;
     DbTransaction transaction(connector->db);
@@ -226,6 +246,7 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -240,11 +261,13 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
     if (!query.exec()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return false;
     }
     return true;
@@ -252,6 +275,7 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
 
 qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return 0;
     DbTransaction transaction(connector->db);
@@ -259,6 +283,7 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     const qint64 newId = highest + kProfileIdStep;
@@ -278,11 +303,13 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
     if (!query.exec()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return -1;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
@@ -290,15 +317,18 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
     if (!query.exec()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     if (!insertItems(query, profile, newId, itemIdCounter, false)) {
         DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return -1;
     }
     query.finish();
     if (!transaction.commit()) {
         DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return -1;
     }
     return newId;
