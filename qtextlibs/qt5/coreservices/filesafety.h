@@ -9,6 +9,10 @@
 // - a JSON file that could not be read or parsed is remembered and never overwritten by
 //   the empty state that the failed read left, as long as it lies at its path.
 //
+// The logger lies below the core services and keeps makePath, the folder function that
+// makeFolder uses, with its own spelling of the 0755 folder rule (defaultFolderPermissions;
+// a test holds the two equal).
+//
 // Failures return false (or an empty result) and offer the reason as a translated text
 // that names the file with native separators. Nothing here logs: callers log the failure
 // in their own words.

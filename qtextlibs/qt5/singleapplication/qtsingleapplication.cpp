@@ -58,10 +58,8 @@ QString findPrivateLockFolder()
 #ifdef Q_OS_UNIX
     fallback += QLatin1Char('-') + QString::number(::geteuid());
 #endif
-    if (!QFileInfo::exists(fallback)) {
-        QDir().mkdir(fallback);
-        QFile::setPermissions(fallback, FileSafety::kPrivateFolderPermissions);
-    }
+    if (!QFileInfo::exists(fallback))
+        FileSafety::makeFolder(fallback, true);
     if (isPrivateFolder(fallback))
         return fallback;
     qWarning() << "single instance: no private folder for the lock file";
