@@ -71,23 +71,15 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
 
 bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
 {
-    m_errorString.clear();
-    if (!connected()) {
-        setDatabaseError(QString());
-        return false;
-    }
     QSqlDatabase db = database();
     DbTransaction transaction(db);
-    if (!transaction.began()) {
-        setDatabaseError(db.lastError().text());
+    if (!beginExport(transaction))
         return false;
-    }
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select id, name from groups"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
-        setDatabaseError(query.lastError().text());
-        return false;
+        return setDatabaseError(query.lastError().text());
     }
     QHash<qint64, QString> groupNames;
     while (query.next())
@@ -98,8 +90,7 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     if (!query.exec(QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, "
                                    "lastValue from barcodes order by id"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
-        setDatabaseError(query.lastError().text());
-        return false;
+        return setDatabaseError(query.lastError().text());
     }
     QHash<qint64, QList<BarcodeItem>> barcodeItems;
     while (query.next()) {
@@ -117,8 +108,7 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
 
     if (!query.exec(QStringLiteral("select * from providers"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
-        setDatabaseError(query.lastError().text());
-        return false;
+        return setDatabaseError(query.lastError().text());
     }
     QJsonArray providers;
     while (query.next()) {

@@ -65,10 +65,21 @@ bool ProvidersUpdateManager::commitWriterTransaction(DbTransaction& transaction)
     return false;
 }
 
-void ProvidersUpdateManager::setDatabaseError(const QString& text)
+bool ProvidersUpdateManager::setDatabaseError(const QString& text)
 {
     m_errorString = text.isEmpty() ? tr("The local database is not open.")
                                    : tr("The local database could not be read: %1").arg(text);
+    return false;
+}
+
+bool ProvidersUpdateManager::beginExport(const DbTransaction& transaction)
+{
+    m_errorString.clear();
+    if (!connected())
+        return setDatabaseError(QString());
+    if (!transaction.began())
+        return setDatabaseError(database().lastError().text());
+    return true;
 }
 
 bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert)

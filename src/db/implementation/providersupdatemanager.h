@@ -116,9 +116,11 @@ private:
     bool writeJsonFile(const QString& fileName, const QByteArray& json);
     QVariantList readJsonList(const QString& fileName, const QString& fileErrorText, bool* ok);
 
-    // The reason of a failed export or import; set when the database is not open or
-    // cannot be read.
-    void setDatabaseError(const QString& text);
+    // The reason of a failed export or import when the database is not open (an empty
+    // text) or cannot be read; returns false.
+    bool setDatabaseError(const QString& text);
+    // Clears the reason and checks the connection and the transaction an export reads in.
+    bool beginExport(const DbTransaction& transaction);
 
     QPointer<DbConnector> m_connector;
     QString m_errorString;

@@ -65,23 +65,15 @@ void ProvidersUpdateManager::updateTableFromFile(const QString& table, const QSt
 
 bool ProvidersUpdateManager::exportTableToFile(const QString& table, const QString& fileName)
 {
-    m_errorString.clear();
-    if (!connected()) {
-        setDatabaseError(QString());
-        return false;
-    }
     QSqlDatabase db = database();
     DbTransaction transaction(db);
-    if (!transaction.began()) {
-        setDatabaseError(db.lastError().text());
+    if (!beginExport(transaction))
         return false;
-    }
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from %1").arg(table))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
-        setDatabaseError(query.lastError().text());
-        return false;
+        return setDatabaseError(query.lastError().text());
     }
     QJsonArray rows;
     while (query.next()) {
