@@ -4,6 +4,7 @@
 #include "appsession.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtransaction.h"
 #include "objversioncontroller.h"
 #include "usercachesettings.h"
 
@@ -103,6 +104,8 @@ private slots:
     void updateWithoutScript();
     void failureReasons_data();
     void failureReasons();
+    void transactionGuard_data();
+    void transactionGuard();
 
     void applyScript_data();
     void applyScript();
@@ -823,6 +826,47 @@ void TestDb::failureReasons()
         QVERIFY(initializer.errorString().isEmpty());
     }
     QVERIFY2(reason.contains(QDir::toNativeSeparators(QDir::cleanPath(named))), qPrintable(reason));
+}
+
+// The guard of the layer's writes: what it began is rolled back unless committed; inside
+// a caller's transaction it begins nothing and leaves the ending to the caller.
+void TestDb::transactionGuard_data()
+{
+    QTest::addColumn<bool>("outer");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("committed") << false << true << 1;
+    QTest::newRow("left without commit") << false << false << 0;
+    QTest::newRow("inside a caller's transaction, committed by the caller") << true << true << 1;
+    QTest::newRow("inside a caller's transaction, rolled back by the caller") << true << false << 0;
+}
+
+void TestDb::transactionGuard()
+{
+    QFETCH(bool, outer);
+    QFETCH(bool, commit);
+    QFETCH(int, rowsAfter);
+    DbConnector connector(false, nullptr);
+    QSqlDatabase db = connector.db;
+    QSqlQuery(db).exec("create table guarded (a integer)");
+    if (outer)
+        QVERIFY(db.transaction());
+    {
+        DbTransaction transaction(db);
+        QCOMPARE(transaction.began(), !outer);
+        QVERIFY(QSqlQuery(db).exec("insert into guarded values (1)"));
+        if (commit || outer)
+            QVERIFY(transaction.commit());
+        QVERIFY(!transaction.commitError().isValid());
+    }
+    if (outer) {
+        QCOMPARE(scalar(db, "select count(*) from guarded").toInt(), 1);  // the caller's still runs
+        QVERIFY(commit ? db.commit() : db.rollback());
+    }
+    QCOMPARE(scalar(db, "select count(*) from guarded").toInt(), rowsAfter);
+    // Without a begun transaction of its own nothing is left open.
+    QVERIFY(db.transaction());
+    QVERIFY(db.rollback());
 }
 
 void TestDb::updateWithoutScript()
