@@ -2,6 +2,7 @@
 
 #include "filesafety.h"
 #include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -40,29 +41,20 @@ AnimationReferences::AnimationReferences(QObject* parent)
 bool AnimationReferences::load(const QString& path)
 {
     m_filePath = path;
-    FileSafety::JsonDocumentFile file(path);
-    QJsonObject object;
-    const FileSafety::JsonDocumentFile::Result result = file.load(&object);
+    SkinJsonFile file(path, "animation references", true);
+    QVariantMap map;
+    const bool read = file.read(&map);
     m_errorString = file.errorString();
-    switch (result) {
-    case FileSafety::JsonDocumentFile::Result::Missing:
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Missing) {
         m_errorString = tr("The animation references %1 do not exist.").arg(QDir::toNativeSeparators(path));
         return false;
-    case FileSafety::JsonDocumentFile::Result::Unreadable:
-        qWarning() << "Can't read the animation references" << path << ":" << file.errorDetail()
-                   << "- the file is kept as it is";
-        return false;
-    case FileSafety::JsonDocumentFile::Result::Broken:
-        qWarning() << "The animation references" << path << "do not parse:" << file.errorDetail()
-                   << "- the file is kept as it is";
-        m_references.clear();
-        return false;
-    case FileSafety::JsonDocumentFile::Result::Empty:
-    case FileSafety::JsonDocumentFile::Result::Ok:
-        break;
     }
-    fromMap(object.toVariantMap());
-    return true;
+    // A file that does not open keeps the bindings; one that does not parse empties them.
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Broken)
+        m_references.clear();
+    else if (read)
+        fromMap(map);
+    return read;
 }
 
 bool AnimationReferences::save()
@@ -71,15 +63,9 @@ bool AnimationReferences::save()
         m_errorString = tr("The animation references have no file yet.");
         return false;
     }
-    FileSafety::JsonDocumentFile file(m_filePath);
-    const bool kept = file.mustKeep();
+    SkinJsonFile file(m_filePath, "animation references", true);
     const bool saved = file.save(QJsonDocument::fromVariant(toMap()));
     m_errorString = file.errorString();
-    if (!saved && kept)
-        qWarning() << "The animation references" << m_filePath
-                   << "could not be read when the skin was loaded; they are not overwritten";
-    else if (!saved)
-        qWarning() << "Can't write" << m_filePath << ":" << file.errorDetail();
     return saved;
 }
 

@@ -3,6 +3,7 @@
 #include "filesafety.h"
 #include "qtlogger.h"
 #include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -156,19 +157,12 @@ bool TerminalTheme::readStyles()
     m_customStyles.clear();
     m_widgetCustomStyles.clear();
 
-    const QString filePath = m_path + Keys::kStylesFile;
-    JsonDocumentFile file(filePath);
+    SkinJsonFile file(m_path + Keys::kStylesFile, "styles", true);
     QJsonObject object;
     bool ok = true;
     switch (file.load(&object, JsonDocumentFile::CutAtNul)) {
     case JsonDocumentFile::Result::Unreadable:
-        qWarning() << "Can't read the styles" << filePath << ":" << file.errorDetail()
-                   << "- the file is kept as it is";
-        ok = false;
-        break;
     case JsonDocumentFile::Result::Broken:
-        qWarning() << "The styles" << filePath << "do not parse:" << file.errorDetail()
-                   << "- the file is kept as it is";
         ok = false;
         break;
     case JsonDocumentFile::Result::Missing:
@@ -230,7 +224,6 @@ bool TerminalTheme::save()
         m_errorString = tr("The skin has no folder yet; its styles are not saved.");
         return false;
     }
-    JsonDocumentFile file(filePath);
     QVariantMap bindings;
     for (auto it = m_widgetCustomStyles.cbegin(); it != m_widgetCustomStyles.cend(); ++it)
         bindings.insert(it.key(), it.value());
@@ -239,14 +232,9 @@ bool TerminalTheme::save()
     map.insert(Keys::kSubStyles, stylesToMap(m_subStyles));
     map.insert(Keys::kCustomStyles, stylesToMap(m_customStyles));
     map.insert(Keys::kWidgetCustomStyles, bindings);
-    const bool kept = file.mustKeep();
+    SkinJsonFile file(filePath, "styles", true);
     if (file.save(QJsonDocument::fromVariant(map)))
         return true;
-    if (kept)
-        qWarning() << "The styles" << filePath
-                   << "could not be read when the skin was loaded; they are not overwritten";
-    else
-        qWarning() << "Can't write" << filePath << ":" << file.errorDetail();
     m_errorString = file.errorString();
     return false;
 }

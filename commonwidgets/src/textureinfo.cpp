@@ -2,6 +2,7 @@
 
 #include "filesafety.h"
 #include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -178,41 +179,23 @@ void TextureInfo::fromMap(const QVariantMap& map)
 
 bool TextureInfo::load()
 {
-    FileSafety::JsonDocumentFile file(m_filePath);
-    QJsonObject object;
-    const FileSafety::JsonDocumentFile::Result result = file.load(&object);
+    SkinJsonFile file(m_filePath, "texture description", false);
+    QVariantMap map;
+    const bool read = file.read(&map);
     m_errorString = file.errorString();
-    switch (result) {
-    case FileSafety::JsonDocumentFile::Result::Missing:
-        return true;
-    case FileSafety::JsonDocumentFile::Result::Unreadable:
-        qWarning() << "Can't read the texture description" << m_filePath << ":" << file.errorDetail()
-                   << "- the file is kept as it is";
-        return false;
-    case FileSafety::JsonDocumentFile::Result::Broken:
-        qWarning() << "The texture description" << m_filePath << "does not parse:" << file.errorDetail()
-                   << "- the file is kept as it is";
+    // A missing file changes nothing; a broken one leaves the set empty.
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Broken)
         m_files.clear();
-        return false;
-    case FileSafety::JsonDocumentFile::Result::Empty:
-    case FileSafety::JsonDocumentFile::Result::Ok:
-        break;
-    }
-    fromMap(object.toVariantMap());
-    return true;
+    else if (read && file.result() != FileSafety::JsonDocumentFile::Result::Missing)
+        fromMap(map);
+    return read;
 }
 
 bool TextureInfo::save() const
 {
-    FileSafety::JsonDocumentFile file(m_filePath);
-    const bool kept = file.mustKeep();
+    SkinJsonFile file(m_filePath, "texture description", false);
     const bool saved = file.save(QJsonDocument::fromVariant(toMap()));
     m_errorString = file.errorString();
-    if (!saved && kept)
-        qWarning() << "The texture description" << m_filePath
-                   << "could not be read when the skin was loaded; it is not overwritten";
-    else if (!saved)
-        qWarning() << "Can't write" << m_filePath << ":" << file.errorDetail();
     return saved;
 }
 

@@ -76,19 +76,25 @@ QString resolveInside(const QString& folder, const QString& name)
 }
 
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error,
-                     QFileDevice::Permissions allowed)
+                     QFileDevice::Permissions allowed, WriteStep* failedStep)
 {
+    WriteStep step = WriteStep::Open;
     auto fail = [&](const QString& reason) {
         if (error)
             *error = reason;
+        if (failedStep)
+            *failedStep = step;
         return false;
     };
+    if (failedStep)
+        *failedStep = WriteStep::None;
     if (path.isEmpty())
         return fail(tr("No file name was given."));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(tr("Cannot open %1 for writing: %2").arg(nativeName(path), file.errorString()));
+    step = WriteStep::Write;
     // QSaveFile gives the temporary file the permissions of the file it replaces, or those
     // that the umask leaves; whatever they are, no bit beyond the allowed ones stays.
     const QFileDevice::Permissions current = file.permissions();
@@ -99,6 +105,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
         file.cancelWriting();
         return fail(tr("Cannot write %1: %2").arg(nativeName(path), reason));
     }
+    step = WriteStep::Commit;
     if (!file.commit())
         return fail(tr("Cannot save %1: %2").arg(nativeName(path), file.errorString()));
     if (error)

@@ -9,6 +9,10 @@
 // - a JSON file that could not be read or parsed is remembered and never overwritten by
 //   the empty state that the failed read left, as long as it lies at its path.
 //
+// The logger lies below the core services and keeps makePath, the folder function that
+// makeFolder uses, with its own spelling of the 0755 folder rule (defaultFolderPermissions;
+// a test holds the two equal).
+//
 // Failures return false (or an empty result) and offer the reason as a translated text
 // that names the file with native separators. Nothing here logs: callers log the failure
 // in their own words.
@@ -49,12 +53,15 @@ bool isPlainFileName(const QString& name);
 // outside the folder.
 QString resolveInside(const QString& folder, const QString& name);
 
+// The step of writeFileAtomic that failed, for callers whose log tells them apart.
+enum class WriteStep { None, Open, Write, Commit };
+
 // Writes the bytes as the whole content of the file through QSaveFile: the file is
 // replaced whole or left as it was. The written file gets at most the given permissions
 // (an existing file keeps its own bits where they are stricter). False, with the reason
 // in *error when given, when the path is empty or the file could not be written.
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr,
-                     QFileDevice::Permissions allowed = kFilePermissions);
+                     QFileDevice::Permissions allowed = kFilePermissions, WriteStep* failedStep = nullptr);
 
 // Creates the folder with every missing parent (through makePath, the program's folder
 // function); each folder made gets 0755, or 0700 with privateFolder. An existing folder is

@@ -7,6 +7,10 @@
 // those libraries open and close the namespace with these macros, the way Qt's own
 // headers use QT_BEGIN_NAMESPACE.
 //
+// The core services (money numbers with the meta-type "FixNumber", the login session,
+// settings, workers, file safety) are one library that both builds link unchanged: the
+// same classes with the same layouts, outside this namespace.
+//
 // PELMARK_PREPEND_NAMESPACE(Type) names a type of those libraries from outside the
 // namespace, for example in Q_DECLARE_METATYPE: the designer's build registers "Provider",
 // the plug-in's build "PelmarkPlugin::Provider". Text that is stored in files (such as the
