@@ -1,6 +1,6 @@
 #include "formproject.h"
 
-#include "qtlogger.h"
+#include "filesafety.h"
 
 #include <QDebug>
 #include <QDir>
@@ -24,8 +24,9 @@ QString joinPath(const QString& folder, const QString& name)
 QString mediaFolder(const QString& projectDir, const QString& name)
 {
     const QString folder = joinPath(projectDir, name) + QLatin1Char('/');
-    if (!QFileInfo(folder).isDir() && !makePath(folder, defaultFolderPermissions()))
-        qWarning() << "Can't create the project folder" << QDir::toNativeSeparators(folder);
+    QString error;
+    if (!FileSafety::makeFolder(folder, false, &error))
+        qWarning() << "Can't create the project folder" << error;
     return folder;
 }
 

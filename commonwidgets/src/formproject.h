@@ -9,6 +9,7 @@
 //
 // Used from the GUI thread only.
 
+#include "buildlayout.h"
 #include "pelmarknamespace.h"
 #include "providerpluginforms.h"
 #include "standardscreen.h"
@@ -27,6 +28,7 @@ class SessionManager;
 class FormProject : public QObject
 {
     Q_OBJECT
+    PELMARK_LAYOUT_ACCESS
 public:
     explicit FormProject(SessionManager* session, QObject* parent = nullptr);
     ~FormProject() override;

@@ -1,5 +1,7 @@
 #include "sessionmanager.h"
 
+#include "filesafety.h"
+
 #include "formproject.h"
 
 #include <algorithm>
@@ -77,16 +79,7 @@ qint64 replacedLength(const QString& text, const QString& what, const QString& w
 // its resolved path leaves the folder.
 QString fileInside(const QString& folder, const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QString();
-    const QString path = QDir::fromNativeSeparators(folder + name);
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
-    if (canonicalFolder.isEmpty() || canonicalPath.isEmpty()
-        || !canonicalPath.startsWith(canonicalFolder + QLatin1Char('/')))
-        return QString();
-    return path;
+    return FileSafety::resolveInside(folder, name);
 }
 
 }  // namespace

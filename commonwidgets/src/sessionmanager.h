@@ -8,6 +8,7 @@
 //
 // Used from the GUI thread only.
 
+#include "buildlayout.h"
 #include "fixnumber.h"
 #include "pelmarknamespace.h"
 #include "soundcontroller.h"
@@ -26,6 +27,7 @@ class TerminalTheme;
 class SessionManager : public QObject
 {
     Q_OBJECT
+    PELMARK_LAYOUT_ACCESS
 public:
     explicit SessionManager(QObject* parent = nullptr);
     ~SessionManager() override;

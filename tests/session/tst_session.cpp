@@ -2,6 +2,7 @@
 #include "formproject.h"
 #include "sessionmanager.h"
 #include "soundcontroller.h"
+#include "terminaltheme.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -84,6 +85,7 @@ private slots:
     void soundPlayerMadeOnFirstSound();
     void testSound();
     void destroyingSessionLeavesProject();
+    void currentThemeIsTheSkinObject();
 };
 
 void TestSession::initialState()
@@ -785,6 +787,18 @@ void TestSession::destroyingSessionLeavesProject()
     }
     survivor.setViewId(QStringLiteral("paymentView"));
     QCOMPARE(survivor.viewId(), QStringLiteral("paymentView"));
+}
+
+void TestSession::currentThemeIsTheSkinObject()
+{
+    // The session holds the skin of its own build of the library, not a copy.
+    SessionManager session;
+    TerminalTheme theme;
+    session.setCurrentTheme(&theme);
+    QCOMPARE(session.currentTheme(), &theme);
+    QCOMPARE(session.currentTheme()->metaObject()->className(), theme.metaObject()->className());
+    session.setCurrentTheme(nullptr);
+    QVERIFY(!session.currentTheme());
 }
 
 QTEST_MAIN(TestSession)
