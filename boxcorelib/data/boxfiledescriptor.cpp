@@ -9,6 +9,8 @@
 
 #include <utility>
 
+PELMARK_BEGIN_NAMESPACE
+
 namespace {
 
 // The installed loader. The mutex only guards the pointer itself (install and copy);
@@ -175,3 +177,5 @@ bool BoxFileDescriptor::operator==(const BoxFileDescriptor& other) const
         && m_dataHash == other.m_dataHash && m_dataSize == other.m_dataSize && m_localUid == other.m_localUid
         && m_kind == other.m_kind && m_files == other.m_files;  // element by element, in order
 }
+
+PELMARK_END_NAMESPACE

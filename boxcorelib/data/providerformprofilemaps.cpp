@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+PELMARK_BEGIN_NAMESPACE
+
 // The map and JSON forms of form profiles and their items: the upload form that the
 // server receives, the export form in which profiles refer to each other by local unique
 // ids, and the local item form of the project structure tree. The writers translate ids
@@ -318,3 +320,5 @@ QString ProviderFormProfile::toJson(const QMap<qint64, QString>& exportedProfile
 {
     return toJsonText(toVariantMap(exportedProfiles));
 }
+
+PELMARK_END_NAMESPACE

@@ -1,5 +1,6 @@
 #include "basewidgetscontroller.h"
 
+#include "filesafety.h"
 #include "formfilekeys.h"
 #include "formvalues.h"
 #include "namenumbers.h"
@@ -12,7 +13,6 @@
 #include <QGraphicsProxyWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QWidget>
 
@@ -36,64 +36,6 @@ QStringList& formsBeingLoaded()
 {
     static QStringList forms;
     return forms;
-}
-
-// Form files that did not parse: saving over one of them is refused while it lies there.
-QSet<QString>& unparsedForms()
-{
-    static QSet<QString> forms;
-    return forms;
-}
-
-// Reads the file's bytes up to the first NUL as a JSON object. False only when the file
-// does not open; a text that is no JSON object gives an empty map and *broken.
-bool readFormFile(const QString& path, QVariantMap* form, bool* broken, QString* error)
-{
-    *broken = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8(), &parseError);
-    if (document.isObject()) {
-        *form = document.object().toVariantMap();
-        return true;
-    }
-    form->clear();
-    *broken = !bytes.trimmed().isEmpty();
-    *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                          : QStringLiteral("not a JSON object");
-    return true;
-}
-
-bool writeFormFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    // Never writable by group or others, whatever the creation mask allowed.
-    QFile::setPermissions(path,
-                          QFile::permissions(path)
-                              & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    return true;
 }
 
 int gridSizeFrom(const QVariant& value, const char* key)
@@ -124,13 +66,7 @@ QString BaseWidgetsController::formClassName(const QObject* object)
     if (!object)
         return QString();
     QString name = QString::fromLatin1(object->metaObject()->className());
-#ifdef PELMARK_NAMESPACE_PREFIX
     const QLatin1String prefix(PELMARK_NAMESPACE_PREFIX);
-#elif defined(TERMINAL_PLUGIN_BUILD)
-    const QLatin1String prefix("PelmarkPlugin::");
-#else
-    const QLatin1String prefix("");
-#endif
     if (prefix.size() > 0 && name.startsWith(prefix))
         name.remove(0, prefix.size());
     return name;
@@ -250,22 +186,15 @@ bool BaseWidgetsController::saveToFile(const QString& fileName)
         qWarning() << "A form without a file name is not saved";
         return false;
     }
-    const QString path = absolutePath(fileName);
-    if (unparsedForms().contains(path)) {
-        if (QFileInfo::exists(path)) {
-            m_errorString = tr("The form file %1 could not be read when it was opened; it is kept as it is.")
-                                .arg(QDir::toNativeSeparators(path));
-            qWarning() << "The form file" << path
-                       << "did not parse when it was loaded; it is not overwritten";
-            return false;
-        }
-        unparsedForms().remove(path);
-    }
     const QByteArray bytes = QJsonDocument::fromVariant(saveToMap()).toJson(QJsonDocument::Indented);
-    QString error;
-    if (!writeFormFile(path, bytes, &error)) {
-        m_errorString = tr("Can't write the form file %1: %2").arg(QDir::toNativeSeparators(path), error);
-        qWarning() << "Can't write the form file" << path << ":" << error;
+    FileSafety::JsonDocumentFile file(absolutePath(fileName));
+    if (!file.save(bytes)) {
+        m_errorString = file.errorString();
+        if (file.mustKeep())
+            qWarning() << "The form file" << file.path()
+                       << "did not parse when it was loaded; it is not overwritten";
+        else
+            qWarning() << "Can't write the form file" << file.path() << ":" << file.errorDetail();
         return false;
     }
     return true;
@@ -303,24 +232,27 @@ bool BaseWidgetsController::loadFromFile(const QString& fileName)
         return false;
     }
 
-    QVariantMap form;
-    bool broken = false;
-    QString error;
-    if (!readFormFile(path, &form, &broken, &error)) {
-        m_errorString = tr("Can't read the form file %1: %2").arg(QDir::toNativeSeparators(path), error);
-        qWarning() << "Can't read the form file" << path << ":" << error;
+    FileSafety::JsonDocumentFile file(path);
+    QJsonObject object;
+    const FileSafety::JsonDocumentFile::Result result
+        = file.load(&object, FileSafety::JsonDocumentFile::CutAtNul);
+    if (result == FileSafety::JsonDocumentFile::Result::Unreadable
+        || result == FileSafety::JsonDocumentFile::Result::Missing) {
+        m_errorString = file.errorString().isEmpty()
+            ? tr("The form file %1 does not exist.").arg(QDir::toNativeSeparators(path))
+            : file.errorString();
+        qWarning() << "Can't read the form file" << path << ":" << file.errorDetail();
         return false;
     }
-    if (broken) {
-        unparsedForms().insert(path);
-        qWarning() << "The form file" << path << "is not a JSON object (" << error
+    if (result == FileSafety::JsonDocumentFile::Result::Broken) {
+        // Loaded as an empty form; the file is kept from being overwritten.
+        m_errorString = file.errorString();
+        qWarning() << "The form file" << path << "is not a JSON object (" << file.errorDetail()
                    << "); it loads as an empty form and is kept as it is";
-    } else {
-        unparsedForms().remove(path);
     }
 
     loading.append(key);
-    loadFromMap(form);
+    loadFromMap(object.toVariantMap());
     loading.removeLast();
     return true;
 }

@@ -76,7 +76,8 @@ public:
     // forms nest deeper than MaxFormNesting. Text that is no JSON object loads as an empty
     // document and still gives true; the file is then kept from being overwritten.
     bool loadFromFile(const QString& fileName);
-    // The reason of the last failed loadFromFile, saveToFile or save, for the user.
+    // The reason of the last failed loadFromFile, saveToFile or save, for the user; after
+    // a file that loaded as an empty form, why it did.
     QString errorString() const { return m_errorString; }
 
     // Pixel geometry of the widget at that index from its cells; out of range does nothing.

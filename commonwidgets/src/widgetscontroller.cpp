@@ -266,12 +266,7 @@ void WidgetsController::startShowAnimations()
 {
     if (!m_session || !m_session->isAnimationEnabled())
         return;
-#ifdef TERMINAL_PLUGIN_BUILD
-    // TEMPORARY until the skin classes live in the plug-in namespace.
-    ::TerminalTheme* theme = reinterpret_cast<::TerminalTheme*>(m_session->currentTheme());
-#else
     TerminalTheme* theme = m_session->currentTheme();
-#endif
     const QMap<int, int> defaults
         = theme ? theme->animationReferences().animationMap(m_backgroundWidget.data()) : QMap<int, int>();
     QHash<const QGraphicsWidget*, QWidget*> widgetOfProxy;

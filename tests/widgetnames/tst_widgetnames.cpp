@@ -549,7 +549,7 @@ void TestWidgetNames::trailingNumber()
     QFETCH(QString, text);
     QFETCH(int, number);
     QFETCH(QString, numberText);
-    QCOMPARE(PELMARK_PREPEND_NAMESPACE(trailingNumber)(text), number);
+    QCOMPARE(::PELMARK_PREPEND_NAMESPACE(trailingNumber)(text), number);
     QCOMPARE(trailingNumberText(text), numberText);
 }
 
@@ -571,7 +571,7 @@ void TestWidgetNames::removeTrailingNumber()
 {
     QFETCH(QString, text);
     QFETCH(QString, stem);
-    QCOMPARE(PELMARK_PREPEND_NAMESPACE(removeTrailingNumber)(text), stem);
+    QCOMPARE(::PELMARK_PREPEND_NAMESPACE(removeTrailingNumber)(text), stem);
 }
 
 QTEST_MAIN(TestWidgetNames)
