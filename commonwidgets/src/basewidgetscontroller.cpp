@@ -205,6 +205,31 @@ bool BaseWidgetsController::save()
     return saveToFile(m_fileName);
 }
 
+bool BaseWidgetsController::readFormFile(const QString& fileName, QVariantMap* form)
+{
+    form->clear();
+    QJsonObject object;
+    QString detail;
+    const FileSafety::JsonDocumentFile::Result result = FileSafety::JsonDocumentFile::read(
+        absolutePath(fileName), &object, FileSafety::JsonDocumentFile::CutAtNul, nullptr, &detail);
+    switch (result) {
+    case FileSafety::JsonDocumentFile::Result::Ok:
+        *form = object.toVariantMap();
+        return true;
+    case FileSafety::JsonDocumentFile::Result::Empty:
+        return true;
+    case FileSafety::JsonDocumentFile::Result::Broken:
+        qWarning() << "The form file" << fileName << "is not a JSON object (" << detail
+                   << "); it reads as an empty form";
+        return true;
+    case FileSafety::JsonDocumentFile::Result::Missing:
+    case FileSafety::JsonDocumentFile::Result::Unreadable:
+        break;
+    }
+    qWarning() << "Can't read the form file" << fileName << ":" << detail;
+    return false;
+}
+
 bool BaseWidgetsController::loadFromFile(const QString& fileName)
 {
     m_fileName = fileName;
@@ -270,28 +295,35 @@ void BaseWidgetsController::appendPlacement(int x, int y, int x1, int y1, double
     updateWidgetGeometry(m_placements.size() - 1);
 }
 
-void BaseWidgetsController::updateWidgetGeometry(int index)
+QRect BaseWidgetsController::placementGeometry(int index) const
 {
     if (index < 0 || index >= m_placements.size())
-        return;
+        return QRect();
     const WidgetPlacement& placement = m_placements.at(index);
-    QWidget* widget = placement.widget;
-    if (!widget)
-        return;
     const double width = columnWidth();
     const double height = rowHeight();
     double x = placement.x;
     double y = placement.y;
     double x1 = placement.x1;
     double y1 = placement.y1;
-    if (qobject_cast<BackgroundWidget*>(widget)) {
+    if (qobject_cast<BackgroundWidget*>(placement.widget)) {
         x = 0;
         y = 0;
         x1 = m_gridCols;
         y1 = m_gridRows;
     }
-    widget->setGeometry(FormValues::toPixels(x * width), FormValues::toPixels(y * height),
-                        FormValues::toPixels(width * (x1 - x)), FormValues::toPixels(height * (y1 - y)));
+    return QRect(FormValues::toPixels(x * width), FormValues::toPixels(y * height),
+                 FormValues::toPixels(width * (x1 - x)), FormValues::toPixels(height * (y1 - y)));
+}
+
+void BaseWidgetsController::updateWidgetGeometry(int index)
+{
+    if (index < 0 || index >= m_placements.size())
+        return;
+    QWidget* widget = m_placements.at(index).widget;
+    if (!widget)
+        return;
+    widget->setGeometry(placementGeometry(index));
 }
 
 void BaseWidgetsController::updateWidgetsGeometry()

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -76,10 +77,17 @@ public:
     // forms nest deeper than MaxFormNesting. Text that is no JSON object loads as an empty
     // document and still gives true; the file is then kept from being overwritten.
     bool loadFromFile(const QString& fileName);
+    // Reads a form file as loadFromFile does, without loading it: for callers that load one
+    // form into many holders. False, with an empty map, when the file is missing or does
+    // not open; a text that is no JSON object gives true and an empty map.
+    static bool readFormFile(const QString& fileName, QVariantMap* form);
     // The reason of the last failed loadFromFile, saveToFile or save, for the user; after
     // a file that loaded as an empty form, why it did.
     QString errorString() const { return m_errorString; }
 
+    // The pixel rectangle of the placement at that index: its cells (the whole grid for the
+    // background) times the cell size; an empty rectangle out of range.
+    QRect placementGeometry(int index) const;
     // Pixel geometry of the widget at that index from its cells; out of range does nothing.
     void updateWidgetGeometry(int index);
     void updateWidgetsGeometry();
