@@ -14,10 +14,12 @@
 
 #include <memory>
 
+class QObject;
 class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
 
+class IProviderSearchModel;
 class SessionManager;
 
 // A screen editor that is never shown: the project model builds default screens with it,
@@ -85,6 +87,17 @@ public:
 
     // The folder of the dealer's server sound files; empty when there is none.
     virtual QString soundFolder() const { return QString(); }
+
+    // The provider search of a quick search widget over the local box database, with the
+    // page size (the result table's cells) and the parent; nullptr when none can be made
+    // here.
+    virtual IProviderSearchModel* createProviderSearchModel(int pageSize, int spare, QObject* parent)
+    {
+        Q_UNUSED(pageSize)
+        Q_UNUSED(spare)
+        Q_UNUSED(parent)
+        return nullptr;
+    }
 };
 
 class CommonHooks

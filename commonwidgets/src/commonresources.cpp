@@ -6,6 +6,7 @@
 static void registerCommonWidgetsResources()
 {
     Q_INIT_RESOURCE(commonwidgets);
+    Q_INIT_RESOURCE(formruntime);
 }
 
 PELMARK_BEGIN_NAMESPACE

@@ -1,0 +1,1122 @@
+#include "backgroundwidget.h"
+#include "basewidgetscontroller.h"
+#include "formvalues.h"
+#include "nativewidgetcontroller.h"
+#include "sessionmanager.h"
+#include "testfiles.h"
+#include "widgetplacement.h"
+#include "widgetscontroller.h"
+
+#include <QFile>
+#include <QGraphicsLineItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+PELMARK_USE_NAMESPACE
+
+namespace {
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+QVariantMap parse(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).toVariant().toMap();
+}
+
+QWidget* named(const QString& name, QWidget* widget = nullptr)
+{
+    if (!widget)
+        widget = new QWidget;
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A form holder whose form names, in its properties, a form file that it loads into a
+// child holder of the same kind: the way keyboards, popups and quick searches embed forms.
+class EmbeddingController : public NativeWidgetController
+{
+public:
+    explicit EmbeddingController(SessionManager* session, int* loads)
+        : NativeWidgetController(session)
+        , m_loads(loads)
+    { }
+
+    void loadFromMap(const QVariantMap& form) override
+    {
+        NativeWidgetController::loadFromMap(form);
+        ++*m_loads;
+        const QString embedded = properties().value(QStringLiteral("embed")).toString();
+        if (embedded.isEmpty())
+            return;
+        auto* inner = new EmbeddingController(session(), m_loads);
+        inner->setParent(this);
+        innerResult = inner->loadFromFile(embedded);
+        innerError = inner->errorString();
+    }
+
+    bool innerResult = true;
+    QString innerError;
+
+private:
+    int* m_loads;
+};
+
+}  // namespace
+
+class TestFormRuntime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formValues_data();
+    void formValues();
+    void pixelsNeverOverflow();
+
+    void placementRecord();
+    void cellGeometry_data();
+    void cellGeometry();
+    void minimumSizeAndBackground();
+    void cellSizeFallbacks();
+    void addWidgetRefusals_data();
+    void addWidgetRefusals();
+    void rescaleGrid_data();
+    void rescaleGrid();
+    void replacePlacement();
+
+    void loadEmptyDocument();
+    void loadBackgroundOnly();
+    void loadWithoutWidgetsKey();
+    void loadRecordsWithoutWidgets_data();
+    void loadRecordsWithoutWidgets();
+    void loadNoBackground();
+    void secondLoadDeletesEarlierWidgets();
+    void gridSizesAreClamped_data();
+    void gridSizesAreClamped();
+    void tooManyRecords();
+    void saveNeverLoadedForm();
+    void saveSkipsBackground();
+
+    void loadMissingFileThenSave();
+    void fileTextStopsAtNul();
+    void brokenFileLoadsEmptyAndIsKept();
+    void saveFailureIsReported();
+    void savedFileIsNotWorldWritable();
+    void selfEmbeddingFormIsRefused();
+    void formsNestOnlySoDeep();
+    void siblingLoadsOfOneFormAreFine();
+
+    void lookUps();
+    void namePrefixMap();
+    void placementsByClass();
+
+    void gridLines();
+    void highlightGridRect();
+    void sceneSize();
+    void stackingCounters();
+    void savedZFollowsScene();
+    void removeWidget();
+    void maxNameIndex_data();
+    void maxNameIndex();
+    void widgetPlacementLookup();
+    void plainWidgetsTakeNoFocus();
+    void showAnimationsNeedRunningViewer();
+
+    void nativeNamesAndFollowsSize();
+};
+
+void TestFormRuntime::formValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<qint64>("asInt64");
+    QTest::addColumn<bool>("asBool");
+
+    QTest::newRow("whole") << QVariant(qlonglong(7)) << 7 << qint64(7) << true;
+    QTest::newRow("rounded up") << QVariant(2.6) << 3 << qint64(3) << true;
+    QTest::newRow("rounded down") << QVariant(2.4) << 2 << qint64(2) << true;
+    QTest::newRow("negative") << QVariant(-2.6) << -3 << qint64(-3) << true;
+    QTest::newRow("big id") << QVariant(qlonglong(5000000000)) << std::numeric_limits<int>::max()
+                            << qint64(5000000000) << true;
+    QTest::newRow("huge double") << QVariant(1e300) << std::numeric_limits<int>::max()
+                                 << std::numeric_limits<qint64>::max() << true;
+    QTest::newRow("tiny double") << QVariant(-1e300) << std::numeric_limits<int>::min()
+                                 << std::numeric_limits<qint64>::min() << true;
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 0 << qint64(0)
+                                  << false;
+    QTest::newRow("true") << QVariant(true) << 1 << qint64(1) << true;
+    QTest::newRow("false") << QVariant(false) << 0 << qint64(0) << false;
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("12")) << 12 << qint64(12) << true;
+    QTest::newRow("other text") << QVariant(QStringLiteral("abc")) << 0 << qint64(0) << true;
+    QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("a"), 1}}) << 0 << qint64(0) << false;
+    QTest::newRow("list") << QVariant(QVariantList{1}) << 0 << qint64(0) << false;
+    QTest::newRow("null") << QVariant() << 0 << qint64(0) << false;
+}
+
+void TestFormRuntime::formValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, asInt);
+    QFETCH(qint64, asInt64);
+    QFETCH(bool, asBool);
+    QCOMPARE(FormValues::toInt(value), asInt);
+    QCOMPARE(FormValues::toInt64(value), asInt64);
+    QCOMPARE(FormValues::toBool(value), asBool);
+    QVERIFY(FormValues::toMap(value).isEmpty() == (value.userType() != QMetaType::QVariantMap));
+    QVERIFY(FormValues::toList(value).isEmpty() == (value.userType() != QMetaType::QVariantList));
+    if (value.userType() == QMetaType::QVariantMap || value.userType() == QMetaType::QVariantList)
+        QVERIFY(FormValues::toString(value).isEmpty());
+}
+
+void TestFormRuntime::pixelsNeverOverflow()
+{
+    QCOMPARE(FormValues::toPixels(61.44), 61);
+    QCOMPARE(FormValues::toPixels(-0.5), 0);
+    QCOMPARE(FormValues::toPixels(1e12), QWIDGETSIZE_MAX);
+    QCOMPARE(FormValues::toPixels(-1e12), -QWIDGETSIZE_MAX);
+    QCOMPARE(FormValues::toPixels(std::numeric_limits<double>::infinity()), 0);
+
+    // Cells far outside any screen: the geometry stays within what a widget can hold.
+    WidgetsController controller(nullptr, 50, 50, false, 1024, 768);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 10, 10, 0,
+                                 widget, false));
+    QVERIFY(widget->x() >= -QWIDGETSIZE_MAX);
+    QVERIFY(widget->width() <= QWIDGETSIZE_MAX);
+    controller.setGridSize(1000, 1000);
+    QVERIFY(widget->y() >= -QWIDGETSIZE_MAX);
+}
+
+void TestFormRuntime::placementRecord()
+{
+    SessionManager session;
+    WidgetPlacement empty(&session);
+    QVERIFY(empty.isNull());
+    QCOMPARE(empty.widget, static_cast<QWidget*>(nullptr));
+    QCOMPARE(empty.session, &session);
+    WidgetPlacement onlyX1(&session);
+    onlyX1.x1 = 1;
+    QVERIFY(!onlyX1.isNull());
+    WidgetPlacement onlyY1(&session);
+    onlyY1.y1 = 1;
+    QVERIFY(!onlyY1.isNull());
+
+    QWidget widget;
+    WidgetPlacement full(&session, &widget, 1, 2, 3, 4, 5.5, true);
+    full.setPosition(6, 7, 8, 9, 1.5, false);
+    QCOMPARE(full.widget, &widget);
+    QCOMPARE(full.x, 6);
+    QCOMPARE(full.y1, 9);
+    QCOMPARE(full.z, 1.5);
+    QVERIFY(!full.required);
+    QCOMPARE(full.session, &session);
+}
+
+void TestFormRuntime::cellGeometry_data()
+{
+    QTest::addColumn<QSize>("scene");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<QRect>("cells");
+    QTest::addColumn<QRect>("pixels");
+
+    // cells: x, y, x1 - x, y1 - y.
+    QTest::newRow("worked example") << QSize(1024, 768) << 50 << 50 << QRect(3, 10, 10, 2)
+                                    << QRect(61, 153, 204, 30);
+    QTest::newRow("whole cells") << QSize(500, 500) << 50 << 50 << QRect(0, 0, 50, 50)
+                                 << QRect(0, 0, 500, 500);
+    QTest::newRow("left of the area")
+        << QSize(100, 100) << 10 << 10 << QRect(-2, 0, 7, 1) << QRect(-20, 0, 70, 10);
+    QTest::newRow("beyond the grid") << QSize(100, 100) << 10 << 10 << QRect(5, 5, 10, 10)
+                                     << QRect(50, 50, 100, 100);
+    QTest::newRow("fractional scene")
+        << QSize(1025, 769) << 50 << 50 << QRect(1, 1, 1, 1) << QRect(20, 15, 20, 15);
+}
+
+void TestFormRuntime::cellGeometry()
+{
+    QFETCH(QSize, scene);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(QRect, cells);
+    QFETCH(QRect, pixels);
+    WidgetsController controller(nullptr, rows, cols, false, scene.width(), scene.height());
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(cells.x(), cells.y(), cells.x() + cells.width(), cells.y() + cells.height(),
+                                 0, widget, false));
+    QCOMPARE(widget->geometry(), pixels);
+}
+
+void TestFormRuntime::minimumSizeAndBackground()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 100, 100);
+    QWidget* small = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, small, false));
+    QCOMPARE(small->minimumSize(), QSize(3, 3));
+    QCOMPARE(small->size(), QSize(3, 3));
+
+    auto* background = new BackgroundWidget;
+    QVERIFY(controller.addWidget(5, 5, 6, 6, -2000, background, true));
+    QCOMPARE(background->geometry(), QRect(0, 0, 100, 100));
+    // The stored placement keeps its cells.
+    QCOMPARE(controller.placements().last().x, 5);
+}
+
+void TestFormRuntime::cellSizeFallbacks()
+{
+    WidgetsController empty(nullptr, 50, 50, false, 0, 0);
+    QCOMPARE(empty.columnWidth(), 1.0);
+    QCOMPARE(empty.rowHeight(), 1.0);
+    WidgetsController noRows(nullptr, 0, 0, false, 1024, 768);
+    QCOMPARE(noRows.rowHeight(), 1.0);
+    QCOMPARE(noRows.columnWidth(), 1.0);
+    WidgetsController fractional(nullptr, 50, 50, false, 1024, 768);
+    QCOMPARE(fractional.columnWidth(), 20.48);
+    QCOMPARE(fractional.rowHeight(), 15.36);
+
+    NativeWidgetController native(nullptr, 0, 0);
+    QCOMPARE(native.columnWidth(), 1.0);
+    QCOMPARE(native.rowHeight(), 1.0);
+    native.setGeometry(0, 0, 0, 0);
+    NativeWidgetController sized(nullptr, 50, 50);
+    sized.resize(400, 300);
+    QCOMPARE(sized.columnWidth(), 8.0);
+    QCOMPARE(sized.rowHeight(), 6.0);
+}
+
+void TestFormRuntime::addWidgetRefusals_data()
+{
+    QTest::addColumn<QRect>("place");  // x, y, x1, y1 as left, top, right + 1, bottom + 1 is not used
+    QTest::addColumn<bool>("nullWidget");
+    QTest::addColumn<bool>("accepted");
+
+    auto place = [](int x, int y, int x1, int y1) { return QRect(QPoint(x, y), QPoint(x1, y1)); };
+    QTest::newRow("inside") << place(0, 0, 1, 1) << false << true;
+    QTest::newRow("x at gridCols") << place(50, 0, 51, 1) << false << false;
+    QTest::newRow("y at gridRows") << place(0, 50, 1, 51) << false << false;
+    QTest::newRow("x equals x1") << place(3, 0, 3, 1) << false << false;
+    QTest::newRow("y equals y1") << place(0, 3, 1, 3) << false << false;
+    QTest::newRow("inverted") << place(5, 5, 4, 6) << false << false;
+    QTest::newRow("negative x") << place(-2, 0, 5, 1) << false << true;
+    QTest::newRow("beyond the grid") << place(49, 49, 80, 80) << false << true;
+    QTest::newRow("no widget") << place(0, 0, 1, 1) << true << false;
+}
+
+void TestFormRuntime::addWidgetRefusals()
+{
+    QFETCH(QRect, place);
+    QFETCH(bool, nullWidget);
+    QFETCH(bool, accepted);
+    const int x = place.left();
+    const int y = place.top();
+    const int x1 = place.right();
+    const int y1 = place.bottom();
+
+    WidgetsController scene(nullptr, 50, 50, false, 500, 500);
+    QWidget* onScene = nullWidget ? nullptr : new QWidget;
+    QCOMPARE(scene.addWidget(x, y, x1, y1, 0, onScene, false), accepted);
+    QCOMPARE(scene.placements().size(), accepted ? 1 : 0);
+    QCOMPARE(scene.transformators().size(), accepted ? 1 : 0);
+    if (onScene && !accepted) {
+        QVERIFY(!onScene->graphicsProxyWidget());
+        delete onScene;
+    }
+
+    NativeWidgetController native(nullptr, 50, 50);
+    QWidget* child = nullWidget ? nullptr : new QWidget;
+    QCOMPARE(native.addWidget(x, y, x1, y1, 0, child, false), accepted);
+    QCOMPARE(native.placements().size(), accepted ? 1 : 0);
+    if (child) {
+        QCOMPARE(child->parentWidget() == &native, accepted);
+        if (!accepted)
+            delete child;
+    }
+}
+
+void TestFormRuntime::rescaleGrid_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<QList<int>>("before");  // x, y, x1, y1
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<int>("keptRows");
+    QTest::addColumn<int>("keptCols");
+
+    QTest::newRow("50 to 30 columns")
+        << 50 << 30 << QList<int>{7, 7, 13, 13} << QList<int>{4, 7, 7, 13} << 50 << 30;
+    QTest::newRow("to a null place") << 10 << 10 << QList<int>{1, 1, 2, 2} << QList<int>{0, 0, 0, 0} << 10
+                                     << 10;
+    QTest::newRow("growing") << 100 << 100 << QList<int>{1, 2, 3, 4} << QList<int>{2, 4, 6, 8} << 100 << 100;
+    QTest::newRow("zero is kept at 1")
+        << 0 << 0 << QList<int>{10, 10, 20, 20} << QList<int>{0, 0, 0, 0} << 1 << 1;
+    QTest::newRow("huge is kept at the cap")
+        << 5000 << 5000 << QList<int>{1, 1, 2, 2} << QList<int>{20, 20, 40, 40} << 1000 << 1000;
+    QTest::newRow("far cells do not overflow")
+        << 1000 << 1000
+        << QList<int>{std::numeric_limits<int>::max() - 1, 0, std::numeric_limits<int>::max(), 1}
+        << QList<int>{std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::max(), 20} << 1000
+        << 1000;
+}
+
+void TestFormRuntime::rescaleGrid()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    QFETCH(int, keptRows);
+    QFETCH(int, keptCols);
+
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, widget, false));
+    WidgetPlacement placement = controller.placements().first();
+    placement.x = before.at(0);
+    placement.y = before.at(1);
+    placement.x1 = before.at(2);
+    placement.y1 = before.at(3);
+    controller.replaceWidgetPlacement(placement, widget);
+    if (rows < 1 || rows > 1000)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept within 1 to 1000")));
+    controller.setGridSize(rows, cols);
+    const WidgetPlacement& now = controller.placements().first();
+    QCOMPARE((QList<int>{now.x, now.y, now.x1, now.y1}), after);
+    QCOMPARE(controller.gridRows(), keptRows);
+    QCOMPARE(controller.gridCols(), keptCols);
+    QCOMPARE(controller.verticalGridLines().size(), keptCols + 1);
+    QCOMPARE(controller.horizontalGridLines().size(), keptRows + 1);
+}
+
+void TestFormRuntime::replacePlacement()
+{
+    SessionManager session;
+    WidgetsController controller(&session, 50, 50, false, 500, 500);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 10, 10, 1, widget, false));
+    QVERIFY(controller.addWidget(20, 20, 30, 30, 2, widget, true));
+    WidgetPlacement narrowed = controller.placements().first();
+    narrowed.x1 = 5;
+    controller.replaceWidgetPlacement(narrowed, widget);
+    QCOMPARE(controller.placements().at(0).x1, 5);
+    QCOMPARE(controller.placements().at(1).x1, 30);
+    QCOMPARE(widget->width(), 50);
+
+    QWidget stranger;
+    controller.replaceWidgetPlacement(WidgetPlacement(&session, &stranger, 1, 1, 2, 2, 0, false), &stranger);
+    QCOMPARE(controller.placements().size(), 2);
+    QVERIFY(controller.placements().at(0).widget == widget);
+}
+
+void TestFormRuntime::loadEmptyDocument()
+{
+    WidgetsController controller(nullptr, 40, 30, false, 500, 500);
+    controller.loadFromMap(parse(R"({"gridRows": 12, "gridCols": 8, "viewId": "payPackView",
+                                     "subclassId": "sub", "properties": {"a": 1}, "widgets": []})"));
+    QCOMPARE(controller.placements().size(), 1);
+    controller.loadFromMap(QVariantMap());
+    QCOMPARE(controller.gridRows(), 12);
+    QCOMPARE(controller.gridCols(), 8);
+    QCOMPARE(controller.viewId(), QStringLiteral("payPackView"));
+    QCOMPARE(controller.subclassId(), QStringLiteral("sub"));
+    QCOMPARE(controller.properties(), (QVariantMap{{QStringLiteral("a"), 1}}));
+    QVERIFY(controller.placements().isEmpty());
+    QVERIFY(controller.loadedPlacements().isEmpty());
+}
+
+void TestFormRuntime::loadBackgroundOnly()
+{
+    SessionManager session;
+    WidgetsController controller(&session, 50, 50, false, 640, 480);
+    controller.loadFromMap(parse(R"({"widgets": [], "viewId": "payPackView"})"));
+    QCOMPARE(controller.placements().size(), 1);
+    QCOMPARE(controller.loadedPlacements().size(), 1);
+    const WidgetPlacement& background = controller.placements().first();
+    QVERIFY(qobject_cast<BackgroundWidget*>(background.widget));
+    QCOMPARE(background.widget->objectName(), QStringLiteral("backgroundWidget_payPackView_"));
+    QCOMPARE(controller.backgroundWidget(), background.widget);
+    QCOMPARE((QList<int>{background.x, background.y, background.x1, background.y1}),
+             (QList<int>{0, 0, 50, 50}));
+    QCOMPARE(background.z, -2000.0);
+    QVERIFY(background.required);
+    QCOMPARE(background.widget->geometry(), QRect(0, 0, 640, 480));
+    QCOMPARE(background.widget->graphicsProxyWidget()->zValue(), -2000.0);
+    // The background moves neither stacking counter and gets no transformator.
+    QCOMPARE(controller.minZ(), 0.0);
+    QVERIFY(controller.transformators().isEmpty());
+
+    controller.loadFromMap(parse(R"({"widgets": [], "viewId": "v", "subclassId": "s"})"));
+    QCOMPARE(controller.backgroundWidget()->objectName(), QStringLiteral("backgroundWidget_v_s"));
+}
+
+void TestFormRuntime::loadWithoutWidgetsKey()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, new QWidget, false));
+    controller.loadFromMap(parse(R"({"viewId": "x"})"));
+    QVERIFY(controller.placements().isEmpty());
+    QVERIFY(!controller.backgroundWidget());
+}
+
+void TestFormRuntime::loadRecordsWithoutWidgets_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QList<int>>("place");
+    QTest::addColumn<bool>("required");
+
+    QTest::newRow("no wgt") << QByteArray(R"({"position": {"x": 1, "y": 2, "x1": 3, "y1": 4, "z": 5}})")
+                            << QList<int>{1, 2, 3, 4, 5} << false;
+    QTest::newRow("no className") << QByteArray(R"({"required": true, "wgt": {"objectName": "a"}})")
+                                  << QList<int>{0, 0, 0, 0, 0} << true;
+    QTest::newRow("unknown class") << QByteArray(R"({"wgt": {"className": "QLabel", "objectName": "a"}})")
+                                   << QList<int>{0, 0, 0, 0, 0} << false;
+    QTest::newRow("background by name") << QByteArray(
+        R"({"position": {"x": 0, "y": 0, "x1": 5, "y1": 5}, "wgt": {"className": "BackgroundWidget"}})")
+                                        << QList<int>{0, 0, 5, 5, 0} << false;
+    QTest::newRow("rounded z") << QByteArray(R"({"position": {"x1": 1, "y1": 1, "z": 2.6}, "wgt": {}})")
+                               << QList<int>{0, 0, 1, 1, 3} << false;
+    QTest::newRow("mistyped position") << QByteArray(
+        R"({"position": {"x": "2", "y": true, "x1": [1], "y1": 9.4, "z": "-1.5"}, "required": 1})")
+                                       << QList<int>{2, 1, 0, 9, -2} << true;
+    QTest::newRow("position not an object")
+        << QByteArray(R"({"position": 7, "wgt": 3})") << QList<int>{0, 0, 0, 0, 0} << false;
+}
+
+void TestFormRuntime::loadRecordsWithoutWidgets()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QList<int>, place);
+    QFETCH(bool, required);
+
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.setNoBackground(true);
+    controller.loadFromMap(parse("{\"widgets\": [" + record + "]}"));
+    QCOMPARE(controller.loadedPlacements().size(), 1);
+    const WidgetPlacement& loaded = controller.loadedPlacements().first();
+    QVERIFY(!loaded.widget);
+    QCOMPARE((QList<int>{loaded.x, loaded.y, loaded.x1, loaded.y1, int(loaded.z)}), place);
+    QCOMPARE(loaded.z, double(place.at(4)));
+    QCOMPARE(loaded.required, required);
+    QVERIFY(controller.placements().isEmpty());
+}
+
+void TestFormRuntime::loadNoBackground()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.setNoBackground(true);
+    controller.loadFromMap(parse(R"({"widgets": [{"position": {"x": 1}}, {"position": {"x": 2}}]})"));
+    QCOMPARE(controller.loadedPlacements().size(), 2);
+    QCOMPARE(controller.loadedPlacements().at(0).x, 1);
+    QCOMPARE(controller.loadedPlacements().at(1).x, 2);
+    QVERIFY(!controller.backgroundWidget());
+}
+
+void TestFormRuntime::secondLoadDeletesEarlierWidgets()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.loadFromMap(parse(R"({"widgets": []})"));
+    QPointer<QWidget> firstBackground = controller.backgroundWidget();
+    QPointer<QWidget> added = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, added, false));
+    QCOMPARE(controller.transformators().size(), 1);
+
+    controller.loadFromMap(parse(R"({"widgets": []})"));
+    QVERIFY(controller.backgroundWidget() != firstBackground.data());
+    QVERIFY(firstBackground);
+    QVERIFY(!added->isVisible());
+    // The transformator of a replaced widget goes at once; the widgets with the event loop.
+    QVERIFY(controller.transformators().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!firstBackground);
+    QVERIFY(!added);
+    QCOMPARE(controller.placements().size(), 1);
+    QVERIFY(controller.backgroundWidget());
+
+    // A widget that the scene deleted first is passed over.
+    QPointer<QWidget> deletedFirst = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, deletedFirst, false));
+    delete deletedFirst.data();
+    controller.loadFromMap(parse(R"({"widgets": []})"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(controller.placements().size(), 1);
+}
+
+void TestFormRuntime::gridSizesAreClamped_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("ordinary") << QByteArray("20") << 20 << false;
+    QTest::newRow("cap") << QByteArray("1000") << 1000 << false;
+    QTest::newRow("above the cap") << QByteArray("1001") << 1000 << true;
+    QTest::newRow("huge") << QByteArray("1e300") << 1000 << true;
+    QTest::newRow("zero") << QByteArray("0") << 1 << true;
+    QTest::newRow("negative") << QByteArray("-5") << 1 << true;
+    QTest::newRow("text") << QByteArray("\"abc\"") << 1 << true;
+}
+
+void TestFormRuntime::gridSizesAreClamped()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, kept);
+    QFETCH(bool, logged);
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("gridRows.*kept within 1 to 1000")));
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("gridCols.*kept within 1 to 1000")));
+    controller.loadFromMap(
+        parse("{\"gridRows\": " + value + ", \"gridCols\": " + value + ", \"widgets\": []}"));
+    QCOMPARE(controller.gridRows(), kept);
+    QCOMPARE(controller.gridCols(), kept);
+    // The background covers the kept grid; nothing divides by zero.
+    const WidgetPlacement& background = controller.placements().first();
+    QCOMPARE(background.x1, kept);
+    QCOMPARE(background.widget->geometry(), QRect(0, 0, 500, 500));
+    controller.drawGrid();
+    QCOMPARE(controller.verticalGridLines().size(), kept + 1);
+}
+
+void TestFormRuntime::tooManyRecords()
+{
+    QVariantList records;
+    for (int i = 0; i < BaseWidgetsController::MaxFormWidgets + 5; ++i)
+        records.append(QVariantMap());
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.setNoBackground(true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("only the first 10000 are loaded")));
+    controller.loadFromMap(QVariantMap{{QStringLiteral("widgets"), records}});
+    QCOMPARE(controller.loadedPlacements().size(), BaseWidgetsController::MaxFormWidgets);
+}
+
+void TestFormRuntime::saveNeverLoadedForm()
+{
+    WidgetsController controller(nullptr, 40, 30, false, 500, 500);
+    const QVariantMap form = controller.saveToMap();
+    QCOMPARE(
+        form.keys(),
+        (QStringList{QStringLiteral("gridCols"), QStringLiteral("gridRows"), QStringLiteral("properties"),
+                     QStringLiteral("subclassId"), QStringLiteral("viewId"), QStringLiteral("widgets")}));
+    QVERIFY(form.value(QStringLiteral("widgets")).toList().isEmpty());
+    QCOMPARE(form.value(QStringLiteral("viewId")).toString(), QString());
+    QCOMPARE(form.value(QStringLiteral("gridRows")).toInt(), 40);
+    QCOMPARE(form.value(QStringLiteral("gridCols")).toInt(), 30);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.pmf"));
+    QVERIFY(controller.saveToFile(path));
+    QCOMPARE(readFile(path),
+             QByteArray("{\n"
+                        "    \"gridCols\": 30,\n"
+                        "    \"gridRows\": 40,\n"
+                        "    \"properties\": {\n"
+                        "    },\n"
+                        "    \"subclassId\": \"\",\n"
+                        "    \"viewId\": \"\",\n"
+                        "    \"widgets\": [\n"
+                        "    ]\n"
+                        "}\n"));
+}
+
+void TestFormRuntime::saveSkipsBackground()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.loadFromMap(parse(R"({"widgets": [], "viewId": "v"})"));
+    QVERIFY(controller.backgroundWidget());
+    QVERIFY(controller.saveToMap().value(QStringLiteral("widgets")).toList().isEmpty());
+}
+
+void TestFormRuntime::loadMissingFileThenSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.pmf"));
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.setViewId(QStringLiteral("kept"));
+    QVERIFY(!controller.loadFromFile(path));
+    QCOMPARE(controller.fileName(), path);
+    QCOMPARE(controller.viewId(), QStringLiteral("kept"));
+    QVERIFY(controller.errorString().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(controller.save());
+    QVERIFY(QFile::exists(path));
+
+    WidgetsController unnamed(nullptr, 50, 50, false, 500, 500);
+    QVERIFY(!unnamed.loadFromFile(QString()));
+    QTest::ignoreMessage(QtWarningMsg, "A form without a file name is not saved");
+    QVERIFY(!unnamed.save());
+    QVERIFY(!unnamed.errorString().isEmpty());
+}
+
+void TestFormRuntime::fileTextStopsAtNul()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nul.pmf"));
+    writeFile(path, QByteArray("{\"viewId\": \"before\", \"widgets\": []}") + '\0' + "garbage");
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QVERIFY(controller.loadFromFile(path));
+    QCOMPARE(controller.viewId(), QStringLiteral("before"));
+    QCOMPARE(controller.placements().size(), 1);
+}
+
+void TestFormRuntime::brokenFileLoadsEmptyAndIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.pmf"));
+    const QByteArray broken("{\"viewId\": \"x\", \"widgets\": [");
+    writeFile(path, broken);
+    WidgetsController controller(nullptr, 20, 20, false, 500, 500);
+    controller.setViewId(QStringLiteral("before"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a JSON object")));
+    QVERIFY(controller.loadFromFile(path));
+    QCOMPARE(controller.viewId(), QStringLiteral("before"));
+    QCOMPARE(controller.gridRows(), 20);
+    QVERIFY(controller.placements().isEmpty());
+    QVERIFY(!controller.backgroundWidget());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not overwritten")));
+    QVERIFY(!controller.save());
+    QVERIFY(controller.errorString().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(readFile(path), broken);
+
+    // An array at the top is no form either.
+    const QString array = dir.filePath(QStringLiteral("array.pmf"));
+    writeFile(array, "[1, 2]");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a JSON object")));
+    QVERIFY(controller.loadFromFile(array));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not overwritten")));
+    QVERIFY(!controller.saveToFile(array));
+
+    // Once the broken file is gone, or mended and read again, saving works.
+    QFile::remove(path);
+    QVERIFY(controller.saveToFile(path));
+    writeFile(array, "{}");
+    QVERIFY(controller.loadFromFile(array));
+    QVERIFY(controller.saveToFile(array));
+
+    // An empty file holds nothing to keep.
+    const QString empty = dir.filePath(QStringLiteral("empty.pmf"));
+    writeFile(empty, QByteArray());
+    QVERIFY(controller.loadFromFile(empty));
+    QVERIFY(controller.save());
+}
+
+void TestFormRuntime::saveFailureIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/folder/form.pmf"));
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Can't write the form file")));
+    QVERIFY(!controller.saveToFile(path));
+    QVERIFY(controller.errorString().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(!QFile::exists(path));
+
+    // A failed write leaves the file as it was.
+    const QString existing = dir.filePath(QStringLiteral("form.pmf"));
+    writeFile(existing, "{\"viewId\": \"old\"}");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(dir.path()).isWritable()) {
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSKIP("folder permissions are not enforced for this user");
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Can't write the form file")));
+    const bool saved = controller.saveToFile(existing);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(readFile(existing), QByteArray("{\"viewId\": \"old\"}"));
+}
+
+void TestFormRuntime::savedFileIsNotWorldWritable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("form.pmf"));
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QVERIFY(controller.saveToFile(path));
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    QVERIFY(!(permissions & QFileDevice::WriteGroup));
+    QVERIFY(!(permissions & QFileDevice::WriteOther));
+}
+
+void TestFormRuntime::selfEmbeddingFormIsRefused()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.pmf"));
+    const QString b = dir.filePath(QStringLiteral("b.pmf"));
+    writeFile(a, QStringLiteral("{\"properties\": {\"embed\": \"%1\"}, \"widgets\": []}").arg(b).toUtf8());
+    writeFile(b, QStringLiteral("{\"properties\": {\"embed\": \"%1\"}, \"widgets\": []}").arg(a).toUtf8());
+    // Directly: a form that names itself.
+    const QString self = dir.filePath(QStringLiteral("self.pmf"));
+    writeFile(self,
+              QStringLiteral("{\"properties\": {\"embed\": \"%1\"}, \"widgets\": []}").arg(self).toUtf8());
+
+    SessionManager session;
+    int loads = 0;
+    EmbeddingController direct(&session, &loads);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("embeds itself is not loaded again")));
+    QVERIFY(direct.loadFromFile(self));
+    QCOMPARE(loads, 1);
+    QVERIFY(!direct.innerResult);
+    QVERIFY(direct.innerError.contains(QStringLiteral("embeds itself")));
+
+    // Through another form: a, then b, then a again is refused.
+    loads = 0;
+    EmbeddingController through(&session, &loads);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("embeds itself is not loaded again")));
+    QVERIFY(through.loadFromFile(a));
+    QCOMPARE(loads, 2);
+
+    // The guard is released after each load: the same file loads again afterwards.
+    loads = 0;
+    EmbeddingController again(&session, &loads);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("embeds itself is not loaded again")));
+    QVERIFY(again.loadFromFile(self));
+    QCOMPARE(loads, 1);
+}
+
+void TestFormRuntime::formsNestOnlySoDeep()
+{
+    QTemporaryDir dir;
+    const int files = BaseWidgetsController::MaxFormNesting + 3;
+    for (int i = 0; i < files; ++i) {
+        const QString next = i + 1 < files ? dir.filePath(QStringLiteral("f%1.pmf").arg(i + 1)) : QString();
+        writeFile(
+            dir.filePath(QStringLiteral("f%1.pmf").arg(i)),
+            QStringLiteral("{\"properties\": {\"embed\": \"%1\"}, \"widgets\": []}").arg(next).toUtf8());
+    }
+    int loads = 0;
+    EmbeddingController outer(nullptr, &loads);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("forms nest deeper than 8 levels")));
+    QVERIFY(outer.loadFromFile(dir.filePath(QStringLiteral("f0.pmf"))));
+    QCOMPARE(loads, BaseWidgetsController::MaxFormNesting);
+}
+
+void TestFormRuntime::siblingLoadsOfOneFormAreFine()
+{
+    QTemporaryDir dir;
+    const QString inner = dir.filePath(QStringLiteral("inner.pmf"));
+    writeFile(inner, "{\"widgets\": []}");
+    WidgetsController first(nullptr, 50, 50, false, 100, 100);
+    WidgetsController second(nullptr, 50, 50, false, 100, 100);
+    QVERIFY(first.loadFromFile(inner));
+    QVERIFY(second.loadFromFile(inner));
+    QVERIFY(first.loadFromFile(inner));
+}
+
+void TestFormRuntime::lookUps()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QWidget* prev = named(QStringLiteral("btnProvidersWidgetPrev"));
+    QWidget* next = named(QStringLiteral("btnProvidersWidgetNext"));
+    QWidget* twin = named(QStringLiteral("btnProvidersWidgetPrev"));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, prev, false));
+    QVERIFY(controller.addWidget(1, 0, 2, 1, 0, next, false));
+    QVERIFY(controller.addWidget(2, 0, 3, 1, 0, twin, false));
+
+    QCOMPARE(controller.getWidgetByName(QStringLiteral("btnProvidersWidgetPrev")), prev);
+    QCOMPARE(controller.getWidgetByName(QStringLiteral("btnProvidersWidgetNext")), next);
+    QVERIFY(!controller.getWidgetByName(QStringLiteral("btnprovidersWidgetNext")));
+    QVERIFY(!controller.getWidgetByName(QStringLiteral("missing")));
+    QCOMPARE(controller.getWidgetByNamePrefix(QStringLiteral("btnProvidersWidget")), prev);
+    QCOMPARE(controller.getWidgetByNamePrefix(QStringLiteral("btnProvidersWidgetNext")), next);
+    QCOMPARE(controller.getWidgetByNamePrefix(QString()), prev);
+    QVERIFY(!controller.getWidgetByNamePrefix(QStringLiteral("lbl")));
+    QVERIFY(controller.hasWidget(QStringLiteral("btnProvidersWidgetNext")));
+    QVERIFY(!controller.hasWidget(QStringLiteral("btnProvidersWidget")));
+    QCOMPARE(controller.widgetPlacements().size(), 3);
+}
+
+void TestFormRuntime::namePrefixMap()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QWidget* two = named(QStringLiteral("providerWidget2"));
+    QWidget* one = named(QStringLiteral("providerWidget1"));
+    QWidget* plain = named(QStringLiteral("providerWidget"));
+    QWidget* x = named(QStringLiteral("providerWidgetX"));
+    QWidget* other = named(QStringLiteral("favoritesProviderWidget3"));
+    for (QWidget* widget : {two, one, plain, x, other})
+        QVERIFY(controller.addWidget(0, 0, 1, 1, 0, widget, false));
+    const QMap<int, QWidget*> map = controller.widgetsByNamePrefix(QStringLiteral("providerWidget"));
+    QCOMPARE(map.keys(), (QList<int>{0, 1, 2}));
+    QCOMPARE(map.value(0), plain);
+    QCOMPARE(map.value(1), one);
+    QCOMPARE(map.value(2), two);
+}
+
+void TestFormRuntime::placementsByClass()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, new QLabel, false));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, new BackgroundWidget, false));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, new QLabel, false));
+    QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("QLabel")).size(), 2);
+    QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("BackgroundWidget")).size(), 1);
+    QVERIFY(controller.widgetPlacementsByClass(QStringLiteral("qlabel")).isEmpty());
+    QCOMPARE(BaseWidgetsController::formClassName(controller.placements().at(1).widget),
+             QStringLiteral("BackgroundWidget"));
+}
+
+void TestFormRuntime::gridLines()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 1024, 768);
+    QVERIFY(controller.verticalGridLines().isEmpty());
+    controller.drawGrid();
+    QCOMPARE(controller.verticalGridLines().size(), 51);
+    QCOMPARE(controller.horizontalGridLines().size(), 51);
+    const QLineF last = controller.verticalGridLines().last()->line();
+    QVERIFY(qAbs(last.x1() - 1024) < 0.01);
+    QCOMPARE(last.y2(), 768.0);
+    QCOMPARE(controller.horizontalGridLines().last()->line().x2(), 1024.0);
+    QCOMPARE(controller.verticalGridLines().first()->pen(), controller.gridPen);
+    QCOMPARE(controller.gridPen.style(), Qt::DotLine);
+    QCOMPARE(controller.gridPen.color(), QColor(0, 0, 0, 100));
+    QCOMPARE(controller.highlightPen.style(), Qt::DashLine);
+    QCOMPARE(controller.highlightPen.color(), QColor(Qt::blue));
+
+    const int items = controller.scene()->items().size();
+    controller.drawGrid();
+    QCOMPARE(controller.scene()->items().size(), items);
+    QCOMPARE(controller.verticalGridLines().size(), 51);
+
+    // The grid keeps its spacing when the scene grows until it is drawn again.
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 25, 1, 0, widget, false));
+    controller.setSceneSize(2048, 768);
+    QCOMPARE(widget->width(), 1024);
+    QVERIFY(qAbs(controller.verticalGridLines().last()->line().x1() - 1024) < 0.01);
+    controller.drawGrid();
+    QVERIFY(qAbs(controller.verticalGridLines().last()->line().x1() - 2048) < 0.01);
+
+    controller.clearGridLineLists();
+    QVERIFY(controller.verticalGridLines().isEmpty());
+    QCOMPARE(controller.scene()->items().size(), items + 1);
+    controller.removeGrid();
+    QCOMPARE(controller.scene()->items().size(), items + 1);
+
+    WidgetsController negative(nullptr, -1, -1, false, 100, 100);
+    negative.drawGrid();
+    QVERIFY(negative.verticalGridLines().isEmpty());
+    QVERIFY(negative.horizontalGridLines().isEmpty());
+}
+
+void TestFormRuntime::highlightGridRect()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.drawGrid();
+    controller.highlightGridRect(2, 3, 50, 4, controller.highlightPen);
+    QCOMPARE(controller.verticalGridLines().at(2)->pen(), controller.highlightPen);
+    QCOMPARE(controller.verticalGridLines().at(50)->pen(), controller.highlightPen);
+    QCOMPARE(controller.horizontalGridLines().at(3)->pen(), controller.highlightPen);
+    QCOMPARE(controller.horizontalGridLines().at(4)->pen(), controller.highlightPen);
+    QCOMPARE(controller.verticalGridLines().at(3)->pen(), controller.gridPen);
+    const WidgetPlacement& active = controller.activeRect();
+    QCOMPARE((QList<int>{active.x, active.y, active.x1, active.y1}), (QList<int>{2, 3, 50, 4}));
+
+    controller.setActiveRectPen(controller.gridPen);
+    QCOMPARE(controller.verticalGridLines().at(50)->pen(), controller.gridPen);
+
+    // Beyond the lines: only the three others change.
+    controller.highlightGridRect(1, 1, 60, 2, controller.highlightPen);
+    QCOMPARE(controller.verticalGridLines().at(1)->pen(), controller.highlightPen);
+    QCOMPARE(controller.verticalGridLines().at(50)->pen(), controller.gridPen);
+    QCOMPARE(controller.horizontalGridLines().at(2)->pen(), controller.highlightPen);
+    controller.highlightGridRect(-1, -1, -1, -1, controller.highlightPen);
+    QCOMPARE(controller.activeRect().x, -1);
+}
+
+void TestFormRuntime::sceneSize()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 100, 100);
+    controller.scene()->setSceneRect(0, 0, 1024.9, 768.2);
+    QCOMPARE(controller.sceneSize(), QSize(1024, 768));
+    controller.setSceneSize(QSize(300, 200));
+    QCOMPARE(controller.sceneSize(), QSize(300, 200));
+    QCOMPARE(controller.scene()->sceneRect(), QRectF(0, 0, 300, 200));
+}
+
+void TestFormRuntime::stackingCounters()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    controller.loadFromMap(parse(R"({"widgets": []})"));
+    QWidget* a = new QWidget;
+    QWidget* b = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 2, a, false));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 1, b, false));
+    QCOMPARE(controller.maxZ(), 2.0);
+    QCOMPARE(controller.minZ(), 0.0);
+    controller.bringToBack(b);
+    QCOMPARE(b->graphicsProxyWidget()->zValue(), -1.0);
+    for (int i = 0; i < 3; ++i)
+        controller.bringToFront(a);
+    QCOMPARE(a->graphicsProxyWidget()->zValue(), 5.0);
+    QCOMPARE(controller.maxZ(), 5.0);
+    // The placement keeps its z until the form is saved.
+    QCOMPARE(controller.placements().at(1).z, 2.0);
+
+    QWidget stranger;
+    controller.bringToFront(&stranger);
+    controller.bringToBack(nullptr);
+    QCOMPARE(controller.maxZ(), 5.0);
+    QCOMPARE(controller.minZ(), -1.0);
+}
+
+void TestFormRuntime::savedZFollowsScene()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QWidget* widget = named(QStringLiteral("w"));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 2, widget, false));
+    controller.bringToFront(widget);
+    // A value that is not whole is written as it is.
+    widget->graphicsProxyWidget()->setZValue(3.5);
+    const QVariantMap form = controller.saveToMap();
+    QCOMPARE(controller.placements().first().z, 3.5);
+    const QVariantMap record = form.value(QStringLiteral("widgets")).toList().first().toMap();
+    QCOMPARE(record.value(QStringLiteral("position")).toMap().value(QStringLiteral("z")).toDouble(), 3.5);
+    QCOMPARE(record.value(QStringLiteral("required")).toBool(), false);
+    QCOMPARE(record.value(QStringLiteral("wgt")).toMap().value(QStringLiteral("className")).toString(),
+             QStringLiteral("QWidget"));
+}
+
+void TestFormRuntime::removeWidget()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QPointer<QWidget> required = new QWidget;
+    QPointer<QWidget> optional = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, required, true));
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, optional, false));
+    QCOMPARE(controller.scene()->items().size(), 2);
+
+    QVERIFY(!controller.removeWidget(required));
+    QVERIFY(required);
+    QCOMPARE(controller.placements().size(), 2);
+    QCOMPARE(controller.scene()->items().size(), 2);
+
+    QVERIFY(controller.removeWidget(optional));
+    QVERIFY(!optional);
+    QCOMPARE(controller.placements().size(), 1);
+    QCOMPARE(controller.scene()->items().size(), 1);
+    QCOMPARE(controller.transformators().size(), 1);
+
+    QWidget stranger;
+    QVERIFY(!controller.removeWidget(&stranger));
+    QVERIFY(!controller.removeWidget(nullptr));
+    // Later operations never touch the removed widget.
+    controller.bringToFront(optional);
+    controller.startShowAnimations();
+    QVERIFY(controller.saveToMap().value(QStringLiteral("widgets")).toList().size() == 1);
+}
+
+void TestFormRuntime::maxNameIndex_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("result");
+    QTest::newRow("largest") << QStringList{QStringLiteral("lbl3"), QStringLiteral("lbl12"),
+                                            QStringLiteral("btn7")}
+                             << 12;
+    QTest::newRow("bare prefix") << QStringList{QStringLiteral("lbl")} << 0;
+    QTest::newRow("none") << QStringList{QStringLiteral("btn7")} << -1;
+    QTest::newRow("not a number") << QStringList{QStringLiteral("lblX"), QStringLiteral("Lbl9")} << 0;
+    QTest::newRow("prefix twice") << QStringList{QStringLiteral("lbl4lbl")} << 4;
+}
+
+void TestFormRuntime::maxNameIndex()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, result);
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    for (const QString& name : names)
+        QVERIFY(controller.addWidget(0, 0, 1, 1, 0, named(name), false));
+    QCOMPARE(controller.maxNameIndex(QStringLiteral("lbl")), result);
+}
+
+void TestFormRuntime::widgetPlacementLookup()
+{
+    SessionManager session;
+    WidgetsController controller(&session, 50, 50, false, 500, 500);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(1, 2, 3, 4, 5, widget, true));
+    const WidgetPlacement found = controller.widgetPlacement(widget);
+    QCOMPARE(found.widget, widget);
+    QCOMPARE(found.x1, 3);
+    QVERIFY(found.required);
+    QWidget stranger;
+    const WidgetPlacement missing = controller.widgetPlacement(&stranger);
+    QVERIFY(missing.isNull());
+    QVERIFY(!missing.widget);
+    QCOMPARE(missing.session, &session);
+}
+
+void TestFormRuntime::plainWidgetsTakeNoFocus()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 500, 500);
+    QWidget* widget = new QWidget;
+    widget->setFocusPolicy(Qt::StrongFocus);
+    QVERIFY(controller.addWidget(0, 0, 1, 1, 0, widget, false));
+    QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(widget->graphicsProxyWidget()->flags() & QGraphicsItem::ItemIsFocusable));
+}
+
+void TestFormRuntime::showAnimationsNeedRunningViewer()
+{
+    SessionManager session;
+    WidgetsController controller(&session, 50, 50, false, 500, 500);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(0, 0, 10, 10, 0, widget, false));
+    controller.startShowAnimations();
+    QCOMPARE(widget->graphicsProxyWidget()->transform(), QTransform());
+    session.setAnimationEnabled(true);
+    controller.startShowAnimations();
+    QCOMPARE(widget->graphicsProxyWidget()->transform(), QTransform());
+}
+
+void TestFormRuntime::nativeNamesAndFollowsSize()
+{
+    SessionManager session;
+    NativeWidgetController withSession(&session);
+    QCOMPARE(withSession.objectName(), QStringLiteral("testNV"));
+    QCOMPARE(withSession.styleSheet(), QStringLiteral("#testNV{ border : 1px solid red;}"));
+    QCOMPARE(withSession.gridRows(), 50);
+    QCOMPARE(withSession.gridCols(), 50);
+    NativeWidgetController without;
+    QVERIFY(without.objectName().isEmpty());
+    QVERIFY(without.styleSheet().isEmpty());
+    QVERIFY(!without.session());
+    without.setSessionManager(&session);
+    QCOMPARE(without.session(), &session);
+    NativeWidgetController sized(nullptr, 10, 20);
+    QCOMPARE(sized.objectName(), QStringLiteral("testNV"));
+    QCOMPARE(sized.gridRows(), 10);
+    QCOMPARE(sized.gridCols(), 20);
+
+    sized.resize(200, 100);
+    sized.show();
+    QWidget* widget = new QWidget;
+    QVERIFY(sized.addWidget(0, 0, 10, 5, 0, widget, false));
+    QCOMPARE(widget->geometry(), QRect(0, 0, 100, 50));
+    sized.resize(400, 200);
+    QCOMPARE(widget->geometry(), QRect(0, 0, 200, 100));
+
+    // Widgets added to a shown form show with it, unless they hid themselves.
+    QWidget* shown = new QWidget;
+    QWidget* hidden = new QWidget;
+    hidden->hide();
+    QVERIFY(sized.addWidget(0, 0, 1, 1, 0, shown, false));
+    QVERIFY(sized.addWidget(0, 0, 1, 1, 0, hidden, false));
+    QVERIFY(shown->isVisible());
+    QVERIFY(!hidden->isVisible());
+}
+
+QTEST_MAIN(TestFormRuntime)
+#include "tst_formruntime.moc"

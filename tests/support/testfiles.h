@@ -1,0 +1,29 @@
+#pragma once
+
+// Writing and reading whole files in tests.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+namespace TestFiles {
+
+// Writes the bytes as the whole file; fails the test when that does not work.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// The whole file; empty when it does not open.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+}  // namespace TestFiles
