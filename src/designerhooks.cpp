@@ -1,5 +1,8 @@
 #include "designerhooks.h"
 
+#include "pluginscontroller.h"
+#include "usercachesettings.h"
+
 DesignerHooks* DesignerHooks::instance()
 {
     static DesignerHooks hooks;
@@ -9,4 +12,19 @@ DesignerHooks* DesignerHooks::instance()
 void DesignerHooks::install()
 {
     CommonHooks::install(instance());
+}
+
+void DesignerHooks::setPluginsController(PluginsController* controller)
+{
+    m_pluginsController = controller;
+}
+
+QSize DesignerHooks::lastWidgetEditorSceneSize() const
+{
+    return UserCacheSettings().lastWidgetEditorSceneSize();
+}
+
+QList<IPayByProvider*> DesignerHooks::paymentPlugins()
+{
+    return m_pluginsController ? m_pluginsController->plugins() : QList<IPayByProvider*>();
 }

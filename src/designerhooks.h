@@ -1,9 +1,14 @@
 #pragma once
 
 // The designer's side of the common library's hooks: installed once at start-up, so that
-// the common library can reach the designer's screen editor and folders.
+// the common library can reach the designer's screen editor, settings, plug-ins and
+// folders.
 
 #include "commonhooks.h"
+
+#include <QPointer>
+
+class PluginsController;
 
 class DesignerHooks : public ICommonHooks
 {
@@ -11,4 +16,15 @@ public:
     // Installs the designer's hooks for the rest of the process (idempotent).
     static void install();
     static DesignerHooks* instance();
+
+    // The plug-in loader whose plug-ins paymentPlugins() hands out (not owned; the
+    // application root sets it once it has made the loader).
+    void setPluginsController(PluginsController* controller);
+
+    // The stored scene size of the screen editor (user cache settings).
+    QSize lastWidgetEditorSceneSize() const override;
+    QList<IPayByProvider*> paymentPlugins() override;
+
+private:
+    QPointer<PluginsController> m_pluginsController;
 };

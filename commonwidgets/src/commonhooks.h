@@ -15,6 +15,7 @@
 #include <memory>
 
 class QObject;
+class IPayByProvider;
 class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
@@ -87,6 +88,14 @@ public:
 
     // The folder of the dealer's server sound files; empty when there is none.
     virtual QString soundFolder() const { return QString(); }
+
+    // The scene size that the user last chose for the screen editor; the scratch editors
+    // of the project model take it. 1024 x 768 when nothing is stored.
+    virtual QSize lastWidgetEditorSceneSize() const { return QSize(1024, 768); }
+
+    // The payment plug-ins of the plug-in loader, once per provider id that they serve, in
+    // ascending provider id order; empty when there is no loader.
+    virtual QList<IPayByProvider*> paymentPlugins() { return QList<IPayByProvider*>(); }
 
     // The provider search of a quick search widget over the local box database, with the
     // page size (the result table's cells) and the parent; nullptr when none can be made

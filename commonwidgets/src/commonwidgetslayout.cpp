@@ -66,6 +66,7 @@ QStringList BuildLayout::commonWidgets()
             .member("m_customSubprofileScreens", &FormProject::m_customSubprofileScreens)
             .member("m_serverFileReferences", &FormProject::m_serverFileReferences)
             .member("m_names", &FormProject::m_names)
+            .member("m_errorString", &FormProject::m_errorString)
             .text(),
     };
 }

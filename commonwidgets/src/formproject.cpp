@@ -1,11 +1,19 @@
 #include "formproject.h"
 
+#include "commonhooks.h"
 #include "filesafety.h"
+#include "ipaybyprovider.h"
+#include "programversion.h"
+#include "projectfilekeys.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -30,7 +38,64 @@ QString mediaFolder(const QString& projectDir, const QString& name)
     return folder;
 }
 
+namespace Keys = ProjectFileKeys;
+
+// Scratch editors build forms on a grid of 50 by 50 cells.
+constexpr int kScratchGridSize = 50;
+
+// The plug-in build only reads and writes project files: it has no screen editor and no
+// plug-in loader, so loading builds no screen and asks no payment plug-in, and its project
+// files carry no designer version.
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kDesignerBuild = false;
+#else
+constexpr bool kDesignerBuild = true;
+#endif
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A custom provider screen's form file as the project makes it: "provider<id>_<n>.pmf".
+bool isCustomProviderFormName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^provider-?[0-9]+_[0-9]+\\.pmf$"));
+    return pattern.match(name).hasMatch();
+}
+
+QVariantMap numberedToMap(const QMap<int, QString>& screens)
+{
+    QVariantMap map;
+    for (auto it = screens.cbegin(); it != screens.cend(); ++it)
+        map.insert(QString::number(it.key()), it.value());
+    return map;
+}
+
+// Replaces screens by the map's members when the key is there; a name that is no decimal
+// number reads as 0.
+void numberedFromMap(const QVariantMap& map, const QLatin1String& key, QMap<int, QString>& screens)
+{
+    screens.clear();
+    if (!map.contains(key))
+        return;
+    const QVariantMap members = map.value(key).toMap();
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        screens.insert(it.key().toInt(), it.value().toString());
+}
+
 }  // namespace
+
+bool FormProject::isSubprofileUid(const QString& uid)
+{
+    if (uid.isEmpty())
+        return false;
+    for (const QChar c : uid) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
+}
 
 FormProject::FormProject(SessionManager* session, QObject* parent)
     : QObject(parent)
@@ -45,9 +110,9 @@ void FormProject::setFileName(const QString& path)
 {
     m_fileName = path;
     m_projectDir = QDir::fromNativeSeparators(QFileInfo(path).absolutePath());
-    m_gifDir = mediaFolder(m_projectDir, QStringLiteral("gif"));
-    m_swfDir = mediaFolder(m_projectDir, QStringLiteral("swf"));
-    m_otherFilesDir = mediaFolder(m_projectDir, QStringLiteral("other"));
+    m_gifDir = mediaFolder(m_projectDir, ProjectFileKeys::kGifFolder);
+    m_swfDir = mediaFolder(m_projectDir, ProjectFileKeys::kSwfFolder);
+    m_otherFilesDir = mediaFolder(m_projectDir, ProjectFileKeys::kOtherFolder);
 }
 
 QString FormProject::inProjectDir(const QString& name) const
@@ -111,6 +176,359 @@ void FormProject::removeServerFileReference(const QString& name)
         --it.value();
     else
         m_serverFileReferences.erase(it);
+}
+
+QString FormProject::pathInside(const QStringList& parts) const
+{
+    if (m_projectDir.isEmpty())
+        return QString();
+    QString path = m_projectDir;
+    for (const QString& part : parts) {
+        path = FileSafety::resolveInside(path, part);
+        if (path.isEmpty())
+            return QString();
+    }
+    return QDir::fromNativeSeparators(path);
+}
+
+bool FormProject::fail(const QString& logWords, const QString& reason)
+{
+    m_errorString = reason;
+    qWarning().noquote() << logWords << reason;
+    return false;
+}
+
+QList<StandardScreen> FormProject::standardScreens() const
+{
+    QList<StandardScreen> screens{
+        {m_names.providersFormFileName(), QCoreApplication::translate("FormProject", "Providers screen"),
+         QStringLiteral("providersView"), QString()},
+        {m_names.providersSearchFormFileName(),
+         QCoreApplication::translate("FormProject", "Providers search screen"),
+         QStringLiteral("providersSearchView"), QString()},
+        {m_names.providerParametersFormFileName(),
+         QCoreApplication::translate("FormProject", "Provider input screen"),
+         QStringLiteral("providerParametersView"), QString()},
+        {m_names.paymentDetailFormFileName(),
+         QCoreApplication::translate("FormProject", "Payment detail view"),
+         QStringLiteral("paymentDetailView"), QString()},
+        {m_names.paymentFormFileName(), QCoreApplication::translate("FormProject", "Payment screen"),
+         QStringLiteral("paymentView"), QString()},
+        {m_names.paymentPayboxFormFileName(),
+         QCoreApplication::translate("FormProject", "Payment paybox screen"),
+         QStringLiteral("paymentPayboxView"), QString()},
+        {m_names.changeProviderFileName(), QCoreApplication::translate("FormProject", "Check defcode screen"),
+         QStringLiteral("changeProviderView"), QString()},
+        {m_names.checksViewFileName(), QCoreApplication::translate("FormProject", "Check preview screen"),
+         QStringLiteral("checksView"), QString()},
+        {m_names.messageFormFileName(), QCoreApplication::translate("FormProject", "Message screen"),
+         QStringLiteral("messagesView"), QString()},
+        {m_names.payPackViewFileName(), QCoreApplication::translate("FormProject", "Paybox screen"),
+         QStringLiteral("payPackView"), QString()},
+        {m_names.payPackItemViewFileName(), QCoreApplication::translate("FormProject", "Paybox item screen"),
+         QStringLiteral("payPackItemView"), QStringLiteral("payPackView")},
+        {m_names.inputSummViewFileName(), QCoreApplication::translate("FormProject", "Input summ screen"),
+         QStringLiteral("inputSummView"), QString()},
+        {m_names.onlineCheckViewFileName(), QCoreApplication::translate("FormProject", "Online check screen"),
+         QStringLiteral("onlineCheckView"), QString()},
+        {m_names.paySearchViewFileName(), QCoreApplication::translate("FormProject", "Pay search screen"),
+         QStringLiteral("paySearchView"), QString()},
+        {m_names.terminalInformationViewFileName(),
+         QCoreApplication::translate("FormProject", "Information screen"),
+         QStringLiteral("terminalInformationView"), QString()},
+        {m_names.comissionInfoViewFileName(),
+         QCoreApplication::translate("FormProject", "Comission info screen"),
+         QStringLiteral("comissionInfoView"), QString()},
+        {m_names.popupsFormFileName(), QCoreApplication::translate("FormProject", "Popups virtual screen"),
+         QStringLiteral("popupsView"), QString()},
+    };
+    if (!m_customDeadScreen.isEmpty()) {
+        screens.append({m_customDeadScreen, QCoreApplication::translate("FormProject", "Custom dead screen"),
+                        QStringLiteral("customDeadScreenView"), QString()});
+    }
+    return screens;
+}
+
+std::unique_ptr<IScratchScreenEditor> FormProject::scratchEditor(const QString& formFileName) const
+{
+    ICommonHooks* hooks = CommonHooks::hooks();
+    return hooks->createScratchEditor(m_session, kScratchGridSize, kScratchGridSize,
+                                      hooks->lastWidgetEditorSceneSize(), formFileName);
+}
+
+bool FormProject::writeDefaultForm(const QString& editorFileName, const QString& path,
+                                   const std::function<void(IScratchScreenEditor&)>& build)
+{
+    if (path.isEmpty()) {
+        return fail(
+            QStringLiteral("Refused to write a form outside the project folder:"),
+            QCoreApplication::translate("FormProject", "The form %1 would lie outside the project folder %2.")
+                .arg(editorFileName, native(m_projectDir)));
+    }
+    const std::unique_ptr<IScratchScreenEditor> editor = scratchEditor(editorFileName);
+    if (!editor) {
+        return fail(QStringLiteral("No screen editor to build the form:"),
+                    QCoreApplication::translate("FormProject",
+                                                "The form %1 cannot be built: no screen editor is available.")
+                        .arg(native(path)));
+    }
+    build(*editor);
+    if (!editor->saveToFile(path))
+        return fail(QStringLiteral("Can't write the form:"),
+                    QCoreApplication::translate("FormProject", "The form %1 could not be written.")
+                        .arg(native(path)));
+    return true;
+}
+
+void FormProject::buildMissingStandardScreens()
+{
+    using Build = std::function<void(IScratchScreenEditor&)>;
+    const QList<QPair<QString, Build>> screens{
+        {m_names.popupsFormFileName(), [](IScratchScreenEditor& e) { e.createPopupsView(); }},
+        {m_names.terminalInformationViewFileName(),
+         [](IScratchScreenEditor& e) { e.createTerminalInformationView(); }},
+        {m_names.paySearchViewFileName(), [](IScratchScreenEditor& e) { e.createPaySearchView(); }},
+        {m_names.paymentPayboxFormFileName(), [](IScratchScreenEditor& e) { e.createPaymentPayboxView(); }},
+        {m_names.comissionInfoViewFileName(), [](IScratchScreenEditor& e) { e.createComissionInfoView(); }},
+        {m_names.paymentDetailFormFileName(), [](IScratchScreenEditor& e) { e.createPaymentDetailView(); }},
+        {m_names.payPackViewFileName(), [](IScratchScreenEditor& e) { e.createPayPackView(); }},
+        {m_names.payPackItemViewFileName(), [](IScratchScreenEditor& e) { e.createPayPackItemView(); }},
+    };
+    for (const auto& screen : screens) {
+        const QFileInfo existing(inProjectDir(screen.first));
+        // A file or folder of that name counts as there; so does a link, wherever it
+        // points: it is never written through.
+        if (existing.exists() || existing.isSymLink())
+            continue;
+        // A failed default screen does not stop the project from being read.
+        writeDefaultForm(screen.first, pathInside({screen.first}), screen.second);
+    }
+}
+
+QVariantMap FormProject::toVariantMap() const
+{
+    QVariantMap mainForms;
+    mainForms.insert(Keys::kProviders, m_names.providersFormFileName());
+    mainForms.insert(Keys::kProviderParameters, m_names.providerParametersFormFileName());
+    mainForms.insert(Keys::kPayment, m_names.paymentFormFileName());
+    mainForms.insert(Keys::kMessage, m_names.messageFormFileName());
+    mainForms.insert(Keys::kChangeProvider, m_names.changeProviderFileName());
+    mainForms.insert(Keys::kChecks, m_names.checksViewFileName());
+    mainForms.insert(Keys::kPayPack, m_names.payPackViewFileName());
+    mainForms.insert(Keys::kPayPackItem, m_names.payPackItemViewFileName());
+    mainForms.insert(Keys::kInputSumm, m_names.inputSummViewFileName());
+    mainForms.insert(Keys::kCustomDeadScreen, m_customDeadScreen);
+
+    QVariantMap customForms;
+    for (auto provider = customProviderForms.cbegin(); provider != customProviderForms.cend(); ++provider) {
+        QVariantMap screens;
+        for (auto screen = provider.value().cbegin(); screen != provider.value().cend(); ++screen)
+            screens.insert(QString::number(screen.key()), screen.value());
+        customForms.insert(QString::number(provider.key()), screens);
+    }
+
+    QVariantMap references;
+    for (auto it = m_serverFileReferences.cbegin(); it != m_serverFileReferences.cend(); ++it)
+        references.insert(it.key(), it.value());
+
+    QVariantList groups;
+    for (const qint64 id : m_customGroupScreens)
+        groups.append(id);
+    QVariantList subprofiles;
+    for (const QString& uid : m_customSubprofileScreens)
+        subprofiles.append(uid);
+    QVariantMap settings;
+    settings.insert(Keys::kLastLocale, m_currentLocale);
+    settings.insert(Keys::kActiveTranslationLocales, m_activeTranslationLocales.join(Keys::kLocaleSeparator));
+    settings.insert(Keys::kBindedFormProfileId, m_bindedFormProfileId);
+    settings.insert(Keys::kBindedFormProfileRealId, m_bindedFormProfileRealId);
+    settings.insert(Keys::kCustomRootScreen, m_hasCustomRootScreen);
+    settings.insert(Keys::kCustomGroupScreens, groups);
+    settings.insert(Keys::kCustomSubprofileScreens, subprofiles);
+
+    QVariantMap map;
+    map.insert(Keys::kMainForms, mainForms);
+    map.insert(Keys::kCustomForms, customForms);
+    map.insert(Keys::kProviderQuickSearch, numberedToMap(providerQuickSearchScreens));
+    map.insert(Keys::kPopupList, numberedToMap(popupScreens));
+    map.insert(Keys::kCustomDkb, numberedToMap(customDkbScreens));
+    map.insert(Keys::kCustomFkb, numberedToMap(customFkbScreens));
+    map.insert(Keys::kServerFileReferences, references);
+    map.insert(Keys::kSettings, settings);
+    if (kDesignerBuild)
+        map.insert(Keys::kDesignerVersion, programVersion);
+    return map;
+}
+
+void FormProject::fromVariantMap(const QVariantMap& map)
+{
+    m_customDeadScreen.clear();
+    if (map.contains(Keys::kMainForms)) {
+        const QVariantMap mainForms = map.value(Keys::kMainForms).toMap();
+        const QString deadScreen = mainForms.value(Keys::kCustomDeadScreen).toString();
+        if (deadScreen.isEmpty() || deadScreen == m_names.customDeadScreenFileName())
+            m_customDeadScreen = deadScreen;
+        else
+            qWarning() << "Refused the custom dead screen name of the project file:" << deadScreen;
+    }
+
+    customProviderForms.clear();
+    if (map.contains(Keys::kCustomForms)) {
+        const QVariantMap providers = map.value(Keys::kCustomForms).toMap();
+        for (auto provider = providers.cbegin(); provider != providers.cend(); ++provider) {
+            QMap<qint64, QString> screens;
+            const QVariantMap members = provider.value().toMap();
+            for (auto screen = members.cbegin(); screen != members.cend(); ++screen) {
+                const QString fileName = screen.value().toString();
+                if (!isCustomProviderFormName(fileName)) {
+                    qWarning() << "Refused the custom provider screen name of the project file:" << fileName;
+                    continue;
+                }
+                screens.insert(screen.key().toLongLong(), fileName);
+            }
+            customProviderForms.insert(provider.key().toLongLong(), screens);
+        }
+    }
+
+    numberedFromMap(map, Keys::kProviderQuickSearch, providerQuickSearchScreens);
+    numberedFromMap(map, Keys::kPopupList, popupScreens);
+    numberedFromMap(map, Keys::kCustomDkb, customDkbScreens);
+    numberedFromMap(map, Keys::kCustomFkb, customFkbScreens);
+
+    m_serverFileReferences.clear();
+    if (map.contains(Keys::kServerFileReferences)) {
+        const QVariantMap references = map.value(Keys::kServerFileReferences).toMap();
+        for (auto it = references.cbegin(); it != references.cend(); ++it)
+            m_serverFileReferences.insert(it.key(), it.value().toInt());
+    }
+
+    m_customGroupScreens.clear();
+    m_customSubprofileScreens.clear();
+    if (map.contains(Keys::kSettings)) {
+        const QVariantMap settings = map.value(Keys::kSettings).toMap();
+        if (settings.contains(Keys::kLastLocale))
+            m_currentLocale = settings.value(Keys::kLastLocale).toString();
+        if (settings.contains(Keys::kActiveTranslationLocales)) {
+            m_activeTranslationLocales = settings.value(Keys::kActiveTranslationLocales)
+                                             .toString()
+                                             .split(Keys::kLocaleSeparator, Qt::KeepEmptyParts);
+        }
+        if (settings.contains(Keys::kBindedFormProfileId))
+            m_bindedFormProfileId = settings.value(Keys::kBindedFormProfileId).toString();
+        if (settings.contains(Keys::kBindedFormProfileRealId))
+            m_bindedFormProfileRealId = settings.value(Keys::kBindedFormProfileRealId).toLongLong();
+        if (settings.contains(Keys::kCustomRootScreen))
+            m_hasCustomRootScreen = settings.value(Keys::kCustomRootScreen).toBool();
+        const QVariantList groups = settings.value(Keys::kCustomGroupScreens).toList();
+        for (const QVariant& id : groups)
+            m_customGroupScreens.append(id.toLongLong());
+        const QVariantList subprofiles = settings.value(Keys::kCustomSubprofileScreens).toList();
+        for (const QVariant& value : subprofiles) {
+            const QString uid = value.toString();
+            if (isSubprofileUid(uid))
+                m_customSubprofileScreens.append(uid);
+            else
+                qWarning() << "Refused the sub-profile id of the project file:" << uid;
+        }
+    }
+
+    if (kDesignerBuild)
+        registerPluginScreens();
+}
+
+void FormProject::registerPluginScreens()
+{
+    const QList<IPayByProvider*> plugins = CommonHooks::hooks()->paymentPlugins();
+    for (IPayByProvider* plugin : plugins) {
+        if (!plugin)
+            continue;
+        const int number = plugin->pluginNumber();
+        const QString title = plugin->title();
+        const QVariantMap screens = plugin->editableScreens();
+        const QString numberText = QString::number(number);
+        for (auto it = screens.cbegin(); it != screens.cend(); ++it) {
+            const QVariantMap screen = it.value().toMap();
+            const QString description = screen.value(Keys::kPluginScreenDescription).toString();
+            const QString fileName = screen.value(Keys::kPluginScreenFileName).toString();
+            const QString json = screen.value(Keys::kPluginScreenJson).toString();
+            const QString path = FileSafety::isPlainFileName(fileName)
+                ? pathInside({m_names.providerPluginFormsDirName(), numberText, fileName})
+                : QString();
+            if (path.isEmpty()) {
+                qWarning() << "Refused the screen" << fileName << "of the payment plug-in" << number
+                           << "- its name is not a plain file name inside the project folder";
+                continue;
+            }
+            const QFileInfo existing(path);
+            // A screen already there keeps the designer's changes.
+            if (!existing.exists() && !existing.isSymLink()) {
+                QString error;
+                if (!FileSafety::makeFolder(QFileInfo(path).absolutePath(), false, &error)
+                    || !FileSafety::writeFileAtomic(path, json.toUtf8(), &error)) {
+                    qWarning().noquote()
+                        << "Can't write the screen of the payment plug-in" << number << error;
+                    continue;
+                }
+            }
+            providerPluginForms.add(number, title, fileName, description);
+        }
+    }
+}
+
+bool FormProject::save(const QString& path)
+{
+    m_errorString.clear();
+    FileSafety::JsonDocumentFile file(path);
+    const QByteArray bytes = QJsonDocument::fromVariant(toVariantMap()).toJson(QJsonDocument::Indented);
+    if (!file.save(bytes))
+        return fail(QStringLiteral("Can't save the project file:"), file.errorString());
+    return true;
+}
+
+bool FormProject::save()
+{
+    return save(m_fileName);
+}
+
+bool FormProject::load(const QString& path)
+{
+    m_errorString.clear();
+    setFileName(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return fail(QStringLiteral("No project file:"),
+                    QCoreApplication::translate("FormProject", "The project file %1 does not exist.")
+                        .arg(native(path)));
+    }
+    if (kDesignerBuild)
+        buildMissingStandardScreens();
+
+    FileSafety::JsonDocumentFile file(path);
+    QJsonObject object;
+    const FileSafety::JsonDocumentFile::Result read
+        = file.load(&object, FileSafety::JsonDocumentFile::CutAtNul);
+    switch (read) {
+    case FileSafety::JsonDocumentFile::Result::Ok:
+    case FileSafety::JsonDocumentFile::Result::Empty:
+        break;
+    case FileSafety::JsonDocumentFile::Result::Missing:
+        return fail(QStringLiteral("No project file:"),
+                    QCoreApplication::translate("FormProject", "The project file %1 does not exist.")
+                        .arg(native(path)));
+    case FileSafety::JsonDocumentFile::Result::Unreadable:
+    case FileSafety::JsonDocumentFile::Result::Broken:
+        // Reported and kept: the file is never replaced by what an empty reading gives.
+        return fail(QStringLiteral("Can't read the project file:"), file.errorString());
+    }
+    m_errorString.clear();
+    fromVariantMap(object.toVariantMap());
+
+    // A screen that could not be made or saved leaves its reason in errorString(); the
+    // project is open all the same.
+    if (kDesignerBuild && providerQuickSearchScreens.isEmpty()
+        && createProviderQuickSearchScreen(
+            QCoreApplication::translate("FormProject", "Provider quick search component")))
+        save();
+    return true;
 }
 
 PELMARK_END_NAMESPACE

@@ -7,6 +7,15 @@
 // holds, its locales, the form profile it is bound to and the server files its screens
 // use. Paths that it builds always use "/" as separator.
 //
+// The project file (*.pmfpro) is read by load() and written by save(); default screens are
+// built through the scratch screen editor of the common hooks, which the designer installs
+// (the plug-in build has none and builds nothing). Names that the project file turns into
+// paths are checked when the file is read: a name that could leave its folder is refused
+// with a log line and never deleted, written or packed.
+//
+// An operation that fails returns false (or an empty result) and leaves the reason for
+// the user in errorString().
+//
 // Used from the GUI thread only.
 
 #include "buildlayout.h"
@@ -20,9 +29,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
 
 PELMARK_BEGIN_NAMESPACE
 
+class IScratchScreenEditor;
 class SessionManager;
 
 class FormProject : public QObject
@@ -95,12 +109,127 @@ public:
     // Drops one use; the name goes with its last use. An unknown name changes nothing.
     void removeServerFileReference(const QString& name);
 
+    // The standard screens, in their fixed order, titled in the current interface
+    // language; the custom dead screen is the last one when the project has it.
+    QList<StandardScreen> standardScreens() const;
+
+    // --- The project file ---
+
+    // The content of the project file as a map (objects as maps, arrays as lists).
+    QVariantMap toVariantMap() const;
+    // Replaces what the project file fills from the map, refusing names that could leave
+    // their folders, then places and registers the payment plug-ins' editable screens.
+    void fromVariantMap(const QVariantMap& map);
+    // Writes the project file atomically. False when it could not be written or when it
+    // would replace a project file that did not parse.
+    bool save(const QString& path);
+    bool save();
+    // Sets the file name (and so the folders), builds the missing default standard
+    // screens, reads the file and creates a first quick search screen when the project
+    // has none. False for an empty path, a missing or unreadable file and a file that does
+    // not parse (which is then never overwritten).
+    bool load(const QString& path);
+
+    // Makes a new project at the path: its folders, the default forms of its standard
+    // screens and its project file. False, with the reason, when a form or the project
+    // file could not be written.
+    bool createNew(const QString& path);
+
+    // --- Custom screens ---
+
+    // A new parameter screen of the provider, copied from the standard parameter screen
+    // for one parameter and built from the parameters otherwise; registered once written.
+    // Does not save the project.
+    bool createCustomProviderScreen(qint64 providerId, const QStringList& parameterNames,
+                                    const QStringList& parameterLabels);
+    // These write the screen (a copy of copyFrom when that file exists, otherwise the
+    // default providers screen), register it and save the project.
+    bool addCustomRootScreen(const QString& copyFrom);
+    bool addCustomGroupScreen(int groupId, const QString& copyFrom);
+    // The file is named by the local unique id (letters, digits and '-' only).
+    bool addCustomSubprofileScreen(qint64 subprofileId, const QString& subprofileUid,
+                                   const QString& copyFrom);
+    bool createCustomDeadScreen();
+
+    // Deletes one screen of the provider, or all of them for number -1, and saves the
+    // project. Returns the paths of the screens that are gone (a file that was missing
+    // already counts); a file that could not be deleted stays registered and is named in
+    // errorString(). Empty when nothing was registered under the number or the project
+    // could not be saved.
+    QStringList removeProviderForm(qint64 providerId, int number);
+    // These delete the screen's file, drop its registration and save the project. A file
+    // that could not be deleted keeps its registration and makes the result false.
+    bool removeCustomGroupScreen(int groupId);
+    bool removeCustomSubprofileScreen(const QString& subprofileUid);
+    bool deleteCustomRootScreen();
+    bool removeCustomDeadScreen();
+
+    // The provider table cells of a screen: for every "providerWidget" table, in the order
+    // of its number, rows times columns; its kind is appended to kinds once per cell.
+    int screenCells(const QString& formPath, QList<int>& kinds) const;
+    int providersScreenCells(QList<int>& kinds) const;
+    int customRootScreenCells(QList<int>& kinds) const;
+    int customGroupScreenCells(qint64 groupId, QList<int>& kinds) const;
+    int customSubprofileScreenCells(const QString& subprofileUid, QList<int>& kinds) const;
+    // Provider tables past this many cells of one screen are not counted (logged).
+    static constexpr int MaxProviderTableCells = 100000;
+
+    // --- Numbered screens (next number = highest + 1); none saves the project ---
+
+    bool createPopupWidgetScreen(const QString& name);
+    bool createProviderQuickSearchScreen(const QString& name);
+    bool createCustomDkbScreen(const QString& name);
+    // Copied from the built-in 65-key template with its names numbered.
+    bool createCustomFkbScreen(const QString& name);
+
+    // --- Packages ---
+
+    // Writes the screens package of the project (a zip archive) at the path; the file
+    // there is replaced only when the whole archive was written.
+    bool build(const QString& archivePath);
+    // Writes the skin package of the session's current skin.
+    bool buildTheme(const QString& archivePath);
+    // Unpacks the archive into a fresh folder that then takes the target folder's place;
+    // a failure leaves the target as it was. extract() then makes the target the project
+    // folder.
+    bool extract(const QString& archivePath, const QString& targetDir);
+    bool extractTheme(const QString& archivePath, const QString& targetDir);
+    // Adds read and write permission for the owner to every file below the folder (and
+    // read, write and enter to every sub-folder); symbolic links are left alone.
+    static void makeFilesWritable(const QString& folder);
+
+    // Whether the text can name a sub-profile's custom screen: letters, digits and '-'.
+    static bool isSubprofileUid(const QString& uid);
+
+    // Why the last failed operation failed, for the user (translated, file names with
+    // native separators).
+    QString errorString() const { return m_errorString; }
+
 signals:
     void localeChanged();
 
 private:
     // The project folder, one "/" and name, with "/" separators.
     QString inProjectDir(const QString& name) const;
+    // The path of the parts below the project folder, each a plain name whose path lies
+    // inside the folder before it (symbolic links resolved); empty otherwise.
+    QString pathInside(const QStringList& parts) const;
+    // Keeps the reason for errorString() and logs it with the words; returns false.
+    bool fail(const QString& logWords, const QString& reason);
+
+    std::unique_ptr<IScratchScreenEditor> scratchEditor(const QString& formFileName) const;
+    // Builds a form in a scratch editor and writes it to path.
+    bool writeDefaultForm(const QString& editorFileName, const QString& path,
+                          const std::function<void(IScratchScreenEditor&)>& build);
+    void buildMissingStandardScreens();
+    void registerPluginScreens();
+    bool createNumberedScreen(QMap<int, QString>& screens, const QString& dirName, const QString& pattern,
+                              const QString& name,
+                              const std::function<void(IScratchScreenEditor&, int)>& build);
+    bool addProviderListScreen(const QString& fileName, const QString& subclassId, const QString& copyFrom);
+    // Deletes the file at path when it is there; false, with the reason, when it stays.
+    bool removeScreenFile(const QString& path, const QString& logWords);
+    bool extractInto(const QString& archivePath, const QString& targetDir, const char* removeError);
 
     SessionManager* m_session = nullptr;  // not owned
     QString m_fileName;
@@ -118,6 +247,7 @@ private:
     QStringList m_customSubprofileScreens;
     QMap<QString, int> m_serverFileReferences;
     WidgetNames m_names;
+    QString m_errorString;
 };
 
 PELMARK_END_NAMESPACE
