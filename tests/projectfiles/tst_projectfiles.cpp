@@ -7,6 +7,7 @@
 #include "programversion.h"
 #include "recordingscratcheditor.h"
 #include "sessionmanager.h"
+#include "standardformfiles.h"
 #include "testfiles.h"
 #include "testpaymentplugin.h"
 
@@ -35,26 +36,7 @@ constexpr bool kPluginBuild = false;
 
 const QStringList& fixedForms()
 {
-    static const QStringList names{
-        QStringLiteral("providers_form.pmf"),
-        QStringLiteral("providers_search_form.pmf"),
-        QStringLiteral("provider_parameters_form.pmf"),
-        QStringLiteral("comissionInfoView.pmf"),
-        QStringLiteral("payment_form.pmf"),
-        QStringLiteral("payment_paybox_form.pmf"),
-        QStringLiteral("message_form.pmf"),
-        QStringLiteral("changeProvider.pmf"),
-        QStringLiteral("checksView.pmf"),
-        QStringLiteral("payPackView.pmf"),
-        QStringLiteral("payPackItemView.pmf"),
-        QStringLiteral("inputSummView.pmf"),
-        QStringLiteral("onlineCheckView.pmf"),
-        QStringLiteral("paySearchView.pmf"),
-        QStringLiteral("payment_detail_form.pmf"),
-        QStringLiteral("terminalInformationView.pmf"),
-        QStringLiteral("popups_form.pmf"),
-    };
-    return names;
+    return StandardFormFiles::inPackageOrder();
 }
 
 // The folder path as the project stores it.

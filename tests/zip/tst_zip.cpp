@@ -740,6 +740,36 @@ private slots:
             QVERIFY(!unzip.formatError(UnZip::ErrorCode(c)).isEmpty());
     }
 
+    // A file that is there already is replaced whole or left as it was; a new file that
+    // fails half-way is removed again.
+    void damagedEntryKeepsOrRemovesFile()
+    {
+        QTemporaryDir dir(path(QStringLiteral("damagedXXXXXX")));
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeFile(target + QStringLiteral("/kept.txt"), "old content");
+        rawzip::NewEntry good{"new.txt", QByteArray("new content")};
+        rawzip::NewEntry replacing{"kept.txt", QByteArray("damaged replacement")};
+        replacing.wrongCrc = true;
+        rawzip::NewEntry fresh{"fresh.txt", QByteArray("damaged new file"), 8};
+        fresh.wrongCrc = true;
+        const QString first = dir.path() + QStringLiteral("/first.zip");
+        writeFile(first, rawzip::build({good, replacing}));
+        UnZip unzip;
+        QCOMPARE(unzip.openArchive(first), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(target), UnZip::Corrupted);
+        QCOMPARE(readFile(target + QStringLiteral("/kept.txt")), QByteArray("old content"));
+        QCOMPARE(readFile(target + QStringLiteral("/new.txt")), QByteArray("new content"));
+        QCOMPARE(QFile::permissions(target + QStringLiteral("/new.txt")) & 0x7077,
+                 QFileDevice::Permissions(0x6044));
+
+        const QString second = dir.path() + QStringLiteral("/second.zip");
+        writeFile(second, rawzip::build({fresh}));
+        QCOMPARE(unzip.openArchive(second), UnZip::Ok);
+        QCOMPARE(unzip.extractAll(target), UnZip::Corrupted);
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/fresh.txt")));
+        QCOMPARE(treeOf(target), (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt")}));
+    }
+
     // Hostile archives: the whole archive is refused before anything is written.
     void hostileArchivesRefused_data()
     {

@@ -71,6 +71,59 @@ bool isEmptyZip(const QString& path)
     return false;
 }
 
+// Where an entry's bytes go. A file that is not there yet is created exclusively (so never
+// through a link that appears at its name), written in place and removed again when the
+// entry fails: that spares the flush to disk of a replacing write, which unpacking into a
+// fresh folder would pay for every file. A file that is there already is replaced whole
+// through QSaveFile, or left as it was.
+class EntryOutput
+{
+public:
+    EntryOutput(const QString& path, bool replace)
+    {
+        if (replace)
+            m_save.reset(new QSaveFile(path));
+        else
+            m_file.reset(new QFile(path));
+    }
+
+    bool open()
+    {
+        if (m_save)
+            return m_save->open(QIODevice::WriteOnly);
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        // Before any byte is in it.
+        m_file->setPermissions(FileSafety::kFilePermissions);
+        return true;
+    }
+    QFileDevice& device() { return m_save ? static_cast<QFileDevice&>(*m_save) : *m_file; }
+    void cancel()
+    {
+        if (m_save) {
+            m_save->cancelWriting();
+        } else {
+            m_file->close();
+            m_file->remove();
+        }
+    }
+    bool commit()
+    {
+        if (m_save)
+            return m_save->commit();
+        const bool flushed = m_file->flush();
+        m_file->close();
+        if (flushed && m_file->error() == QFileDevice::NoError)
+            return true;
+        m_file->remove();
+        return false;
+    }
+
+private:
+    QScopedPointer<QSaveFile> m_save;
+    QScopedPointer<QFile> m_file;
+};
+
 }  // namespace
 
 class UnZipPrivate
@@ -212,8 +265,9 @@ public:
             qWarning() << "unzip: cannot read entry" << name << "error" << in.getZipError();
             return fail(UnZip::Corrupted, archivePath);
         }
-        QSaveFile out(filePath);
-        if (!out.open(QIODevice::WriteOnly)) {
+        EntryOutput output(filePath, existing.exists());
+        QFileDevice& out = output.device();
+        if (!output.open()) {
             qWarning() << "unzip: cannot write" << filePath << out.errorString();
             in.close();
             return fail(UnZip::WriteFailed, filePath, out.errorString());
@@ -239,10 +293,10 @@ public:
                        << (result == UnZip::Corrupted ? "is damaged" : "cannot be written") << "error"
                        << in.getZipError() << out.errorString();
             const QString reason = out.errorString();
-            out.cancelWriting();
+            output.cancel();
             return result == UnZip::Corrupted ? fail(result, archivePath) : fail(result, filePath, reason);
         }
-        if (!out.commit()) {
+        if (!output.commit()) {
             qWarning() << "unzip: cannot save" << filePath << out.errorString();
             return fail(UnZip::WriteFailed, filePath, out.errorString());
         }
