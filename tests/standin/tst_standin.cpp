@@ -499,11 +499,7 @@ void StandinTest::providerImagesAndFilesAreServed()
     QCOMPARE(fetch("GET", QStringLiteral("/static/providerimages/prov_10000"), QByteArray()).status, 404);
     QCOMPARE(fetch("GET", QStringLiteral("/static/providerimages/shared.png"), QByteArray()).status, 200);
 
-    const qint64 fileId = data.files(QStringLiteral("form"), QString())
-                              .first()
-                              .toMap()
-                              .value(QStringLiteral("id"))
-                              .toLongLong();
+    const qint64 fileId = data.fileId(QStringLiteral("form"), 0);
     QCOMPARE(fetch("GET", QStringLiteral("/terminal-server/files/%1").arg(fileId), QByteArray()).status, 401);
     bool found = false;
     QCOMPARE(
