@@ -95,7 +95,7 @@ void ImagesLoader::download()
     ensureDatabase();
 
     // A walk that cannot start still ends, so that whoever waits for it is not left busy.
-    if (!makePath(providerIconsDir(), defaultFolderPermissions())) {
+    if (!makePath(providerIconsDir(), defaultFolderPermissions()) || !QFileInfo(providerIconsDir()).isDir()) {
         qCritical().noquote() << tr("Can't create the provider images directory");
         emit finished();
         return;

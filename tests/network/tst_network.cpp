@@ -20,8 +20,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-Q_DECLARE_METATYPE(StandinFault)
-
 using namespace StandinTestSupport;
 
 namespace {
@@ -223,8 +221,7 @@ void NetworkTest::initTestCase()
     qputenv(AppFolders::kOverrideVariable, QFile::encodeName(m_dir.filePath(QStringLiteral("app"))));
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
     AbstractSettingsClass::setScope(QSettings::UserScope);
-    initLog(m_dir.filePath(QStringLiteral("logs")), 10, QtDebugMsg);
-    setLogOutput(LogFile);
+    startFullLog(m_dir.filePath(QStringLiteral("logs")));
     QVERIFY2(m_standin.start(m_dir.filePath(QStringLiteral("certs"))), qPrintable(m_standin.errorString()));
     trustCertificates(m_standin.certificates());
     m_standin.makeCurrent();

@@ -18,8 +18,6 @@
 
 #include <csignal>
 
-Q_DECLARE_METATYPE(StandinFault)
-
 using namespace StandinTestSupport;
 
 namespace {

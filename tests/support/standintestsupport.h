@@ -7,6 +7,7 @@
 #include "abstractsettingsclass.h"
 #include "appsession.h"
 #include "connectionvalues.h"
+#include "qtlogger.h"
 #include "ssltrust.h"
 #include "standincertificates.h"
 #include "standinserver.h"
@@ -15,11 +16,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(StandinFault)
 
 namespace StandinTestSupport {
 
@@ -94,6 +98,15 @@ private:
     std::unique_ptr<StandinServer> m_server;
     QString m_error;
 };
+
+// Logs into daily files in the folder at every level, debug included, so that the
+// secret check sees every line.
+inline void startFullLog(const QString& folder)
+{
+    initLog(folder, 10, QtDebugMsg);
+    setLogOutput(LogFile);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+}
 
 // Trusts the authority of the certificate folder for the rest of the test program.
 inline void trustCertificates(const StandinCertificates& certificates)
