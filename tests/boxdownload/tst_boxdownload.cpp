@@ -153,6 +153,10 @@ private:
     void insertImageRow(qint64 id, const QVariant& imageFileName, const QVariant& imageHash);
     void insertIconRow(qint64 id, const QString& name, const QString& url, const QString& hash);
     qint64 count(const QString& sql);
+    // A second stand-in with that many providers (and no images and form profiles unless
+    // asked), made the current terminal server.
+    std::unique_ptr<TerminalStandin> startStandin(int providers, bool imagesAndProfiles = false,
+                                                  int pageSize = ConnectionValues::kDefaultPageSize);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QTemporaryDir> m_app;
@@ -186,6 +190,22 @@ void BoxDownloadTest::cleanup()
     m_standin.server().clearFaults();
     m_standin.server().clearRequests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::unique_ptr<TerminalStandin> BoxDownloadTest::startStandin(int providers, bool imagesAndProfiles,
+                                                               int pageSize)
+{
+    TerminalSampleOptions options;
+    options.providers = providers;
+    if (!imagesAndProfiles) {
+        options.providersWithImages = 0;
+        options.formProfiles = 0;
+    }
+    auto standin = std::make_unique<TerminalStandin>(options);
+    if (!standin->start(m_standin.certificates().folder()))
+        return nullptr;
+    standin->makeCurrent(pageSize);
+    return standin;
 }
 
 qint64 BoxDownloadTest::count(const QString& sql)
@@ -378,13 +398,8 @@ void BoxDownloadTest::wholeDownloadOverSeveralPages()
 
 void BoxDownloadTest::exactlyOneFullPageAsksOnceMore()
 {
-    TerminalSampleOptions options;
-    options.providers = 512;
-    options.providersWithImages = 0;
-    options.formProfiles = 0;
-    TerminalStandin standin(options);
-    QVERIFY(standin.start(m_standin.certificates().folder()));
-    standin.makeCurrent();
+    const auto standin = startStandin(512);
+    QVERIFY(standin);
 
     BoxDataLoader loader;
     RoadWatch watch(loader);
@@ -394,7 +409,7 @@ void BoxDownloadTest::exactlyOneFullPageAsksOnceMore()
              (QStringList{QStringLiteral("Load providers pack..."), QStringLiteral("Providers loaded 512"),
                           QStringLiteral("Load providers pack..."), QStringLiteral("Providers loaded 0"),
                           QStringLiteral("All providers loaded")}));
-    QCOMPARE(pageQueries(standin.server()),
+    QCOMPARE(pageQueries(standin->server()),
              (QStringList{QStringLiteral("0/512/0"), QStringLiteral("227/512/11533")}));
     QCOMPARE(count(QStringLiteral("select count(*) from providers")), qint64(512));
     QCOMPARE(watch.finished, 1);
@@ -420,13 +435,8 @@ void BoxDownloadTest::pageSizeFromTheSettings()
     QFETCH(int, providers);
     QFETCH(int, pageSize);
     QFETCH(QStringList, counts);
-    TerminalSampleOptions options;
-    options.providers = providers;
-    options.providersWithImages = 0;
-    options.formProfiles = 0;
-    TerminalStandin standin(options);
-    QVERIFY(standin.start(m_standin.certificates().folder()));
-    standin.makeCurrent(pageSize);
+    const auto standin = startStandin(providers, false, pageSize);
+    QVERIFY(standin);
 
     BoxDataLoader loader;
     RoadWatch watch(loader);
@@ -434,7 +444,7 @@ void BoxDownloadTest::pageSizeFromTheSettings()
     QVERIFY(waitForEnd(watch));
     QCOMPARE(watch.finished, 1);
     QStringList sent;
-    for (const StandinRequest& request : standin.server().requestsTo(kProvidersPath))
+    for (const StandinRequest& request : standin->server().requestsTo(kProvidersPath))
         sent << request.queryValue(QStringLiteral("count"));
     QCOMPARE(sent, counts);
     QCOMPARE(count(QStringLiteral("select count(*) from providers")), qint64(providers));
@@ -512,11 +522,8 @@ void BoxDownloadTest::providerVersionErrorEndsTheRoad()
 
 void BoxDownloadTest::formProfileStoreFailureEndsTheRoad()
 {
-    TerminalSampleOptions options;
-    options.providers = 3;
-    TerminalStandin standin(options);
-    QVERIFY(standin.start(m_standin.certificates().folder()));
-    standin.makeCurrent();
+    const auto standin = startStandin(3, true);
+    QVERIFY(standin);
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(connector.db, {QStringLiteral("DROP TABLE formProfileItems")});
@@ -533,17 +540,14 @@ void BoxDownloadTest::formProfileStoreFailureEndsTheRoad()
     QCOMPARE(watch.finished, 0);
     QVERIFY(!loader.isBusy());
     QVERIFY(!watch.lines.contains(QStringLiteral("Form profiles loading complete")));
-    for (const StandinRequest& request : standin.server().requests())
+    for (const StandinRequest& request : standin->server().requests())
         QVERIFY(!request.path.startsWith(QStringLiteral("/static/")));
 }
 
 void BoxDownloadTest::imageWalkThatCannotStartStillEndsTheRoad()
 {
-    TerminalSampleOptions options;
-    options.providers = 3;
-    TerminalStandin standin(options);
-    QVERIFY(standin.start(m_standin.certificates().folder()));
-    standin.makeCurrent();
+    const auto standin = startStandin(3, true);
+    QVERIFY(standin);
     QString folder = ImagesLoader::providerIconsDir();
     folder.chop(1);
     writeFile(folder, "a file where the images folder should be");
@@ -557,7 +561,7 @@ void BoxDownloadTest::imageWalkThatCannotStartStillEndsTheRoad()
     QCOMPARE(watch.lines.mid(watch.lines.size() - 3),
              (QStringList{QStringLiteral("Provider images loading..."),
                           QStringLiteral("All provider images loaded"), QStringLiteral("Loading complete")}));
-    for (const StandinRequest& request : standin.server().requests())
+    for (const StandinRequest& request : standin->server().requests())
         QVERIFY(!request.path.startsWith(QStringLiteral("/static/")));
 }
 
