@@ -618,13 +618,22 @@ void ServerFilesTest::dealerSoundsAreUploadedAndGetTheirIds()
     QCOMPARE(sounds.at(1).info.value(QStringLiteral("localUid")).toString(), QStringLiteral("s2"));
     QVERIFY(sounds.at(1).info.value(QStringLiteral("name")).toString().startsWith(QStringLiteral("audio_")));
 
-    // The three media lists were read after the last upload, in this order.
+    // The three media lists were read after the last upload (in flight together, so they
+    // may arrive in any order).
     QStringList lists;
+    bool afterUploads = true;
+    int uploadsSeen = 0;
     for (const StandinRequest& request : m_standin->server().requests()) {
-        if (request.path.startsWith(QStringLiteral("/terminal-server/api/dsg/get_files_")))
+        if (request.path == QStringLiteral("/terminal-server/api/dsg/save_file_audio"))
+            ++uploadsSeen;
+        if (request.path.startsWith(QStringLiteral("/terminal-server/api/dsg/get_files_"))) {
             lists << request.path.mid(QStringLiteral("/terminal-server/api/dsg/get_files_").size());
+            afterUploads = afterUploads && uploadsSeen == 3;
+        }
     }
-    QCOMPARE(lists, (QStringList{QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("flash")}));
+    lists.sort();
+    QCOMPARE(lists, (QStringList{QStringLiteral("audio"), QStringLiteral("flash"), QStringLiteral("video")}));
+    QVERIFY(afterUploads);
 
     // Every sound has the id the server gave it, in memory and in "info.json".
     QVERIFY(container->unsyncedItems().isEmpty());
