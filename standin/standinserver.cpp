@@ -290,7 +290,7 @@ void StandinServerPrivate::send(const StandinRequest& request, StandinReply repl
         const bool asked = request.header("Accept-Encoding").contains("gzip");
         if (mode == StandinServer::GzipMode::Always
             || (mode == StandinServer::GzipMode::WhenAsked && asked)) {
-            reply.body = gzipEncode(reply.body);
+            reply.body = StandinServer::gzip(reply.body);
             if (!name.isEmpty())
                 res.set_header("Content-Encoding", toStd(name));
         }
@@ -529,4 +529,9 @@ void StandinServer::setContentEncodingName(const QByteArray& name)
 {
     QMutexLocker locker(&d->lock);
     d->encodingName = name;
+}
+
+QByteArray StandinServer::gzip(const QByteArray& data)
+{
+    return gzipEncode(data);
 }

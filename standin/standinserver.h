@@ -163,6 +163,9 @@ public:
     // sends the body compressed without the header).
     void setContentEncodingName(const QByteArray& name);
 
+    // The data as one gzip member (how JSON answers are encoded).
+    static QByteArray gzip(const QByteArray& data);
+
 private:
     std::unique_ptr<StandinServerPrivate> d;
 };

@@ -325,6 +325,12 @@ QVariantList TerminalSampleData::files(const QString& kind, const QString& baseU
     return result;
 }
 
+qint64 TerminalSampleData::fileId(const QString& kind, int index) const
+{
+    const ListKind* list = listOf(kind);
+    return list ? list->firstId + index : 0;
+}
+
 QByteArray TerminalSampleData::fileContent(qint64 id, bool* found) const
 {
     if (found)

@@ -69,6 +69,8 @@ public:
 
     // The file descriptors of a list: "form", "skin", "video", "audio" or "flash".
     QVariantList files(const QString& kind, const QString& baseUrl) const;
+    // The id of the index-th descriptor of a list (0 for an unknown kind).
+    qint64 fileId(const QString& kind, int index) const;
     // The content behind a descriptor id of the lists or of a form profile icon; empty
     // with found false when the id is unknown.
     QByteArray fileContent(qint64 id, bool* found) const;
