@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "gzipstreamwrapper.h"
+#include "ssltrust.h"
 #include "updatepackages.h"
 #include "updateserversettings.h"
 #include "updateshelper.h"
@@ -11,13 +12,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QSslError>
 #include <QTemporaryFile>
 
@@ -30,42 +28,6 @@ constexpr const char kRefusalProperty[] = "pelmarkUpdateRefusal";
 QString shownUrl(const QUrl& url)
 {
     return url.toString(QUrl::RemoveUserInfo);
-}
-
-// The authorities of the system and of the extra file, read once per value of the
-// variable.
-QList<QSslCertificate> trustedAuthorities()
-{
-    static QMutex lock;
-    static bool loaded = false;
-    static QString loadedFile;
-    static QList<QSslCertificate> authorities;
-    QMutexLocker locker(&lock);
-    const QString file = qEnvironmentVariable(UpdatesLoader::kExtraCaVariable);
-    if (loaded && file == loadedFile)
-        return authorities;
-    loaded = true;
-    loadedFile = file;
-    authorities = QSslConfiguration::systemCaCertificates();
-    if (!file.isEmpty()) {
-        QFile pem(file);
-        QList<QSslCertificate> extra;
-        if (pem.open(QIODevice::ReadOnly))
-            extra = QSslCertificate::fromData(pem.readAll(), QSsl::Pem);
-        if (extra.isEmpty())
-            qWarning().noquote() << QStringLiteral("The extra CA file %1 gives no certificate")
-                                        .arg(QDir::toNativeSeparators(file));
-        authorities += extra;
-    }
-    return authorities;
-}
-
-QSslConfiguration verifyingConfiguration()
-{
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setCaCertificates(trustedAuthorities());
-    return configuration;
 }
 
 }  // namespace
@@ -156,7 +118,7 @@ QNetworkReply* UpdatesLoader::get(const QUrl& url, bool acceptGzip, qint64 sizeL
             });
 
     QNetworkRequest request(url);
-    request.setSslConfiguration(verifyingConfiguration());
+    request.setSslConfiguration(SslTrust::verifyingConfiguration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
@@ -335,9 +297,10 @@ QString UpdatesLoader::replyError(QNetworkReply* reply) const
 bool UpdatesLoader::readBody(QNetworkReply* reply, qint64 limit, QByteArray& body, QString& reason) const
 {
     body = reply->readAll();
-    if (reply->rawHeader("Content-Encoding").contains("gzip"))
-        body = GzipStreamWrapper::gzuncompress(body);
-    if (body.size() > limit) {
+    bool tooLarge = body.size() > limit;
+    if (!tooLarge && reply->rawHeader("Content-Encoding").contains("gzip"))
+        body = GzipStreamWrapper::gzuncompress(body, limit, &tooLarge);
+    if (tooLarge) {
         reason = tr("The answer of %1 is larger than %2 bytes").arg(shownUrl(reply->url())).arg(limit);
         qWarning().noquote() << reason;
         body.clear();

@@ -23,8 +23,8 @@ class SeamTimer;
 // while computing its SHA-1 digest. Only a package whose digest matches the entry's is
 // kept (under a name made from the digest) and announced with fileLoaded.
 //
-// Everything is fetched over HTTPS with the peer verified against the system's
-// authorities and those of the file named by PELMARK_EXTRA_CA_FILE; an address of any
+// Everything is fetched over HTTPS with the peer verified against the program's trusted
+// authorities (SslTrust: the system's and an extra file's); an address of any
 // other scheme, and a redirection to one, is refused with a log line. No credentials are
 // ever given to the update server.
 //
@@ -44,8 +44,6 @@ public:
     static constexpr qint64 kMaxChangelogBytes = 4 * 1024 * 1024;
     static constexpr qint64 kMaxPackageBytes = qint64(1) << 31;
     static constexpr int kMaxRedirects = 5;
-    // The environment variable that names a file of further trusted authorities (PEM).
-    static constexpr const char kExtraCaVariable[] = "PELMARK_EXTRA_CA_FILE";
 
     // Whether the address may be fetched: an absolute HTTPS address with a host. False
     // with the reason otherwise.

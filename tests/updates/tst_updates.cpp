@@ -2,8 +2,10 @@
 #include "abstractworkerthread.h"
 #include "clock.h"
 #include "connectionthreadscontroller.h"
+#include "gzipstreamwrapper.h"
 #include "programversion.h"
 #include "scriptedprompt.h"
+#include "ssltrust.h"
 #include "standincertificates.h"
 #include "standinserver.h"
 #include "updateinfo.h"
@@ -223,6 +225,8 @@ private slots:
     void loaderStoresInformation();
     void loaderReportsBadInformation_data();
     void loaderReportsBadInformation();
+    void loaderRefusesOversizedAnswers_data();
+    void loaderRefusesOversizedAnswers();
     void loaderRefusesInfoAddress_data();
     void loaderRefusesInfoAddress();
     void loaderFetchesChangelog_data();
@@ -288,7 +292,7 @@ void TestUpdates::initTestCase()
     QVERIFY(m_certificateDir.isValid());
     StandinCertificates certificates(m_certificateDir.path());
     QVERIFY2(certificates.prepare(), qPrintable(certificates.errorString()));
-    qputenv(UpdatesLoader::kExtraCaVariable, QFile::encodeName(certificates.caCertificateFile()));
+    qputenv(SslTrust::kExtraCaVariable, QFile::encodeName(certificates.caCertificateFile()));
 
     m_service = std::make_shared<UpdateStandinService>();
     m_defaultEntries = m_service->entries();
@@ -831,6 +835,48 @@ void TestUpdates::loaderReportsBadInformation()
     QFile cache(UpdatesHelper::cacheFilePath());
     QVERIFY(cache.open(QIODevice::ReadOnly));
     QCOMPARE(cache.readAll(), earlier);
+}
+
+void TestUpdates::loaderRefusesOversizedAnswers_data()
+{
+    QTest::addColumn<bool>("changelog");
+    QTest::addColumn<bool>("encoded");
+    QTest::newRow("information inflating past its cap") << false << true;
+    QTest::newRow("information past its cap") << false << false;
+    QTest::newRow("change log inflating past its cap") << true << true;
+    QTest::newRow("change log past its cap") << true << false;
+}
+
+void TestUpdates::loaderRefusesOversizedAnswers()
+{
+    QFETCH(bool, changelog);
+    QFETCH(bool, encoded);
+    const qint64 cap = changelog ? UpdatesLoader::kMaxChangelogBytes : UpdatesHelper::kMaxUpdateInfoBytes;
+    const QByteArray big(int(cap) + 1, ' ');
+    const QByteArray body = encoded ? GzipStreamWrapper::compress(big) : big;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (encoded)
+        headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    const QString path = changelog
+        ? QLatin1String(UpdateStandinService::kChangelogPrefix) + QStringLiteral("big.html")
+        : QLatin1String(UpdateStandinService::kInfoPath);
+    m_server->addFault(StandinFault::raw(path, body, headers));
+
+    LoaderHarness harness(false);
+    QVERIFY(harness.running);
+    QSignalSpy errors(&harness, &LoaderHarness::error);
+    QSignalSpy loaded(&harness, &LoaderHarness::updatesLoaded);
+    QSignalSpy changelogs(&harness, &LoaderHarness::changelogLoaded);
+    if (changelog)
+        harness.downloadChangeLog(QUrl(m_server->baseUrl() + path));
+    else
+        harness.checkUpdate();
+    QVERIFY(errors.wait(kNetworkWaitMs));
+    const QString text = errors.constFirst().constFirst().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Updates info loading error: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("is larger than %1 bytes").arg(cap)), qPrintable(text));
+    QCOMPARE(loaded.count() + changelogs.count(), 0);
+    QVERIFY(!QFileInfo::exists(UpdatesHelper::cacheFilePath()));
 }
 
 void TestUpdates::loaderRefusesInfoAddress_data()
