@@ -1518,7 +1518,7 @@ void TestUpdates::dialogContextMenu()
     QCOMPARE(action->text(), QStringLiteral("Download and install"));
     QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
 
-    dialog.onContextMenuRequested(QPoint(4, 4));
+    emit table->customContextMenuRequested(QPoint(4, 4));
     QVERIFY(action->isEnabled());
     auto* menu = dialog.findChild<QMenu*>();
     QVERIFY(menu);
@@ -1526,8 +1526,15 @@ void TestUpdates::dialogContextMenu()
     QCOMPARE(menu->actions(), QList<QAction*>{action});
     menu->hide();
 
+    // The action downloads the selected entry, like the button.
+    table->selectRow(1);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isEnabled(), kNetworkWaitMs);
+    action->trigger();
+    QCOMPARE(m_prompt.requests.size(), 1);
+    QCOMPARE(m_prompt.last().text, QStringLiteral("Unsupported update file type!"));
+
     table->clearSelection();
-    dialog.onContextMenuRequested(QPoint(4, table->viewport()->height() - 2));
+    emit table->customContextMenuRequested(QPoint(4, table->viewport()->height() - 2));
     QVERIFY(!action->isEnabled());
     menu->hide();
     dialog.reject();
