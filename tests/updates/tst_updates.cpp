@@ -648,7 +648,9 @@ void TestUpdates::cacheFileInPrivateFolder()
     QVERIFY(folder.endsWith(QDir::separator()));
     const QString cacheHome = QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"));
     QVERIFY2(QDir::fromNativeSeparators(folder).startsWith(cacheHome + QLatin1Char('/')), qPrintable(folder));
-    QVERIFY(!QDir::fromNativeSeparators(folder).startsWith(QDir::tempPath() + QLatin1Char('/')));
+    // Not the shared temporary folder (the build folder of a test run may lie below it).
+    QVERIFY(QDir::cleanPath(folder) != QDir::cleanPath(QDir::tempPath()));
+    QVERIFY(QFileInfo(QDir::cleanPath(folder)).dir().canonicalPath() != QDir(QDir::tempPath()).canonicalPath());
     QCOMPARE(UpdatesHelper::cacheFilePath(), folder + QStringLiteral("designer-update-info.json"));
 
     UpdatesHelper helper;
