@@ -330,18 +330,16 @@ int main(int argc, char* argv[])
 
     out << "\nStored " << storedProviders << " providers with " << storedParameters << " parameter rows"
         << " (parsed " << parsed << ")\n";
-    out << QStringLiteral("download:          %1 providers/s (%2 s)\n")
-               .arg(perSecond(downloadSeconds), 0, 'f', 0)
-               .arg(downloadSeconds, 0, 'f', 3);
-    out << QStringLiteral("parse alone:       %1 providers/s (%2 s)\n")
-               .arg(perSecond(parseSeconds), 0, 'f', 0)
-               .arg(parseSeconds, 0, 'f', 3);
-    out << QStringLiteral("bare insert:       %1 providers/s (%2 s)\n")
-               .arg(perSecond(bareSeconds), 0, 'f', 0)
-               .arg(bareSeconds, 0, 'f', 3);
-    out << QStringLiteral("parse + insert:    %1 providers/s (%2 s)\n")
-               .arg(perSecond(reference), 0, 'f', 0)
-               .arg(reference, 0, 'f', 3);
+    const auto printRate = [](const char* label, double seconds) {
+        out << QStringLiteral("%1 %2 providers/s (%3 s)\n")
+                   .arg(QLatin1String(label), -18)
+                   .arg(perSecond(seconds), 0, 'f', 0)
+                   .arg(seconds, 0, 'f', 3);
+    };
+    printRate("download:", downloadSeconds);
+    printRate("parse alone:", parseSeconds);
+    printRate("bare insert:", bareSeconds);
+    printRate("parse + insert:", reference);
     out << QStringLiteral("  of it requests and answers: %1 s, storing and cursor: %2 s\n")
                .arg(answerSeconds, 0, 'f', 3)
                .arg(storeSeconds, 0, 'f', 3);
