@@ -10,7 +10,7 @@ packages=(
   qtmultimedia5-dev libqt5multimedia5-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libqt5webkit5-dev
-  libquazip1-qt5-dev zlib1g-dev
+  libquazip1-qt5-dev zlib1g-dev libssl-dev
   fonts-dejavu-core xvfb xauth openssl
   libcpp-httplib-dev libssl-dev
 )

@@ -4,6 +4,7 @@
 #include "standincertificates.h"
 #include "standinserver.h"
 #include "terminalstandinservice.h"
+#include "updatestandinservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -107,6 +108,8 @@ int main(int argc, char* argv[])
         service->setUploadFolder(QDir(parser.value(uploadOption)).absolutePath());
     StandinServer server(certificates);
     server.addService(service);
+    auto updates = std::make_shared<UpdateStandinService>();
+    server.addService(updates);
     if (!server.start(static_cast<quint16>(port), parser.value(addressOption)))
         return fail(server.errorString());
 
@@ -125,6 +128,7 @@ int main(int argc, char* argv[])
         << "login: " << service->userName() << '\n'
         << "dealer id: " << service->dealerId() << '\n'
         << "password: " << service->password() << '\n'
+        << "update information: " << updates->infoUrl() << '\n'
         << "trust it with: export " << kTrustVariable << '=' << certificates.caCertificateFile() << '\n';
     out.flush();
 

@@ -1,5 +1,6 @@
 #include "boxfiledescriptor.h"
 
+#include "boxfiledescriptorkeys.h"
 #include "iboxfileloader.h"
 
 #include <QDebug>
@@ -8,6 +9,10 @@
 #include <QVariantList>
 
 #include <utility>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace Keys = BoxFileDescriptorKeys;
 
 namespace {
 
@@ -37,30 +42,30 @@ BoxFileDescriptor::BoxFileDescriptor() = default;
 BoxFileDescriptor::BoxFileDescriptor(const QVariantMap& map)
 {
     // Ids and the size are read as 64-bit numbers: server ids may exceed 32 bits.
-    if (map.contains(QStringLiteral("id")))
-        m_id = map.value(QStringLiteral("id")).toLongLong();
-    if (map.contains(QStringLiteral("dealerId")))
-        m_dealerId = map.value(QStringLiteral("dealerId")).toLongLong();
-    if (map.contains(QStringLiteral("kindId")))
-        m_kindId = map.value(QStringLiteral("kindId")).toLongLong();
-    if (map.contains(QStringLiteral("dataSize")))
-        m_dataSize = map.value(QStringLiteral("dataSize")).toLongLong();
-    if (map.contains(QStringLiteral("name")))
-        m_name = map.value(QStringLiteral("name")).toString();
-    if (map.contains(QStringLiteral("title")))
-        m_title = map.value(QStringLiteral("title")).toString();
-    if (map.contains(QStringLiteral("url")))
-        m_url = map.value(QStringLiteral("url")).toString();
-    if (map.contains(QStringLiteral("dataHash")))
-        m_dataHash = map.value(QStringLiteral("dataHash")).toString();
-    if (map.contains(QStringLiteral("localUid")))
-        m_localUid = map.value(QStringLiteral("localUid")).toString();
-    if (map.contains(QStringLiteral("kindId")))
-        m_kind = map.value(QStringLiteral("kindId")).toInt();
+    if (map.contains(Keys::kId))
+        m_id = map.value(Keys::kId).toLongLong();
+    if (map.contains(Keys::kDealerId))
+        m_dealerId = map.value(Keys::kDealerId).toLongLong();
+    if (map.contains(Keys::kKindId))
+        m_kindId = map.value(Keys::kKindId).toLongLong();
+    if (map.contains(Keys::kDataSize))
+        m_dataSize = map.value(Keys::kDataSize).toLongLong();
+    if (map.contains(Keys::kName))
+        m_name = map.value(Keys::kName).toString();
+    if (map.contains(Keys::kTitle))
+        m_title = map.value(Keys::kTitle).toString();
+    if (map.contains(Keys::kUrl))
+        m_url = map.value(Keys::kUrl).toString();
+    if (map.contains(Keys::kDataHash))
+        m_dataHash = map.value(Keys::kDataHash).toString();
+    if (map.contains(Keys::kLocalUid))
+        m_localUid = map.value(Keys::kLocalUid).toString();
+    if (map.contains(Keys::kKindId))
+        m_kind = map.value(Keys::kKindId).toInt();
 
     m_files.clear();
-    if (map.contains(QStringLiteral("files"))) {
-        const QVariant filesValue = map.value(QStringLiteral("files"));
+    if (map.contains(Keys::kFiles)) {
+        const QVariant filesValue = map.value(Keys::kFiles);
         if (!filesValue.isNull() && !filesValue.canConvert<QVariantList>())
             qWarning() << "BoxFileDescriptor: \"files\" is not a list; no nested files read, id" << m_id;
         const QVariantList list = filesValue.toList();
@@ -116,24 +121,24 @@ BoxFileDescriptor::~BoxFileDescriptor() = default;
 QVariantMap BoxFileDescriptor::toVariantMap() const
 {
     QVariantMap map;
-    map.insert(QStringLiteral("id"), numberOrEmpty(m_id));
-    map.insert(QStringLiteral("dealerId"), numberOrEmpty(m_dealerId));
-    map.insert(QStringLiteral("kindId"), numberOrEmpty(m_kindId));
-    map.insert(QStringLiteral("dataSize"), numberOrEmpty(m_dataSize));
-    map.insert(QStringLiteral("name"), m_name);
-    map.insert(QStringLiteral("title"), m_title);
-    map.insert(QStringLiteral("url"), m_url);
-    map.insert(QStringLiteral("dataHash"), m_dataHash);
+    map.insert(Keys::kId, numberOrEmpty(m_id));
+    map.insert(Keys::kDealerId, numberOrEmpty(m_dealerId));
+    map.insert(Keys::kKindId, numberOrEmpty(m_kindId));
+    map.insert(Keys::kDataSize, numberOrEmpty(m_dataSize));
+    map.insert(Keys::kName, m_name);
+    map.insert(Keys::kTitle, m_title);
+    map.insert(Keys::kUrl, m_url);
+    map.insert(Keys::kDataHash, m_dataHash);
     // The server reads the kind from "kindId": the written map carries kind, not kindId.
-    map.insert(QStringLiteral("kindId"), m_kind);
+    map.insert(Keys::kKindId, m_kind);
     if (!m_localUid.isEmpty())
-        map.insert(QStringLiteral("localUid"), m_localUid);
+        map.insert(Keys::kLocalUid, m_localUid);
     if (!m_files.isEmpty()) {
         QVariantList list;
         list.reserve(m_files.size());
         for (const BoxFileDescriptor& file : m_files)
             list.append(file.toVariantMap());
-        map.insert(QStringLiteral("files"), list);
+        map.insert(Keys::kFiles, list);
     }
     return map;
 }
@@ -175,3 +180,5 @@ bool BoxFileDescriptor::operator==(const BoxFileDescriptor& other) const
         && m_dataHash == other.m_dataHash && m_dataSize == other.m_dataSize && m_localUid == other.m_localUid
         && m_kind == other.m_kind && m_files == other.m_files;  // element by element, in order
 }
+
+PELMARK_END_NAMESPACE

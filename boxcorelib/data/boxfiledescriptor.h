@@ -1,11 +1,14 @@
-#ifndef BOXFILEDESCRIPTOR_H
-#define BOXFILEDESCRIPTOR_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 class IBoxFileLoader;
 
@@ -84,4 +87,4 @@ private:
     QList<BoxFileDescriptor> m_files;
 };
 
-#endif  // BOXFILEDESCRIPTOR_H
+PELMARK_END_NAMESPACE

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+PELMARK_BEGIN_NAMESPACE
+
 Currency::Currency() = default;
 
 bool Currency::hasLocale() const
@@ -68,3 +70,5 @@ bool Currency::operator!=(const Currency& other) const
 {
     return !(*this == other);
 }
+
+PELMARK_END_NAMESPACE

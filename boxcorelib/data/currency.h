@@ -1,7 +1,12 @@
 #pragma once
 
+#include "buildlayout.h"
+#include "pelmarknamespace.h"
+
 #include <QString>
 #include <QtGlobal>
+
+PELMARK_BEGIN_NAMESPACE
 
 // How sums of one currency are shown: ISO 4217 codes, the minor units in one major unit
 // (the multiplier of FixNumber) and the symbols of both units. The number arithmetic and
@@ -60,6 +65,7 @@ public:
     bool operator>=(const Currency& other) const { return m_number >= other.m_number; }
 
 private:
+    PELMARK_LAYOUT_ACCESS
     bool hasLocale() const;
 
     qint32 m_number = 0;
@@ -69,3 +75,5 @@ private:
     QString m_symbol;
     QString m_symbolExt;
 };
+
+PELMARK_END_NAMESPACE

@@ -1,9 +1,12 @@
-#ifndef IBOXFILELOADER_H
-#define IBOXFILELOADER_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+PELMARK_BEGIN_NAMESPACE
 
 class BoxFileDescriptor;
 
@@ -24,4 +27,4 @@ public:
                           qint64 position) const = 0;
 };
 
-#endif  // IBOXFILELOADER_H
+PELMARK_END_NAMESPACE

@@ -1,7 +1,10 @@
-#ifndef IFORMPROFILELOOKUP_H
-#define IFORMPROFILELOOKUP_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QtGlobal>
+
+PELMARK_BEGIN_NAMESPACE
 
 class BoxFileDescriptor;
 class ProviderFormProfile;
@@ -24,4 +27,4 @@ public:
     virtual bool descriptorById(qint64 id, BoxFileDescriptor& descriptor) const = 0;
 };
 
-#endif  // IFORMPROFILELOOKUP_H
+PELMARK_END_NAMESPACE

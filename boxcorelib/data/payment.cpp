@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+PELMARK_BEGIN_NAMESPACE
+
 namespace {
 
 // Receipt lines of a list of items at one indentation.
@@ -131,3 +133,5 @@ bool Payment::operator!=(const Payment& other) const
 {
     return !(*this == other);
 }
+
+PELMARK_END_NAMESPACE

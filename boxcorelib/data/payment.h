@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixnumber.h"
+#include "pelmarknamespace.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtGlobal>
+
+PELMARK_BEGIN_NAMESPACE
 
 // The designer's record of one payment of a pay pack, with the parameter items the
 // customer entered (details) from which the receipt text is built.
@@ -151,3 +154,5 @@ private:
     qint32 m_chkCps = 0;
     QString m_addData;
 };
+
+PELMARK_END_NAMESPACE

@@ -1,5 +1,7 @@
 #include "provider.h"
 
+PELMARK_BEGIN_NAMESPACE
+
 Provider::Provider() = default;
 
 Provider::Provider(const Provider& other) = default;
@@ -21,3 +23,5 @@ bool Provider::operator==(const Provider& other) const
         && m_printTwoSplittedDoc == other.m_printTwoSplittedDoc && m_blocked == other.m_blocked
         && m_enabled == other.m_enabled && m_params == other.m_params && m_fixedSumm == other.m_fixedSumm;
 }
+
+PELMARK_END_NAMESPACE

@@ -1,13 +1,16 @@
-#ifndef PROVIDER_H
-#define PROVIDER_H
+#pragma once
 
+#include "buildlayout.h"
 #include "fixnumber.h"
+#include "pelmarknamespace.h"
 #include "providerparameter.h"
 #include "providersgroup.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QString>
+
+PELMARK_BEGIN_NAMESPACE
 
 // A payment recipient of the dealer's terminal, with its group, input parameters and image.
 class Provider
@@ -100,6 +103,7 @@ public:
     bool operator!=(const Provider& other) const { return !(*this == other); }
 
 private:
+    PELMARK_LAYOUT_ACCESS
     qint64 m_id = -1;
     ProvidersGroup m_group;
     QString m_name;
@@ -126,7 +130,8 @@ private:
     FixNumber m_fixedSumm = FixNumber(100);
 };
 
-// Travels by value in signals (registered at run time under the name "Provider").
-Q_DECLARE_METATYPE(Provider)
+PELMARK_END_NAMESPACE
 
-#endif  // PROVIDER_H
+// Travels by value in signals (registered at run time under the name "Provider", in the
+// plug-in build "PelmarkPlugin::Provider").
+Q_DECLARE_METATYPE(PELMARK_PREPEND_NAMESPACE(Provider))

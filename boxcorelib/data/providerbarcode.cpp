@@ -1,5 +1,7 @@
 #include "providerbarcode.h"
 
+PELMARK_BEGIN_NAMESPACE
+
 ProviderBarcode::ProviderBarcode() = default;
 
 ProviderBarcode::ProviderBarcode(const ProviderBarcode& other) = default;
@@ -27,3 +29,5 @@ bool ProviderBarcode::operator==(const ProviderBarcode& other) const
         && m_lastSymbol == other.m_lastSymbol && m_firstValue == other.m_firstValue
         && m_lastValue == other.m_lastValue;
 }
+
+PELMARK_END_NAMESPACE

@@ -1,7 +1,10 @@
-#ifndef PROVIDERBARCODE_H
-#define PROVIDERBARCODE_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QtGlobal>
+
+PELMARK_BEGIN_NAMESPACE
 
 // A barcode rule of a provider: the characters firstSymbol..lastSymbol (0-based, both
 // included) of a scanned barcode, read as an unsigned decimal number, lie within
@@ -43,4 +46,4 @@ private:
     quint64 m_lastValue = 0;
 };
 
-#endif  // PROVIDERBARCODE_H
+PELMARK_END_NAMESPACE

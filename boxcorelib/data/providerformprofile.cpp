@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+PELMARK_BEGIN_NAMESPACE
+
 ProviderFormProfile::ProviderFormProfile() = default;
 
 ProviderFormProfile::ProviderFormProfile(const ProviderFormProfile& other) = default;
@@ -42,3 +44,5 @@ bool ProviderFormProfile::operator==(const ProviderFormProfile& other) const
         && m_tempId == other.m_tempId && m_localUid == other.m_localUid && m_options == other.m_options
         && m_changeProfileId == other.m_changeProfileId;
 }
+
+PELMARK_END_NAMESPACE

@@ -1,6 +1,6 @@
-#ifndef PROVIDERFORMPROFILE_H
-#define PROVIDERFORMPROFILE_H
+#pragma once
 
+#include "pelmarknamespace.h"
 #include "providerformprofileitem.h"
 
 #include <QList>
@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 class IFormProfileLookup;
 
@@ -100,4 +102,4 @@ private:
     qint64 m_changeProfileId = -1;
 };
 
-#endif  // PROVIDERFORMPROFILE_H
+PELMARK_END_NAMESPACE

@@ -1,5 +1,7 @@
 #include "providerformprofileitem.h"
 
+PELMARK_BEGIN_NAMESPACE
+
 ProviderFormProfileItem::ProviderFormProfileItem() = default;
 
 ProviderFormProfileItem::ProviderFormProfileItem(const ProviderFormProfileItem& other) = default;
@@ -19,3 +21,5 @@ bool ProviderFormProfileItem::operator==(const ProviderFormProfileItem& other) c
         && m_imgId == other.m_imgId && m_edited == other.m_edited && m_removed == other.m_removed
         && m_localUid == other.m_localUid;
 }
+
+PELMARK_END_NAMESPACE

@@ -1,9 +1,12 @@
-#ifndef PROVIDERFORMPROFILEITEM_H
-#define PROVIDERFORMPROFILEITEM_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 // One entry of a form profile: a provider, a provider group, a sub-profile or an empty
 // place holder.
@@ -96,4 +99,4 @@ private:
     QString m_localUid = QStringLiteral("");
 };
 
-#endif  // PROVIDERFORMPROFILEITEM_H
+PELMARK_END_NAMESPACE

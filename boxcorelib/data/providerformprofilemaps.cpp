@@ -2,6 +2,7 @@
 #include "providerformprofileitem.h"
 
 #include "boxfiledescriptor.h"
+#include "formprofilekeys.h"
 #include "iformprofilelookup.h"
 
 #include <QMutex>
@@ -12,6 +13,10 @@
 #include <QUuid>
 #include <QVariant>
 #include <QVariantList>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace Keys = FormProfileKeys;
 
 // The map and JSON forms of form profiles and their items: the upload form that the
 // server receives, the export form in which profiles refer to each other by local unique
@@ -137,11 +142,11 @@ void readImage(const QVariant& value, QString& imageFileName, QString& imageHash
 template <typename Target>
 void readImageInto(const QVariantMap& map, Target& target)
 {
-    if (!map.contains(QStringLiteral("img")))
+    if (!map.contains(Keys::kImage))
         return;
     QString fileName = target.imageFileName();
     QString hash = target.imageHash();
-    readImage(map.value(QStringLiteral("img")), fileName, hash);
+    readImage(map.value(Keys::kImage), fileName, hash);
     target.setImageFileName(fileName);
     target.setImageHash(hash);
 }
@@ -172,26 +177,26 @@ QSharedPointer<IFormProfileLookup> ProviderFormProfile::lookup()
 
 void ProviderFormProfileItem::fromVariantMap(const QVariantMap& map)
 {
-    if (map.contains(QStringLiteral("id")))
-        setId(map.value(QStringLiteral("id")).toLongLong());
-    if (map.contains(QStringLiteral("localUid")))
-        setLocalUid(map.value(QStringLiteral("localUid")).toString());
-    if (map.contains(QStringLiteral("providerId")))
-        setProviderId(map.value(QStringLiteral("providerId")).toLongLong());
-    if (map.contains(QStringLiteral("providerGroupId")))
-        setProviderGroupId(map.value(QStringLiteral("providerGroupId")).toLongLong());
-    if (map.contains(QStringLiteral("subProfileId")))
-        setSubProfileId(map.value(QStringLiteral("subProfileId")).toLongLong());
-    if (map.contains(QStringLiteral("subProfileLocalUid")))
-        setSubProfileLocalUid(map.value(QStringLiteral("subProfileLocalUid")).toString());
-    if (map.contains(QStringLiteral("sortOrder")))
-        setSortOrder(static_cast<int>(map.value(QStringLiteral("sortOrder")).toLongLong()));
-    if (map.contains(QStringLiteral("title")))
-        setTitle(map.value(QStringLiteral("title")).toString());
-    if (map.contains(QStringLiteral("viewStyle")))
-        setViewStyle(static_cast<int>(map.value(QStringLiteral("viewStyle")).toLongLong()));
-    if (map.contains(QStringLiteral("removed")))
-        setRemoved(map.value(QStringLiteral("removed")).toInt());
+    if (map.contains(Keys::kId))
+        setId(map.value(Keys::kId).toLongLong());
+    if (map.contains(Keys::kLocalUid))
+        setLocalUid(map.value(Keys::kLocalUid).toString());
+    if (map.contains(Keys::kProviderId))
+        setProviderId(map.value(Keys::kProviderId).toLongLong());
+    if (map.contains(Keys::kProviderGroupId))
+        setProviderGroupId(map.value(Keys::kProviderGroupId).toLongLong());
+    if (map.contains(Keys::kSubProfileId))
+        setSubProfileId(map.value(Keys::kSubProfileId).toLongLong());
+    if (map.contains(Keys::kSubProfileLocalUid))
+        setSubProfileLocalUid(map.value(Keys::kSubProfileLocalUid).toString());
+    if (map.contains(Keys::kSortOrder))
+        setSortOrder(static_cast<int>(map.value(Keys::kSortOrder).toLongLong()));
+    if (map.contains(Keys::kTitle))
+        setTitle(map.value(Keys::kTitle).toString());
+    if (map.contains(Keys::kViewStyle))
+        setViewStyle(static_cast<int>(map.value(Keys::kViewStyle).toLongLong()));
+    if (map.contains(Keys::kRemoved))
+        setRemoved(map.value(Keys::kRemoved).toInt());
     readImageInto(map, *this);
 }
 
@@ -202,38 +207,38 @@ QVariantMap ProviderFormProfileItem::toVariantMap(const QMap<qint64, QString>& e
     const QVariant image = imageValue(imageFileName(), imageHash(), imgId());
 
     QVariantMap map;
-    map.insert(QStringLiteral("id"), localUid().isEmpty() ? int64Value(id()) : QVariant());
-    map.insert(QStringLiteral("providerId"), numberOrEmpty(providerId()));
-    map.insert(QStringLiteral("providerGroupId"), numberOrEmpty(providerGroupId()));
-    map.insert(QStringLiteral("subProfileId"), numberOrEmpty(subProfileId()));
+    map.insert(Keys::kId, localUid().isEmpty() ? int64Value(id()) : QVariant());
+    map.insert(Keys::kProviderId, numberOrEmpty(providerId()));
+    map.insert(Keys::kProviderGroupId, numberOrEmpty(providerGroupId()));
+    map.insert(Keys::kSubProfileId, numberOrEmpty(subProfileId()));
 
     if (exportForm) {
         if (exportedProfiles.contains(subProfileId())) {
             const ProviderFormProfile subProfile = storedProfile(subProfileId());
-            map.insert(QStringLiteral("subProfileId"), QVariant());
+            map.insert(Keys::kSubProfileId, QVariant());
             // Written as text even when the look-up found nothing.
             const QString uid = subProfile.localUid();
-            map.insert(QStringLiteral("subProfileLocalUid"), uid.isNull() ? QStringLiteral("") : uid);
+            map.insert(Keys::kSubProfileLocalUid, uid.isNull() ? QStringLiteral("") : uid);
         }
     } else if (subProfileId() > 0) {
         const ProviderFormProfile subProfile = storedProfile(subProfileId());
         if (subProfile.id() > 0 && !subProfile.tempId().isEmpty()) {
-            map.insert(QStringLiteral("subProfileLocalUid"), subProfile.tempId());
+            map.insert(Keys::kSubProfileLocalUid, subProfile.tempId());
             if (!keepSubProfileId)
-                map.insert(QStringLiteral("subProfileId"), QVariant());
+                map.insert(Keys::kSubProfileId, QVariant());
         }
     }
 
-    map.insert(QStringLiteral("sortOrder"), sortOrder());
-    map.insert(QStringLiteral("title"), title());
-    map.insert(QStringLiteral("viewStyle"), viewStyle());
-    map.insert(QStringLiteral("removed"), removed());
-    map.insert(QStringLiteral("localUid"), localUid().isEmpty() ? QVariant() : QVariant(localUid()));
-    map.insert(QStringLiteral("img"), image);
+    map.insert(Keys::kSortOrder, sortOrder());
+    map.insert(Keys::kTitle, title());
+    map.insert(Keys::kViewStyle, viewStyle());
+    map.insert(Keys::kRemoved, removed());
+    map.insert(Keys::kLocalUid, localUid().isEmpty() ? QVariant() : QVariant(localUid()));
+    map.insert(Keys::kImage, image);
 
     if (exportForm) {
-        map.insert(QStringLiteral("id"), QVariant());
-        map.insert(QStringLiteral("localUid"), freshLocalUid());
+        map.insert(Keys::kId, QVariant());
+        map.insert(Keys::kLocalUid, freshLocalUid());
     }
     return map;
 }
@@ -260,20 +265,20 @@ QString ProviderFormProfileItem::toJson() const
 
 void ProviderFormProfile::fromVariantMap(QVariantMap map)
 {
-    if (map.contains(QStringLiteral("id")))
-        setId(map.value(QStringLiteral("id")).toLongLong());
-    if (map.contains(QStringLiteral("name")))
-        setName(map.value(QStringLiteral("name")).toString());
-    if (map.contains(QStringLiteral("localUid"))) {
-        const QString uid = map.value(QStringLiteral("localUid")).toString();
+    if (map.contains(Keys::kId))
+        setId(map.value(Keys::kId).toLongLong());
+    if (map.contains(Keys::kName))
+        setName(map.value(Keys::kName).toString());
+    if (map.contains(Keys::kLocalUid)) {
+        const QString uid = map.value(Keys::kLocalUid).toString();
         setTempId(uid);
         setLocalUid(uid);
     }
-    if (map.contains(QStringLiteral("options")))
-        setOptions(map.value(QStringLiteral("options")).toInt());
-    if (map.contains(QStringLiteral("items"))) {
+    if (map.contains(Keys::kOptions))
+        setOptions(map.value(Keys::kOptions).toInt());
+    if (map.contains(Keys::kItems)) {
         QList<ProviderFormProfileItem> items;
-        const QVariantList list = map.value(QStringLiteral("items")).toList();
+        const QVariantList list = map.value(Keys::kItems).toList();
         for (const QVariant& element : list) {
             ProviderFormProfileItem item;
             item.fromVariantMap(element.toMap());
@@ -294,23 +299,22 @@ QVariantMap ProviderFormProfile::toVariantMap(const QMap<qint64, QString>& expor
     const QVariant image = imageValue(imageFileName(), imageHash(), imgId());
 
     QVariantMap map;
-    map.insert(QStringLiteral("id"), tempId().isEmpty() ? int64Value(id()) : QVariant());
-    map.insert(QStringLiteral("dealerId"), int64Value(dealerId()));
-    map.insert(QStringLiteral("name"), name());
-    map.insert(QStringLiteral("localUid"), tempId().isEmpty() ? QVariant() : QVariant(tempId()));
-    map.insert(QStringLiteral("options"), options());
+    map.insert(Keys::kId, tempId().isEmpty() ? int64Value(id()) : QVariant());
+    map.insert(Keys::kDealerId, int64Value(dealerId()));
+    map.insert(Keys::kName, name());
+    map.insert(Keys::kLocalUid, tempId().isEmpty() ? QVariant() : QVariant(tempId()));
+    map.insert(Keys::kOptions, options());
     if (changeProfileId() > 0)
-        map.insert(QStringLiteral("overpayProfileId"), int64Value(changeProfileId()));
-    map.insert(QStringLiteral("img"), image);
+        map.insert(Keys::kOverpayProfileId, int64Value(changeProfileId()));
+    map.insert(Keys::kImage, image);
     if (!exportedProfiles.isEmpty() && exportedProfiles.contains(id())) {
-        map.insert(QStringLiteral("id"), QVariant());
-        map.insert(QStringLiteral("localUid"),
-                   QVariant(localUid().isNull() ? QStringLiteral("") : localUid()));
+        map.insert(Keys::kId, QVariant());
+        map.insert(Keys::kLocalUid, QVariant(localUid().isNull() ? QStringLiteral("") : localUid()));
     }
     QVariantList items;
     for (const ProviderFormProfileItem& item : m_items)
         items.append(item.toVariantMap(exportedProfiles, false));
-    map.insert(QStringLiteral("items"), items);
+    map.insert(Keys::kItems, items);
     return map;
 }
 
@@ -318,3 +322,5 @@ QString ProviderFormProfile::toJson(const QMap<qint64, QString>& exportedProfile
 {
     return toJsonText(toVariantMap(exportedProfiles));
 }
+
+PELMARK_END_NAMESPACE

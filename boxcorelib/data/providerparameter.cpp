@@ -5,6 +5,8 @@
 
 #include <utility>
 
+PELMARK_BEGIN_NAMESPACE
+
 ProviderParameter::ProviderParameter() = default;
 
 ProviderParameter::ProviderParameter(const ProviderParameter& other) = default;
@@ -136,3 +138,5 @@ bool ProviderParameter::operator==(const ProviderParameter& other) const
         && m_flags == other.m_flags && m_kind == other.m_kind && m_data == other.m_data
         && m_items == other.m_items && m_values == other.m_values;
 }
+
+PELMARK_END_NAMESPACE

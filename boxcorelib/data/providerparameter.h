@@ -1,10 +1,13 @@
-#ifndef PROVIDERPARAMETER_H
-#define PROVIDERPARAMETER_H
+#pragma once
+
+#include "pelmarknamespace.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 // One input parameter of a provider; parameters form a tree through items().
 class ProviderParameter
@@ -128,4 +131,4 @@ private:
     int m_flags = 0;
 };
 
-#endif  // PROVIDERPARAMETER_H
+PELMARK_END_NAMESPACE

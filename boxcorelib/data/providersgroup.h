@@ -1,7 +1,11 @@
-#ifndef PROVIDERSGROUP_H
-#define PROVIDERSGROUP_H
+#pragma once
+
+#include "buildlayout.h"
+#include "pelmarknamespace.h"
 
 #include <QString>
+
+PELMARK_BEGIN_NAMESPACE
 
 // A group of providers as the local database keeps it.
 class ProvidersGroup
@@ -33,10 +37,11 @@ public:
     bool operator!=(const ProvidersGroup& other) const { return !(*this == other); }
 
 private:
+    PELMARK_LAYOUT_ACCESS
     qint64 m_id = 0;
     QString m_name;
     qint64 m_relevance = 0;
     QString m_description;
 };
 
-#endif  // PROVIDERSGROUP_H
+PELMARK_END_NAMESPACE

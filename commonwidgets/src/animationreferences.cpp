@@ -1,28 +1,35 @@
 #include "animationreferences.h"
 
-#include "skinfileutils.h"
+#include "filesafety.h"
+#include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace Keys = SkinFileKeys;
 
 // ---- AnimationRef ----
 
 QVariantMap AnimationRef::toMap() const
 {
     QVariantMap map;
-    map.insert(QStringLiteral("animationId"), m_animationId);
-    map.insert(QStringLiteral("animationType"), m_animationType);
+    map.insert(Keys::kAnimationId, m_animationId);
+    map.insert(Keys::kAnimationType, m_animationType);
     return map;
 }
 
 void AnimationRef::fromMap(const QVariantMap& map)
 {
-    if (map.contains(QStringLiteral("animationId")))
-        m_animationId = map.value(QStringLiteral("animationId")).toInt();
-    if (map.contains(QStringLiteral("animationType")))
-        m_animationType = map.value(QStringLiteral("animationType")).toInt();
+    if (map.contains(Keys::kAnimationId))
+        m_animationId = map.value(Keys::kAnimationId).toInt();
+    if (map.contains(Keys::kAnimationType))
+        m_animationType = map.value(Keys::kAnimationType).toInt();
 }
 
 // ---- AnimationReferences ----
@@ -34,51 +41,45 @@ AnimationReferences::AnimationReferences(QObject* parent)
 bool AnimationReferences::load(const QString& path)
 {
     m_filePath = path;
-    QJsonObject object;
-    QString error;
-    switch (SkinFiles::readJsonObject(path, false, &object, &error)) {
-    case SkinFiles::ReadResult::Missing:
-        SkinFiles::forgetUnreadableFile(path);
+    SkinJsonFile file(path, "animation references", true);
+    QVariantMap map;
+    const bool read = file.read(&map);
+    m_errorString = file.errorString();
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Missing) {
+        m_errorString = tr("The animation references %1 do not exist.").arg(QDir::toNativeSeparators(path));
         return false;
-    case SkinFiles::ReadResult::Unreadable:
-        qWarning() << "Can't read the animation references" << path << ":" << error
-                   << "- the file is kept as it is";
-        SkinFiles::rememberUnreadableFile(path);
-        return false;
-    case SkinFiles::ReadResult::Broken:
-        qWarning() << "The animation references" << path << "do not parse:" << error
-                   << "- the file is kept as it is";
-        SkinFiles::rememberUnreadableFile(path);
-        m_references.clear();
-        return false;
-    case SkinFiles::ReadResult::Empty:
-    case SkinFiles::ReadResult::Ok:
-        break;
     }
-    SkinFiles::forgetUnreadableFile(path);
-    fromMap(object.toVariantMap());
-    return true;
+    // A file that does not open keeps the bindings; one that does not parse empties them.
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Broken)
+        m_references.clear();
+    else if (read)
+        fromMap(map);
+    return read;
 }
 
 bool AnimationReferences::save()
 {
-    if (m_filePath.isEmpty())
-        return false;
-    if (SkinFiles::mustKeepFile(m_filePath)) {
-        qWarning() << "The animation references" << m_filePath
-                   << "could not be read when the skin was loaded; they are not overwritten";
+    if (m_filePath.isEmpty()) {
+        m_errorString = tr("The animation references have no file yet.");
         return false;
     }
-    const QByteArray text = QJsonDocument::fromVariant(toMap()).toJson(QJsonDocument::Indented);
-    return SkinFiles::writeFile(m_filePath, text);
+    SkinJsonFile file(m_filePath, "animation references", true);
+    const bool saved = file.save(QJsonDocument::fromVariant(toMap()));
+    m_errorString = file.errorString();
+    return saved;
 }
 
 QString AnimationReferences::widgetKey(const QObject* widget)
 {
     if (!widget)
         return QString();
-    return QStringLiteral("%1/%2").arg(widget->objectName(),
-                                       QString::fromLatin1(widget->metaObject()->className()));
+    // The key is stored in the skin's file: both builds name the class without the plug-in
+    // build's namespace.
+    QString className = QString::fromLatin1(widget->metaObject()->className());
+    const QLatin1String prefix(PELMARK_NAMESPACE_PREFIX);
+    if (prefix.size() > 0 && className.startsWith(prefix))
+        className.remove(0, prefix.size());
+    return QStringLiteral("%1/%2").arg(widget->objectName(), className);
 }
 
 QList<AnimationRef> AnimationReferences::widgetAnimations(QObject* widget) const
@@ -125,16 +126,16 @@ QVariantMap AnimationReferences::toMap() const
         widgets.insert(it.key(), list);
     }
     QVariantMap map;
-    map.insert(QStringLiteral("wgtAnimations"), widgets);
+    map.insert(Keys::kWidgetAnimations, widgets);
     return map;
 }
 
 void AnimationReferences::fromMap(const QVariantMap& map)
 {
     m_references.clear();
-    if (!map.contains(QStringLiteral("wgtAnimations")))
+    if (!map.contains(Keys::kWidgetAnimations))
         return;
-    const QVariantMap widgets = map.value(QStringLiteral("wgtAnimations")).toMap();
+    const QVariantMap widgets = map.value(Keys::kWidgetAnimations).toMap();
     for (auto it = widgets.cbegin(); it != widgets.cend(); ++it) {
         QList<AnimationRef> list;
         const QVariantList values = it.value().toList();
@@ -149,7 +150,7 @@ void AnimationReferences::fromMap(const QVariantMap& map)
 
 bool AnimationReferences::hasUnreadableFile() const
 {
-    return SkinFiles::isRememberedUnreadable(m_filePath);
+    return FileSafety::JsonDocumentFile::isRemembered(m_filePath);
 }
 
 // ---- WidgetAnimationRef ----
@@ -169,3 +170,5 @@ QString WidgetAnimationRef::toString() const
     return fileName + x + QString::number(m_first) + x + QString::number(m_third) + x
         + QString::number(m_second);
 }
+
+PELMARK_END_NAMESPACE

@@ -3,11 +3,15 @@
 // The widget animation bindings of a skin: for each widget key ("objectName/ClassName")
 // the animations that play on its events, stored in the skin's "animationReferences" file.
 
+#include "pelmarknamespace.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 // One binding: which animation (an id of WidgetTransformator, -1 for none) plays on which
 // event (1 shown, 2 hidden, 3 clicked, 4 timer).
@@ -74,9 +78,14 @@ public:
     // Whether the last load() found a file that it could not read or parse.
     bool hasUnreadableFile() const;
 
+    // Why the last load() or save() failed, for the user (translated, with the file name
+    // in native separators); empty after a success.
+    QString errorString() const { return m_errorString; }
+
 private:
     QMap<QString, QList<AnimationRef>> m_references;
     QString m_filePath;
+    QString m_errorString;
 };
 
 // A name and three values; its text form names the file part of the name and the values
@@ -145,3 +154,5 @@ private:
     qint64 m_secondValue = -1;
     QString m_text;
 };
+
+PELMARK_END_NAMESPACE

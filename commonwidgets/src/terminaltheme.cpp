@@ -1,7 +1,9 @@
 #include "terminaltheme.h"
 
+#include "filesafety.h"
 #include "qtlogger.h"
-#include "skinfileutils.h"
+#include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -12,20 +14,18 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+PELMARK_BEGIN_NAMESPACE
+
 namespace {
 
-const QString kStylesFile = QStringLiteral("styles");
-const QString kOldStyleFile = QStringLiteral("style");
-const QString kGradientsFile = QStringLiteral("gradients");
-const QString kTextureInfoFile = QStringLiteral("textureInfo");
-const QString kAnimationReferencesFile = QStringLiteral("animationReferences");
-const QString kImagesDir = QStringLiteral("images");
-const QString kTextureDir = QStringLiteral("texture");
+namespace Keys = SkinFileKeys;
 
-const QString kMainStyles = QStringLiteral("mainStyles");
-const QString kSubStyles = QStringLiteral("subStyles");
-const QString kCustomStyles = QStringLiteral("customStyles");
-const QString kWidgetCustomStyles = QStringLiteral("widgetCustomStyles");
+using FileSafety::JsonDocumentFile;
+
+QString nativeName(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // The resource collection file of a new skin: it lists "gradients" and "style".
 QByteArray resourceCollectionText()
@@ -36,7 +36,7 @@ QByteArray resourceCollectionText()
     QDomElement resource = doc.createElement(QStringLiteral("qresource"));
     resource.setAttribute(QStringLiteral("prefix"), QStringLiteral("/"));
     rcc.appendChild(resource);
-    for (const QString& name : {kGradientsFile, kOldStyleFile}) {
+    for (const QString& name : {QString(Keys::kGradientsFile), QString(Keys::kOldStyleFile)}) {
         QDomElement file = doc.createElement(QStringLiteral("file"));
         file.appendChild(doc.createTextNode(name));
         resource.appendChild(file);
@@ -88,27 +88,40 @@ QString TerminalTheme::widgetCustomStyle(const QString& objectName, bool subPart
     return parts.size() == 2 ? parts.at(1) : it.value();
 }
 
+void TerminalTheme::addError(const QString& reason)
+{
+    if (reason.isEmpty())
+        return;
+    if (!m_errorString.isEmpty())
+        m_errorString += QLatin1Char('\n');
+    m_errorString += reason;
+}
+
 bool TerminalTheme::load(const QString& qrcPath)
 {
     bool ok = true;
+    m_errorString.clear();
     m_fileName = qrcPath;
     m_path = QFileInfo(qrcPath).absolutePath() + QDir::separator();
-    m_imagesPath = m_path + kImagesDir + QDir::separator();
-    m_texturePath = m_path + kTextureDir + QDir::separator();
+    m_imagesPath = m_path + Keys::kImagesFolder + QDir::separator();
+    m_texturePath = m_path + Keys::kTextureFolder + QDir::separator();
 
-    m_animationReferences.load(m_path + kAnimationReferencesFile);
-    if (m_animationReferences.hasUnreadableFile())
+    m_animationReferences.load(m_path + Keys::kAnimationReferencesFile);
+    if (m_animationReferences.hasUnreadableFile()) {
         ok = false;
+        addError(m_animationReferences.errorString());
+    }
 
-    if (!QDir(m_texturePath).exists()
-        && (!makePath(m_texturePath, defaultFolderPermissions()) || !QFileInfo(m_texturePath).isDir()))
+    if (!QDir(m_texturePath).exists() && !FileSafety::makeFolder(m_texturePath))
         qWarning() << "Can't create the texture folder" << m_texturePath;
 
-    m_textureInfo.setFilePath(m_path + kTextureInfoFile);
-    if (!m_textureInfo.load())
+    m_textureInfo.setFilePath(m_path + Keys::kTextureInfoFile);
+    if (!m_textureInfo.load()) {
         ok = false;
+        addError(m_textureInfo.errorString());
+    }
 
-    QFile gradientsFile(m_path + kGradientsFile);
+    QFile gradientsFile(m_path + Keys::kGradientsFile);
     if (gradientsFile.open(QIODevice::ReadOnly)) {
         QByteArray bytes = gradientsFile.readAll();
         const int nul = bytes.indexOf('\0');
@@ -129,9 +142,11 @@ bool TerminalTheme::load(const QString& qrcPath)
 
 bool TerminalTheme::loadFromFolder(const QString& folder)
 {
-    const QString stylesPath = QDir::fromNativeSeparators(folder + QDir::separator() + kStylesFile);
-    if (!QFileInfo::exists(stylesPath))
+    const QString stylesPath = QDir::fromNativeSeparators(folder + QDir::separator() + Keys::kStylesFile);
+    if (!QFileInfo::exists(stylesPath)) {
+        m_errorString = tr("The folder %1 holds no skin.").arg(nativeName(folder));
         return false;
+    }
     return load(stylesPath);
 }
 
@@ -142,57 +157,50 @@ bool TerminalTheme::readStyles()
     m_customStyles.clear();
     m_widgetCustomStyles.clear();
 
-    const QString filePath = m_path + kStylesFile;
+    SkinJsonFile file(m_path + Keys::kStylesFile, "styles", true);
     QJsonObject object;
-    QString error;
     bool ok = true;
-    switch (SkinFiles::readJsonObject(filePath, true, &object, &error)) {
-    case SkinFiles::ReadResult::Unreadable:
-        qWarning() << "Can't read the styles" << filePath << ":" << error << "- the file is kept as it is";
+    switch (file.load(&object, JsonDocumentFile::CutAtNul)) {
+    case JsonDocumentFile::Result::Unreadable:
+    case JsonDocumentFile::Result::Broken:
         ok = false;
         break;
-    case SkinFiles::ReadResult::Broken:
-        qWarning() << "The styles" << filePath << "do not parse:" << error << "- the file is kept as it is";
-        ok = false;
+    case JsonDocumentFile::Result::Missing:
+    case JsonDocumentFile::Result::Empty:
         break;
-    case SkinFiles::ReadResult::Missing:
-    case SkinFiles::ReadResult::Empty:
-        break;
-    case SkinFiles::ReadResult::Ok:
-        if (object.contains(kMainStyles))
-            m_mainStyles = stylesFromObject(object.value(kMainStyles).toObject());
-        if (object.contains(kSubStyles))
-            m_subStyles = stylesFromObject(object.value(kSubStyles).toObject());
-        if (object.contains(kCustomStyles))
-            m_customStyles = stylesFromObject(object.value(kCustomStyles).toObject());
-        if (object.contains(kWidgetCustomStyles)) {
-            const QJsonObject bindings = object.value(kWidgetCustomStyles).toObject();
+    case JsonDocumentFile::Result::Ok:
+        if (object.contains(Keys::kMainStyles))
+            m_mainStyles = stylesFromObject(object.value(Keys::kMainStyles).toObject());
+        if (object.contains(Keys::kSubStyles))
+            m_subStyles = stylesFromObject(object.value(Keys::kSubStyles).toObject());
+        if (object.contains(Keys::kCustomStyles))
+            m_customStyles = stylesFromObject(object.value(Keys::kCustomStyles).toObject());
+        if (object.contains(Keys::kWidgetCustomStyles)) {
+            const QJsonObject bindings = object.value(Keys::kWidgetCustomStyles).toObject();
             for (auto it = bindings.constBegin(); it != bindings.constEnd(); ++it)
                 m_widgetCustomStyles.insert(it.key(), it.value().toVariant().toString());
         }
         break;
     }
-    if (ok)
-        SkinFiles::forgetUnreadableFile(filePath);
-    else
-        SkinFiles::rememberUnreadableFile(filePath);
+    addError(file.errorString());
     m_isOldFormat = m_mainStyles.isEmpty() && m_subStyles.isEmpty() && m_customStyles.isEmpty();
     return ok;
 }
 
 void TerminalTheme::importOldStyles()
 {
-    const QString filePath = m_path + kOldStyleFile;
+    const QString filePath = m_path + Keys::kOldStyleFile;
     QJsonObject object;
     QString error;
-    const SkinFiles::ReadResult result = SkinFiles::readJsonObject(filePath, true, &object, &error);
-    if (result == SkinFiles::ReadResult::Missing)
+    const JsonDocumentFile::Result result
+        = JsonDocumentFile::read(filePath, &object, JsonDocumentFile::CutAtNul, nullptr, &error);
+    if (result == JsonDocumentFile::Result::Missing)
         return;
-    if (result == SkinFiles::ReadResult::Unreadable) {
+    if (result == JsonDocumentFile::Result::Unreadable) {
         qWarning() << "Can't read the old-format styles" << filePath << ":" << error;
         return;
     }
-    if (result == SkinFiles::ReadResult::Broken)
+    if (result == JsonDocumentFile::Result::Broken)
         qWarning() << "The old-format styles" << filePath << "do not parse:" << error;
 
     m_namedStyles.clear();
@@ -209,62 +217,79 @@ void TerminalTheme::importOldStyles()
 
 bool TerminalTheme::save()
 {
-    const QString filePath = m_path + kStylesFile;
+    m_errorString.clear();
+    const QString filePath = m_path + Keys::kStylesFile;
     if (m_path.isEmpty()) {
         qWarning() << "The skin has no folder; its styles are not saved";
-        return false;
-    }
-    if (SkinFiles::mustKeepFile(filePath)) {
-        qWarning() << "The styles" << filePath
-                   << "could not be read when the skin was loaded; they are not overwritten";
+        m_errorString = tr("The skin has no folder yet; its styles are not saved.");
         return false;
     }
     QVariantMap bindings;
     for (auto it = m_widgetCustomStyles.cbegin(); it != m_widgetCustomStyles.cend(); ++it)
         bindings.insert(it.key(), it.value());
     QVariantMap map;
-    map.insert(kMainStyles, stylesToMap(m_mainStyles));
-    map.insert(kSubStyles, stylesToMap(m_subStyles));
-    map.insert(kCustomStyles, stylesToMap(m_customStyles));
-    map.insert(kWidgetCustomStyles, bindings);
-    const QByteArray text = QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented);
-    return SkinFiles::writeFile(filePath, text);
+    map.insert(Keys::kMainStyles, stylesToMap(m_mainStyles));
+    map.insert(Keys::kSubStyles, stylesToMap(m_subStyles));
+    map.insert(Keys::kCustomStyles, stylesToMap(m_customStyles));
+    map.insert(Keys::kWidgetCustomStyles, bindings);
+    SkinJsonFile file(filePath, "styles", true);
+    if (file.save(QJsonDocument::fromVariant(map)))
+        return true;
+    m_errorString = file.errorString();
+    return false;
+}
+
+bool TerminalTheme::writeSkinFile(const QString& path, const QByteArray& data)
+{
+    QString error;
+    if (FileSafety::writeFileAtomic(path, data, &error))
+        return true;
+    qWarning() << "Can't write" << path << ":" << error;
+    m_errorString = error;
+    return false;
 }
 
 bool TerminalTheme::setGradients(const QString& text)
 {
+    m_errorString.clear();
     if (text == m_gradients)
         return true;
     m_gradients = text;
     if (m_path.isEmpty()) {
         qWarning() << "The skin has no folder; its gradients are not saved";
+        m_errorString = tr("The skin has no folder yet; its gradients are not saved.");
         return false;
     }
-    return SkinFiles::writeFile(m_path + kGradientsFile, text.toUtf8());
+    return writeSkinFile(m_path + Keys::kGradientsFile, text.toUtf8());
 }
 
 bool TerminalTheme::createNew(const QString& qrcPath)
 {
+    m_errorString.clear();
     const QString folder = QFileInfo(qrcPath).absolutePath();
     qDebug() << "New skin in" << folder;
     m_path = folder + QDir::separator();
     m_fileName = qrcPath;
-    m_imagesPath = m_path + kImagesDir + QDir::separator();
+    m_imagesPath = m_path + Keys::kImagesFolder + QDir::separator();
 
-    if (!makePath(m_imagesPath, defaultFolderPermissions()) || !QFileInfo(m_imagesPath).isDir()) {
+    QString error;
+    if (!FileSafety::makeFolder(m_imagesPath, false, &error)) {
         qCritical() << "Can't create the skin folder" << m_imagesPath;
+        m_errorString = error;
         return false;
     }
-    for (const QString& name : {kGradientsFile, kOldStyleFile}) {
-        if (!SkinFiles::writeFile(m_path + name, QByteArray())) {
+    for (const QString& name : {QString(Keys::kGradientsFile), QString(Keys::kOldStyleFile)}) {
+        if (!writeSkinFile(m_path + name, QByteArray())) {
             qCritical() << "Can't create the skin file" << m_path + name;
             return false;
         }
     }
-    if (!SkinFiles::writeFile(qrcPath, resourceCollectionText())) {
+    if (!writeSkinFile(qrcPath, resourceCollectionText())) {
         qCritical() << "Can't write the skin's resource collection file" << qrcPath;
         return false;
     }
     emit loaded();
     return true;
 }
+
+PELMARK_END_NAMESPACE

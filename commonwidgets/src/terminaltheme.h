@@ -5,12 +5,16 @@
 // "gradients", "textureInfo", "animationReferences", "images" and "texture").
 
 #include "animationreferences.h"
+#include "buildlayout.h"
+#include "pelmarknamespace.h"
 #include "textureinfo.h"
 #include "widgetstyle.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
+
+PELMARK_BEGIN_NAMESPACE
 
 class TerminalTheme : public QObject
 {
@@ -69,16 +73,25 @@ public:
     // loaded(). On a failure nothing is emitted and false is returned.
     bool createNew(const QString& qrcPath);
 
+    // Why the last load(), loadFromFolder(), save(), setGradients() or createNew() failed,
+    // for the user: translated, naming the files with native separators (one line a
+    // file); empty after a success.
+    QString errorString() const { return m_errorString; }
+
 signals:
     void loaded();
     void stylePartClipboardChanged();
 
 private:
+    PELMARK_LAYOUT_ACCESS
     // Reads the four style maps from "styles" and sets isOldFormat; false when the file
     // exists but could not be read or parsed.
     bool readStyles();
     // Reads the old-format "style" file into the imported styles.
     void importOldStyles();
+    // Writes one file of the skin atomically; logs and keeps the reason on a failure.
+    bool writeSkinFile(const QString& path, const QByteArray& data);
+    void addError(const QString& reason);
 
     QMap<QString, WidgetStyle> m_namedStyles;
     QString m_path;
@@ -96,4 +109,7 @@ private:
     QMap<QString, QString> m_widgetCustomStyles;
     WidgetStyle m_stylePartClipboard;
     bool m_hasStylePartClipboard = false;
+    QString m_errorString;
 };
+
+PELMARK_END_NAMESPACE

@@ -1,6 +1,8 @@
 #include "textureinfo.h"
 
-#include "skinfileutils.h"
+#include "filesafety.h"
+#include "skinfilekeys.h"
+#include "skinjsonfile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -8,28 +10,32 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+PELMARK_BEGIN_NAMESPACE
+
+namespace Keys = SkinFileKeys;
+
 // ---- TexturePart ----
 
 QVariantMap TexturePart::toMap() const
 {
     QVariantMap map;
-    map.insert(QStringLiteral("name"), m_name);
-    map.insert(QStringLiteral("file"), m_file);
-    map.insert(QStringLiteral("x"), m_x);
-    map.insert(QStringLiteral("y"), m_y);
-    map.insert(QStringLiteral("w"), m_w);
-    map.insert(QStringLiteral("h"), m_h);
+    map.insert(Keys::kPartName, m_name);
+    map.insert(Keys::kPartFile, m_file);
+    map.insert(Keys::kPartX, m_x);
+    map.insert(Keys::kPartY, m_y);
+    map.insert(Keys::kPartW, m_w);
+    map.insert(Keys::kPartH, m_h);
     return map;
 }
 
 void TexturePart::fromMap(const QVariantMap& map)
 {
-    m_name = map.value(QStringLiteral("name")).toString();
-    m_file = map.value(QStringLiteral("file")).toString();
-    m_x = map.value(QStringLiteral("x")).toInt();
-    m_y = map.value(QStringLiteral("y")).toInt();
-    m_w = map.value(QStringLiteral("w")).toInt();
-    m_h = map.value(QStringLiteral("h")).toInt();
+    m_name = map.value(Keys::kPartName).toString();
+    m_file = map.value(Keys::kPartFile).toString();
+    m_x = map.value(Keys::kPartX).toInt();
+    m_y = map.value(Keys::kPartY).toInt();
+    m_w = map.value(Keys::kPartW).toInt();
+    m_h = map.value(Keys::kPartH).toInt();
 }
 
 // ---- TextureFile ----
@@ -38,7 +44,7 @@ void TextureFile::addPart(const QString& name, const QString& file, int x, int y
 {
     if (m_parts.contains(name))
         return;
-    if (!file.isEmpty() && !SkinFiles::isPlainFileName(file)) {
+    if (!file.isEmpty() && !FileSafety::isPlainFileName(file)) {
         qWarning() << "Texture part refused, its image is not a plain file name:" << file;
         return;
     }
@@ -58,23 +64,23 @@ QVariantMap TextureFile::toMap() const
     for (const TexturePart& part : m_parts)
         parts << part.toMap();
     QVariantMap map;
-    map.insert(QStringLiteral("fileName"), m_fileName);
-    map.insert(QStringLiteral("parts"), parts);
+    map.insert(Keys::kTextureFileName, m_fileName);
+    map.insert(Keys::kTextureParts, parts);
     return map;
 }
 
 void TextureFile::fromMap(const QVariantMap& map)
 {
-    if (map.contains(QStringLiteral("fileName")))
-        m_fileName = map.value(QStringLiteral("fileName")).toString();
+    if (map.contains(Keys::kTextureFileName))
+        m_fileName = map.value(Keys::kTextureFileName).toString();
     m_parts.clear();
-    if (!map.contains(QStringLiteral("parts")))
+    if (!map.contains(Keys::kTextureParts))
         return;
-    const QVariantList parts = map.value(QStringLiteral("parts")).toList();
+    const QVariantList parts = map.value(Keys::kTextureParts).toList();
     for (const QVariant& value : parts) {
         TexturePart part;
         part.fromMap(value.toMap());
-        if (!part.file().isEmpty() && !SkinFiles::isPlainFileName(part.file())) {
+        if (!part.file().isEmpty() && !FileSafety::isPlainFileName(part.file())) {
             qWarning() << "Texture part" << part.name() << "of" << m_fileName
                        << "dropped, its image is not a plain file name:" << part.file();
             continue;
@@ -92,7 +98,8 @@ bool TextureInfo::isNameTaken(const QString& name) const
     // The texture editor copies the image into the "texture" folder beside the
     // description file: a file lying there under the name is taken too.
     if (!m_filePath.isEmpty()) {
-        const QString textureDir = QFileInfo(m_filePath).absolutePath() + QStringLiteral("/texture/");
+        const QString textureDir = QFileInfo(m_filePath).absolutePath() + QLatin1Char('/')
+            + Keys::kTextureFolder + QLatin1Char('/');
         if (QFileInfo::exists(textureDir + name))
             return true;
     }
@@ -120,7 +127,7 @@ QString TextureInfo::uniqueFileName(const QString& name) const
 
 void TextureInfo::addFile(const QString& fileName)
 {
-    if (!SkinFiles::isPlainFileName(fileName)) {
+    if (!FileSafety::isPlainFileName(fileName)) {
         qWarning() << "Texture refused, not a plain file name:" << fileName;
         return;
     }
@@ -131,7 +138,7 @@ void TextureInfo::addFile(const QString& fileName)
 
 void TextureInfo::updateFile(const TextureFile& file)
 {
-    if (!SkinFiles::isPlainFileName(file.fileName())) {
+    if (!FileSafety::isPlainFileName(file.fileName())) {
         qWarning() << "Texture refused, not a plain file name:" << file.fileName();
         return;
     }
@@ -149,20 +156,20 @@ QVariantMap TextureInfo::toMap() const
     for (const TextureFile& file : m_files)
         files << file.toMap();
     QVariantMap map;
-    map.insert(QStringLiteral("files"), files);
+    map.insert(Keys::kTextureFiles, files);
     return map;
 }
 
 void TextureInfo::fromMap(const QVariantMap& map)
 {
     m_files.clear();
-    if (!map.contains(QStringLiteral("files")))
+    if (!map.contains(Keys::kTextureFiles))
         return;
-    const QVariantList files = map.value(QStringLiteral("files")).toList();
+    const QVariantList files = map.value(Keys::kTextureFiles).toList();
     for (const QVariant& value : files) {
         TextureFile file;
         file.fromMap(value.toMap());
-        if (!file.fileName().isEmpty() && !SkinFiles::isPlainFileName(file.fileName())) {
+        if (!file.fileName().isEmpty() && !FileSafety::isPlainFileName(file.fileName())) {
             qWarning() << "Texture dropped, not a plain file name:" << file.fileName();
             continue;
         }
@@ -172,44 +179,29 @@ void TextureInfo::fromMap(const QVariantMap& map)
 
 bool TextureInfo::load()
 {
-    QJsonObject object;
-    QString error;
-    switch (SkinFiles::readJsonObject(m_filePath, false, &object, &error)) {
-    case SkinFiles::ReadResult::Missing:
-        SkinFiles::forgetUnreadableFile(m_filePath);
-        return true;
-    case SkinFiles::ReadResult::Unreadable:
-        qWarning() << "Can't read the texture description" << m_filePath << ":" << error
-                   << "- the file is kept as it is";
-        SkinFiles::rememberUnreadableFile(m_filePath);
-        return false;
-    case SkinFiles::ReadResult::Broken:
-        qWarning() << "The texture description" << m_filePath << "does not parse:" << error
-                   << "- the file is kept as it is";
-        SkinFiles::rememberUnreadableFile(m_filePath);
+    SkinJsonFile file(m_filePath, "texture description", false);
+    QVariantMap map;
+    const bool read = file.read(&map);
+    m_errorString = file.errorString();
+    // A missing file changes nothing; a broken one leaves the set empty.
+    if (file.result() == FileSafety::JsonDocumentFile::Result::Broken)
         m_files.clear();
-        return false;
-    case SkinFiles::ReadResult::Empty:
-    case SkinFiles::ReadResult::Ok:
-        break;
-    }
-    SkinFiles::forgetUnreadableFile(m_filePath);
-    fromMap(object.toVariantMap());
-    return true;
+    else if (read && file.result() != FileSafety::JsonDocumentFile::Result::Missing)
+        fromMap(map);
+    return read;
 }
 
 bool TextureInfo::save() const
 {
-    if (SkinFiles::mustKeepFile(m_filePath)) {
-        qWarning() << "The texture description" << m_filePath
-                   << "could not be read when the skin was loaded; it is not overwritten";
-        return false;
-    }
-    const QByteArray text = QJsonDocument::fromVariant(toMap()).toJson(QJsonDocument::Indented);
-    return SkinFiles::writeFile(m_filePath, text);
+    SkinJsonFile file(m_filePath, "texture description", false);
+    const bool saved = file.save(QJsonDocument::fromVariant(toMap()));
+    m_errorString = file.errorString();
+    return saved;
 }
 
 bool TextureInfo::hasUnreadableFile() const
 {
-    return SkinFiles::isRememberedUnreadable(m_filePath);
+    return FileSafety::JsonDocumentFile::isRemembered(m_filePath);
 }
+
+PELMARK_END_NAMESPACE

@@ -4,11 +4,15 @@
 // named rectangles (parts) whose own images lie in the skin's "images" folder, described
 // by the skin's "textureInfo" file.
 
+#include "pelmarknamespace.h"
+
 #include <QList>
 #include <QMap>
 #include <QRect>
 #include <QString>
 #include <QVariantMap>
+
+PELMARK_BEGIN_NAMESPACE
 
 class TexturePart
 {
@@ -98,9 +102,16 @@ public:
     // Whether the last load() found a file that it could not read or parse.
     bool hasUnreadableFile() const;
 
+    // Why the last load() or save() failed, for the user (translated, with the file name
+    // in native separators); empty after a success.
+    QString errorString() const { return m_errorString; }
+
 private:
     bool isNameTaken(const QString& name) const;
 
     QMap<QString, TextureFile> m_files;
     QString m_filePath;
+    mutable QString m_errorString;
 };
+
+PELMARK_END_NAMESPACE

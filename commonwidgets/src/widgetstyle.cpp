@@ -1,11 +1,16 @@
 #include "widgetstyle.h"
 
-#include "skinfileutils.h"
+#include "filesafety.h"
+#include "skinfilekeys.h"
 
 #include <QDebug>
 #include <QDir>
 
+PELMARK_BEGIN_NAMESPACE
+
 namespace {
+
+namespace Keys = SkinFileKeys;
 
 const char* const kBorderStyleNames[] = {"none",         "dotted", "dashed", "solid", "double", "dot-dash",
                                          "dot-dot-dash", "groove", "ridge",  "inset", "outset"};
@@ -67,7 +72,7 @@ QStringList WidgetStyle::backgroundRules(const QString& imagesPath) const
         return rules;
     // The image name comes from the skin's styles file and becomes a path: only a plain
     // file name inside the images folder is used.
-    if (!SkinFiles::isPlainFileName(bgimage)) {
+    if (!FileSafety::isPlainFileName(bgimage)) {
         qWarning() << "Background image ignored, not a plain file name:" << bgimage;
         return rules;
     }
@@ -120,46 +125,46 @@ QString WidgetStyle::styleSheet(const QString& imagesPath, const QString& select
 WidgetStyle WidgetStyle::fromVariantMap(const QVariantMap& map)
 {
     WidgetStyle style;
-    if (map.contains(QStringLiteral("objectClassName")))
-        style.m_objectClassName = map.value(QStringLiteral("objectClassName")).toString();
-    if (map.contains(QStringLiteral("bgcolor")))
-        style.bgcolor = map.value(QStringLiteral("bgcolor")).toString();
-    if (map.contains(QStringLiteral("bgimage")))
-        style.bgimage = map.value(QStringLiteral("bgimage")).toString();
-    if (map.contains(QStringLiteral("bgstratch")))
-        style.bgstratch = map.value(QStringLiteral("bgstratch")).toBool();
-    if (map.contains(QStringLiteral("bgrepeat")))
-        style.bgrepeat = map.value(QStringLiteral("bgrepeat")).toBool();
-    if (map.contains(QStringLiteral("bgalignment")))
-        style.bgalignment = Qt::Alignment(map.value(QStringLiteral("bgalignment")).toInt());
-    if (map.contains(QStringLiteral("color")))
-        style.m_color = map.value(QStringLiteral("color")).toString();
-    if (map.contains(QStringLiteral("border"))) {
-        const QVariantMap border = map.value(QStringLiteral("border")).toMap();
-        if (border.contains(QStringLiteral("width")))
-            style.m_borderWidth = border.value(QStringLiteral("width")).toInt();
-        if (border.contains(QStringLiteral("style")))
-            style.m_borderStyle = border.value(QStringLiteral("style")).toInt();
-        if (border.contains(QStringLiteral("radius")))
-            style.m_borderRadius = border.value(QStringLiteral("radius")).toDouble();
-        if (border.contains(QStringLiteral("color")))
-            style.m_borderColor = border.value(QStringLiteral("color")).toString();
+    if (map.contains(Keys::kObjectClassName))
+        style.m_objectClassName = map.value(Keys::kObjectClassName).toString();
+    if (map.contains(Keys::kBgColor))
+        style.bgcolor = map.value(Keys::kBgColor).toString();
+    if (map.contains(Keys::kBgImage))
+        style.bgimage = map.value(Keys::kBgImage).toString();
+    if (map.contains(Keys::kBgStretch))
+        style.bgstratch = map.value(Keys::kBgStretch).toBool();
+    if (map.contains(Keys::kBgRepeat))
+        style.bgrepeat = map.value(Keys::kBgRepeat).toBool();
+    if (map.contains(Keys::kBgAlignment))
+        style.bgalignment = Qt::Alignment(map.value(Keys::kBgAlignment).toInt());
+    if (map.contains(Keys::kColor))
+        style.m_color = map.value(Keys::kColor).toString();
+    if (map.contains(Keys::kBorder)) {
+        const QVariantMap border = map.value(Keys::kBorder).toMap();
+        if (border.contains(Keys::kBorderWidth))
+            style.m_borderWidth = border.value(Keys::kBorderWidth).toInt();
+        if (border.contains(Keys::kBorderStyle))
+            style.m_borderStyle = border.value(Keys::kBorderStyle).toInt();
+        if (border.contains(Keys::kBorderRadius))
+            style.m_borderRadius = border.value(Keys::kBorderRadius).toDouble();
+        if (border.contains(Keys::kBorderColor))
+            style.m_borderColor = border.value(Keys::kBorderColor).toString();
     }
-    if (map.contains(QStringLiteral("font"))) {
+    if (map.contains(Keys::kFont)) {
         QFont font;
-        font.fromString(map.value(QStringLiteral("font")).toString());
+        font.fromString(map.value(Keys::kFont).toString());
         style.m_font = font;
     }
-    if (map.contains(QStringLiteral("favoritesStyle"))) {
-        const QVariantMap fav = map.value(QStringLiteral("favoritesStyle")).toMap();
-        if (fav.contains(QStringLiteral("nextButtonImage")))
-            style.favoritesStyle.setNextButtonImage(fav.value(QStringLiteral("nextButtonImage")).toString());
-        if (fav.contains(QStringLiteral("prevButtonImage")))
-            style.favoritesStyle.setPrevButtonImage(fav.value(QStringLiteral("prevButtonImage")).toString());
+    if (map.contains(Keys::kFavoritesStyle)) {
+        const QVariantMap fav = map.value(Keys::kFavoritesStyle).toMap();
+        if (fav.contains(Keys::kNextButtonImage))
+            style.favoritesStyle.setNextButtonImage(fav.value(Keys::kNextButtonImage).toString());
+        if (fav.contains(Keys::kPrevButtonImage))
+            style.favoritesStyle.setPrevButtonImage(fav.value(Keys::kPrevButtonImage).toString());
     }
-    if (map.contains(QStringLiteral("substyles"))) {
+    if (map.contains(Keys::kSubstyles)) {
         style.substyles.clear();
-        const QVariantMap subs = map.value(QStringLiteral("substyles")).toMap();
+        const QVariantMap subs = map.value(Keys::kSubstyles).toMap();
         for (auto it = subs.cbegin(); it != subs.cend(); ++it)
             style.substyles.insert(it.key().toInt(), fromVariantMap(it.value().toMap()));
     }
@@ -169,31 +174,33 @@ WidgetStyle WidgetStyle::fromVariantMap(const QVariantMap& map)
 QVariantMap WidgetStyle::toVariantMap(const WidgetStyle& style)
 {
     QVariantMap map;
-    map.insert(QStringLiteral("objectClassName"), style.m_objectClassName);
-    map.insert(QStringLiteral("bgcolor"), style.bgcolor);
-    map.insert(QStringLiteral("bgimage"), style.bgimage);
-    map.insert(QStringLiteral("bgstratch"), style.bgstratch);
-    map.insert(QStringLiteral("bgrepeat"), style.bgrepeat);
-    map.insert(QStringLiteral("bgalignment"), int(style.bgalignment));
-    map.insert(QStringLiteral("color"), style.m_color);
+    map.insert(Keys::kObjectClassName, style.m_objectClassName);
+    map.insert(Keys::kBgColor, style.bgcolor);
+    map.insert(Keys::kBgImage, style.bgimage);
+    map.insert(Keys::kBgStretch, style.bgstratch);
+    map.insert(Keys::kBgRepeat, style.bgrepeat);
+    map.insert(Keys::kBgAlignment, int(style.bgalignment));
+    map.insert(Keys::kColor, style.m_color);
     QVariantMap border;
-    border.insert(QStringLiteral("width"), style.m_borderWidth);
-    border.insert(QStringLiteral("style"), style.m_borderStyle);
-    border.insert(QStringLiteral("radius"), style.m_borderRadius);
-    border.insert(QStringLiteral("color"), style.m_borderColor);
-    map.insert(QStringLiteral("border"), border);
-    map.insert(QStringLiteral("font"), style.m_font.toString());
+    border.insert(Keys::kBorderWidth, style.m_borderWidth);
+    border.insert(Keys::kBorderStyle, style.m_borderStyle);
+    border.insert(Keys::kBorderRadius, style.m_borderRadius);
+    border.insert(Keys::kBorderColor, style.m_borderColor);
+    map.insert(Keys::kBorder, border);
+    map.insert(Keys::kFont, style.m_font.toString());
     if (!style.favoritesStyle.isEmpty()) {
         QVariantMap fav;
-        fav.insert(QStringLiteral("nextButtonImage"), style.favoritesStyle.nextButtonImage());
-        fav.insert(QStringLiteral("prevButtonImage"), style.favoritesStyle.prevButtonImage());
-        map.insert(QStringLiteral("favoritesStyle"), fav);
+        fav.insert(Keys::kNextButtonImage, style.favoritesStyle.nextButtonImage());
+        fav.insert(Keys::kPrevButtonImage, style.favoritesStyle.prevButtonImage());
+        map.insert(Keys::kFavoritesStyle, fav);
     }
     if (!style.substyles.isEmpty()) {
         QVariantMap subs;
         for (auto it = style.substyles.cbegin(); it != style.substyles.cend(); ++it)
             subs.insert(QString::number(it.key()), toVariantMap(it.value()));
-        map.insert(QStringLiteral("substyles"), subs);
+        map.insert(Keys::kSubstyles, subs);
     }
     return map;
 }
+
+PELMARK_END_NAMESPACE

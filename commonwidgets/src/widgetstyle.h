@@ -4,12 +4,16 @@
 // or of a named style, numbered sub-styles for the parts of composite widgets and the two
 // button images of the favourites table.
 
+#include "pelmarknamespace.h"
+
 #include <QFont>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <Qt>
+
+PELMARK_BEGIN_NAMESPACE
 
 // The button images of the favourites table; never part of the style sheet text.
 class FavoritesStyle
@@ -91,3 +95,5 @@ private:
     QFont m_font;
     QString m_objectClassName;
 };
+
+PELMARK_END_NAMESPACE

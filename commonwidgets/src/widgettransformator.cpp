@@ -5,6 +5,8 @@
 #include <QPropertyAnimation>
 #include <QTransform>
 
+PELMARK_BEGIN_NAMESPACE
+
 namespace {
 // Fixed scene distance from which the side animations start.
 const double kShowDistance = 1000.0;
@@ -162,3 +164,5 @@ void WidgetTransformator::startHeightAnimation()
     m_heightAnimation->start();
     m_heightAnimation->setEasingCurve(QEasingCurve::OutBack);
 }
+
+PELMARK_END_NAMESPACE

@@ -4,6 +4,8 @@
 // widget's scene item changes: the widget keeps its grid place and geometry, and every
 // animation ends with the identity transform.
 
+#include "pelmarknamespace.h"
+
 #include <QGraphicsWidget>
 #include <QList>
 #include <QObject>
@@ -11,6 +13,8 @@
 #include <QString>
 
 class QPropertyAnimation;
+
+PELMARK_BEGIN_NAMESPACE
 
 // One entry of the list of selectable animations.
 class AnimationDescription
@@ -93,3 +97,5 @@ private:
     QPropertyAnimation* m_horizontalAnimation = nullptr;
     QPropertyAnimation* m_verticalAnimation = nullptr;
 };
+
+PELMARK_END_NAMESPACE

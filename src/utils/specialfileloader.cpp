@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "boxfiledescriptor.h"
+#include "filesafety.h"
 #include "qtlogger.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QObject>
-#include <QSaveFile>
 #include <QSharedPointer>
 
 QMutex SpecialFileLoader::lock;
@@ -30,30 +30,7 @@ bool isHexText(const QString& text)
     return true;
 }
 
-// A name from the server becomes part of a path only when it is a plain file name.
-bool isPlainFileName(const QString& name)
-{
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
-
 const int kFormProfileIconKind = 1;
-
-// Whatever the process's file creation mask, an icon file is never writable by group or
-// others.
-void restrictPermissions(const QString& path)
-{
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    const QFileDevice::Permissions wide = QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (permissions & wide)
-        QFile::setPermissions(path, permissions & ~wide);
-}
 
 }  // namespace
 
@@ -74,15 +51,11 @@ QString SpecialFileLoader::buildFilePath(const BoxFileDescriptor* descriptor)
         return QString();
     const QString hash = descriptor->dataHash();
     const QString name = descriptor->name();
-    if (!isHexText(hash) || !isPlainFileName(name))
+    // Names from the server become part of a path only as a plain file name that stays
+    // inside the icons folder.
+    if (!isHexText(hash) || !FileSafety::isPlainFileName(name))
         return QString();
-    QString dir = formProfileIconsDir();
-    dir.chop(1);
-    const QString path = QStringLiteral("%1/%2_%3").arg(dir, hash, name);
-    // The file must stay inside the icons folder.
-    if (QFileInfo(QDir::cleanPath(path)).path() != QDir::cleanPath(dir))
-        return QString();
-    return path;
+    return FileSafety::resolveInside(formProfileIconsDir(), QStringLiteral("%1_%2").arg(hash, name));
 }
 
 QString SpecialFileLoader::filePath(const BoxFileDescriptor* descriptor)
@@ -134,22 +107,20 @@ bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArr
     const QString path = buildFilePath(descriptor);
     if (path.isEmpty())
         return false;
-    makePath(QFileInfo(path).absolutePath(), defaultFolderPermissions());
+    FileSafety::makeFolder(QFileInfo(path).absolutePath());
 
     if (!positioned) {
         // The whole content: written to a temporary file that replaces the old one only
         // when every byte is written.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qWarning().noquote() << QObject::tr("File opening error: ") + file.errorString();
+        QString error;
+        FileSafety::WriteStep failed = FileSafety::WriteStep::None;
+        if (!FileSafety::writeFileAtomic(path, data, &error, FileSafety::kFilePermissions, &failed)) {
+            qWarning().noquote() << (failed == FileSafety::WriteStep::Open
+                                         ? QObject::tr("File opening error: ")
+                                         : QObject::tr("File writing error: "))
+                    + error;
             return false;
         }
-        if (file.write(data) != data.size() || !file.commit()) {
-            qWarning().noquote() << QObject::tr("File writing error: ") + file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        restrictPermissions(path);
         return true;
     }
 
@@ -163,6 +134,8 @@ bool SpecialFileLoader::save(const BoxFileDescriptor* descriptor, const QByteArr
     if (!written)
         qWarning().noquote() << QObject::tr("File writing error: ") + file.errorString();
     file.close();
-    restrictPermissions(path);
+    // Whatever the process's file creation mask, an icon file is never writable by group
+    // or others.
+    FileSafety::secureFilePermissions(path);
     return written;
 }

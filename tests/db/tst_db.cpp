@@ -4,6 +4,7 @@
 #include "appsession.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtransaction.h"
 #include "objversioncontroller.h"
 #include "usercachesettings.h"
 
@@ -101,6 +102,10 @@ private slots:
     void migrationTwiceFails();
     void createWithEmptyScript();
     void updateWithoutScript();
+    void failureReasons_data();
+    void failureReasons();
+    void transactionGuard_data();
+    void transactionGuard();
 
     void applyScript_data();
     void applyScript();
@@ -757,6 +762,113 @@ void TestDb::createWithEmptyScript()
     QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
     QVERIFY(!initializer.createDatabase(&db, path));
     QCOMPARE(scalar(db, "PRAGMA journal_mode").toString().toLower(), QStringLiteral("delete"));
+}
+
+// Opening and migrating offer the reason of a failure, naming the file natively.
+void TestDb::failureReasons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("database folder blocked by a file") << "folderBlocked";
+    QTest::newRow("database file is a folder") << "fileIsFolder";
+    QTest::newRow("missing creation script") << "missingScript";
+    QTest::newRow("empty creation script") << "emptyScript";
+    QTest::newRow("failing migration statement") << "failingStatement";
+}
+
+void TestDb::failureReasons()
+{
+    QFETCH(QString, action);
+    QTemporaryDir dir;
+    QString reason;
+    QString named;
+    if (action == "folderBlocked") {
+        QFile blocker(dir.filePath("db"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv(AppFolders::kOverrideVariable, dir.path().toUtf8());
+        QTest::ignoreMessage(QtCriticalMsg, "Can't create the database directory");
+        DbConnector connector(false, nullptr);
+        reason = connector.errorString();
+        named = dir.filePath("db");
+    } else if (action == "fileIsFolder") {
+        qputenv(AppFolders::kOverrideVariable, dir.path().toUtf8());
+        QVERIFY(QDir().mkpath(DbConnector::getDatabasePath() + "/inner"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("opening error"));
+        DbConnector connector(false, nullptr);
+        QVERIFY(!connector.db.isOpen());
+        reason = connector.errorString();
+        named = DbConnector::getDatabasePath();
+    } else {
+        DbConnector connector(false, nullptr);
+        QVERIFY(connector.errorString().isEmpty());
+        DbInitializer initializer;
+        QSqlDatabase db = connector.db;
+        if (action == "missingScript") {
+            named = dir.filePath("missing.sql");
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not open file"));
+            QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
+            QVERIFY(!initializer.createDatabase(&db, named));
+        } else if (action == "emptyScript") {
+            named = dir.filePath("empty.sql");
+            QFile file(named);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
+            QVERIFY(!initializer.createDatabase(&db, named));
+        } else {
+            named = db.databaseName();
+            QVERIFY(!initializer.applyScript(&db,
+                                             "create table kept (a integer);;\n"
+                                             "insert into nosuchtable values (1);;"));
+            QVERIFY(!db.tables().contains("kept"));
+        }
+        reason = initializer.errorString();
+        // A later success clears the reason.
+        QVERIFY(initializer.applyScript(&db, "create table later (a integer);;"));
+        QVERIFY(initializer.errorString().isEmpty());
+    }
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(QDir::cleanPath(named))), qPrintable(reason));
+}
+
+// The guard of the layer's writes: what it began is rolled back unless committed; inside
+// a caller's transaction it begins nothing and leaves the ending to the caller.
+void TestDb::transactionGuard_data()
+{
+    QTest::addColumn<bool>("outer");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("committed") << false << true << 1;
+    QTest::newRow("left without commit") << false << false << 0;
+    QTest::newRow("inside a caller's transaction, committed by the caller") << true << true << 1;
+    QTest::newRow("inside a caller's transaction, rolled back by the caller") << true << false << 0;
+}
+
+void TestDb::transactionGuard()
+{
+    QFETCH(bool, outer);
+    QFETCH(bool, commit);
+    QFETCH(int, rowsAfter);
+    DbConnector connector(false, nullptr);
+    QSqlDatabase db = connector.db;
+    QSqlQuery(db).exec("create table guarded (a integer)");
+    if (outer)
+        QVERIFY(db.transaction());
+    {
+        DbTransaction transaction(db);
+        QCOMPARE(transaction.began(), !outer);
+        QVERIFY(QSqlQuery(db).exec("insert into guarded values (1)"));
+        if (commit || outer)
+            QVERIFY(transaction.commit());
+        QVERIFY(!transaction.commitError().isValid());
+    }
+    if (outer) {
+        QCOMPARE(scalar(db, "select count(*) from guarded").toInt(), 1);  // the caller's still runs
+        QVERIFY(commit ? db.commit() : db.rollback());
+    }
+    QCOMPARE(scalar(db, "select count(*) from guarded").toInt(), rowsAfter);
+    // Without a begun transaction of its own nothing is left open.
+    QVERIFY(db.transaction());
+    QVERIFY(db.rollback());
 }
 
 void TestDb::updateWithoutScript()

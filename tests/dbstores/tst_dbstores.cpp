@@ -1085,6 +1085,7 @@ void TestDbStores::failureLogPlaces()
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     bool result = true;
+    QString storeReason;
     {
         FormProfilesLoader store;
         ProvidersLoader loader(&connector, nullptr);
@@ -1119,9 +1120,13 @@ void TestDbStores::failureLogPlaces()
         } else if (action == "reset") {
             result = loader.resetProvidersObjVersion();
         }
+        storeReason = store.errorString();
     }
     qInstallMessageHandler(previous);
     QVERIFY(!result);
+    // Form profile operations also offer the reason for the user.
+    if (file.endsWith("formprofilesloader.cpp"))
+        QVERIFY2(!storeReason.isEmpty(), qPrintable(action));
     QVERIFY(!g_logged.isEmpty());
     const LoggedLine first = g_logged.first();
     QCOMPARE(int(first.type), type);

@@ -143,6 +143,8 @@ private slots:
     void removeDefCodes();
     void failedExportWriteIsReported_data();
     void failedExportWriteIsReported();
+    void exportImportReasons_data();
+    void exportImportReasons();
     void defCodesFileImport();
     void failedExportQueryKeepsTheFile_data();
     void failedExportQueryKeepsTheFile();
@@ -899,6 +901,50 @@ void TestDbWriters::failedExportWriteIsReported()
     QVERIFY(QFileInfo(target).isDir());
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("previous"));
+}
+
+// Exports and imports offer the reason of a failure, naming the file natively; a later
+// success clears it.
+void TestDbWriters::exportImportReasons_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QByteArray>("content");  // of the import file; "<none>": no file
+    for (const char* which : {"regions", "defcodes", "providers"}) {
+        QTest::addRow("%s export into a missing folder", which) << which << false << QByteArray();
+        QTest::addRow("%s import of a missing file", which) << which << true << QByteArray("<none>");
+        QTest::addRow("%s import of broken JSON", which) << which << true << QByteArray("[{\"id\": ");
+    }
+}
+
+void TestDbWriters::exportImportReasons()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, import);
+    QFETCH(QByteArray, content);
+    const QString path = import ? m_folder + "/in.json" : m_folder + "/no/such/folder/out.json";
+    if (import && content != "<none>") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    if (!import) {
+        const bool exported = which == "regions" ? m_manager->exportRegionsToFile(path)
+            : which == "defcodes"                ? m_manager->exportDefcodesToFile(path)
+                                                 : m_manager->exportProvidersToFile(path);
+        QVERIFY(!exported);
+    } else if (which == "regions") {
+        m_manager->updateRegionsFromFile(path);
+    } else if (which == "defcodes") {
+        m_manager->updateDefcodesFromFile(path);
+    } else {
+        m_manager->updateProvidersFromFile(path);
+    }
+    const QString reason = m_manager->errorString();
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
+
+    QVERIFY(m_manager->exportRegionsToFile(m_folder + "/good.json"));
+    QVERIFY(m_manager->errorString().isEmpty());
 }
 
 void TestDbWriters::providersFileRoundTrip()

@@ -1,5 +1,6 @@
 #include "qtlogger.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -114,12 +115,15 @@ private slots:
     void hexDumpLinesUpTextColumn();
     void hexDumpEmptyAndUnknownCodec();
     void stringListAndJsonLayout();
+    void includingLoggerKeepsQtPrinting();
 
     void warningEntryInDailyFile();
     void categoryGoesToItsOwnFile();
     void nonAsciiTextInTheLocaleCodec();
     void defaultDebugIsNeverWritten();
     void outputOffAndMinimumTypeStillReachSinks();
+    void sinksChangeWhileThreadsLog();
+    void sinkMayChangeSinks();
     void singleFileEntriesCarryDateLine();
     void threadIdOfTheLoggingThread();
     void reopenedFileWithoutKeepOpen();
@@ -361,13 +365,13 @@ void TestLogger::stringListAndJsonLayout()
     const QString pad = QStringLiteral("\n") + QString(15, QLatin1Char(' '));
     QString text;
     QTextStream stream(&text);
-    stream << QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    stream << logLines(QStringList{QStringLiteral("one"), QStringLiteral("two")});
     stream.flush();
     QCOMPARE(text, pad + QStringLiteral("one") + pad + QStringLiteral("two"));
 
     QString json;
     QTextStream jsonStream(&json);
-    jsonStream << QVariant(QVariantMap{{QStringLiteral("k"), 1}});
+    jsonStream << logJson(QVariantMap{{QStringLiteral("k"), 1}});
     jsonStream.flush();
     QCOMPARE(json,
              pad + QStringLiteral("{") + pad + QStringLiteral("    \"k\": 1") + pad + QStringLiteral("}")
@@ -376,6 +380,31 @@ void TestLogger::stringListAndJsonLayout()
     QString viaDebug;
     writeJson(QDebug(&viaDebug), QVariantList{1, 2});
     QVERIFY(viaDebug.contains(QStringLiteral("1,")));
+}
+
+void TestLogger::includingLoggerKeepsQtPrinting()
+{
+    // This file includes the logger header: string lists and variants still print as Qt
+    // prints them, and the logger's layouts are asked for by name.
+    QString list;
+    QDebug(&list) << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QCOMPARE(list, QStringLiteral("(\"a\", \"b\") "));
+    QString variant;
+    QDebug(&variant) << QVariant(1);
+    QCOMPARE(variant, QStringLiteral("QVariant(int, 1) "));
+
+    // The quoted form shows the line ends escaped.
+    const QString quotedPad = QStringLiteral("\\n") + QString(15, QLatin1Char(' '));
+    const QString pad = QStringLiteral("\n") + QString(15, QLatin1Char(' '));
+    QString lines;
+    QDebug(&lines) << logLines(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    QCOMPARE(lines,
+             QStringLiteral("\"") + quotedPad + QStringLiteral("a") + quotedPad + QStringLiteral("b\" "));
+    QString json;
+    QDebug(&json).noquote() << logJson(QVariantList{1});
+    QCOMPARE(json,
+             pad + QStringLiteral("[") + pad + QStringLiteral("    1") + pad + QStringLiteral("]") + pad
+                 + QLatin1Char(' '));
 }
 
 void TestLogger::warningEntryInDailyFile()
@@ -484,6 +513,62 @@ void TestLogger::outputOffAndMinimumTypeStillReachSinks()
     qCCritical(lcSink) << "sink removed";
     QVERIFY(readAll(m_logs + QStringLiteral("/%1_%2.log.sinkcat").arg(today(), kApp))
                 .contains(QStringLiteral("sink removed")));
+}
+
+void TestLogger::sinksChangeWhileThreadsLog()
+{
+    // Workers log to a category whose sink the main thread keeps replacing and removing:
+    // every message reaches a sink or the log, none is lost to a torn map.
+    startDailyLog();
+    QAtomicInt sunk;
+    const LogSink sink = [&sunk](QtMsgType, const QMessageLogContext&, const QString&) { sunk.ref(); };
+    constexpr int kThreads = 4;
+    constexpr int kMessages = 500;
+    QList<QThread*> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads << QThread::create([] {
+            for (int i = 0; i < kMessages; ++i)
+                qCWarning(lcSink) << "worker message";
+        });
+    }
+    addLogSink(QStringLiteral("sinkcat"), sink);
+    for (QThread* thread : qAsConst(threads))
+        thread->start();
+    int rounds = 0;
+    while (std::any_of(threads.cbegin(), threads.cend(), [](QThread* t) { return t->isRunning(); })) {
+        if (++rounds % 2)
+            removeLogSink(QStringLiteral("sinkcat"));
+        else
+            setLogSinks({{QStringLiteral("sinkcat"), sink}, {QStringLiteral("other"), sink}});
+        QVERIFY(logSinks().size() <= 2);
+    }
+    for (QThread* thread : qAsConst(threads)) {
+        QVERIFY(thread->wait(30000));
+        delete thread;
+    }
+    removeLogSink(QStringLiteral("sinkcat"));
+    removeLogSink(QStringLiteral("other"));
+    const QString text = readAll(m_logs + QStringLiteral("/%1_%2.log.sinkcat").arg(today(), kApp));
+    QCOMPARE(sunk.loadRelaxed() + int(text.count(QStringLiteral("worker message"))), kThreads * kMessages);
+}
+
+void TestLogger::sinkMayChangeSinks()
+{
+    // A sink runs outside the logger mutex: it may log and change the sinks itself.
+    startDailyLog();
+    QStringList seen;
+    addLogSink(QStringLiteral("sinkcat"),
+               [&seen](QtMsgType, const QMessageLogContext&, const QString& message) {
+                   seen << message;
+                   removeLogSink(QStringLiteral("sinkcat"));
+                   qWarning() << "logged from a sink";
+               });
+    qCWarning(lcSink) << "first";
+    qCWarning(lcSink) << "second";
+    // (Qt hands a message raised inside a message handler to its own default handler.)
+    QCOMPARE(seen, QStringList{QStringLiteral("first")});
+    QVERIFY(readAll(m_logs + QStringLiteral("/%1_%2.log.sinkcat").arg(today(), kApp))
+                .contains(QStringLiteral("second")));
 }
 
 void TestLogger::singleFileEntriesCarryDateLine()

@@ -1,6 +1,6 @@
 #include "animationreferences.h"
 #include "backgroundwidget.h"
-#include "skinfileutils.h"
+#include "filesafety.h"
 #include "terminaltheme.h"
 #include "textureinfo.h"
 #include "widgetstyle.h"
@@ -22,6 +22,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+PELMARK_USE_NAMESPACE
 
 namespace {
 
@@ -167,6 +169,8 @@ private slots:
     void saveFailureReported();
     void unparsableFilesKept_data();
     void unparsableFilesKept();
+    void failureReasons_data();
+    void failureReasons();
     void notUtf8BytesStillRead();
     void unreadableFilesKept();
     void gradients();
@@ -810,6 +814,79 @@ void TestSkin::unparsableFilesKept()
              QStringList{"lbl/QLabel"});
 }
 
+// Every failure that a window reports offers its reason, naming the file natively.
+void TestSkin::failureReasons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");  // the file that the reason names
+    QTest::newRow("load, broken styles") << "load"
+                                         << "styles";
+    QTest::newRow("load, broken texture set") << "load"
+                                              << "textureInfo";
+    QTest::newRow("load, broken animation references") << "load"
+                                                       << "animationReferences";
+    QTest::newRow("save over broken styles") << "save"
+                                             << "styles";
+    QTest::newRow("texture set over a broken file") << "saveTextures"
+                                                    << "textureInfo";
+    QTest::newRow("animation references over a broken file") << "saveAnimations"
+                                                             << "animationReferences";
+    QTest::newRow("gradients, a folder in the way") << "gradients"
+                                                    << "gradients";
+    QTest::newRow("new skin, a file in the way") << "createNew"
+                                                 << "images";
+    QTest::newRow("new skin, resource file is a folder") << "createNewQrc"
+                                                         << "skin.qrc";
+}
+
+void TestSkin::failureReasons()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/" + file;
+    const QString qrc = tmp.path() + "/skin.qrc";
+    TerminalTheme theme;
+    QString reason;
+    if (action == "load" || action == "save" || action == "saveTextures" || action == "saveAnimations") {
+        writeAll(path, "{\"broken\": ");
+        QVERIFY(!theme.load(qrc));
+        reason = theme.errorString();
+        if (action == "save") {
+            QVERIFY(!theme.save());
+            reason = theme.errorString();
+        } else if (action == "saveTextures") {
+            QVERIFY(!theme.textureInfo().save());
+            reason = theme.textureInfo().errorString();
+        } else if (action == "saveAnimations") {
+            QVERIFY(!theme.animationReferences().save());
+            reason = theme.animationReferences().errorString();
+        }
+        QCOMPARE(readAll(path), QByteArray("{\"broken\": "));
+    } else if (action == "gradients") {
+        QVERIFY(theme.load(qrc));
+        QVERIFY(QDir(tmp.path()).mkpath("gradients/inner"));
+        QVERIFY(!theme.setGradients("<gradients/>"));
+        reason = theme.errorString();
+    } else if (action == "createNew") {
+        writeAll(path, "not a folder");
+        QVERIFY(!theme.createNew(qrc));
+        reason = theme.errorString();
+    } else if (action == "createNewQrc") {
+        QVERIFY(QDir(tmp.path()).mkpath("skin.qrc/inner"));
+        QVERIFY(!theme.createNew(qrc));
+        reason = theme.errorString();
+    }
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
+
+    // A later success clears the reason.
+    if (action == "save") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(theme.save());
+        QVERIFY(theme.errorString().isEmpty());
+    }
+}
+
 void TestSkin::unreadableFilesKept()
 {
     // Entries that exist but do not open for reading (folders in the way here; the tests
@@ -914,7 +991,7 @@ void TestSkin::textureUniqueFileNameAllTaken()
     const QString name = info.uniqueFileName("bg.png");
     QVERIFY(name.startsWith("bg.png"));
     QVERIFY(!info.files().contains(name));
-    QVERIFY(SkinFiles::isPlainFileName(name));
+    QVERIFY(FileSafety::isPlainFileName(name));
     const QString stamp = name.mid(6);
     const QDateTime when = QDateTime::fromString(stamp, "dd.MM.yyyy_h-mm-ss");
     QVERIFY2(when.isValid(), qPrintable(stamp));
@@ -1018,10 +1095,10 @@ void TestSkin::textureUnsafeNames()
     ok.addPart("x", "../x.png", 0, 0, 1, 1);
     QVERIFY(!ok.hasPart("x"));
 
-    QVERIFY(SkinFiles::isPlainFileName("texture_a_png_b.png"));
-    QVERIFY(!SkinFiles::isPlainFileName(""));
-    QVERIFY(!SkinFiles::isPlainFileName("."));
-    QVERIFY(!SkinFiles::isPlainFileName(QStringLiteral("a\u0001b")));
+    QVERIFY(FileSafety::isPlainFileName("texture_a_png_b.png"));
+    QVERIFY(!FileSafety::isPlainFileName(""));
+    QVERIFY(!FileSafety::isPlainFileName("."));
+    QVERIFY(!FileSafety::isPlainFileName(QStringLiteral("a\u0001b")));
 }
 
 void TestSkin::textureFileWrittenInNameOrder()

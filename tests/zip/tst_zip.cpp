@@ -1082,6 +1082,103 @@ private slots:
         QCOMPARE(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("untouched"));
         QVERIFY(QFileInfo(target + QLatin1Char('/') + linkName).isSymLink());
     }
+
+    // Every failure offers its reason for the user, naming the file with native separators;
+    // a later success clears it.
+    void failureReasons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("subject");  // below the case's folder; the reason names it
+        QTest::newRow("zip into a missing folder") << "create"
+                                                   << "missing/x.zip";
+        QTest::newRow("zip over an existing file") << "createExisting"
+                                                   << "x.zip";
+        QTest::newRow("zip a missing file") << "addFile"
+                                            << "absent.txt";
+        QTest::newRow("zip a missing folder") << "addDirectory"
+                                              << "absent";
+        QTest::newRow("unzip a missing archive") << "open"
+                                                 << "absent.zip";
+        QTest::newRow("unzip a file that is no archive") << "openGarbage"
+                                                         << "garbage.zip";
+        QTest::newRow("unzip an unsafe entry") << "unsafe"
+                                               << "unsafe.zip";
+        QTest::newRow("unzip a damaged entry") << "damaged"
+                                               << "damaged.zip";
+        QTest::newRow("unzip onto a file") << "targetIsFile"
+                                           << "target";
+        QTest::newRow("unzip, a folder in the way") << "folderInTheWay"
+                                                    << "target/a.txt";
+    }
+
+    void failureReasons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, subject);
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        const QString subjectPath = base + QLatin1Char('/') + subject;
+        QString reason;
+        QString lastGood;
+        if (action.startsWith(QLatin1String("create")) || action.startsWith(QLatin1String("add"))) {
+            Zip zip;
+            if (action == "create") {
+                QCOMPARE(zip.createArchive(subjectPath), Zip::OpenFailed);
+            } else if (action == "createExisting") {
+                QVERIFY(writeFile(subjectPath, "keep"));
+                QCOMPARE(zip.createArchive(subjectPath, false), Zip::FileExists);
+                QCOMPARE(readFile(subjectPath), QByteArray("keep"));
+            } else {
+                QCOMPARE(zip.createArchive(base + QStringLiteral("/out.zip")), Zip::Ok);
+                const Zip::ErrorCode code
+                    = action == "addFile" ? zip.addFile(subjectPath) : zip.addDirectory(subjectPath);
+                QCOMPARE(code, Zip::FileNotFound);
+            }
+            reason = zip.errorString();
+            QVERIFY(writeFile(base + QStringLiteral("/good.txt"), "good"));
+            QCOMPARE(zip.createArchive(base + QStringLiteral("/good.zip")), Zip::Ok);
+            QCOMPARE(zip.addFile(base + QStringLiteral("/good.txt")), Zip::Ok);
+            QCOMPARE(zip.closeArchive(), Zip::Ok);
+            lastGood = zip.errorString();
+        } else {
+            UnZip unzip;
+            const QString target = base + QStringLiteral("/target");
+            if (action == "open") {
+                QCOMPARE(unzip.openArchive(subjectPath), UnZip::FileNotFound);
+            } else if (action == "openGarbage") {
+                QVERIFY(writeFile(subjectPath, QByteArray("not a zip archive at all").repeated(4)));
+                QCOMPARE(unzip.openArchive(subjectPath), UnZip::InvalidArchive);
+            } else {
+                const QString archive = action == "unsafe" || action == "damaged"
+                    ? subjectPath
+                    : base + QStringLiteral("/a.zip");
+                rawzip::NewEntry entry{action == "unsafe" ? QByteArray("../evil.txt") : QByteArray("a.txt"),
+                                       "payload"};
+                entry.wrongCrc = action == "damaged";
+                QVERIFY(writeFile(archive, rawzip::build({entry})));
+                if (action == "targetIsFile")
+                    QVERIFY(writeFile(target, "a file"));
+                if (action == "folderInTheWay")
+                    QVERIFY(QDir().mkpath(target + QStringLiteral("/a.txt")));
+                QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+                const UnZip::ErrorCode expected = action == "unsafe" ? UnZip::UnsafeEntryName
+                    : action == "damaged"                            ? UnZip::Corrupted
+                    : action == "targetIsFile"                       ? UnZip::CreateDirFailed
+                                                                     : UnZip::WriteFailed;
+                QCOMPARE(unzip.extractAll(target), expected);
+                if (action == "unsafe")
+                    QVERIFY2(unzip.errorString().contains(QStringLiteral("../evil.txt")),
+                             qPrintable(unzip.errorString()));
+            }
+            reason = unzip.errorString();
+            QVERIFY(writeFile(base + QStringLiteral("/good.zip"), rawzip::build({{"good.txt", "good"}})));
+            QCOMPARE(unzip.openArchive(base + QStringLiteral("/good.zip")), UnZip::Ok);
+            QCOMPARE(unzip.extractAll(base + QStringLiteral("/good")), UnZip::Ok);
+            lastGood = unzip.errorString();
+        }
+        QVERIFY2(reason.contains(QDir::toNativeSeparators(subjectPath)), qPrintable(reason));
+        QVERIFY2(lastGood.isEmpty(), qPrintable(lastGood));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZip)

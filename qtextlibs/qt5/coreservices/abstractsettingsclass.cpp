@@ -1,5 +1,7 @@
 #include "abstractsettingsclass.h"
 
+#include "filesafety.h"
+
 #include "qtlogger.h"
 
 #include <QCoreApplication>
@@ -40,7 +42,7 @@ void makeFolderOf(const QString& fileName)
     if (fileName.isEmpty())
         return;
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!makePath(folder, defaultFolderPermissions()))
+    if (!FileSafety::makeFolder(folder))
         qWarning() << "Can't create the settings folder" << folder;
 }
 

@@ -1,5 +1,7 @@
 #include "appfolders.h"
 
+#include "filesafety.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -18,15 +20,12 @@ bool isWritableFolder(const QString& path)
 }
 
 // Creates a missing folder that only its owner may write to.
-void ensureFolder(const QString& path, QFileDevice::Permissions permissions)
+void ensureFolder(const QString& path)
 {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;
-    if (!QDir().mkpath(path)) {
+    if (!FileSafety::makeFolder(path))
         qWarning() << "Can't create application folder" << path;
-        return;
-    }
-    QFile::setPermissions(path, permissions);
 }
 
 }  // namespace
@@ -46,10 +45,7 @@ QString applicationFolder()
     const QString overrideFolder = qEnvironmentVariable(kOverrideVariable);
     const QString folder = resolveApplicationFolder(
         overrideFolder, assetsFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    ensureFolder(folder,
-                 owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                     | QFileDevice::ExeOther);
+    ensureFolder(folder);
     return folder;
 }
 

@@ -6,17 +6,29 @@
 // namespace of their own; the designer's build keeps the global namespace. Headers of
 // those libraries open and close the namespace with these macros, the way Qt's own
 // headers use QT_BEGIN_NAMESPACE.
+//
+// The core services (money numbers with the meta-type "FixNumber", the login session,
+// settings, workers, file safety) are one library that both builds link unchanged: the
+// same classes with the same layouts, outside this namespace.
+//
+// PELMARK_PREPEND_NAMESPACE(Type) names a type of those libraries from outside the
+// namespace, for example in Q_DECLARE_METATYPE: the designer's build registers "Provider",
+// the plug-in's build "PelmarkPlugin::Provider". Text that is stored in files (such as the
+// class names in the widget keys of a skin) must not carry the namespace: strip
+// PELMARK_NAMESPACE_PREFIX from meta-object class names before storing them.
 
 #ifdef TERMINAL_PLUGIN_BUILD
 #define PELMARK_NAMESPACE PelmarkPlugin
+#define PELMARK_NAMESPACE_PREFIX "PelmarkPlugin::"
 #define PELMARK_BEGIN_NAMESPACE namespace PelmarkPlugin {
 #define PELMARK_END_NAMESPACE }
 #define PELMARK_USE_NAMESPACE using namespace ::PelmarkPlugin;
-#define PELMARK_PREPEND_NAMESPACE(name) ::PelmarkPlugin::name
+#define PELMARK_PREPEND_NAMESPACE(name) PelmarkPlugin::name
 #else
 #define PELMARK_NAMESPACE
+#define PELMARK_NAMESPACE_PREFIX ""
 #define PELMARK_BEGIN_NAMESPACE
 #define PELMARK_END_NAMESPACE
 #define PELMARK_USE_NAMESPACE
-#define PELMARK_PREPEND_NAMESPACE(name) ::name
+#define PELMARK_PREPEND_NAMESPACE(name) name
 #endif

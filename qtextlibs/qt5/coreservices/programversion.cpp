@@ -1,5 +1,7 @@
 #include "programversion.h"
 
+#include "pelmarkversion.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ QString buildDateTimeFromCompilerTexts(const QString& date, const QString& time)
     return dateTime.toString(Qt::ISODate);
 }
 
-const QString programVersion = QStringLiteral("4.1.95");
+const QString programVersion = QStringLiteral(PELMARK_VERSION_TEXT);
 const QString programBuildDateTime
     = buildDateTimeFromCompilerTexts(QStringLiteral(__DATE__), QStringLiteral(__TIME__));
 

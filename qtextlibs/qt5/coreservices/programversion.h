@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// The program's version text, "4.1.95".
+// The program's version text, "4.1.95": the CMake project version, through the generated
+// header pelmarkversion.h.
 extern const QString programVersion;
 // The build's date and time in ISO 8601 form (yyyy-MM-ddThh:mm:ss).
 extern const QString programBuildDateTime;

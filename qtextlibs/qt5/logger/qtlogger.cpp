@@ -110,9 +110,30 @@ void appendTimeColumn(QString& out, const LocalNow& now)
     out += QLatin1String("] ");
 }
 
-// Set while this thread is inside the message handler: a message raised while an entry
-// is written must not wait for the logger mutex that the same thread holds.
-thread_local bool t_inHandler = false;
+// Set while this thread holds the logger mutex: a message raised meanwhile (while an
+// entry is written, or inside initLog and releaseLog) must not wait for the mutex that
+// the same thread holds.
+thread_local bool t_holdsMutex = false;
+
+// The logger mutex, held by this thread for the life of the object.
+class StateLock
+{
+public:
+    explicit StateLock(QMutex* mutex)
+        : m_lock(mutex)
+    {
+        t_holdsMutex = true;
+    }
+    ~StateLock() { t_holdsMutex = false; }
+    void unlock()
+    {
+        t_holdsMutex = false;
+        m_lock.unlock();
+    }
+
+private:
+    QMutexLocker m_lock;
+};
 
 QString levelText(int type)
 {
@@ -218,25 +239,35 @@ QString logNameFor(const QMessageLogContext& context)
     return name;
 }
 
+// The sink registered for the message's category, if any; read under the logger mutex.
+LogSink sinkFor(const LoggerState& s, const QMessageLogContext& context)
+{
+    if (!context.category || s.sinks.isEmpty())
+        return LogSink();
+    return s.sinks.value(QString::fromUtf8(context.category));
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     LoggerState& s = state();
-    if (context.category && !s.sinks.isEmpty()) {
-        const auto it = s.sinks.constFind(QString::fromUtf8(context.category));
-        if (it != s.sinks.constEnd() && *it) {
-            (*it)(type, context, message);
+    if (t_holdsMutex) {
+        // Raised while this thread holds the mutex: the sinks can be read as they are, and
+        // anything else is printed plainly rather than waiting for ourselves.
+        if (const LogSink sink = sinkFor(s, context)) {
+            sink(type, context, message);
             return;
         }
-    }
-
-    if (t_inHandler) {
-        // Raised while writing an entry: print it plainly rather than wait for ourselves.
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return;
     }
-    t_inHandler = true;
     {
-        QMutexLocker lock(&s.mutex);
+        StateLock lock(&s.mutex);
+        if (const LogSink sink = sinkFor(s, context)) {
+            // Sinks are called outside the mutex, so that they may log or change sinks.
+            lock.unlock();
+            sink(type, context, message);
+            return;
+        }
         if (s.outputFlags != 0 && type >= s.minimumType) {
             if (s.outputFlags & LogStderr) {
                 QTextStream err(stderr, QIODevice::ReadWrite);
@@ -264,7 +295,6 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             }
         }
     }
-    t_inHandler = false;
 }
 
 void writeControlEntry(LoggerManager& manager, bool daily, int line, const char* function,
@@ -301,7 +331,7 @@ void cleanupOldLogsIn(const QString& folder, int daysToKeep, const QStringList& 
 bool initLog(const QString& folder, int daysToKeep, bool daily, QtMsgType minimumType)
 {
     LoggerState& s = state();
-    QMutexLocker lock(&s.mutex);
+    StateLock lock(&s.mutex);
 
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
@@ -341,7 +371,7 @@ bool initLog(const QString& folder, int daysToKeep, QtMsgType minimumType)
 void releaseLog()
 {
     LoggerState& s = state();
-    QMutexLocker lock(&s.mutex);
+    StateLock lock(&s.mutex);
     delete s.cleanupTimer;
     s.cleanupTimer = nullptr;
     s.managers.clear();
@@ -409,24 +439,42 @@ QStringList logCleanupPatterns()
     return state().cleanupPatterns;
 }
 
+namespace {
+
+// Runs the change or the read under the logger mutex, unless this thread holds it already
+// (a sink called while an entry is written).
+template <typename F>
+auto underLoggerMutex(F f)
+{
+    LoggerState& s = state();
+    if (t_holdsMutex)
+        return f(s);
+    QMutexLocker lock(&s.mutex);
+    return f(s);
+}
+
+}  // namespace
+
+// The sinks are read by the message handler in whichever thread logs: they change under
+// the logger mutex.
 void addLogSink(const QString& category, const LogSink& sink)
 {
-    state().sinks.insert(category, sink);
+    underLoggerMutex([&](LoggerState& s) { s.sinks.insert(category, sink); });
 }
 
 void removeLogSink(const QString& category)
 {
-    state().sinks.remove(category);
+    underLoggerMutex([&](LoggerState& s) { s.sinks.remove(category); });
 }
 
 void setLogSinks(const QMap<QString, LogSink>& sinks)
 {
-    state().sinks = sinks;
+    underLoggerMutex([&](LoggerState& s) { s.sinks = sinks; });
 }
 
 QMap<QString, LogSink> logSinks()
 {
-    return state().sinks;
+    return underLoggerMutex([](LoggerState& s) { return s.sinks; });
 }
 
 void cleanupOldLogs()
@@ -686,16 +734,16 @@ QDebug operator<<(QDebug debug, const HexDump& dump)
 // ---------------------------------------------------------------------------------------
 // String lists and JSON
 
-QTextStream& operator<<(QTextStream& stream, const QStringList& lines)
+QTextStream& operator<<(QTextStream& stream, const LogLines& lines)
 {
-    for (const QString& line : lines) {
+    for (const QString& line : lines.lines) {
         logEndl(stream);
         stream << line;
     }
     return stream;
 }
 
-QDebug operator<<(QDebug debug, const QStringList& lines)
+QDebug operator<<(QDebug debug, const LogLines& lines)
 {
     QString text;
     {
@@ -716,14 +764,19 @@ QStringList jsonLines(const QVariant& value)
 
 }  // namespace
 
-QTextStream& operator<<(QTextStream& stream, const QVariant& value)
+QTextStream& operator<<(QTextStream& stream, const LogJson& json)
 {
-    return stream << jsonLines(value);
+    return stream << logLines(jsonLines(json.value));
+}
+
+QDebug operator<<(QDebug debug, const LogJson& json)
+{
+    return debug << logLines(jsonLines(json.value));
 }
 
 void writeJson(QDebug debug, const QVariant& value)
 {
-    debug << jsonLines(value);
+    debug << logJson(value);
 }
 
 // ---------------------------------------------------------------------------------------

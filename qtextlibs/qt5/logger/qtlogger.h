@@ -127,12 +127,32 @@ public:
 QTextStream& operator<<(QTextStream& stream, const HexDump& dump);
 QDebug operator<<(QDebug debug, const HexDump& dump);
 
-// Each item on a line of its own, lined up under the entry's head.
-QTextStream& operator<<(QTextStream& stream, const QStringList& lines);
-QDebug operator<<(QDebug debug, const QStringList& lines);
+// Each item of a string list on a line of its own, lined up under the entry's head:
+// stream << logLines(list). The QDebug form passes the lines as one quoted string. A name
+// of its own, so that including this header does not change how a QStringList prints.
+struct LogLines
+{
+    QStringList lines;
+};
+inline LogLines logLines(const QStringList& lines)
+{
+    return LogLines{lines};
+}
+QTextStream& operator<<(QTextStream& stream, const LogLines& lines);
+QDebug operator<<(QDebug debug, const LogLines& lines);
 
-// The variant as indented JSON, lined up under the entry's head.
-QTextStream& operator<<(QTextStream& stream, const QVariant& value);
+// A variant as indented JSON, lined up under the entry's head: stream << logJson(value).
+struct LogJson
+{
+    QVariant value;
+};
+inline LogJson logJson(const QVariant& value)
+{
+    return LogJson{value};
+}
+QTextStream& operator<<(QTextStream& stream, const LogJson& json);
+QDebug operator<<(QDebug debug, const LogJson& json);
+// The same as debug << logJson(value).
 void writeJson(QDebug debug, const QVariant& value);
 
 // Creates the path with every missing parent and gives each folder it makes the

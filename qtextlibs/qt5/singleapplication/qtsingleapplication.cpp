@@ -1,5 +1,7 @@
 #include "qtsingleapplication.h"
 
+#include "filesafety.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -21,9 +23,6 @@ namespace {
 // written) is only taken over once it is this old and nobody holds it.
 constexpr qint64 kUnreadableLockGraceMs = 5000;
 
-const QFileDevice::Permissions kPrivateFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 bool isPrivateFolder(const QString& path)
 {
     const QFileInfo fi(path);
@@ -33,7 +32,8 @@ bool isPrivateFolder(const QString& path)
     if (fi.ownerId() != uint(::geteuid()))
         return false;
 #endif
-    if ((fi.permissions() & 0x0077) != 0 && !QFile::setPermissions(path, kPrivateFolder))
+    if ((fi.permissions() & 0x0077) != 0
+        && !QFile::setPermissions(path, FileSafety::kPrivateFolderPermissions))
         return false;
     return true;
 }
@@ -58,10 +58,8 @@ QString findPrivateLockFolder()
 #ifdef Q_OS_UNIX
     fallback += QLatin1Char('-') + QString::number(::geteuid());
 #endif
-    if (!QFileInfo::exists(fallback)) {
-        QDir().mkdir(fallback);
-        QFile::setPermissions(fallback, kPrivateFolder);
-    }
+    if (!QFileInfo::exists(fallback))
+        FileSafety::makeFolder(fallback, true);
     if (isPrivateFolder(fallback))
         return fallback;
     qWarning() << "single instance: no private folder for the lock file";

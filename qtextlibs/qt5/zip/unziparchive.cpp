@@ -1,7 +1,9 @@
 #include "unziparchive.h"
 
+#include "filesafety.h"
 #include "zipentryrules.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -16,13 +18,12 @@
 
 namespace {
 
-constexpr qint64 kChunkSize = 64 * 1024;
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("UnZip", text);
+}
 
-const QFileDevice::Permissions kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-    | QFileDevice::ExeOther;
-const QFileDevice::Permissions kFilePermissions
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr qint64 kChunkSize = 64 * 1024;
 
 bool isInside(const QString& canonicalPath, const QString& canonicalRoot)
 {
@@ -45,7 +46,7 @@ UnZip::ErrorCode makeFolder(const QString& path)
         qWarning() << "unzip: cannot create folder" << path;
         return UnZip::CreateDirFailed;
     }
-    QFile::setPermissions(path, kFolderPermissions);
+    QFile::setPermissions(path, FileSafety::kFolderPermissions);
     return UnZip::Ok;
 }
 
@@ -78,6 +79,61 @@ public:
     QScopedPointer<QuaZip> zip;
     bool emptyArchive = false;  // open, without entries
     QString archivePath;
+    // The reason of the last failure, for the user.
+    QString error;
+
+    // Keeps the reason of the failure: subject is the archive, entry, file or folder that
+    // failed; detail the system's text where there is one.
+    UnZip::ErrorCode fail(UnZip::ErrorCode code, const QString& subject, const QString& detail = QString())
+    {
+        const QString archive = QDir::toNativeSeparators(archivePath);
+        const QString name = QDir::toNativeSeparators(subject);
+        switch (code) {
+        case UnZip::Ok:
+            error.clear();
+            break;
+        case UnZip::NoOpenArchive:
+            error = tr("No archive is open.");
+            break;
+        case UnZip::FileNotFound:
+            error = tr("The archive %1 does not exist.").arg(name);
+            break;
+        case UnZip::OpenFailed:
+            error = tr("Cannot open the archive %1: %2").arg(name, detail);
+            break;
+        case UnZip::InvalidArchive:
+            error = tr("%1 is not a zip archive.").arg(name);
+            break;
+        case UnZip::Corrupted:
+            error = tr("The archive %1 is damaged.").arg(archive.isEmpty() ? name : archive);
+            break;
+        case UnZip::UnsupportedEntry:
+            error = tr("The entry %1 of the archive %2 is encrypted or compressed by a method that cannot be "
+                       "read; nothing was extracted.")
+                        .arg(subject, archive);
+            break;
+        case UnZip::UnsafeEntryName:
+            error = tr("The entry %1 of the archive %2 is not a plain relative path; nothing was extracted.")
+                        .arg(subject, archive);
+            break;
+        case UnZip::SymbolicLinkEntry:
+            error = tr("The entry %1 of the archive %2 is a symbolic link; nothing was extracted.")
+                        .arg(subject, archive);
+            break;
+        case UnZip::OutsideTarget:
+            error = tr("%1 lies outside the target folder or is a symbolic link; it was not written.")
+                        .arg(name);
+            break;
+        case UnZip::CreateDirFailed:
+            error = tr("Cannot create the folder %1.").arg(name);
+            break;
+        case UnZip::WriteFailed:
+            error = detail.isEmpty() ? tr("Cannot write %1.").arg(name)
+                                     : tr("Cannot write %1: %2").arg(name, detail);
+            break;
+        }
+        return code;
+    }
 
     void close()
     {
@@ -89,32 +145,32 @@ public:
     }
 
     // Checks every entry before anything is written.
-    UnZip::ErrorCode checkEntries() const
+    UnZip::ErrorCode checkEntries()
     {
         QuaZipFileInfo64 info;
         for (bool more = zip->goToFirstFile(); more; more = zip->goToNextFile()) {
             if (!zip->getCurrentFileInfo(&info)) {
                 qWarning() << "unzip: unreadable entry header in" << archivePath;
-                return UnZip::Corrupted;
+                return fail(UnZip::Corrupted, archivePath);
             }
             if (!ZipEntryRules::isSafeEntryName(info.name)) {
                 qWarning() << "unzip: refused entry name" << info.name << "in" << archivePath;
-                return UnZip::UnsafeEntryName;
+                return fail(UnZip::UnsafeEntryName, info.name);
             }
             if (ZipEntryRules::isSymbolicLinkAttribute(info.externalAttr)) {
                 qWarning() << "unzip: refused symbolic link entry" << info.name << "in" << archivePath;
-                return UnZip::SymbolicLinkEntry;
+                return fail(UnZip::SymbolicLinkEntry, info.name);
             }
             if ((info.flags & 1) != 0 || (info.method != 0 && info.method != Z_DEFLATED)) {
                 qWarning() << "unzip: encrypted or unsupported entry" << info.name << "method" << info.method
                            << "in" << archivePath;
-                return UnZip::UnsupportedEntry;
+                return fail(UnZip::UnsupportedEntry, info.name);
             }
         }
         if (zip->getZipError() != UNZ_OK) {
             qWarning() << "unzip: damaged central directory in" << archivePath << "error"
                        << zip->getZipError();
-            return UnZip::Corrupted;
+            return fail(UnZip::Corrupted, archivePath);
         }
         return UnZip::Ok;
     }
@@ -124,18 +180,18 @@ public:
         const bool isFolder = name.endsWith(QLatin1Char('/'));
         const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (parts.isEmpty())
-            return UnZip::UnsafeEntryName;
+            return fail(UnZip::UnsafeEntryName, name);
         QString current = root;
         const int folderParts = isFolder ? parts.size() : parts.size() - 1;
         for (int i = 0; i < folderParts; ++i) {
             current += QLatin1Char('/') + parts.at(i);
             const UnZip::ErrorCode ec = makeFolder(current);
             if (ec != UnZip::Ok)
-                return ec;
+                return fail(ec, current);
         }
         if (!isInside(QFileInfo(current).canonicalFilePath(), root)) {
             qWarning() << "unzip: entry" << name << "would land outside" << root;
-            return UnZip::OutsideTarget;
+            return fail(UnZip::OutsideTarget, current);
         }
         if (isFolder)
             return UnZip::Ok;
@@ -144,23 +200,23 @@ public:
         const QFileInfo existing(filePath);
         if (existing.isSymLink()) {
             qWarning() << "unzip: refused to write through the symbolic link" << filePath;
-            return UnZip::OutsideTarget;
+            return fail(UnZip::OutsideTarget, filePath);
         }
         if (existing.exists() && !existing.isFile()) {
             qWarning() << "unzip: a folder is in the way of" << filePath;
-            return UnZip::WriteFailed;
+            return fail(UnZip::WriteFailed, filePath, tr("a folder is in the way"));
         }
 
         QuaZipFile in(zip.data());
         if (!in.open(QIODevice::ReadOnly)) {
             qWarning() << "unzip: cannot read entry" << name << "error" << in.getZipError();
-            return UnZip::Corrupted;
+            return fail(UnZip::Corrupted, archivePath);
         }
         QSaveFile out(filePath);
         if (!out.open(QIODevice::WriteOnly)) {
             qWarning() << "unzip: cannot write" << filePath << out.errorString();
             in.close();
-            return UnZip::WriteFailed;
+            return fail(UnZip::WriteFailed, filePath, out.errorString());
         }
         UnZip::ErrorCode result = UnZip::Ok;
         for (;;) {
@@ -182,14 +238,15 @@ public:
             qWarning() << "unzip: entry" << name << "of" << archivePath
                        << (result == UnZip::Corrupted ? "is damaged" : "cannot be written") << "error"
                        << in.getZipError() << out.errorString();
+            const QString reason = out.errorString();
             out.cancelWriting();
-            return result;
+            return result == UnZip::Corrupted ? fail(result, archivePath) : fail(result, filePath, reason);
         }
         if (!out.commit()) {
             qWarning() << "unzip: cannot save" << filePath << out.errorString();
-            return UnZip::WriteFailed;
+            return fail(UnZip::WriteFailed, filePath, out.errorString());
         }
-        QFile::setPermissions(filePath, kFilePermissions);
+        QFile::setPermissions(filePath, FileSafety::kFilePermissions);
         return UnZip::Ok;
     }
 };
@@ -211,16 +268,17 @@ bool UnZip::isOpen() const
 UnZip::ErrorCode UnZip::openArchive(const QString& file)
 {
     d->close();
+    d->error.clear();
     const QFileInfo fi(file);
     if (file.isEmpty() || !fi.exists() || !fi.isFile()) {
         qWarning() << "unzip: no such archive:" << file;
-        return FileNotFound;
+        return d->fail(FileNotFound, file);
     }
     {
         QFile probe(fi.absoluteFilePath());
         if (!probe.open(QIODevice::ReadOnly)) {
             qWarning() << "unzip: cannot open" << file << probe.errorString();
-            return OpenFailed;
+            return d->fail(OpenFailed, file, probe.errorString());
         }
     }
     d->zip.reset(new QuaZip(fi.absoluteFilePath()));
@@ -233,7 +291,7 @@ UnZip::ErrorCode UnZip::openArchive(const QString& file)
             return Ok;
         }
         qWarning() << "unzip: not a zip archive:" << file << "error" << zipError;
-        return InvalidArchive;
+        return d->fail(InvalidArchive, file);
     }
     d->archivePath = fi.absoluteFilePath();
     return Ok;
@@ -241,40 +299,45 @@ UnZip::ErrorCode UnZip::openArchive(const QString& file)
 
 UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
 {
+    d->error.clear();
     if (!isOpen())
-        return NoOpenArchive;
+        return d->fail(NoOpenArchive, QString());
 
     const ErrorCode checked = d->emptyArchive ? Ok : d->checkEntries();
     if (checked != Ok)
         return checked;
 
     if (dirPath.isEmpty())
-        return CreateDirFailed;
+        return d->fail(CreateDirFailed, dirPath);
     const QString absTarget = QDir::cleanPath(QFileInfo(dirPath).absoluteFilePath());
     if (!QFileInfo(absTarget).isDir()) {
-        if (!QDir().mkpath(absTarget)) {
+        if (!FileSafety::makeFolder(absTarget)) {
             qWarning() << "unzip: cannot create target folder" << absTarget;
-            return CreateDirFailed;
+            return d->fail(CreateDirFailed, absTarget);
         }
-        QFile::setPermissions(absTarget, kFolderPermissions);
     }
     const QString root = QFileInfo(absTarget).canonicalFilePath();
     if (root.isEmpty())
-        return CreateDirFailed;
+        return d->fail(CreateDirFailed, absTarget);
 
     if (d->emptyArchive)
         return Ok;
     QuaZipFileInfo64 info;
     for (bool more = d->zip->goToFirstFile(); more; more = d->zip->goToNextFile()) {
         if (!d->zip->getCurrentFileInfo(&info))
-            return Corrupted;
+            return d->fail(Corrupted, d->archivePath);
         const ErrorCode ec = d->extractCurrent(root, info.name);
         if (ec != Ok)
             return ec;
     }
     if (d->zip->getZipError() != UNZ_OK)
-        return Corrupted;
+        return d->fail(Corrupted, d->archivePath);
     return Ok;
+}
+
+QString UnZip::errorString() const
+{
+    return d->error;
 }
 
 void UnZip::closeArchive()

@@ -1,7 +1,10 @@
 #include "ziparchive.h"
 
+#include "filesafety.h"
+
 #include "zipentryrules.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -20,8 +23,6 @@ namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
 constexpr quint32 kMsDosDirectoryAttribute = 0x10;
 constexpr qint64 kZip64Threshold = 0xffff0000LL;
-const QFileDevice::Permissions kArchivePermissions
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 struct PendingEntry
 {
@@ -38,6 +39,21 @@ bool byName(const QFileInfo& a, const QFileInfo& b)
 QString joinEntryName(const QString& root, const QString& name)
 {
     return root.isEmpty() ? name : root + QLatin1Char('/') + name;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Zip", text);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString refusedName(const QString& name)
+{
+    return tr("%1 cannot be stored in an archive: it is not a plain relative name.").arg(name);
 }
 
 QString normalizedRoot(const QString& root)
@@ -63,6 +79,14 @@ public:
     // Set when a failure left a partial entry behind: the archive can no longer be
     // completed and is discarded.
     Zip::ErrorCode brokenBy = Zip::Ok;
+    // The reason of the last failure, for the user.
+    QString error;
+
+    Zip::ErrorCode fail(Zip::ErrorCode code, const QString& reason)
+    {
+        error = reason;
+        return code;
+    }
 
     void discard()
     {
@@ -78,12 +102,12 @@ public:
         targetPath.clear();
     }
 
-    Zip::ErrorCode collect(const QString& dirPath, const QString& prefix, QVector<PendingEntry>& out) const
+    Zip::ErrorCode collect(const QString& dirPath, const QString& prefix, QVector<PendingEntry>& out)
     {
         QDir dir(dirPath);
         if (!dir.isReadable()) {
             qWarning() << "zip: folder not readable:" << dirPath;
-            return Zip::ReadFailed;
+            return fail(Zip::ReadFailed, tr("Cannot read the folder %1.").arg(native(dirPath)));
         }
         // Without QDir::Hidden and QDir::System, hidden and system entries are not listed.
         QFileInfoList subDirs
@@ -122,12 +146,12 @@ public:
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0)) {
             qWarning() << "zip: cannot start folder entry" << name << "error" << out.getZipError();
             brokenBy = Zip::WriteFailed;
-            return Zip::WriteFailed;
+            return fail(Zip::WriteFailed, entryError(name));
         }
         out.close();
         if (out.getZipError() != ZIP_OK) {
             brokenBy = Zip::WriteFailed;
-            return Zip::WriteFailed;
+            return fail(Zip::WriteFailed, entryError(name));
         }
         return Zip::Ok;
     }
@@ -137,7 +161,7 @@ public:
         QFile in(sourcePath);
         if (!in.open(QIODevice::ReadOnly)) {
             qWarning() << "zip: cannot read" << sourcePath << in.errorString();
-            return Zip::ReadFailed;
+            return fail(Zip::ReadFailed, tr("Cannot read %1: %2").arg(native(sourcePath), in.errorString()));
         }
         int method = Z_DEFLATED;
         int zlevel = 9;
@@ -161,7 +185,7 @@ public:
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, method, zlevel)) {
             qWarning() << "zip: cannot start entry" << name << "error" << out.getZipError();
             brokenBy = Zip::WriteFailed;
-            return Zip::WriteFailed;
+            return fail(Zip::WriteFailed, entryError(name));
         }
         Zip::ErrorCode result = Zip::Ok;
         QByteArray buffer;
@@ -170,6 +194,7 @@ public:
             if (buffer.isEmpty()) {
                 if (in.error() != QFileDevice::NoError) {
                     qWarning() << "zip: read error on" << sourcePath << in.errorString();
+                    error = tr("Cannot read %1: %2").arg(native(sourcePath), in.errorString());
                     result = Zip::ReadFailed;
                 }
                 break;
@@ -180,17 +205,36 @@ public:
                           || out.getZipError() == Z_MEM_ERROR)
                     ? Zip::ZlibError
                     : Zip::WriteFailed;
+                error = entryError(name);
                 break;
             }
         }
         out.close();
         if (result == Zip::Ok && out.getZipError() != ZIP_OK) {
             qWarning() << "zip: cannot finish entry" << name << "error" << out.getZipError();
+            error = entryError(name);
             result = Zip::WriteFailed;
         }
         if (result != Zip::Ok)
             brokenBy = result;
         return result;
+    }
+
+    QString entryError(const QString& name) const
+    {
+        return tr("Cannot write the entry %1 into the archive %2.").arg(name, native(targetPath));
+    }
+
+    // The first checks of every call that adds to the archive.
+    Zip::ErrorCode checkOpen()
+    {
+        error.clear();
+        if (!zip)
+            return fail(Zip::NoOpenArchive, tr("No archive is open."));
+        if (brokenBy != Zip::Ok)
+            return fail(brokenBy,
+                        tr("The archive %1 is incomplete after an earlier failure.").arg(native(targetPath)));
+        return Zip::Ok;
     }
 };
 
@@ -214,22 +258,24 @@ Zip::ErrorCode Zip::createArchive(const QString& file, bool overwrite)
 {
     if (d->zip)
         closeArchive();
+    d->error.clear();
 
     const QFileInfo target(file);
     if (file.isEmpty() || target.isDir()) {
         qWarning() << "zip: not a file path:" << file;
-        return OpenFailed;
+        return d->fail(OpenFailed, tr("%1 is not a file name for an archive.").arg(native(file)));
     }
     if (target.exists() && !overwrite)
-        return FileExists;
+        return d->fail(FileExists, tr("%1 exists already.").arg(native(file)));
 
     d->targetPath = target.absoluteFilePath();
     d->replacedPermissions = target.exists() ? target.permissions() : QFileDevice::Permissions();
     d->file.reset(new QSaveFile(d->targetPath));
     if (!d->file->open(QIODevice::WriteOnly)) {
         qWarning() << "zip: cannot create" << file << d->file->errorString();
+        const QString reason = d->file->errorString();
         d->discard();
-        return OpenFailed;
+        return d->fail(OpenFailed, tr("Cannot create the archive %1: %2").arg(native(file), reason));
     }
     d->zip.reset(new QuaZip(d->file.data()));
     d->zip->setAutoClose(false);
@@ -238,27 +284,26 @@ Zip::ErrorCode Zip::createArchive(const QString& file, bool overwrite)
     if (!d->zip->open(QuaZip::mdCreate)) {
         qWarning() << "zip: cannot start archive" << file << "error" << d->zip->getZipError();
         d->discard();
-        return OpenFailed;
+        return d->fail(OpenFailed, tr("Cannot create the archive %1.").arg(native(file)));
     }
     return Ok;
 }
 
 Zip::ErrorCode Zip::addFile(const QString& path, const QString& root, CompressionLevel level)
 {
-    if (!d->zip)
-        return NoOpenArchive;
-    if (d->brokenBy != Ok)
-        return d->brokenBy;
+    const ErrorCode open = d->checkOpen();
+    if (open != Ok)
+        return open;
 
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
         qWarning() << "zip: no such file:" << path;
-        return FileNotFound;
+        return d->fail(FileNotFound, tr("%1 does not exist.").arg(native(path)));
     }
     const QString name = joinEntryName(normalizedRoot(root), fi.fileName());
     if (!ZipEntryRules::isSafeEntryName(name)) {
         qWarning() << "zip: refused entry name" << name;
-        return InvalidEntryName;
+        return d->fail(InvalidEntryName, refusedName(name));
     }
     return d->writeFileEntry(name, fi.absoluteFilePath(), level);
 }
@@ -267,21 +312,20 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root, Compr
                                  CompressionLevel level)
 {
     Q_UNUSED(options)  // RelativePaths is the only naming there is
-    if (!d->zip)
-        return NoOpenArchive;
-    if (d->brokenBy != Ok)
-        return d->brokenBy;
+    const ErrorCode open = d->checkOpen();
+    if (open != Ok)
+        return open;
 
     // The absolute form, so that "." or "sub/.." are named by the folder they stand for.
     const QFileInfo fi(QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
     if (path.isEmpty() || !fi.exists() || !fi.isDir()) {
         qWarning() << "zip: no such folder:" << path;
-        return FileNotFound;
+        return d->fail(FileNotFound, tr("The folder %1 does not exist.").arg(native(path)));
     }
     const QString prefix = joinEntryName(normalizedRoot(root), fi.fileName());
     if (!ZipEntryRules::isSafeEntryName(prefix)) {
         qWarning() << "zip: refused folder name" << prefix;
-        return InvalidEntryName;
+        return d->fail(InvalidEntryName, refusedName(prefix));
     }
 
     QVector<PendingEntry> entries;
@@ -291,7 +335,7 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root, Compr
     for (const PendingEntry& entry : qAsConst(entries)) {
         if (!ZipEntryRules::isSafeEntryName(entry.name)) {
             qWarning() << "zip: refused entry name" << entry.name;
-            return InvalidEntryName;
+            return d->fail(InvalidEntryName, refusedName(entry.name));
         }
     }
     for (const PendingEntry& entry : qAsConst(entries)) {
@@ -305,34 +349,47 @@ Zip::ErrorCode Zip::addDirectory(const QString& path, const QString& root, Compr
 
 Zip::ErrorCode Zip::closeArchive()
 {
+    d->error.clear();
     if (!d->zip)
-        return NoOpenArchive;
+        return d->fail(NoOpenArchive, tr("No archive is open."));
     if (d->brokenBy != Ok) {
         const ErrorCode ec = d->brokenBy;
         qWarning() << "zip: archive" << d->targetPath << "is incomplete and is discarded";
+        const QString target = d->targetPath;
         d->discard();
-        return ec;
+        return d->fail(ec,
+                       tr("The archive %1 is incomplete after an earlier failure; it is not saved.")
+                           .arg(native(target)));
     }
     d->zip->close();
     const int zipError = d->zip->getZipError();
     d->zip.reset();
     if (zipError != ZIP_OK) {
         qWarning() << "zip: cannot write the central directory of" << d->targetPath << "error" << zipError;
+        const QString target = d->targetPath;
         d->discard();
-        return WriteFailed;
+        return d->fail(WriteFailed, tr("Cannot save the archive %1.").arg(native(target)));
     }
     if (!d->file->commit()) {
         qWarning() << "zip: cannot save" << d->targetPath << d->file->errorString();
+        const QString target = d->targetPath;
+        const QString reason = d->file->errorString();
         d->discard();
-        return WriteFailed;
+        return d->fail(WriteFailed, tr("Cannot save the archive %1: %2").arg(native(target), reason));
     }
     // Never wider than 0644; a stricter file that was replaced keeps its stricter bits.
-    const QFileDevice::Permissions permissions
-        = d->replacedPermissions ? (d->replacedPermissions & kArchivePermissions) : kArchivePermissions;
+    const QFileDevice::Permissions permissions = d->replacedPermissions
+        ? (d->replacedPermissions & FileSafety::kFilePermissions)
+        : FileSafety::kFilePermissions;
     QFile::setPermissions(d->targetPath, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->file.reset();
     d->targetPath.clear();
     return Ok;
+}
+
+QString Zip::errorString() const
+{
+    return d->error;
 }
 
 QString Zip::formatError(ErrorCode code) const

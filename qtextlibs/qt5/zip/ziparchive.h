@@ -72,6 +72,9 @@ public:
     ErrorCode closeArchive();
 
     QString formatError(ErrorCode code) const;
+    // The reason of the last failed call for the user: translated, naming the archive or
+    // the file with native separators; empty after a call that succeeded.
+    QString errorString() const;
 
 private:
     Q_DISABLE_COPY(Zip)

@@ -3,6 +3,8 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbinitializer.h"
+#include "dbtransaction.h"
+#include "filesafety.h"
 #include "qtlogger.h"
 #include "usercachesettings.h"
 
@@ -88,7 +90,7 @@ void DbConnector::openConnection(QSqlDatabase& database)
     if (database.open()) {
         QSqlQuery query(database);
         if (!query.exec(QStringLiteral("PRAGMA foreign_keys = true;")))
-            qWarning() << query.lastError();
+            DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
         return;
     }
     const QStringList lines{
@@ -100,7 +102,7 @@ void DbConnector::openConnection(QSqlDatabase& database)
         QStringLiteral("} opening error: "),
         database.lastError().text(),
     };
-    qCritical() << lines;
+    qCritical() << logLines(lines);
 }
 
 QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& name)
@@ -123,11 +125,14 @@ QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& nam
 void DbConnector::init()
 {
     // The folder is never writable by group or others.
-    if (!makePath(getDatabaseDir(), defaultFolderPermissions()) || !QFileInfo(getDatabaseDir()).isDir()) {
+    if (!FileSafety::makeFolder(getDatabaseDir(), false, &lastErrorText)) {
         qCritical().noquote() << tr("Can't create the database directory");
         return;
     }
     db = createConnection(readOnly, objectName());
+    if (!db.isOpen())
+        lastErrorText = tr("Cannot open the database %1: %2")
+                            .arg(QDir::toNativeSeparators(db.databaseName()), db.lastError().text());
     const int users = (connectionUsers->hasLocalData() ? connectionUsers->localData() : 0) + 1;
     connectionUsers->setLocalData(users);
     counted = true;
@@ -212,7 +217,7 @@ bool DbConnector::vacuum()
     DbConnector connector(false, nullptr);
     QSqlQuery query(connector.db);
     if (!query.exec(QStringLiteral("VACUUM;"))) {
-        qCritical() << query.lastQuery() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError(), query.lastQuery());
         return false;
     }
     return true;

@@ -31,6 +31,10 @@ public:
 
     static constexpr qint32 expectedMetadataVersion = 4;
 
+    // Why the database folder could not be made or the database not opened, for the user
+    // (translated, the file named with native separators); empty when db is open.
+    QString errorString() const { return lastErrorText; }
+
     QSqlDatabase db;
 
 private:
@@ -42,6 +46,7 @@ private:
 
     bool readOnly;
     bool counted = false;
+    QString lastErrorText;
     QThreadStorage<int>* connectionUsers;
 
     static QThreadStorage<int> readWriteConnectionUsers;

@@ -1,8 +1,10 @@
 #include "dbinitializer.h"
 
+#include "dbtransaction.h"
 #include "qtlogger.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,9 +37,12 @@ DbInitializer::DbInitializer(QObject* parent)
 
 QString DbInitializer::getScript(QString path)
 {
+    m_errorString.clear();
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         qCritical().noquote() << tr("Can not open file %1 (%2)").arg(path, file.errorString());
+        m_errorString = tr("Cannot read the database script %1: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString());
         return QString();
     }
     // The scripts are UTF-8 whatever the locale; a byte-order mark is honoured.
@@ -60,18 +65,34 @@ bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
     }
     const QSqlError error = db ? db->lastError() : QSqlError();
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    noDatabaseOrScript(db, scriptPath);
     return false;
+}
+
+void DbInitializer::noDatabaseOrScript(const QSqlDatabase* db, const QString& scriptPath)
+{
+    if (!m_errorString.isEmpty())
+        return;  // the script could not be read
+    if (!db || !db->isOpen())
+        m_errorString = tr("Cannot open the database %1: %2")
+                            .arg(QDir::toNativeSeparators(db ? db->databaseName() : QString()),
+                                 db ? db->lastError().text() : QString());
+    else
+        m_errorString = tr("The database script %1 is empty.").arg(QDir::toNativeSeparators(scriptPath));
 }
 
 bool DbInitializer::updateDatabase(QSqlDatabase* db, qint32 version)
 {
     const QString script = getScript(QStringLiteral("://resources/sql/md_%1.sql").arg(version));
-    if (script.isEmpty())
+    if (script.isEmpty()) {
+        m_errorString.clear();  // no script for this version: nothing to migrate
         return true;
+    }
     if (db && (db->isOpen() || db->open()))
         return applyScript(db, script);
     const QSqlError error = db ? db->lastError() : QSqlError();
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
+    noDatabaseOrScript(db, QString());
     return false;
 }
 
@@ -154,17 +175,20 @@ QString DbInitializer::statementOfSegment(const QString& segment)
 
 bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
 {
-    if (!db)
+    m_errorString.clear();
+    if (!db) {
+        m_errorString = tr("No database was given.");
         return false;
-    const bool began = db->transaction();
+    }
+    DbTransaction transaction(*db);
     const QStringList segments = script.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
-    qDebug() << segments;
+    qDebug() << logLines(segments);
 
     bool failed = false;
     for (const QString& segment : segments) {
         if (segment.size() < kMinimalSegmentLength)
             continue;
-        if (!began) {
+        if (!transaction.began()) {
             failed = true;
             break;
         }
@@ -175,15 +199,22 @@ bool DbInitializer::applyScript(QSqlDatabase* db, const QString& script)
         if (!query.exec(statement)) {
             QString text = segment;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            qWarning() << text.split(QLatin1Char('\n'));
-            qCritical() << query.lastError();
+            qWarning() << logLines(text.split(QLatin1Char('\n')));
+            DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+            m_errorString = tr("The database %1 could not be brought up to date: %2")
+                                .arg(QDir::toNativeSeparators(db->databaseName()), query.lastError().text());
             failed = true;
             break;
         }
     }
-    if (!failed && began && db->commit())
+    if (!failed && transaction.began() && transaction.commit())
         return true;
-    qCritical() << db->lastError();
-    db->rollback();
+    // The script is rolled back whole when the transaction ends here.
+    if (m_errorString.isEmpty())
+        m_errorString = tr("The database %1 could not be brought up to date: %2")
+                            .arg(QDir::toNativeSeparators(db->databaseName()),
+                                 (transaction.began() ? transaction.commitError() : db->lastError()).text());
+    DB_LOG_ERROR(QtCriticalMsg, QString(),
+                 failed || !transaction.began() ? db->lastError() : transaction.commitError());
     return false;
 }

@@ -23,4 +23,13 @@ public:
     // around it (the SQLite driver refuses text after a statement); empty when the segment
     // holds no statement.
     static QString statementOfSegment(const QString& segment);
+
+    // Why the last createDatabase(), updateDatabase(), applyScript() or getScript()
+    // failed, for the user; cleared when one of them starts.
+    QString errorString() const { return m_errorString; }
+
+private:
+    void noDatabaseOrScript(const QSqlDatabase* db, const QString& scriptPath);
+
+    QString m_errorString;
 };

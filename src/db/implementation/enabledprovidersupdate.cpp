@@ -3,6 +3,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "providersupdatemanagerutils.h"
 
 #include <QDebug>
@@ -23,13 +24,13 @@ bool ProvidersUpdateManager::updateEnabledProviders(const QVariantList& provider
     if (m_connector.isNull())
         return false;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.began())
         return false;
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("update providers set enabled = 0"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
@@ -42,16 +43,14 @@ bool ProvidersUpdateManager::updateEnabledProviders(const QVariantList& provider
             continue;
         if (!query.exec(QStringLiteral("update providers set enabled = 1 where id in (%1)")
                             .arg(chunk.join(QStringLiteral(", "))))) {
-            qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-            db.rollback();
+            DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
             return false;
         }
         chunk.clear();
     }
 
-    if (!db.commit()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
-        db.rollback();
+    if (!transaction.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
         return false;
     }
     return true;
@@ -62,7 +61,8 @@ void ProvidersUpdateManager::resetObjVersion()
     if (m_connector.isNull())
         return;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.began())
         return;
 
     static const char* const statements[] = {
@@ -74,11 +74,9 @@ void ProvidersUpdateManager::resetObjVersion()
     QSqlQuery query(db);
     for (const char* statement : statements) {
         if (!query.exec(QLatin1String(statement)))
-            qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+            DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
     }
 
-    if (!db.commit()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
-        db.rollback();
-    }
+    if (!transaction.commit())
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
 }

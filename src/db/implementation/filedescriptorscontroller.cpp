@@ -1,6 +1,8 @@
 #include "filedescriptorscontroller.h"
 
+#include "boxfiledescriptorkeys.h"
 #include "dbconnector.h"
+#include "dbtransaction.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -11,7 +13,11 @@
 
 namespace {
 
-const char* const kColumns[] = {"id", "dealerId", "kindId", "name", "title", "url", "dataHash", "dataSize"};
+namespace Keys = BoxFileDescriptorKeys;
+
+// The columns of a descriptor row, named as the keys of a descriptor map.
+const QLatin1String kColumns[] = {Keys::kId,    Keys::kDealerId, Keys::kKindId,   Keys::kName,
+                                  Keys::kTitle, Keys::kUrl,      Keys::kDataHash, Keys::kDataSize};
 
 // Qt 5's JSON hands whole numbers over as doubles; they are stored as integers so that
 // ids and sizes read back unchanged (a size column of text affinity would otherwise keep
@@ -63,7 +69,7 @@ bool FileDescriptorsController::load(const QString& filter, const QVariantMap& b
     for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
         query.bindValue(it.key(), it.value());
     if (!query.exec()) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     while (query.next()) {
@@ -113,14 +119,14 @@ bool FileDescriptorsController::getDescriptorsByKindId(int kindId, QList<BoxFile
 bool FileDescriptorsController::saveDescriptor(const BoxFileDescriptor& descriptor, bool transaction)
 {
     const QVariantMap values{
-        {QStringLiteral("id"), QVariant::fromValue<qint64>(descriptor.id())},
-        {QStringLiteral("dealerId"), QVariant::fromValue<qint64>(descriptor.dealerId())},
-        {QStringLiteral("kindId"), QVariant::fromValue<qint64>(descriptor.kindId())},
-        {QStringLiteral("name"), nullableText(descriptor.name())},
-        {QStringLiteral("title"), nullableText(descriptor.title())},
-        {QStringLiteral("url"), nullableText(descriptor.url())},
-        {QStringLiteral("dataHash"), nullableText(descriptor.dataHash())},
-        {QStringLiteral("dataSize"), QVariant::fromValue<qint64>(descriptor.dataSize())},
+        {Keys::kId, QVariant::fromValue<qint64>(descriptor.id())},
+        {Keys::kDealerId, QVariant::fromValue<qint64>(descriptor.dealerId())},
+        {Keys::kKindId, QVariant::fromValue<qint64>(descriptor.kindId())},
+        {Keys::kName, nullableText(descriptor.name())},
+        {Keys::kTitle, nullableText(descriptor.title())},
+        {Keys::kUrl, nullableText(descriptor.url())},
+        {Keys::kDataHash, nullableText(descriptor.dataHash())},
+        {Keys::kDataSize, QVariant::fromValue<qint64>(descriptor.dataSize())},
     };
     return save(values, transaction);
 }
@@ -128,8 +134,7 @@ bool FileDescriptorsController::saveDescriptor(const BoxFileDescriptor& descript
 bool FileDescriptorsController::saveDescriptor(const QVariantMap& descriptor, bool transaction)
 {
     QVariantMap values;
-    for (const char* column : kColumns) {
-        const QString key = QLatin1String(column);
+    for (const QLatin1String key : kColumns) {
         if (descriptor.contains(key))
             values.insert(key, storable(descriptor.value(key)));
     }
@@ -140,30 +145,26 @@ bool FileDescriptorsController::save(const QVariantMap& values, bool transaction
 {
     if (connector.isNull())
         return false;
-    QSqlDatabase db = connector->db;
-    if (transaction && !db.transaction())
+    DbTransaction own(connector->db, transaction);
+    if (transaction && !own.began())
         return false;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(connector->db);
         query.prepare(
             QStringLiteral("insert or replace into fileDescriptors(id, dealerId, kindId, name, title, url, "
                            "dataHash, dataSize) values(:id, :dealerId, :kindId, :name, :title, :url, "
                            ":dataHash, :dataSize)"));
-        for (const char* column : kColumns) {
-            const QString key = QLatin1String(column);
+        for (const QLatin1String key : kColumns) {
             // A missing key binds NULL.
             query.bindValue(QLatin1Char(':') + key, values.value(key));
         }
         if (!query.exec()) {
-            qCritical() << query.lastError();
-            if (transaction)
-                db.rollback();
+            DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
             return false;
         }
     }
-    if (transaction && !db.commit()) {
-        qCritical() << db.lastError();
-        db.rollback();
+    if (!own.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, QString(), own.commitError());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "formprofilesloader.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "usercachesettings.h"
 
 #include <QDebug>
@@ -28,37 +29,17 @@ bool maxId(QSqlQuery& query, const QString& sql, qint64& result)
     return true;
 }
 
-// The transaction of one write: rolled back unless it was committed. When the
-// connection already runs a transaction of a caller (the connection is shared by all
-// connectors of the thread), no transaction of its own can begin and the write runs
-// inside the caller's, which the caller ends.
-class WriteTransaction
-{
-public:
-    explicit WriteTransaction(QSqlDatabase db)
-        : m_db(db)
-        , m_began(m_db.transaction())
-    { }
-    ~WriteTransaction()
-    {
-        if (m_began && !m_committed)
-            m_db.rollback();
-    }
-    bool commit()
-    {
-        if (!m_began)
-            return true;
-        m_committed = m_db.commit();
-        return m_committed;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_began = false;
-    bool m_committed = false;
-};
-
 }  // namespace
+
+void FormProfilesLoader::readFailed(const QSqlError& error)
+{
+    m_errorString = tr("The form profiles could not be read from the local database: %1").arg(error.text());
+}
+
+void FormProfilesLoader::writeFailed(const QSqlError& error)
+{
+    m_errorString = tr("The form profile could not be saved in the local database: %1").arg(error.text());
+}
 
 FormProfilesLoader::FormProfilesLoader(QObject* parent)
     : QObject(parent)
@@ -82,11 +63,13 @@ int FormProfilesLoader::profilesCount()
 
 bool FormProfilesLoader::loadProfiles(bool withRemoved)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return false;
     QSqlQuery query(connector->db);
     if (!query.exec(QStringLiteral("select * from formProfiles"))) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+        readFailed(query.lastError());
         return false;
     }
     cache.clear();
@@ -124,7 +107,8 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
                                                "sortOrder"));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+        readFailed(query.lastError());
         return false;
     }
     QList<ProviderFormProfileItem> items;
@@ -196,10 +180,11 @@ bool FormProfilesLoader::insertItems(QSqlQuery& query, const ProviderFormProfile
 
 bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
 {
+    m_errorString.clear();
     if (connector.isNull() || profile.id() == 0)
         return false;
     // All statements in one transaction: a failure leaves the stored profile as it was.
-    WriteTransaction transaction(connector->db);
+    DbTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
     query.prepare(QStringLiteral("update formProfiles set name=:name, edited=:edited, tempId=:tempId, "
                                  "imageFileName=:imageFileName, imageHash=:imageHash, imgId=:imgId, "
@@ -215,27 +200,32 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
                                                   : QVariant(QVariant::LongLong));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
     if (!query.exec()) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        qWarning() << connector->db.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return false;
     }
     return true;
@@ -248,13 +238,15 @@ bool FormProfilesLoader::createNewRootProfile()
 
 bool FormProfilesLoader::createNewProfileOrGroup(bool root)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return false;
-    WriteTransaction transaction(connector->db);
+    DbTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -268,12 +260,14 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
     query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
     if (!query.exec()) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        qWarning() << connector->db.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return false;
     }
     return true;
@@ -281,13 +275,15 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
 
 qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
 {
+    m_errorString.clear();
     if (connector.isNull())
         return 0;
-    WriteTransaction transaction(connector->db);
+    DbTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     const qint64 newId = highest + kProfileIdStep;
@@ -306,28 +302,33 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":imageFileName"), nullWhenEmpty(profile.imageFileName()));
     query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
     if (!query.exec()) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return -1;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
                                  "((removed is NULL) or (removed == 0))"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
     if (!query.exec()) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return 0;
     }
     if (!insertItems(query, profile, newId, itemIdCounter, false)) {
-        qWarning() << query.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        writeFailed(query.lastError());
         return -1;
     }
     query.finish();
     if (!transaction.commit()) {
-        qWarning() << connector->db.lastError();
+        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
+        writeFailed(transaction.commitError());
         return -1;
     }
     return newId;

@@ -8,6 +8,7 @@
 #include <QString>
 
 class DbConnector;
+class QSqlError;
 class QSqlQuery;
 
 // Reads the form profiles with their items into a per-object cache, answers look-ups on
@@ -37,10 +38,19 @@ public:
     int profilesCount();
     ProviderFormProfile getProfileByContent(const ProviderFormProfile& profile);
 
+    // Why the last loadProfiles(), saveProfile(), createNewProfileOrGroup() or
+    // createProfile() failed, for the user (also a failed read of a profile's items
+    // inside loadProfiles()); cleared when one of them starts.
+    QString errorString() const { return m_errorString; }
+
 private:
     bool insertItems(QSqlQuery& query, const ProviderFormProfile& profile, qint64 profileId,
                      qint64& itemIdCounter, bool positionAsSortOrder);
 
+    void readFailed(const QSqlError& error);
+    void writeFailed(const QSqlError& error);
+
     QPointer<DbConnector> connector;
     QMap<qint64, ProviderFormProfile> cache;
+    QString m_errorString;
 };

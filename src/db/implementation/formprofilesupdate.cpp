@@ -2,8 +2,11 @@
 
 #include "providersupdatemanager.h"
 
+#include "boxfiledescriptorkeys.h"
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "filedescriptorscontroller.h"
+#include "formprofilekeys.h"
 #include "providersupdatemanagerutils.h"
 #include "qtlogger.h"
 
@@ -14,6 +17,9 @@
 using namespace ProvidersUpdate;
 
 namespace {
+
+namespace Keys = FormProfileKeys;
+namespace DescriptorKeys = BoxFileDescriptorKeys;
 
 // A descriptor map with its numbers as 64-bit integers, so that the text column
 // dataSize holds "12345" and not "12345.0".
@@ -32,15 +38,15 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     if (m_connector.isNull())
         return false;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.began())
         return false;
 
     FileDescriptorsController descriptors(m_connector.data(), this);
     QSqlQuery query(db);
 
     if (!query.exec(QStringLiteral("delete from formProfiles"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
@@ -50,15 +56,15 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
 
     // Stores the image descriptor of a profile or an item and binds its id.
     auto bindImage = [&](const QVariantMap& record) {
-        const QVariantMap image = record.value(QStringLiteral("img")).toMap();
+        const QVariantMap image = record.value(Keys::kImage).toMap();
         if (image.isEmpty()) {
             query.bindValue(QStringLiteral(":imgId"), QVariant());
             return;
         }
         const QVariantMap map = descriptorMap(image);
         if (!descriptors.saveDescriptor(map, false))
-            refusedImages << idValue(map.value(QStringLiteral("id")));
-        query.bindValue(QStringLiteral(":imgId"), map.value(QStringLiteral("id")));
+            refusedImages << idValue(map.value(DescriptorKeys::kId));
+        query.bindValue(QStringLiteral(":imgId"), map.value(DescriptorKeys::kId));
     };
 
     query.prepare(
@@ -69,19 +75,18 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     for (const QVariant& entry : profiles) {
         const QVariantMap profile = entry.toMap();
         bindImage(profile);
-        pendingItems << profile.value(QStringLiteral("items")).toList();
+        pendingItems << profile.value(Keys::kItems).toList();
 
-        for (const char* key : {"id", "dealerId", "name", "objVersion"})
-            query.bindValue(QLatin1Char(':') + QLatin1String(key),
-                            bindableValue(profile.value(QLatin1String(key))));
-        const QString optionsKey = QStringLiteral("options");
+        // The columns are named as the keys of the downloaded record.
+        for (const QLatin1String key : {Keys::kId, Keys::kDealerId, Keys::kName, Keys::kObjVersion})
+            query.bindValue(QLatin1Char(':') + key, bindableValue(profile.value(key)));
         query.bindValue(QStringLiteral(":options"),
-                        profile.contains(optionsKey) ? profile.value(optionsKey).toInt() : 0);
-        const QString overpayKey = QStringLiteral("overpayProfileId");
+                        profile.contains(Keys::kOptions) ? profile.value(Keys::kOptions).toInt() : 0);
         query.bindValue(QStringLiteral(":changeProfileId"),
-                        profile.contains(overpayKey) ? QVariant(idValue(profile.value(overpayKey)))
-                                                     : QVariant());
-        QString localUid = profile.value(QStringLiteral("localUid")).toString();
+                        profile.contains(Keys::kOverpayProfileId)
+                            ? QVariant(idValue(profile.value(Keys::kOverpayProfileId)))
+                            : QVariant());
+        QString localUid = profile.value(Keys::kLocalUid).toString();
         const bool madeHere = localUid.isEmpty();
         if (madeHere)
             localUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -91,9 +96,9 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
         if (!query.exec()) {
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
                 s << tr("Database error: ") << query.lastError().text() << logEndl
-                  << "id = " << idValue(profile.value(QStringLiteral("id")));
+                  << "id = " << idValue(profile.value(Keys::kId));
             });
-            refusedProfiles << idValue(profile.value(QStringLiteral("id")));
+            refusedProfiles << idValue(profile.value(Keys::kId));
         }
     }
 
@@ -105,30 +110,28 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     for (const QVariant& entry : qAsConst(pendingItems)) {
         const QVariantMap item = entry.toMap();
         bindImage(item);
-        for (const char* key : {"id", "profileId", "providerGroupId", "providerId", "subProfileId",
-                                "sortOrder", "viewStyle", "title"})
-            query.bindValue(QLatin1Char(':') + QLatin1String(key),
-                            bindableValue(item.value(QLatin1String(key))));
+        for (const QLatin1String key :
+             {Keys::kId, Keys::kProfileId, Keys::kProviderGroupId, Keys::kProviderId, Keys::kSubProfileId,
+              Keys::kSortOrder, Keys::kViewStyle, Keys::kTitle})
+            query.bindValue(QLatin1Char(':') + key, bindableValue(item.value(key)));
         if (!query.exec()) {
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
                 s << tr("Database error: ") << query.lastError().text() << logEndl
-                  << "id = " << idValue(item.value(QStringLiteral("id")));
+                  << "id = " << idValue(item.value(Keys::kId));
             });
-            refusedItems << idValue(item.value(QStringLiteral("id")));
+            refusedItems << idValue(item.value(Keys::kId));
         }
     }
 
     query.prepare(QStringLiteral("update boxinfo set formProfileId = :formProfileId"));
     query.bindValue(QStringLiteral(":formProfileId"), formProfileId);
     if (!query.exec()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
-    if (!db.commit()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
-        db.rollback();
+    if (!transaction.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "objversioncontroller.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -22,11 +23,6 @@ bool ObjVersionController::connected() const
     return !connector.isNull() && connector->db.isOpen();
 }
 
-void ObjVersionController::logError(const QSqlQuery& query) const
-{
-    qCritical().noquote() << tr("Database error: ") + query.lastError().text();
-}
-
 bool ObjVersionController::readCursor(const QString& countSql, const QString& versionSql,
                                       const QString& idSql, qint64& version, qint64& id, bool* empty)
 {
@@ -34,7 +30,7 @@ bool ObjVersionController::readCursor(const QString& countSql, const QString& ve
         *empty = false;
     QSqlQuery query(connector->db);
     if (!query.exec(countSql) || !query.next()) {
-        logError(query);
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
     if (query.value(0).toLongLong() <= 0) {
@@ -45,13 +41,13 @@ bool ObjVersionController::readCursor(const QString& countSql, const QString& ve
         return true;
     }
     if (!query.exec(versionSql) || !query.next()) {
-        logError(query);
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
     version = query.value(0).toLongLong();
     // The version is a number read from the database; it goes into the text as digits.
     if (!query.exec(idSql.arg(version)) || !query.next()) {
-        logError(query);
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
     id = query.value(0).toLongLong();
@@ -123,7 +119,7 @@ bool ObjVersionController::readCurrent(const QString& sql, qint64& version, qint
 {
     QSqlQuery query(connector->db);
     if (!query.exec(sql)) {
-        logError(query);
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
     if (!query.next()) {
@@ -160,7 +156,7 @@ bool ObjVersionController::getEnabledProvidersVersion(qint64& version)
         return false;
     QSqlQuery query(connector->db);
     if (!query.exec(QStringLiteral("select enabledProvidersObjVersion from boxinfo")) || !query.next()) {
-        logError(query);
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
     version = query.value(0).toLongLong();
@@ -169,22 +165,22 @@ bool ObjVersionController::getEnabledProvidersVersion(qint64& version)
 
 bool ObjVersionController::setBoxValue(const QString& sql, const QString& placeholder, qint64 value)
 {
-    if (connector.isNull() || !connector->db.transaction())
+    if (connector.isNull())
         return false;
-    QSqlDatabase db = connector->db;
+    DbTransaction transaction(connector->db);
+    if (!transaction.began())
+        return false;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(connector->db);
         query.prepare(sql);
         query.bindValue(placeholder, QVariant::fromValue<qint64>(value));
         if (!query.exec()) {
-            qCritical() << query.lastError();
-            db.rollback();
+            DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
             return false;
         }
     }
-    if (!db.commit()) {
-        qCritical() << db.lastError();
-        db.rollback();
+    if (!transaction.commit()) {
+        DB_LOG_ERROR(QtCriticalMsg, QString(), transaction.commitError());
         return false;
     }
     return true;

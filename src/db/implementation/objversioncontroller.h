@@ -34,7 +34,6 @@ private:
                     qint64& id, bool* empty = nullptr);
     bool readCurrent(const QString& sql, qint64& version, qint64& id);
     bool setBoxValue(const QString& sql, const QString& placeholder, qint64 value);
-    void logError(const QSqlQuery& query) const;
 
     QPointer<DbConnector> connector;
 };

@@ -4,6 +4,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "fixnumber.h"
 #include "providersupdatemanagerutils.h"
 
@@ -70,17 +71,15 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
 
 bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
 {
-    if (!connected())
-        return false;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!beginExport(transaction))
         return false;
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select id, name from groups"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
-        return false;
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        return setDatabaseError(query.lastError().text());
     }
     QHash<qint64, QString> groupNames;
     while (query.next())
@@ -90,9 +89,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     // as a downloaded page carries them.
     if (!query.exec(QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, "
                                    "lastValue from barcodes order by id"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
-        return false;
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        return setDatabaseError(query.lastError().text());
     }
     QHash<qint64, QList<BarcodeItem>> barcodeItems;
     while (query.next()) {
@@ -109,9 +107,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     }
 
     if (!query.exec(QStringLiteral("select * from providers"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
-        return false;
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        return setDatabaseError(query.lastError().text());
     }
     QJsonArray providers;
     while (query.next()) {
@@ -138,8 +135,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             qCritical().noquote().nospace() << tr("Providers file not written: the parameters of provider %1 "
                                                   "could not be read")
                                                    .arg(providerId);
+            m_errorString = tr("The parameters of provider %1 could not be read.").arg(providerId);
             query.finish();
-            db.rollback();
             return false;
         }
         QJsonArray parameters;
@@ -160,21 +157,23 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         providers.append(object);
     }
     query.finish();
-    if (!db.commit())
-        db.rollback();
+    transaction.commit();  // a failed commit is rolled back; the rows are read either way
 
     return writeJsonFile(fileName, QJsonDocument(providers).toJson(QJsonDocument::Indented));
 }
 
 void ProvidersUpdateManager::updateProvidersFromFile(const QString& fileName)
 {
+    m_errorString.clear();
     if (!connected()) {
         qWarning().noquote().nospace() << tr("Database error");
+        setDatabaseError(QString());
         return;
     }
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("select count(id) from providers")) || !query.next()) {
-        qWarning().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        DB_LOG_ERROR(QtWarningMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return;
     }
     const qint64 count = query.value(0).toLongLong();

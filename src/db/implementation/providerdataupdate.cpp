@@ -4,6 +4,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "fixnumber.h"
 #include "providersupdatemanagerutils.h"
 #include "qtlogger.h"
@@ -95,7 +96,8 @@ void ProvidersUpdateManager::prepareProviders(QVariantList& providers, QVariantL
 
 bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
 {
-    if (!beginWriterTransaction())
+    DbTransaction transaction(database());
+    if (!beginWriterTransaction(transaction))
         return false;
 
     QSqlDatabase db = database();
@@ -222,7 +224,7 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
     if (!leftOut.isEmpty())
         qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
 
-    if (!commitWriterTransaction())
+    if (!commitWriterTransaction(transaction))
         return false;
     return leftOut.isEmpty();
 }

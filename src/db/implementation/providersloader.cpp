@@ -1,6 +1,7 @@
 #include "providersloader.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "fixnumber.h"
 
 #include <QDebug>
@@ -71,7 +72,7 @@ bool ProvidersLoader::resetProvidersObjVersion()
         return false;
     QSqlQuery query(own.db);
     if (!query.exec(QStringLiteral("update providers set objVersion = 0"))) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     return true;
@@ -88,7 +89,7 @@ bool ProvidersLoader::providerGroupById(ProvidersGroup& group, qint64 id, bool u
     QSqlQuery query(connector->db);
     if (!query.exec(
             QStringLiteral("select id, name, relevance, description from groups where id=%1").arg(id))) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     if (!query.next())
@@ -111,7 +112,7 @@ QList<ProviderParameter> ProvidersLoader::params(const QVariant& providerId) con
                        "flags from providerparams where providerId = :providerId"));
     query.bindValue(QStringLiteral(":providerId"), providerId);
     if (!query.exec()) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return QList<ProviderParameter>();
     }
     QMap<qint64, ProviderParameter> topLevel;
@@ -160,7 +161,7 @@ bool ProvidersLoader::providerGroupssByFilter(QMap<qint64, ProvidersGroup>& grou
     QSqlQuery query(connector->db);
     if (!query.exec(
             QStringLiteral("select id, name, relevance, description from groups where %1").arg(filter))) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     bool read = false;
@@ -186,7 +187,7 @@ bool ProvidersLoader::providersByFilter(QMap<qint64, Provider>& providers, const
                                    "p.enabled, p.fixedSumm from providers p join groups g on p.groupId = "
                                    "g.id where %1")
                         .arg(filter))) {
-        qCritical() << query.lastError();
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
     FixNumber fixedSumm(100);

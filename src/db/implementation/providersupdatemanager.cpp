@@ -1,15 +1,17 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
+#include "filesafety.h"
 #include "providersupdatemanagerutils.h"
 #include "qtlogger.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -46,23 +48,38 @@ QStringList ProvidersUpdateManager::tableColumns(const QString& table)
     return columns;
 }
 
-bool ProvidersUpdateManager::beginWriterTransaction()
+bool ProvidersUpdateManager::beginWriterTransaction(const DbTransaction& transaction)
 {
-    if (!connected() || !m_connector->db.transaction()) {
+    if (!connected() || !transaction.began()) {
         qCritical().noquote().nospace() << tr("Begin transaction error");
         return false;
     }
     return true;
 }
 
-bool ProvidersUpdateManager::commitWriterTransaction()
+bool ProvidersUpdateManager::commitWriterTransaction(DbTransaction& transaction)
 {
-    QSqlDatabase db = database();
-    if (db.commit())
+    if (transaction.commit())
         return true;
-    qCritical().noquote().nospace() << tr("Commit error: ") << db.lastError().text();
-    db.rollback();
+    DB_LOG_ERROR(QtCriticalMsg, tr("Commit error: "), transaction.commitError());
     return false;
+}
+
+bool ProvidersUpdateManager::setDatabaseError(const QString& text)
+{
+    m_errorString = text.isEmpty() ? tr("The local database is not open.")
+                                   : tr("The local database could not be read: %1").arg(text);
+    return false;
+}
+
+bool ProvidersUpdateManager::beginExport(const DbTransaction& transaction)
+{
+    m_errorString.clear();
+    if (!connected())
+        return setDatabaseError(QString());
+    if (!transaction.began())
+        return setDatabaseError(database().lastError().text());
+    return true;
 }
 
 bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert)
@@ -86,7 +103,8 @@ bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringLi
 bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantList& records,
                                            FailedRecord onFailure)
 {
-    if (!beginWriterTransaction())
+    DbTransaction transaction(database());
+    if (!beginWriterTransaction(transaction))
         return false;
 
     QSqlDatabase db = database();
@@ -110,10 +128,8 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
             });
             upsert.count.finish();
             complete = false;
-            if (onFailure == FailedRecord::RollBackAll) {
-                db.rollback();
+            if (onFailure == FailedRecord::RollBackAll)
                 return false;
-            }
             continue;
         }
         const bool stored = upsert.count.value(0).toLongLong() != 0;
@@ -138,17 +154,15 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
                 if (isRegions)
                     s << '"' << boundValuesJson(write) << '"' << logEndl << write.lastQuery();
                 else
-                    s << QVariant(record);
+                    s << logJson(record);
             });
         }
         complete = false;
-        if (onFailure == FailedRecord::RollBackAll) {
-            db.rollback();
+        if (onFailure == FailedRecord::RollBackAll)
             return false;
-        }
     }
 
-    if (!commitWriterTransaction())
+    if (!commitWriterTransaction(transaction))
         return false;
     return complete;
 }
@@ -182,6 +196,7 @@ QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName, const
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote().nospace() << fileErrorText << file.errorString();
+        m_errorString = tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
         return QVariantList();
     }
     const QByteArray data = file.readAll();
@@ -191,6 +206,9 @@ QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName, const
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         qWarning().noquote().nospace() << tr("JSON error:") << parseError.errorString();
+        m_errorString = tr("%1 is not a valid file: %2 at offset %3")
+                            .arg(QDir::toNativeSeparators(fileName), parseError.errorString())
+                            .arg(parseError.offset);
         return QVariantList();
     }
     *ok = true;
@@ -199,20 +217,11 @@ QVariantList ProvidersUpdateManager::readJsonList(const QString& fileName, const
 
 bool ProvidersUpdateManager::writeJsonFile(const QString& fileName, const QByteArray& json)
 {
-    const bool existed = QFile::exists(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCritical().noquote().nospace() << tr("File error: ") << fileName << ": " << file.errorString();
-        return false;
-    }
-    // A new file is never writable by others, whatever the umask says.
-    if (!existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther);
-    if (file.write(json) != json.size() || !file.commit()) {
-        qCritical().noquote().nospace() << tr("File write error: ") << fileName << ": " << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    FileSafety::WriteStep failed = FileSafety::WriteStep::None;
+    if (FileSafety::writeFileAtomic(fileName, json, &m_errorString, FileSafety::kFilePermissions, &failed))
+        return true;
+    qCritical().noquote().nospace() << (failed == FileSafety::WriteStep::Open ? tr("File error: ")
+                                                                              : tr("File write error: "))
+                                    << m_errorString;
+    return false;
 }

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 class DbConnector;
+class DbTransaction;
 
 // Writer of the box data downloaded from the terminal server: provider groups, providers
 // with their parameter trees and barcodes, regions, def codes, form profiles, the
@@ -86,6 +87,10 @@ public:
     bool exportDefcodesToFile(const QString& fileName);
     void removeDefCodes();
 
+    // Why the last export or import (regions, def codes, providers) failed, for the user:
+    // translated, naming the file with native separators; empty after a success.
+    QString errorString() const { return m_errorString; }
+
     // Providers file: every stored provider in the form a downloaded page has (group
     // name, fixed sum in major units, parameter tree and barcodes), so that importing
     // the file gives back the same rows; and the import that fills an empty providers
@@ -101,8 +106,8 @@ private:
 
     bool connected() const;
     QSqlDatabase database() const;
-    bool beginWriterTransaction();
-    bool commitWriterTransaction();
+    bool beginWriterTransaction(const DbTransaction& transaction);
+    bool commitWriterTransaction(DbTransaction& transaction);
     bool prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert);
     bool upsertRecords(const QString& table, const QVariantList& records, FailedRecord onFailure);
     bool saveTableRecords(const QString& table, const QVariantList& records);
@@ -111,5 +116,12 @@ private:
     bool writeJsonFile(const QString& fileName, const QByteArray& json);
     QVariantList readJsonList(const QString& fileName, const QString& fileErrorText, bool* ok);
 
+    // The reason of a failed export or import when the database is not open (an empty
+    // text) or cannot be read; returns false.
+    bool setDatabaseError(const QString& text);
+    // Clears the reason and checks the connection and the transaction an export reads in.
+    bool beginExport(const DbTransaction& transaction);
+
     QPointer<DbConnector> m_connector;
+    QString m_errorString;
 };

@@ -3,6 +3,7 @@
 #include "providersupdatemanager.h"
 
 #include "dbconnector.h"
+#include "dbtransaction.h"
 #include "providersupdatemanagerutils.h"
 
 #include <QDebug>
@@ -38,13 +39,16 @@ bool ProvidersUpdateManager::exportDefcodesToFile(const QString& fileName)
 void ProvidersUpdateManager::updateTableFromFile(const QString& table, const QString& fileName,
                                                  const QString& fileErrorText)
 {
+    m_errorString.clear();
     if (!connected()) {
         qWarning().noquote().nospace() << tr("Database error");
+        setDatabaseError(QString());
         return;
     }
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("select count(id) from %1").arg(table)) || !query.next()) {
-        qWarning().noquote().nospace() << tr("Database error: ") << query.lastError().text();
+        DB_LOG_ERROR(QtWarningMsg, tr("Database error: "), query.lastError());
+        setDatabaseError(query.lastError().text());
         return;
     }
     const qint64 count = query.value(0).toLongLong();
@@ -61,17 +65,15 @@ void ProvidersUpdateManager::updateTableFromFile(const QString& table, const QSt
 
 bool ProvidersUpdateManager::exportTableToFile(const QString& table, const QString& fileName)
 {
-    if (!connected())
-        return false;
     QSqlDatabase db = database();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!beginExport(transaction))
         return false;
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from %1").arg(table))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
-        return false;
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+        return setDatabaseError(query.lastError().text());
     }
     QJsonArray rows;
     while (query.next()) {
@@ -82,27 +84,23 @@ bool ProvidersUpdateManager::exportTableToFile(const QString& table, const QStri
         rows.append(object);
     }
     query.finish();
-    if (!db.commit())
-        db.rollback();
+    transaction.commit();  // a failed commit is rolled back; the rows are read either way
 
     return writeJsonFile(fileName, QJsonDocument(rows).toJson(QJsonDocument::Indented));
 }
 
 void ProvidersUpdateManager::removeDefCodes()
 {
-    if (m_connector.isNull() || !m_connector->db.transaction()) {
+    DbTransaction transaction(database());
+    if (m_connector.isNull() || !transaction.began()) {
         qCritical().noquote().nospace() << tr("Begin transaction error");
         return;
     }
-    QSqlDatabase db = database();
-    QSqlQuery query(db);
+    QSqlQuery query(database());
     if (!query.exec(QStringLiteral("delete from defcodes"))) {
-        qCritical().noquote().nospace() << tr("Database error: ") << query.lastError().text();
-        db.rollback();
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return;
     }
-    if (!db.commit()) {
-        qCritical().noquote().nospace() << tr("Database error: ") << db.lastError().text();
-        db.rollback();
-    }
+    if (!transaction.commit())
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
 }

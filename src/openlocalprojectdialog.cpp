@@ -1,0 +1,287 @@
+#include "openlocalprojectdialog.h"
+
+#include "boxfiledescriptor.h"
+#include "copyfolderrecursively.h"
+#include "designersettings.h"
+#include "filedescriptornamerefs.h"
+#include "filesafety.h"
+#include "lineeditdialog.h"
+#include "prompt.h"
+#include "ui_openlocalprojectdialog.h"
+#include "usercachesettings.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+OpenLocalProjectDialog::OpenLocalProjectDialog(int skins, QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::OpenLocalProjectDialog)
+    , m_skins(skins)
+    , m_model(new QStandardItemModel(this))
+{
+    ui->setupUi(this);
+    m_storeFolder = isSkins() ? DesignerSettings::storeSkinsPath() : DesignerSettings::storeFormsPath();
+    setWindowTitle(isSkins() ? tr("Open local copy skin") : tr("Open local copy project"));
+    ui->tableView->setModel(m_model);
+    reloadList();
+    ui->lbPreview->hide();
+    ui->pbSelect->hide();
+    ui->pbDelete->hide();
+    ui->pbRename->hide();
+}
+
+OpenLocalProjectDialog::~OpenLocalProjectDialog()
+{
+    delete ui;
+}
+
+bool OpenLocalProjectDialog::isLoadFromServer() const
+{
+    return m_loadFromServer;
+}
+
+QString OpenLocalProjectDialog::filePattern() const
+{
+    return isSkins() ? QStringLiteral("*.qrc") : QStringLiteral("*.pmfpro");
+}
+
+void OpenLocalProjectDialog::reloadList()
+{
+    ui->pbSelect->hide();
+    ui->pbDelete->hide();
+    ui->pbRename->hide();
+    // Rows are made anew; an earlier selection would name another copy.
+    m_selectedRow = -1;
+
+    const QStringList folders
+        = QDir(m_storeFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    m_model->clear();
+    if (folders.isEmpty()) {
+        ui->tableView->hide();
+        ui->lbNotFound->show();
+        return;
+    }
+    ui->tableView->show();
+    ui->lbNotFound->hide();
+
+    const FileDescriptorNameRefs refs;
+    for (const QString& folder : folders) {
+        // A name that is no number is listed under id 0.
+        const qint64 id = folder.toLongLong();
+        const QString idText = QString::number(id);
+        auto* idItem = new QStandardItem(idText.startsWith(QLatin1Char('-')) ? idText.mid(1) : idText);
+        idItem->setData(idText, kIdRole);
+        idItem->setData(folder, kFolderRole);
+        idItem->setEditable(false);
+        auto* nameItem = new QStandardItem(refs.displayName(id));
+        nameItem->setEditable(false);
+        m_model->appendRow({idItem, nameItem});
+    }
+    m_model->setHorizontalHeaderLabels({tr("ID"), tr("Name")});
+    ui->tableView->horizontalHeader()->setStretchLastSection(true);
+}
+
+QString OpenLocalProjectDialog::selectedFilePath() const
+{
+    if (m_selectedRow < 0 || !m_model || m_selectedRow >= m_model->rowCount())
+        return QString();
+    const QString folder = m_storeFolder + m_model->item(m_selectedRow, 0)->data(kIdRole).toString();
+    const QStringList files = QDir(folder).entryList({filePattern()}, QDir::Files | QDir::Hidden);
+    if (files.size() != 1)
+        return QString();
+    return QDir::fromNativeSeparators(folder + QLatin1Char('/') + files.first());
+}
+
+void OpenLocalProjectDialog::on_tableView_clicked(const QModelIndex& index)
+{
+    ui->pbSelect->hide();
+    ui->pbDelete->hide();
+    ui->pbRename->hide();
+    m_selectedRow = -1;
+    if (!index.isValid()) {
+        ui->lbSelectedPath->hide();
+        return;
+    }
+    ui->pbSelect->show();
+    ui->pbDelete->show();
+    ui->pbRename->show();
+    m_selectedRow = index.row();
+    ui->lbSelectedPath->setText(QDir::toNativeSeparators(selectedFilePath()));
+    ui->lbSelectedPath->show();
+
+    if (!isSkins())
+        return;
+    const QString preview = m_storeFolder + m_model->item(m_selectedRow, 0)->data(kIdRole).toString()
+        + QStringLiteral("/preview.png");
+    QPixmap picture;
+    if (QFileInfo(preview).isFile() && picture.load(preview)) {
+        ui->lbPreview->setPixmap(picture);
+        ui->lbPreview->show();
+    } else {
+        ui->lbPreview->hide();
+    }
+}
+
+void OpenLocalProjectDialog::on_pbSelect_clicked()
+{
+    accept();
+}
+
+void OpenLocalProjectDialog::on_tableView_doubleClicked(const QModelIndex& index)
+{
+    if (index.isValid())
+        accept();
+}
+
+void OpenLocalProjectDialog::on_pbLoadFromServer_clicked()
+{
+    m_loadFromServer = true;
+    accept();
+}
+
+qint64 OpenLocalProjectDialog::nextFreeId() const
+{
+    const FileDescriptorNameRefs refs;
+    qint64 id = -QDateTime::currentSecsSinceEpoch();
+    // Another copy made in the same second (or a stray name-map entry) keeps its id.
+    while (QFileInfo::exists(m_storeFolder + QString::number(id)) || refs.contains(id))
+        --id;
+    return id;
+}
+
+bool OpenLocalProjectDialog::importCopy(const QString& file, const QString& name, QString* error)
+{
+    const QString source = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
+    if (!FileSafety::makeFolder(m_storeFolder, false, error))
+        return false;
+    const QString store = QFileInfo(m_storeFolder).canonicalFilePath();
+    if (source.isEmpty() || store == source || store.startsWith(source + QLatin1Char('/'))) {
+        *error = tr("The folder %1 holds the local store itself and can't be copied into it")
+                     .arg(QDir::toNativeSeparators(source));
+        return false;
+    }
+
+    // The copy is made in a hidden temporary folder of the store and moved into place
+    // only when it is whole; a failed copy is removed with the temporary folder.
+    QTemporaryDir staging(m_storeFolder + QStringLiteral(".import-XXXXXX"));
+    if (!staging.isValid()) {
+        *error = staging.errorString();
+        return false;
+    }
+    if (!copyFolderRecursively(source, staging.path())) {
+        *error = tr("The folder %1 could not be copied").arg(QDir::toNativeSeparators(source));
+        return false;
+    }
+    QFile::setPermissions(staging.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther);
+    const qint64 id = nextFreeId();
+    const QString target = m_storeFolder + QString::number(id);
+    if (!QDir().rename(staging.path(), target)) {
+        *error = tr("Can't move the copy to %1").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    staging.setAutoRemove(false);
+
+    BoxFileDescriptor descriptor;
+    descriptor.setId(id);
+    descriptor.setTitle(name);
+    FileDescriptorNameRefs refs;
+    if (!refs.addDescriptor(descriptor)) {
+        *error = refs.errorString();
+        // A copy without its name would be listed nameless: take it out again.
+        QDir(target).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+void OpenLocalProjectDialog::on_pbImport_clicked()
+{
+    const QString caption = isSkins() ? tr("Open skin") : tr("Open project");
+    const QString filter = isSkins() ? tr("Skin files") + QStringLiteral("(*.qrc)")
+                                     : tr("Project files") + QStringLiteral("(*.pmfpro)");
+    const QString file
+        = Prompt::openFileName(this, caption, UserCacheSettings().lastUserSelectProjectDir(), filter);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+
+    LineEditDialog nameDialog(tr("Input name for local copy"), tr("New"), this);
+    if (nameDialog.exec() != QDialog::Accepted)
+        return;
+    const QString name = nameDialog.text();
+    if (name.isEmpty()) {
+        Prompt::warning(this, tr("Warning"), tr("Name can't be empty"), QMessageBox::Ok);
+        return;
+    }
+
+    QString error;
+    if (!importCopy(file, name, &error)) {
+        qWarning() << "Import of" << QDir::toNativeSeparators(file) << "failed:" << error;
+        Prompt::warning(this, tr("Warning"), tr("Can't save copy to local disk") + QLatin1Char('\n') + error,
+                        QMessageBox::Ok);
+        return;
+    }
+    reloadList();
+}
+
+void OpenLocalProjectDialog::on_pbRename_clicked()
+{
+    const QModelIndexList rows = ui->tableView->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        Prompt::warning(this, tr("Warning"), tr("No selected project to rename"), QMessageBox::Ok);
+        return;
+    }
+    const qint64 id = m_model->item(rows.first().row(), 0)->data(kIdRole).toString().toLongLong();
+    FileDescriptorNameRefs refs;
+    bool ok = false;
+    QString answer = Prompt::text(this, tr("Rename"), tr("Input new name"), QLineEdit::Normal,
+                                  refs.displayName(id), &ok);
+    // A cancelled input gives an empty answer.
+    if (!ok)
+        answer.clear();
+    if (answer.isEmpty()) {
+        Prompt::warning(this, tr("Warning"), tr("New name cant be empty"), QMessageBox::Ok);
+        return;
+    }
+    if (!refs.setTitle(id, answer))
+        Prompt::warning(this, tr("Warning"), refs.errorString(), QMessageBox::Ok);
+    reloadList();
+}
+
+void OpenLocalProjectDialog::on_pbDelete_clicked()
+{
+    if (Prompt::question(this, tr("Confirm"),
+                         tr("Remove selected local copy? This operation not take server projects"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    if (m_selectedRow < 0 || m_selectedRow >= m_model->rowCount())
+        return;
+    const QStandardItem* item = m_model->item(m_selectedRow, 0);
+    const QString idText = item->data(kIdRole).toString();
+    const QString folder = item->data(kFolderRole).toString();
+    // The name map names the folder only when the folder is named by the id.
+    if (folder == idText)
+        FileDescriptorNameRefs().removeDescriptor(idText.toLongLong());
+    // Only the selected copy's own folder, a plain name listed from the store, is removed;
+    // a link in the store goes itself, never what it points to.
+    const QString entry = m_storeFolder + folder;
+    if (FileSafety::isPlainFileName(folder) && QFileInfo(entry).isSymLink()) {
+        if (!QFile::remove(entry))
+            qWarning() << "Can't remove the link" << QDir::toNativeSeparators(entry);
+    } else {
+        const QString path = FileSafety::resolveInside(m_storeFolder, folder);
+        if (!path.isEmpty() && !QDir(path).removeRecursively())
+            qWarning() << "Can't remove all of" << QDir::toNativeSeparators(path);
+    }
+    reloadList();
+    ui->lbPreview->hide();
+}

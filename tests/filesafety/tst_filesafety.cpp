@@ -1,0 +1,429 @@
+#include "filesafety.h"
+#include "qtlogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using FileSafety::JsonDocumentFile;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// The mode bits of the path as the file system holds them.
+int modeOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Sets the process umask for the life of the object.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask)
+        : m_previous(::umask(mask))
+    { }
+    ~Umask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+}  // namespace
+
+class TestFileSafety : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void permissionConstants();
+    void plainFileNames_data();
+    void plainFileNames();
+    void resolveInside_data();
+    void resolveInside();
+    void resolveInsideLinks();
+    void atomicWritePermissions_data();
+    void atomicWritePermissions();
+    void atomicWriteFailures_data();
+    void atomicWriteFailures();
+    void atomicWriteReplacesWhole();
+    void makeFolders_data();
+    void makeFolders();
+    void makeFolderInTheWay();
+    void restrictPermissions();
+    void jsonLoad_data();
+    void jsonLoad();
+    void jsonBrokenFileKept_data();
+    void jsonBrokenFileKept();
+    void jsonSaveFailure();
+};
+
+void TestFileSafety::permissionConstants()
+{
+    QCOMPARE(int(FileSafety::kFilePermissions), 0x6644);
+    QCOMPARE(int(FileSafety::kPrivateFilePermissions), 0x6600);
+    QCOMPARE(int(FileSafety::kFolderPermissions), 0x7755);
+    QCOMPARE(int(FileSafety::kPrivateFolderPermissions), 0x7700);
+    // The logger's folder set, which every makePath caller passes, is the same rule.
+    QCOMPARE(int(defaultFolderPermissions()), int(FileSafety::kFolderPermissions));
+}
+
+void TestFileSafety::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("simple") << "image.png" << true;
+    QTest::newRow("hash and name") << "0a1B_icon.png" << true;
+    QTest::newRow("dots inside") << "a..b.png" << true;
+    QTest::newRow("leading dot") << ".hidden" << true;
+    QTest::newRow("spaces and unicode") << QStringLiteral("Кнопка 1.png") << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("slash") << "a/b.png" << false;
+    QTest::newRow("parent path") << "../../escape.png" << false;
+    QTest::newRow("backslash") << "a\\b.png" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("drive") << "C:x.png" << false;
+    QTest::newRow("stream") << "a.png:stream" << false;
+    QTest::newRow("newline") << "a\nb" << false;
+    QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
+    QTest::newRow("delete") << QString(QStringLiteral("a") + QChar(0x7f)) << false;
+    QTest::newRow("C1 control") << QString(QStringLiteral("a") + QChar(0x85)) << false;
+}
+
+void TestFileSafety::plainFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(FileSafety::isPlainFileName(name), plain);
+}
+
+void TestFileSafety::resolveInside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("new file") << "new.png" << true;
+    QTest::newRow("existing file") << "existing.png" << true;
+    QTest::newRow("existing folder") << "sub" << true;
+    QTest::newRow("dots inside") << "a..b" << true;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("path") << "sub/existing.png" << false;
+    QTest::newRow("escape") << "../escape.png" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFileSafety::resolveInside()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inside);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir("sub"));
+    writeAll(tmp.path() + "/existing.png", "x");
+    writeAll(tmp.path() + "/sub/existing.png", "x");
+
+    const QString resolved = FileSafety::resolveInside(tmp.path() + "/sub/..", name);
+    if (inside)
+        QCOMPARE(resolved, QDir::cleanPath(tmp.path() + "/" + name));
+    else
+        QVERIFY2(resolved.isEmpty(), qPrintable(resolved));
+    QVERIFY(FileSafety::resolveInside(QString(), "a.png").isEmpty());
+}
+
+void TestFileSafety::resolveInsideLinks()
+{
+    QTemporaryDir outside;
+    QTemporaryDir tmp;
+    writeAll(outside.path() + "/secret", "s");
+    writeAll(tmp.path() + "/target", "t");
+    QVERIFY(QFile::link(outside.path() + "/secret", tmp.path() + "/out"));
+    QVERIFY(QFile::link(tmp.path() + "/target", tmp.path() + "/in"));
+    QVERIFY(QFile::link(outside.path() + "/none", tmp.path() + "/dangling"));
+    QVERIFY(FileSafety::resolveInside(tmp.path(), "out").isEmpty());
+    QVERIFY(FileSafety::resolveInside(tmp.path(), "dangling").isEmpty());
+    QCOMPARE(FileSafety::resolveInside(tmp.path(), "in"), QDir::cleanPath(tmp.path() + "/in"));
+}
+
+void TestFileSafety::atomicWritePermissions_data()
+{
+    QTest::addColumn<int>("processMask");
+    QTest::addColumn<int>("existingMode");  // -1: no file yet
+    QTest::addColumn<bool>("privateFile");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new, open umask") << 0 << -1 << false << 0644;
+    QTest::newRow("new, usual umask") << 022 << -1 << false << 0644;
+    QTest::newRow("new, strict umask") << 077 << -1 << false << 0600;
+    QTest::newRow("new private, open umask") << 0 << -1 << true << 0600;
+    QTest::newRow("replaced, writable by all") << 0 << 0666 << false << 0644;
+    QTest::newRow("replaced, executable") << 0 << 0755 << false << 0644;
+    QTest::newRow("replaced, private kept") << 0 << 0600 << false << 0600;
+    QTest::newRow("replaced private, group readable") << 0 << 0640 << true << 0600;
+}
+
+void TestFileSafety::atomicWritePermissions()
+{
+    QFETCH(int, processMask);
+    QFETCH(int, existingMode);
+    QFETCH(bool, privateFile);
+    QFETCH(int, mode);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/file.json";
+    if (existingMode >= 0) {
+        writeAll(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existingMode)), 0);
+    }
+    {
+        Umask mask{mode_t(processMask)};
+        QString error = "stale";
+        QVERIFY(FileSafety::writeFileAtomic(path, "new", &error,
+                                            privateFile ? FileSafety::kPrivateFilePermissions
+                                                        : FileSafety::kFilePermissions));
+        QVERIFY(error.isEmpty());
+    }
+    QCOMPARE(readAll(path), QByteArray("new"));
+    QCOMPARE(modeOf(path), mode);
+}
+
+void TestFileSafety::atomicWriteFailures_data()
+{
+    QTest::addColumn<QString>("relative");  // below the temporary folder; "" for no path
+    QTest::newRow("missing folder") << "missing/file.json";
+    QTest::newRow("a file as the folder") << "plain/file.json";
+    QTest::newRow("a folder at the path") << "folder";
+    QTest::newRow("no path") << "";
+}
+
+void TestFileSafety::atomicWriteFailures()
+{
+    QFETCH(QString, relative);
+    QTemporaryDir tmp;
+    writeAll(tmp.path() + "/plain", "keep");
+    QVERIFY(QDir(tmp.path()).mkdir("folder"));
+    const QString path = relative.isEmpty() ? QString() : tmp.path() + "/" + relative;
+
+    QString error;
+    QVERIFY(!FileSafety::writeFileAtomic(path, "data", &error));
+    QVERIFY(!error.isEmpty());
+    if (!path.isEmpty())
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QCOMPARE(readAll(tmp.path() + "/plain"), QByteArray("keep"));
+    QVERIFY(QFileInfo(tmp.path() + "/folder").isDir());
+    // No temporary file is left behind.
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"folder", "plain"}));
+}
+
+void TestFileSafety::atomicWriteReplacesWhole()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/file";
+    writeAll(path, QByteArray(4096, 'o'));
+    QVERIFY(FileSafety::writeFileAtomic(path, "short"));
+    QCOMPARE(readAll(path), QByteArray("short"));
+    QVERIFY(FileSafety::writeFileAtomic(path, QByteArray()));
+    QCOMPARE(readAll(path), QByteArray());
+}
+
+void TestFileSafety::makeFolders_data()
+{
+    QTest::addColumn<bool>("privateFolder");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("shared") << false << 0755;
+    QTest::newRow("private") << true << 0700;
+}
+
+void TestFileSafety::makeFolders()
+{
+    QFETCH(bool, privateFolder);
+    QFETCH(int, mode);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/a/b/c";
+    {
+        Umask mask{0};
+        QString error = "stale";
+        QVERIFY(FileSafety::makeFolder(path, privateFolder, &error));
+        QVERIFY(error.isEmpty());
+    }
+    // Every folder made gets the permissions, not only the last one.
+    for (const QString& folder : {tmp.path() + "/a", tmp.path() + "/a/b", path})
+        QCOMPARE(modeOf(folder), mode);
+
+    // An existing folder is left as it is.
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0750), 0);
+    QVERIFY(FileSafety::makeFolder(path, !privateFolder));
+    QCOMPARE(modeOf(path), 0750);
+}
+
+void TestFileSafety::makeFolderInTheWay()
+{
+    QTemporaryDir tmp;
+    writeAll(tmp.path() + "/file", "x");
+    for (const QString& path : {tmp.path() + "/file", tmp.path() + "/file/below"}) {
+        QString error;
+        QVERIFY(!FileSafety::makeFolder(path, false, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    }
+    QString error;
+    QVERIFY(!FileSafety::makeFolder(QString(), false, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(tmp.path() + "/file"), QByteArray("x"));
+}
+
+void TestFileSafety::restrictPermissions()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/file";
+    const QString folder = tmp.path() + "/folder";
+    writeAll(file, "x");
+    QVERIFY(QDir(tmp.path()).mkdir("folder"));
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QVERIFY(FileSafety::secureFilePermissions(file));
+    QVERIFY(FileSafety::secureFolderPermissions(folder));
+    QCOMPARE(modeOf(file), 0644);
+    QCOMPARE(modeOf(folder), 0755);
+    // Bits are taken away, never added.
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0400), 0);
+    QVERIFY(FileSafety::secureFilePermissions(file));
+    QCOMPARE(modeOf(file), 0400);
+    QVERIFY(!FileSafety::restrictPermissions(tmp.path() + "/missing", FileSafety::kFilePermissions));
+}
+
+void TestFileSafety::jsonLoad_data()
+{
+    QTest::addColumn<QByteArray>("content");  // "<none>": no file; "<folder>": a folder
+    QTest::addColumn<bool>("cutAtNul");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("key");  // a key the object holds when Ok
+    using R = JsonDocumentFile::Result;
+    QTest::newRow("object") << QByteArray("{\"a\": 1}") << false << int(R::Ok) << "a";
+    QTest::newRow("stray byte") << QByteArray("{\"a\xff\": 1}") << false << int(R::Ok)
+                                << QStringLiteral("a\ufffd");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\": 1}") << false << int(R::Ok) << "a";
+    QTest::newRow("cut at nul") << QByteArray("{\"a\": 1}\0junk", 13) << true << int(R::Ok) << "a";
+    // Decoding ends the text at a NUL byte either way; only the emptiness check differs.
+    QTest::newRow("nul not cut") << QByteArray("{\"a\": 1}\0junk", 13) << false << int(R::Ok) << "a";
+    QTest::newRow("only nul, not cut") << QByteArray("\0{", 2) << false << int(R::Broken) << "";
+    QTest::newRow("missing") << QByteArray("<none>") << false << int(R::Missing) << "";
+    QTest::newRow("empty") << QByteArray("") << false << int(R::Empty) << "";
+    QTest::newRow("white space") << QByteArray(" \n\t ") << false << int(R::Empty) << "";
+    QTest::newRow("only nul") << QByteArray("\0{", 2) << true << int(R::Empty) << "";
+    QTest::newRow("bad json") << QByteArray("{\"a\": [") << false << int(R::Broken) << "";
+    QTest::newRow("array") << QByteArray("[1, 2]") << false << int(R::Broken) << "";
+    QTest::newRow("scalar") << QByteArray("42") << false << int(R::Broken) << "";
+    QTest::newRow("unreadable") << QByteArray("<folder>") << false << int(R::Unreadable) << "";
+}
+
+void TestFileSafety::jsonLoad()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, cutAtNul);
+    QFETCH(int, result);
+    QFETCH(QString, key);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/doc";
+    if (content == "<folder>")
+        QVERIFY(QDir(tmp.path()).mkdir("doc"));
+    else if (content != "<none>")
+        writeAll(path, content);
+
+    JsonDocumentFile file(path);
+    QJsonObject object{{"stale", 1}};
+    const auto options = cutAtNul ? JsonDocumentFile::CutAtNul : JsonDocumentFile::NoReadOptions;
+    QCOMPARE(int(file.load(&object, options)), result);
+    const bool failed = result == int(JsonDocumentFile::Result::Broken)
+        || result == int(JsonDocumentFile::Result::Unreadable);
+    QCOMPARE(file.isRemembered(), failed);
+    QCOMPARE(file.mustKeep(), failed);
+    if (failed) {
+        QVERIFY2(file.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
+        QVERIFY(!file.errorDetail().isEmpty());
+    } else {
+        QVERIFY(file.errorString().isEmpty());
+    }
+    if (result == int(JsonDocumentFile::Result::Ok))
+        QVERIFY(object.contains(key));
+    else
+        QVERIFY(object.isEmpty());
+
+    // The static read remembers nothing.
+    JsonDocumentFile::forget(path);
+    JsonDocumentFile::read(path, nullptr, options);
+    QVERIFY(!JsonDocumentFile::isRemembered(path));
+}
+
+void TestFileSafety::jsonBrokenFileKept_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("broken") << false;
+    QTest::newRow("unreadable") << true;
+}
+
+void TestFileSafety::jsonBrokenFileKept()
+{
+    QFETCH(bool, unreadable);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/doc";
+    if (unreadable)
+        QVERIFY(QDir(tmp.path()).mkpath("doc/inner"));
+    else
+        writeAll(path, "{\"a\": ");
+
+    JsonDocumentFile loader(path);
+    QVERIFY(loader.load(nullptr) != JsonDocumentFile::Result::Ok);
+
+    // Any other file object of the same path holds back too, also under another spelling.
+    JsonDocumentFile writer(tmp.path() + "/./doc");
+    QVERIFY(writer.mustKeep());
+    QVERIFY(!writer.save(QJsonDocument(QJsonObject{{"b", 2}})));
+    QVERIFY2(writer.errorString().contains(QDir::toNativeSeparators(tmp.path() + "/./doc")),
+             qPrintable(writer.errorString()));
+    if (unreadable)
+        QVERIFY(QFileInfo(path + "/inner").isDir());
+    else
+        QCOMPARE(readAll(path), QByteArray("{\"a\": "));
+
+    // Once the file is moved away, saving works and the path is forgotten.
+    QVERIFY(QFile::rename(path, path + ".broken"));
+    QVERIFY(writer.isRemembered());
+    QVERIFY(!writer.mustKeep());
+    QVERIFY(writer.save(QJsonDocument(QJsonObject{{"b", 2}})));
+    QVERIFY(writer.errorString().isEmpty());
+    QVERIFY(!loader.isRemembered());
+    QJsonObject object;
+    QCOMPARE(loader.load(&object), JsonDocumentFile::Result::Ok);
+    QCOMPARE(object.value("b").toInt(), 2);
+}
+
+void TestFileSafety::jsonSaveFailure()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/missing/doc";
+    JsonDocumentFile file(path);
+    QVERIFY(!file.save(QByteArray("{}")));
+    QVERIFY2(file.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestFileSafety)
+#include "tst_filesafety.moc"
