@@ -12,6 +12,7 @@
 #include "programversion.h"
 #include "qtlogger.h"
 #include "serverreplykeys.h"
+#include "srvconnectionsettings.h"
 #include "standintestsupport.h"
 
 #include <QNetworkAccessManager>
@@ -249,8 +250,8 @@ void NetworkTest::connectionValues_data()
     QTest::addColumn<int>("expectedPageSize");
     QTest::newRow("nothing stored") << QVariant() << 443 << QVariant() << 512;
     QTest::newRow("highest port") << QVariant(65535) << 65535 << QVariant(100) << 100;
-    QTest::newRow("port past 16 bits") << QVariant(70000) << 70000 - 65536 << QVariant(0) << 0;
-    QTest::newRow("port text") << QVariant(QStringLiteral("abc")) << 0 << QVariant(-3) << -3;
+    QTest::newRow("port past 16 bits") << QVariant(70000) << 443 << QVariant(0) << 0;
+    QTest::newRow("port text") << QVariant(QStringLiteral("abc")) << 443 << QVariant(-3) << -3;
 }
 
 void NetworkTest::connectionValues()
@@ -276,10 +277,12 @@ void NetworkTest::connectionValues()
     }
     const ConnectionValues values = ConnectionValues::read();
     AbstractSettingsClass::setApplicationName(application);
+    // The terminal server's values are those of the connection settings.
     QCOMPARE(int(values.port), expectedPort);
-    QCOMPARE(int(values.imagesPort), expectedPort);
+    QCOMPARE(values.host, QLatin1String(SrvConnectionSettings::kDefaultHost));
     QCOMPARE(values.providersPageSize, expectedPageSize);
-    QCOMPARE(values.host, QLatin1String(ConnectionValues::kDefaultHost));
+    // The images port follows the same rule.
+    QCOMPARE(int(values.imagesPort), expectedPort);
     QCOMPARE(values.imagesHost, QLatin1String(ConnectionValues::kDefaultImagesHost));
 }
 
