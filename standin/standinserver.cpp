@@ -26,8 +26,9 @@ constexpr size_t kEndlessChunk = 64 * 1024;
 QByteArray gzipEncode(const QByteArray& data)
 {
     z_stream stream{};
-    // 16 + 15: a gzip header and trailer around a deflate stream with the largest window.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // 16 + 15: a gzip header and trailer around a deflate stream with the largest window;
+    // the fastest level, so that the stand-in costs little of what a download measures.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return QByteArray();
     QByteArray out;
     out.resize(static_cast<int>(deflateBound(&stream, static_cast<uLong>(data.size()))) + 32);
@@ -385,6 +386,9 @@ StandinServer::StandinServer(const QString& certificateFile, const QString& keyF
 {
     d->server.set_payload_max_length(kMaxRequestBody);
     d->server.set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes; without this each answer would wait
+    // for the client's delayed acknowledgement.
+    d->server.set_tcp_nodelay(true);
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);

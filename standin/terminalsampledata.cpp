@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -52,6 +55,115 @@ const ListKind* listOf(const QString& kind)
     }
     return nullptr;
 }
+
+// Writes compact JSON straight into bytes, far faster than building a document.
+class JsonWriter
+{
+public:
+    explicit JsonWriter(QByteArray& out)
+        : m_out(out)
+    { }
+
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+    JsonWriter& key(const char* name)
+    {
+        separate();
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& value(qint64 number)
+    {
+        separate();
+        m_out += QByteArray::number(number);
+        return *this;
+    }
+    JsonWriter& value(int number) { return value(qint64(number)); }
+    JsonWriter& value(double number)
+    {
+        separate();
+        m_out += QByteArray::number(number, 'g', 17);
+        return *this;
+    }
+    JsonWriter& value(bool flag)
+    {
+        separate();
+        m_out += flag ? "true" : "false";
+        return *this;
+    }
+    JsonWriter& value(const QString& text)
+    {
+        separate();
+        m_out += '"';
+        for (const char c : text.toUtf8()) {
+            if (c == '"' || c == '\\') {
+                m_out += '\\';
+                m_out += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                m_out += QByteArray("\\u00")
+                    + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            } else {
+                m_out += c;
+            }
+        }
+        m_out += '"';
+        return *this;
+    }
+    // "<prefix><number><suffix>" as a string; the parts are plain ASCII of our own.
+    JsonWriter& text(const char* prefix, qint64 number, const char* suffix = "")
+    {
+        separate();
+        m_out += '"';
+        m_out += prefix;
+        m_out += QByteArray::number(number);
+        m_out += suffix;
+        m_out += '"';
+        return *this;
+    }
+    JsonWriter& text(const char* plain)
+    {
+        separate();
+        m_out += '"';
+        m_out += plain;
+        m_out += '"';
+        return *this;
+    }
+    JsonWriter& null()
+    {
+        separate();
+        m_out += "null";
+        return *this;
+    }
+
+private:
+    JsonWriter& open(char bracket)
+    {
+        separate();
+        m_out += bracket;
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& close(char bracket)
+    {
+        m_out += bracket;
+        m_first = false;
+        return *this;
+    }
+    void separate()
+    {
+        if (!m_first)
+            m_out += ',';
+        m_first = false;
+    }
+
+    QByteArray& m_out;
+    bool m_first = true;
+};
 
 const ListKind* listOfId(qint64 id)
 {
@@ -121,78 +233,110 @@ QByteArray TerminalSampleData::providerImage(const QString& fileName) const
     return QByteArray();
 }
 
-QVariantMap TerminalSampleData::provider(int index) const
+void TerminalSampleData::appendProviderJson(QByteArray& out, int index) const
 {
     const qint64 id = providerId(index);
     const qint64 group = groupId(index);
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("id").value(id);
+    json.key("groupId").value(group);
+    json.key("groupName").text("Group ", group);
+    json.key("name").text("Provider ", id);
+    json.key("services").text("Payments");
+    json.key("checkName").text("Provider ", id, " Ltd");
+    json.key("aliases").text("prov", id);
+    json.key("inn").value(QStringLiteral("77%1").arg(id, 8, 10, QLatin1Char('0')));
+    json.key("region").text("Region ", 1 + index % 5);
+    json.key("address").text("Street ", 1 + index % 50);
+    json.key("phones").value(QStringLiteral("+7 495 000 %1").arg(index % 10000, 4, 10, QLatin1Char('0')));
+    json.key("site").text("https://provider", id, ".example");
+    json.key("description").text("Sample provider ", id);
+    json.key("legalName").text("Provider ", id, " LLC");
+    json.key("noFiscalDoc").value(false);
+    json.key("noBonus").value(index % 9 == 0);
+    json.key("blocked").value(false);
+    json.key("splitByCommission").value(false);
+    json.key("printTwoSplittedDoc").value(false);
+    json.key("fixedSumm");
+    if (index % 6 == 0)
+        json.value(50.25);
+    else
+        json.null();
+    json.key("objVersion").value(providerObjVersion(index));
+    json.key("changeDate").text("2024-03-01T10:00:00");
+    const QString image = providerImageName(index);
+    json.key("imageFileName");
+    if (image.isNull())
+        json.null();
+    else
+        json.value(image);
+    json.key("imageHash");
+    if (image.isNull())
+        json.null();
+    else
+        json.value(providerImageHash(index));
 
-    QVariantList parameters;
+    json.key("parameters").beginArray();
     for (int p = 0; p < m_options.parametersPerProvider; ++p) {
-        QVariantMap parameter{
-            {QStringLiteral("name"), QStringLiteral("param%1").arg(p + 1)},
-            {QStringLiteral("pos"), p},
-            {QStringLiteral("label"), QStringLiteral("Parameter %1").arg(p + 1)},
-            {QStringLiteral("checkLabel"), QStringLiteral("P%1").arg(p + 1)},
-            {QStringLiteral("kind"), 1 + p % 3},
-            {QStringLiteral("mask"), p == 0 ? QStringLiteral("(999)999-99-99") : QString()},
-            {QStringLiteral("regExp"), QStringLiteral("^[0-9]{%1}$").arg(4 + p)},
-            {QStringLiteral("keyboardType"), p % 2 == 0 ? QStringLiteral("digital") : QStringLiteral("full")},
-            {QStringLiteral("printInCheck"), p != 1},
-            {QStringLiteral("values"), QVariantList{QStringLiteral("one"), QStringLiteral("two")}},
-        };
+        json.beginObject();
+        json.key("name").text("param", p + 1);
+        json.key("pos").value(p);
+        json.key("label").text("Parameter ", p + 1);
+        json.key("checkLabel").text("P", p + 1);
+        json.key("kind").value(1 + p % 3);
+        json.key("mask").text(p == 0 ? "(999)999-99-99" : "");
+        json.key("regExp").text("^[0-9]{", 4 + p, "}$");
+        json.key("keyboardType").text(p % 2 == 0 ? "digital" : "full");
+        json.key("printInCheck").value(p != 1);
+        json.key("values").beginArray().text("one").text("two").endArray();
         // The last parameter of every fourth provider has a child parameter.
         if (p == m_options.parametersPerProvider - 1 && index % 4 == 0) {
-            parameter.insert(
-                QStringLiteral("items"),
-                QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("sub%1").arg(p + 1)},
-                                         {QStringLiteral("pos"), 0},
-                                         {QStringLiteral("label"), QStringLiteral("Detail")},
-                                         {QStringLiteral("kind"), 1}}});
+            json.key("items").beginArray().beginObject();
+            json.key("name").text("sub", p + 1);
+            json.key("pos").value(0);
+            json.key("label").text("Detail");
+            json.key("kind").value(1);
+            json.endObject().endArray();
         }
-        parameters << parameter;
+        json.endObject();
     }
+    json.endArray();
 
-    QVariantMap record{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("groupId"), group},
-        {QStringLiteral("groupName"), QStringLiteral("Group %1").arg(group)},
-        {QStringLiteral("name"), QStringLiteral("Provider %1").arg(id)},
-        {QStringLiteral("services"), QStringLiteral("Payments")},
-        {QStringLiteral("checkName"), QStringLiteral("Provider %1 Ltd").arg(id)},
-        {QStringLiteral("aliases"), QStringLiteral("prov%1").arg(id)},
-        {QStringLiteral("inn"), QStringLiteral("77%1").arg(id, 8, 10, QLatin1Char('0'))},
-        {QStringLiteral("region"), QStringLiteral("Region %1").arg(1 + index % 5)},
-        {QStringLiteral("address"), QStringLiteral("Street %1").arg(1 + index % 50)},
-        {QStringLiteral("phones"),
-         QStringLiteral("+7 495 000 %1").arg(index % 10000, 4, 10, QLatin1Char('0'))},
-        {QStringLiteral("site"), QStringLiteral("https://provider%1.example").arg(id)},
-        {QStringLiteral("description"), QStringLiteral("Sample provider %1").arg(id)},
-        {QStringLiteral("legalName"), QStringLiteral("Provider %1 LLC").arg(id)},
-        {QStringLiteral("noFiscalDoc"), false},
-        {QStringLiteral("noBonus"), index % 9 == 0},
-        {QStringLiteral("blocked"), false},
-        {QStringLiteral("splitByCommission"), false},
-        {QStringLiteral("printTwoSplittedDoc"), false},
-        {QStringLiteral("fixedSumm"), index % 6 == 0 ? QVariant(50.25) : QVariant()},
-        {QStringLiteral("objVersion"), providerObjVersion(index)},
-        {QStringLiteral("changeDate"), QStringLiteral("2024-03-01T10:00:00")},
-        {QStringLiteral("parameters"), parameters},
-    };
-    const QString image = providerImageName(index);
-    record.insert(QStringLiteral("imageFileName"), image.isNull() ? QVariant() : QVariant(image));
-    record.insert(QStringLiteral("imageHash"),
-                  image.isNull() ? QVariant() : QVariant(providerImageHash(index)));
     if (m_options.barcodeEvery > 0 && index % m_options.barcodeEvery == 0) {
-        const QVariantMap rule{
-            {QStringLiteral("pos"), QVariantMap{{QStringLiteral("s"), 0}, {QStringLiteral("f"), 3}}},
-            {QStringLiteral("inter"),
-             QVariantList{
-                 QVariantMap{{QStringLiteral("s"), 1000 + index}, {QStringLiteral("f"), 1999 + index}},
-                 QVariantMap{{QStringLiteral("s"), 5000}, {QStringLiteral("f"), 5999}}}},
-        };
-        record.insert(QStringLiteral("barcode"), QVariantMap{{QStringLiteral("itm"), QVariantList{rule}}});
+        json.key("barcode").beginObject().key("itm").beginArray().beginObject();
+        json.key("pos").beginObject().key("s").value(0).key("f").value(3).endObject();
+        json.key("inter").beginArray();
+        json.beginObject().key("s").value(1000 + index).key("f").value(1999 + index).endObject();
+        json.beginObject().key("s").value(5000).key("f").value(5999).endObject();
+        json.endArray();
+        json.endObject().endArray().endObject();
     }
-    return record;
+    json.endObject();
+}
+
+QVariantMap TerminalSampleData::provider(int index) const
+{
+    QByteArray json;
+    appendProviderJson(json, index);
+    return QJsonDocument::fromJson(json).object().toVariantMap();
+}
+
+QByteArray TerminalSampleData::providersPageJson(qint64 lastObjVersion, qint64 lastId, int count) const
+{
+    const int first = firstIndexAfter(lastObjVersion, lastId);
+    const int end
+        = static_cast<int>(std::min<qint64>(m_options.providers, qint64(first) + std::max(0, count)));
+    QByteArray json;
+    json.reserve((end - first) * (600 + 260 * m_options.parametersPerProvider));
+    json += '[';
+    for (int i = first; i < end; ++i) {
+        if (i > first)
+            json += ',';
+        appendProviderJson(json, i);
+    }
+    json += ']';
+    return json;
 }
 
 int TerminalSampleData::firstIndexAfter(qint64 lastObjVersion, qint64 lastId) const
@@ -216,13 +360,7 @@ int TerminalSampleData::firstIndexAfter(qint64 lastObjVersion, qint64 lastId) co
 
 QVariantList TerminalSampleData::providersPage(qint64 lastObjVersion, qint64 lastId, int count) const
 {
-    QVariantList page;
-    const int first = firstIndexAfter(lastObjVersion, lastId);
-    const int end
-        = static_cast<int>(std::min<qint64>(m_options.providers, qint64(first) + std::max(0, count)));
-    for (int i = first; i < end; ++i)
-        page << provider(i);
-    return page;
+    return QJsonDocument::fromJson(providersPageJson(lastObjVersion, lastId, count)).array().toVariantList();
 }
 
 QString TerminalSampleData::fileUrl(const QString& baseUrl, qint64 id)

@@ -51,9 +51,13 @@ public:
     // The image file name as the server lists it, or a null text when the provider has none.
     QString providerImageName(int index) const;
     QVariantMap provider(int index) const;
+    // The provider as compact JSON, appended to out.
+    void appendProviderJson(QByteArray& out, int index) const;
     // The providers after the cursor (objVersion above lastObjVersion, or equal with an id
     // above lastId), in order, at most count of them.
     QVariantList providersPage(qint64 lastObjVersion, qint64 lastId, int count) const;
+    // The same page as the JSON array the server sends.
+    QByteArray providersPageJson(qint64 lastObjVersion, qint64 lastId, int count) const;
     // The index of the first provider after the cursor (providers when there is none).
     int firstIndexAfter(qint64 lastObjVersion, qint64 lastId) const;
 

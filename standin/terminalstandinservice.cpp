@@ -180,8 +180,10 @@ StandinReply TerminalStandinService::providers(const StandinRequest& request) co
         || !readNumber(request, QStringLiteral("lastId"), lastId)
         || !readNumber(request, QStringLiteral("count"), count) || count < 0)
         return errorReply(kBadRequestCode, QStringLiteral("lastObjVersion, count and lastId expected"));
-    return StandinReply::json(
-        m_data.providersPage(lastObjVersion, lastId, static_cast<int>(std::min<qint64>(count, 100000))));
+    StandinReply reply;
+    reply.body
+        = m_data.providersPageJson(lastObjVersion, lastId, static_cast<int>(std::min<qint64>(count, 100000)));
+    return reply;
 }
 
 StandinReply TerminalStandinService::fileList(const QString& kind) const

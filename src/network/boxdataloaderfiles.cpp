@@ -4,9 +4,8 @@
 #include "appfolders.h"
 #include "boxdataaccessmanager.h"
 #include "boxdataloader.h"
+#include "filesafety.h"
 #include "httpsreplyhandler.h"
-#include "networkfiles.h"
-#include "qtlogger.h"
 #include "serverfilescontainer.h"
 #include "ziparchive.h"
 
@@ -220,8 +219,9 @@ QString BoxDataLoader::prepareServerFileZip(const ServerFileItem& item, const Se
     QDir build(folder);
     if (build.exists() && !build.removeRecursively())
         return fail(tr("Can't empty %1").arg(QDir::toNativeSeparators(folder)));
-    if (!makePath(folder, defaultFolderPermissions()))
-        return fail(tr("Can't create %1").arg(QDir::toNativeSeparators(folder)));
+    QString folderError;
+    if (!FileSafety::makeFolder(folder, false, &folderError))
+        return fail(folderError);
 
     const QString source = container->localFilePath(item);
     if (source.isEmpty())
@@ -252,9 +252,9 @@ QString BoxDataLoader::prepareServerFileZip(const ServerFileItem& item, const Se
     descriptor.setName(QStringLiteral("audio") + packedAt.toString(QStringLiteral("_dd_MM_yyyy_hh_mm_ss")));
     descriptor.setLocalUid(item.uid());
     QString writeError;
-    if (!NetworkFiles::writeWholeFile(
+    if (!FileSafety::writeFileAtomic(
             folder + QStringLiteral("/info.json"),
-            QJsonDocument::fromVariant(descriptor.toVariantMap()).toJson(QJsonDocument::Indented), nullptr,
+            QJsonDocument::fromVariant(descriptor.toVariantMap()).toJson(QJsonDocument::Indented),
             &writeError))
         return fail(writeError);
 

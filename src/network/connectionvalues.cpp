@@ -1,29 +1,38 @@
 #include "connectionvalues.h"
 
-#include "abstractsettingsclass.h"
+#include "srvconnectionsettings.h"
+
+#include <QDebug>
 
 namespace {
 
-// A port is stored as an integer and used as its low 16 bits; text that is no number
-// reads as 0.
-quint16 portValue(const QVariant& value)
+// The images port by the rule of the server port: a stored value that is no port reads as
+// the default.
+quint16 imagesPortOf(const QVariant& stored)
 {
-    return static_cast<quint16>(value.toUInt() & 0xFFFFu);
+    bool ok = false;
+    const qulonglong number = stored.toULongLong(&ok);
+    if (!ok || number < 1 || number > 65535) {
+        qWarning() << "The stored images port" << stored.toString() << "is no port; using"
+                   << ConnectionValues::kDefaultImagesPort;
+        return ConnectionValues::kDefaultImagesPort;
+    }
+    return static_cast<quint16>(number);
 }
 
 }  // namespace
 
 ConnectionValues ConnectionValues::read()
 {
-    const AbstractSettingsClass settings(AbstractSettingsClass::applicationName(),
-                                         AbstractSettingsClass::scope());
+    const SrvConnectionSettings settings;
     const QString group = QLatin1String(kGroup);
     ConnectionValues values;
-    values.host = settings.value(group, QLatin1String(kHostKey), QLatin1String(kDefaultHost)).toString();
-    values.port = portValue(settings.value(group, QLatin1String(kPortKey), kDefaultPort));
-    values.providersPageSize = settings.value(group, QLatin1String(kPageSizeKey), kDefaultPageSize).toInt();
+    values.host = settings.host();
+    values.port = settings.port();
+    values.providersPageSize = settings.downloadedProvidersCount();
     values.imagesHost
         = settings.value(group, QLatin1String(kImagesHostKey), QLatin1String(kDefaultImagesHost)).toString();
-    values.imagesPort = portValue(settings.value(group, QLatin1String(kImagesPortKey), kDefaultPort));
+    values.imagesPort
+        = imagesPortOf(settings.value(group, QLatin1String(kImagesPortKey), int(kDefaultImagesPort)));
     return values;
 }

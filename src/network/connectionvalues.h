@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // The connection settings that server access reads when a loader is set up: where the
-// terminal server is, how many providers a page asks for, and where the provider image
-// server is. Read from the settings store (group "CONNECTION").
+// terminal server is and how many providers a page asks for (SrvConnectionSettings), and
+// where the provider image server is (group "CONNECTION", keys "images_host" and
+// "images_port", whose defaults are the program's image host and port 443).
 struct ConnectionValues
 {
     QString host;
@@ -24,8 +25,7 @@ struct ConnectionValues
     static constexpr const char* kImagesHostKey = "images_host";
     static constexpr const char* kImagesPortKey = "images_port";
 
-    static constexpr const char* kDefaultHost = "localhost";
-    static constexpr const char* kDefaultImagesHost = "images.quorvex.example";
-    static constexpr quint16 kDefaultPort = 443;
-    static constexpr int kDefaultPageSize = 512;
+    // The provider image server of this deployment, separate from the terminal server.
+    static constexpr const char* kDefaultImagesHost = "images.quorvex.ru";
+    static constexpr quint16 kDefaultImagesPort = 443;
 };

@@ -1,7 +1,6 @@
 #include "imageshttpshandler.h"
 
-#include "networkfiles.h"
-#include "qtlogger.h"
+#include "filesafety.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -31,14 +30,16 @@ bool ImagesHttpsHandler::prepareReply(QNetworkReply* reply)
                            << (cookie ? QStringLiteral("<cookie>") : QString::fromLatin1(header.second));
     }
 
-    const QString folder = QFileInfo(m_fileName).absolutePath();
-    makePath(folder, defaultFolderPermissions());
+    // A folder that cannot be made shows as the file's open error below.
+    FileSafety::makeFolder(QFileInfo(m_fileName).absolutePath());
 
-    const QByteArray body = reply->readAll();
-    QFileDevice::FileError fileError = QFileDevice::NoError;
     QString errorText;
-    if (!NetworkFiles::writeWholeFile(m_fileName, body, &fileError, &errorText)) {
-        prepareError(fileError, errorText);
+    FileSafety::WriteStep failedStep = FileSafety::WriteStep::None;
+    if (!FileSafety::writeFileAtomic(m_fileName, reply->readAll(), &errorText, FileSafety::kFilePermissions,
+                                     &failedStep)) {
+        prepareError(failedStep == FileSafety::WriteStep::Open ? QFileDevice::OpenError
+                                                               : QFileDevice::WriteError,
+                     errorText);
         emit error(m_error);
         return false;
     }

@@ -4,10 +4,9 @@
 #include "connectionvalues.h"
 #include "dbconnector.h"
 #include "filedescriptorscontroller.h"
+#include "filesafety.h"
 #include "imagesaccessmanager.h"
 #include "imageshttpshandler.h"
-#include "networkfiles.h"
-#include "qtlogger.h"
 #include "serverreplykeys.h"
 
 #include <QCryptographicHash>
@@ -95,7 +94,7 @@ void ImagesLoader::download()
     ensureDatabase();
 
     // A walk that cannot start still ends, so that whoever waits for it is not left busy.
-    if (!makePath(providerIconsDir(), defaultFolderPermissions()) || !QFileInfo(providerIconsDir()).isDir()) {
+    if (!FileSafety::makeFolder(providerIconsDir())) {
         qCritical().noquote() << tr("Can't create the provider images directory");
         emit finished();
         return;
@@ -157,7 +156,7 @@ bool ImagesLoader::startNextDownload()
         const QString name = first.key();
         const QString hash = first.value();
         m_images.erase(first);
-        if (!NetworkFiles::isPlainFileName(name)) {
+        if (!FileSafety::isPlainFileName(name)) {
             qWarning().noquote() << tr("Provider image name is not a plain file name: %1").arg(name);
             return false;
         }

@@ -2,8 +2,7 @@
 
 #include "appfolders.h"
 #include "appsession.h"
-#include "networkfiles.h"
-#include "qtlogger.h"
+#include "filesafety.h"
 #include "serverfileskeys.h"
 
 #include <QDebug>
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
 
 #include <cmath>
@@ -37,39 +37,34 @@ void ServerFilesContainer::init(qint64 dealerId, const QString& filesFolder)
     m_soundDir = m_dealerFolder + QStringLiteral("sound/");
     m_infoFilePath = m_dealerFolder + QStringLiteral("info.json");
     load();
-    makePath(m_soundDir, defaultFolderPermissions());
+    FileSafety::makeFolder(m_soundDir);
 }
 
 void ServerFilesContainer::load()
 {
     m_items.clear();
-    if (!QFileInfo::exists(m_infoFilePath))
+    FileSafety::JsonDocumentFile file(m_infoFilePath);
+    QJsonObject object;
+    switch (file.load(&object)) {
+    case FileSafety::JsonDocumentFile::Result::Ok:
+        fromMap(object.toVariantMap());
         return;
-    QFile file(m_infoFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_infoFileBroken = true;
-        m_errorString
-            = tr("Can't read %1: %2").arg(QDir::toNativeSeparators(m_infoFilePath), file.errorString());
-        qCritical().noquote() << m_errorString;
+    case FileSafety::JsonDocumentFile::Result::Missing:
+    case FileSafety::JsonDocumentFile::Result::Empty:
         return;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        m_infoFileBroken = true;
-        m_errorString = tr("%1 is not a valid list of server files (%2); it is kept and not overwritten")
-                            .arg(QDir::toNativeSeparators(m_infoFilePath),
-                                 parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                              : tr("no JSON object"));
-        qCritical().noquote() << m_errorString;
+    case FileSafety::JsonDocumentFile::Result::Unreadable:
+    case FileSafety::JsonDocumentFile::Result::Broken:
+        // Kept as it is: the mirror never saves over it.
+        m_errorString = file.errorString();
+        qCritical().noquote()
+            << tr("The list of server files is kept and not overwritten: %1").arg(m_errorString);
         return;
     }
-    fromMap(document.toVariant().toMap());
 }
 
 QString ServerFilesContainer::localFilePath(const ServerFileItem& item) const
 {
-    if (item.type() != ServerFileItem::kSoundType || !NetworkFiles::isPlainFileName(item.uid()))
+    if (item.type() != ServerFileItem::kSoundType || !FileSafety::isPlainFileName(item.uid()))
         return QString();
     const QString path = m_soundDir + item.uid();
     return QFileInfo(path).isFile() ? path : QString();
@@ -138,7 +133,7 @@ QList<ServerFileItem> ServerFilesContainer::unsyncedItems() const
 
 void ServerFilesContainer::addItem(int type, qint64 id, const QString& uid, const QString& descr)
 {
-    if (!NetworkFiles::isPlainFileName(uid)) {
+    if (!FileSafety::isPlainFileName(uid)) {
         qWarning().noquote()
             << tr("Server file entry refused: its unique id is not a plain file name: %1").arg(uid);
         return;
@@ -192,7 +187,7 @@ void ServerFilesContainer::fromMap(const QVariantMap& map)
     for (const QVariant& entry : map.value(itemsKey).toList()) {
         ServerFileItem item;
         item.fromMap(entry.toMap());
-        if (!item.uid().isEmpty() && !NetworkFiles::isPlainFileName(item.uid())) {
+        if (!item.uid().isEmpty() && !FileSafety::isPlainFileName(item.uid())) {
             qWarning().noquote()
                 << tr("Server file entry left out: its unique id is not a plain file name: %1")
                        .arg(item.uid());
@@ -211,17 +206,17 @@ QVariantMap ServerFilesContainer::toMap() const
     return QVariantMap{{QLatin1String(ServerFilesKeys::kItems), list}};
 }
 
+bool ServerFilesContainer::isInfoFileBroken() const
+{
+    return FileSafety::JsonDocumentFile(m_infoFilePath).mustKeep();
+}
+
 bool ServerFilesContainer::save()
 {
-    if (m_infoFileBroken) {
-        qWarning().noquote() << m_errorString;
-        return false;
-    }
-    makePath(m_dealerFolder, defaultFolderPermissions());
-    const QByteArray text = QJsonDocument::fromVariant(toMap()).toJson(QJsonDocument::Indented);
-    QString errorText;
-    if (!NetworkFiles::writeWholeFile(m_infoFilePath, text, nullptr, &errorText)) {
-        m_errorString = tr("Can't write %1: %2").arg(QDir::toNativeSeparators(m_infoFilePath), errorText);
+    FileSafety::makeFolder(m_dealerFolder);
+    FileSafety::JsonDocumentFile file(m_infoFilePath);
+    if (!file.save(QJsonDocument(QJsonObject::fromVariantMap(toMap())))) {
+        m_errorString = file.errorString();
         qCritical().noquote() << m_errorString;
         return false;
     }

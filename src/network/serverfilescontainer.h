@@ -54,8 +54,8 @@ public:
     // the file on disk could not be parsed when it was read (it is kept then).
     bool save();
     QString errorString() const { return m_errorString; }
-    // "info.json" existed but did not parse as the list.
-    bool isInfoFileBroken() const { return m_infoFileBroken; }
+    // "info.json" lies there but could not be read or parsed: it is kept as it is.
+    bool isInfoFileBroken() const;
 
 private:
     void init(qint64 dealerId, const QString& filesFolder);
@@ -65,6 +65,5 @@ private:
     QString m_dealerFolder;
     QString m_soundDir;
     QString m_infoFilePath;
-    bool m_infoFileBroken = false;
     QString m_errorString;
 };

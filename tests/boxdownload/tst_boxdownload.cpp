@@ -156,7 +156,8 @@ private:
     // A second stand-in with that many providers (and no images and form profiles unless
     // asked), made the current terminal server.
     std::unique_ptr<TerminalStandin> startStandin(int providers, bool imagesAndProfiles = false,
-                                                  int pageSize = ConnectionValues::kDefaultPageSize);
+                                                  int pageSize
+                                                  = SrvConnectionSettings::kDefaultDownloadedProvidersCount);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QTemporaryDir> m_app;

@@ -12,6 +12,7 @@
 #include "programversion.h"
 #include "qtlogger.h"
 #include "serverreplykeys.h"
+#include "srvconnectionsettings.h"
 #include "standintestsupport.h"
 
 #include <QNetworkAccessManager>
@@ -186,6 +187,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void connectionValues_data();
+    void connectionValues();
     void operationsSendExactlyTheirRequest_data();
     void operationsSendExactlyTheirRequest();
     void mapFormsBuildTheSameEnvelope();
@@ -237,6 +240,50 @@ void NetworkTest::cleanup()
 void NetworkTest::prepare(HttpsAccessManager& manager) const
 {
     manager.setServer(QStringLiteral("127.0.0.1"), const_cast<TerminalStandin&>(m_standin).server().port());
+}
+
+void NetworkTest::connectionValues_data()
+{
+    QTest::addColumn<QVariant>("port");
+    QTest::addColumn<int>("expectedPort");
+    QTest::addColumn<QVariant>("pageSize");
+    QTest::addColumn<int>("expectedPageSize");
+    QTest::newRow("nothing stored") << QVariant() << 443 << QVariant() << 512;
+    QTest::newRow("highest port") << QVariant(65535) << 65535 << QVariant(100) << 100;
+    QTest::newRow("port past 16 bits") << QVariant(70000) << 443 << QVariant(0) << 0;
+    QTest::newRow("port text") << QVariant(QStringLiteral("abc")) << 443 << QVariant(-3) << -3;
+}
+
+void NetworkTest::connectionValues()
+{
+    QFETCH(QVariant, port);
+    QFETCH(int, expectedPort);
+    QFETCH(QVariant, pageSize);
+    QFETCH(int, expectedPageSize);
+    // A settings store of its own, empty at first.
+    const QString application = AbstractSettingsClass::applicationName();
+    AbstractSettingsClass::setApplicationName(
+        QStringLiteral("ConnectionValues-%1").arg(QTest::currentDataTag()));
+    {
+        AbstractSettingsClass settings(AbstractSettingsClass::applicationName(),
+                                       AbstractSettingsClass::scope());
+        const QString group = QLatin1String(ConnectionValues::kGroup);
+        if (port.isValid()) {
+            settings.setValue(group, QLatin1String(ConnectionValues::kPortKey), port);
+            settings.setValue(group, QLatin1String(ConnectionValues::kImagesPortKey), port);
+        }
+        if (pageSize.isValid())
+            settings.setValue(group, QLatin1String(ConnectionValues::kPageSizeKey), pageSize);
+    }
+    const ConnectionValues values = ConnectionValues::read();
+    AbstractSettingsClass::setApplicationName(application);
+    // The terminal server's values are those of the connection settings.
+    QCOMPARE(int(values.port), expectedPort);
+    QCOMPARE(values.host, QLatin1String(SrvConnectionSettings::kDefaultHost));
+    QCOMPARE(values.providersPageSize, expectedPageSize);
+    // The images port follows the same rule.
+    QCOMPARE(int(values.imagesPort), expectedPort);
+    QCOMPARE(values.imagesHost, QLatin1String(ConnectionValues::kDefaultImagesHost));
 }
 
 void NetworkTest::operationsSendExactlyTheirRequest_data()

@@ -134,6 +134,7 @@ private slots:
     void dealerSoundsAreUploadedAndGetTheirIds();
     void soundThatCannotBePackedIsReported();
     void emptyUploadQueue();
+    void roadWithoutMirrorStillEnds();
     void failedSoundUploadEndsTheRoad();
     void logsHoldNoSecret();
 
@@ -683,6 +684,19 @@ void ServerFilesTest::emptyUploadQueue()
     QCOMPARE(watch.uploaded, 1);
     QVERIFY(!loader.isBusy());
     QCOMPARE(m_standin->server().requestCount(), 0);
+}
+
+void ServerFilesTest::roadWithoutMirrorStillEnds()
+{
+    BoxDataLoader loader;
+    RoadWatch watch(loader);
+    loader.sendDealerFiles({ServerFileItem(-1, QStringLiteral("Bell"), QStringLiteral("bell"), 5)});
+    QTRY_COMPARE_WITH_TIMEOUT(watch.uploaded, 1, 20000);
+    QCOMPARE(watch.lines.value(1), QStringLiteral("Sound \"Bell\" skipped: There is no server files mirror"));
+    QCOMPARE(watch.lines.last(), QStringLiteral("All server files uploaded."));
+    QVERIFY(watch.errors.isEmpty());
+    QVERIFY(!loader.isBusy());
+    QVERIFY(!QFileInfo::exists(filesFolder()));
 }
 
 void ServerFilesTest::failedSoundUploadEndsTheRoad()

@@ -291,6 +291,13 @@ void StandinTest::sampleDataIsComplete()
     QCOMPARE(provider.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList().size(),
              1);
     QVERIFY(!data.provider(1).contains(QStringLiteral("barcode")));
+    // Every provider is valid JSON, and a page is the providers after the cursor in order.
+    QJsonParseError error;
+    const QJsonDocument page = QJsonDocument::fromJson(data.providersPageJson(0, 0, 1100), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(page.array().size(), 1100);
+    QCOMPARE(page.array().at(77).toObject().toVariantMap(), data.provider(77));
+    QCOMPARE(page.array().at(1099).toObject().value(QStringLiteral("objVersion")).toInt(), 374);
     // The same options give the same data.
     QCOMPARE(TerminalSampleData(data.options()).provider(77), data.provider(77));
 

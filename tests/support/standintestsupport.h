@@ -8,6 +8,7 @@
 #include "appsession.h"
 #include "connectionvalues.h"
 #include "qtlogger.h"
+#include "srvconnectionsettings.h"
 #include "ssltrust.h"
 #include "standincertificates.h"
 #include "standinserver.h"
@@ -71,14 +72,14 @@ public:
 
     // Makes the sample login the current session and this stand-in the terminal server
     // and the provider image server of the connection settings.
-    void makeCurrent(int pageSize = ConnectionValues::kDefaultPageSize)
+    void makeCurrent(int pageSize = SrvConnectionSettings::kDefaultDownloadedProvidersCount)
     {
         AppSession::setCurrentSession(loginSession());
         setConnection(QStringLiteral("127.0.0.1"), m_server->port(), pageSize);
     }
 
     static void setConnection(const QString& host, quint16 port,
-                              int pageSize = ConnectionValues::kDefaultPageSize,
+                              int pageSize = SrvConnectionSettings::kDefaultDownloadedProvidersCount,
                               const QString& imagesHost = QStringLiteral("127.0.0.1"), int imagesPort = -1)
     {
         AbstractSettingsClass settings(AbstractSettingsClass::applicationName(),
