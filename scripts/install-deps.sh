@@ -12,6 +12,7 @@ packages=(
   libqt5webkit5-dev
   libquazip1-qt5-dev zlib1g-dev libssl-dev
   fonts-dejavu-core xvfb xauth openssl
+  libcpp-httplib-dev libssl-dev
   zip unzip
 )
 

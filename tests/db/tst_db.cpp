@@ -255,7 +255,9 @@ void TestDb::createdSchemaObjects()
                                 "profileitems_profile_index",
                                 "provider_aliases_index",
                                 "provider_group_index",
-                                "provider_name_index"};
+                                "provider_name_index",
+                                "provider_version_index",
+                                "barcode_provider_index"};
     std::sort(indexes.begin(), indexes.end());
     std::sort(expectedIndexes.begin(), expectedIndexes.end());
     QCOMPARE(indexes, expectedIndexes);

@@ -92,7 +92,10 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
         return fail(tr("No file name was given."));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write shows in write()'s count: a buffered write that
+    // fails while commit() flushes it is not reported, and commit() then puts the cut
+    // file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(tr("Cannot open %1 for writing: %2").arg(nativeName(path), file.errorString()));
     step = WriteStep::Write;
     // QSaveFile gives the temporary file the permissions of the file it replaces, or those
@@ -100,8 +103,11 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
     const QFileDevice::Permissions current = file.permissions();
     if (current & ~allowed)
         file.setPermissions(current & allowed);
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
+    const qint64 written = file.write(data);
+    if (written != data.size()) {
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : tr("only %1 of %2 bytes were written").arg(qMax<qint64>(written, 0)).arg(data.size());
         file.cancelWriting();
         return fail(tr("Cannot write %1: %2").arg(nativeName(path), reason));
     }

@@ -25,6 +25,13 @@ bool startsGzipMember(const z_stream& stream)
 
 QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input)
 {
+    return gzuncompress(input, -1, nullptr);
+}
+
+QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input, qint64 maxOutput, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     if (input.size() < 5) {
         qWarning() << "gzuncompress: Input data is truncated";
         return QByteArray();
@@ -52,7 +59,15 @@ QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input)
             inflateEnd(&stream);
             return QByteArray();
         }
-        result.append(buffer, kChunkSize - static_cast<int>(stream.avail_out));
+        const int produced = kChunkSize - static_cast<int>(stream.avail_out);
+        if (maxOutput >= 0 && result.size() + qint64(produced) > maxOutput) {
+            qWarning() << "gzuncompress: Output exceeds" << maxOutput << "bytes";
+            if (tooLarge)
+                *tooLarge = true;
+            inflateEnd(&stream);
+            return QByteArray();
+        }
+        result.append(buffer, produced);
 
         if (ret == Z_STREAM_END) {
             // Another gzip member may follow; anything else after the stream is ignored.

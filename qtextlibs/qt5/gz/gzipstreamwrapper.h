@@ -13,6 +13,9 @@ public:
     // one another are all inflated. Empty on failure, including input that ends before
     // its stream does.
     static QByteArray gzuncompress(const QByteArray& input);
+    // The same, but stops with an empty result and tooLarge set as soon as the output
+    // would grow beyond maxOutput bytes.
+    static QByteArray gzuncompress(const QByteArray& input, qint64 maxOutput, bool* tooLarge);
     // A zlib stream (RFC 1950) of the input at the default level; empty on failure.
     static QByteArray compress(const QByteArray& input);
 };

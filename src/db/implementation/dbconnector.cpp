@@ -30,6 +30,25 @@ QString currentThreadHex()
 
 const char kDriver[] = "QSQLITE";
 
+// Indexes of the download paths that the creation script gained later: made on every
+// read-write opening too, so that files of earlier builds have them (the metadata
+// version stays). Only tables that exist get one.
+void createDownloadIndexes(QSqlDatabase& database)
+{
+    static const char* const statements[][2] = {
+        {"providers", "CREATE INDEX IF NOT EXISTS provider_version_index ON providers (objVersion, id)"},
+        {"barcodes", "CREATE INDEX IF NOT EXISTS barcode_provider_index ON barcodes (providerId)"},
+    };
+    const QStringList tables = database.tables();
+    for (const auto& statement : statements) {
+        if (!tables.contains(QLatin1String(statement[0])))
+            continue;
+        QSqlQuery query(database);
+        if (!query.exec(QLatin1String(statement[1])))
+            qWarning() << query.lastError();
+    }
+}
+
 }  // namespace
 
 DbConnector::DbConnector(bool readOnlyMode, QObject* parent)
@@ -95,8 +114,11 @@ QSqlDatabase DbConnector::createConnection(bool readOnlyMode, const QString& nam
         database = QSqlDatabase::addDatabase(QLatin1String(kDriver), name);
         database.setConnectOptions(connectOptions(readOnlyMode));
     }
-    if (!database.isOpen())
+    if (!database.isOpen()) {
         openConnection(database);
+        if (!readOnlyMode && database.isOpen())
+            createDownloadIndexes(database);
+    }
     return database;
 }
 

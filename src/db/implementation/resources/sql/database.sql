@@ -138,6 +138,7 @@ CREATE TABLE IF NOT EXISTS providers (
 CREATE INDEX IF NOT EXISTS provider_name_index ON providers (name);;;
 CREATE INDEX IF NOT EXISTS provider_aliases_index ON providers (aliases);;;
 CREATE INDEX IF NOT EXISTS provider_group_index ON providers (groupId);;;
+CREATE INDEX IF NOT EXISTS provider_version_index ON providers (objVersion, id);;;
 
 CREATE TRIGGER IF NOT EXISTS afterobjectversioninsert AFTER INSERT ON providers
 FOR EACH ROW WHEN new.objVersion IS NULL
@@ -646,6 +647,8 @@ CREATE TABLE IF NOT EXISTS barcodes (
     firstValue integer not null on conflict abort,
     lastValue integer not null on conflict abort
 );;
+
+CREATE INDEX IF NOT EXISTS barcode_provider_index ON barcodes (providerId);;;
 
 CREATE TRIGGER IF NOT EXISTS beforebarcodeinsert BEFORE INSERT ON barcodes
 FOR EACH ROW WHEN (new.firstSymbol < 0) OR (new.lastSymbol < new.firstSymbol)
