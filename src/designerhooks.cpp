@@ -1,6 +1,7 @@
 #include "designerhooks.h"
 
 #include "pluginscontroller.h"
+#include "providersearchmodeladapter.h"
 #include "usercachesettings.h"
 
 DesignerHooks* DesignerHooks::instance()
@@ -27,4 +28,9 @@ QSize DesignerHooks::lastWidgetEditorSceneSize() const
 QList<IPayByProvider*> DesignerHooks::paymentPlugins()
 {
     return m_pluginsController ? m_pluginsController->plugins() : QList<IPayByProvider*>();
+}
+
+IProviderSearchModel* DesignerHooks::createProviderSearchModel(int pageSize, int spare, QObject* parent)
+{
+    return new ProviderSearchModelAdapter(pageSize, spare, parent);
 }

@@ -25,6 +25,9 @@ public:
     QSize lastWidgetEditorSceneSize() const override;
     QList<IPayByProvider*> paymentPlugins() override;
 
+    // The provider selection model over the local box database.
+    IProviderSearchModel* createProviderSearchModel(int pageSize, int spare, QObject* parent) override;
+
 private:
     QPointer<PluginsController> m_pluginsController;
 };

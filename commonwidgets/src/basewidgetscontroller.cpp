@@ -1,9 +1,16 @@
 #include "basewidgetscontroller.h"
 
+#include "barcodehandlerwidget.h"
+#include "customdigitalkeyboard.h"
+#include "customfullkeyboard.h"
+#include "providerquicksearchwidget.h"
+
 #include "filesafety.h"
 #include "formfilekeys.h"
 #include "formvalues.h"
+#include "kioskwidgetutils.h"
 #include "namenumbers.h"
+#include "sessionmanager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -63,13 +70,7 @@ BackgroundWidget* BaseWidgetsController::backgroundWidget() const
 
 QString BaseWidgetsController::formClassName(const QObject* object)
 {
-    if (!object)
-        return QString();
-    QString name = QString::fromLatin1(object->metaObject()->className());
-    const QLatin1String prefix(PELMARK_NAMESPACE_PREFIX);
-    if (prefix.size() > 0 && name.startsWith(prefix))
-        name.remove(0, prefix.size());
-    return name;
+    return object ? kioskClassName(object) : QString();
 }
 
 void BaseWidgetsController::loadFromMap(const QVariantMap& form)
@@ -324,6 +325,9 @@ void BaseWidgetsController::updateWidgetGeometry(int index)
     if (!widget)
         return;
     widget->setGeometry(placementGeometry(index));
+    // In a running preview the barcode marker shrinks to a speck in the corner.
+    if (qobject_cast<BarcodeHandlerWidget*>(widget) && m_session && m_session->isFormViewerRun())
+        widget->setGeometry(1, 1, 1, 1);
 }
 
 void BaseWidgetsController::updateWidgetsGeometry()
@@ -382,6 +386,40 @@ QList<WidgetPlacement> BaseWidgetsController::widgetPlacements() const
             list.append(placement);
     }
     return list;
+}
+
+namespace {
+
+// The placed widgets of the class whose object names hold the word.
+template <typename W>
+QList<W*> widgetsOfClassNamed(const QList<WidgetPlacement>& placements, const QString& word)
+{
+    QList<W*> widgets;
+    for (const WidgetPlacement& placement : placements) {
+        if (!placement.widget || !placement.widget->objectName().contains(word))
+            continue;
+        if (auto* widget = qobject_cast<W*>(placement.widget))
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+}  // namespace
+
+QList<ProviderQuickSearchWidget*> BaseWidgetsController::providerQuickSearchWidgets() const
+{
+    return widgetsOfClassNamed<ProviderQuickSearchWidget>(m_placements,
+                                                          QStringLiteral("ProviderQuickSearchWidget"));
+}
+
+QList<CustomDigitalKeyboard*> BaseWidgetsController::customDigitalKeyboards() const
+{
+    return widgetsOfClassNamed<CustomDigitalKeyboard>(m_placements, QStringLiteral("CustomDigitalKeyboard"));
+}
+
+QList<CustomFullKeyboard*> BaseWidgetsController::customFullKeyboards() const
+{
+    return widgetsOfClassNamed<CustomFullKeyboard>(m_placements, QStringLiteral("CustomFullKeyboard"));
 }
 
 QList<WidgetPlacement> BaseWidgetsController::widgetPlacementsByClass(const QString& className) const

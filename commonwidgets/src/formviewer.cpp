@@ -1,6 +1,7 @@
 #include "formviewer.h"
 
 #include "formproject.h"
+#include "formtester.h"
 #include "sessionmanager.h"
 #include "widgetnames.h"
 #include "widgetscontroller.h"
@@ -112,6 +113,7 @@ void FormViewer::loadFromFile(const QString& fileName, const QString& screenName
     WidgetsController* controller = newScreen();
     controller->loadFromFile(fileName);
     storeScreen(controller, screenName);
+    fillPreview(controller, screenName);
     qDebug() << "Form viewer screen" << screenName << "from" << fileName;
 }
 
@@ -121,6 +123,13 @@ void FormViewer::loadFromMap(const QVariantMap& form, const QString& screenName)
     WidgetsController* controller = newScreen();
     controller->loadFromMap(form);
     storeScreen(controller, screenName);
+    fillPreview(controller, screenName);
+}
+
+void FormViewer::fillPreview(WidgetsController* controller, const QString& screenName)
+{
+    if (screenName == QLatin1String("preview"))
+        FormTester::fillTestData(m_session, controller);
 }
 
 WidgetsController* FormViewer::widgetsController(const QString& screenName) const

@@ -73,6 +73,8 @@ private:
     void loadPopups();
     WidgetsController* newScreen();
     void storeScreen(WidgetsController* controller, const QString& screenName);
+    // The screen "preview" (exactly) gets sample data.
+    void fillPreview(WidgetsController* controller, const QString& screenName);
 
     Ui* ui = nullptr;
     QMap<QString, QPointer<WidgetsController>> m_screens;

@@ -2,10 +2,6 @@
 
 #include "commonresources.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -24,27 +20,30 @@ QMediaPlayer* SoundController::player()
     return m_player;
 }
 
-void SoundController::playFile(const QString& path)
+namespace {
+
+// Replaces what the player plays by the media, at full volume.
+void playMedia(QMediaPlayer* mediaPlayer, const QUrl& media)
 {
-    QMediaPlayer* mediaPlayer = player();
     mediaPlayer->stop();
-    mediaPlayer->setMedia(QUrl::fromLocalFile(path));
+    mediaPlayer->setMedia(media);
     mediaPlayer->setVolume(100);
     mediaPlayer->play();
 }
 
+}  // namespace
+
+void SoundController::playFile(const QString& path)
+{
+    playMedia(player(), QUrl::fromLocalFile(path));
+}
+
 void SoundController::playTestSound()
 {
-    player();
     initCommonWidgetsResources();
-    const QString copy = QDir::fromNativeSeparators(QDir::tempPath()) + QStringLiteral("/test.mp3");
-    // An existing copy stays as it is; a link of that name is never written through.
-    const QFileInfo info(copy);
-    if (!info.exists() && !info.isSymLink()) {
-        if (!QFile::copy(QStringLiteral("://resources/sound/test.mp3"), copy))
-            qWarning() << "Can't copy the test sound to" << QDir::toNativeSeparators(copy);
-    }
-    playFile(copy);
+    // Played straight from the resource: no file of a fixed name in the shared temporary
+    // folder is made, read or followed.
+    playMedia(player(), QUrl(QStringLiteral("qrc:/resources/sound/test.mp3")));
 }
 
 PELMARK_END_NAMESPACE

@@ -23,7 +23,7 @@ public:
 
     // Plays the file (its callers check that it exists; an unplayable file stays silent).
     void playFile(const QString& path);
-    // Plays the built-in test sound from a copy in the system's temporary folder.
+    // Plays the built-in test sound straight from the library's resources.
     void playTestSound();
 
 private:

@@ -13,6 +13,9 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -54,6 +57,31 @@ public:
 
     WidgetStyle stylePartClipboard() const { return m_stylePartClipboard; }
     bool hasStylePartClipboard() const { return m_hasStylePartClipboard; }
+
+    // Styles of live widgets and their style sheets (terminalthemestyles.cpp).
+    // The style that applies to the widget by its binding, category and sub-category,
+    // copied into style; false (style untouched) when none applies.
+    bool getWidgetStyle(QObject* widget, WidgetStyle& style) const;
+    // The style sheet of a widget of the class and object name, built from style; runMode
+    // builds it as the screens run, otherwise for the editor grid.
+    QString buildStyleSheet(bool runMode, const QString& objectName, const QString& className,
+                            const WidgetStyle& style) const;
+    // The style sheet of the widget's own style; empty when the skin has none for it.
+    QString widgetStyleSheet(bool runMode, QObject* widget) const;
+    // The style sheet of a named style (a default record is added under a missing name).
+    QString styleSheetByName(bool runMode, const QString& name, const QString& className);
+    // The style of a text-showing widget: a label inside a composite widget takes its
+    // owner's font and colour or the owner's part style, any other widget its own style.
+    WidgetStyle textLabelStyle(QWidget* widget) const;
+    // The named styles made for classes compatible with the class.
+    QMap<QString, WidgetStyle> existingStyles(const QString& className) const;
+    // Stores a copy as the clipboard style and emits stylePartClipboardChanged().
+    void setStylePartClipboard(const WidgetStyle& style);
+    QMap<QString, QString> widgetCustomStyles() const { return m_widgetCustomStyles; }
+    // Binds the widget key to the custom style; an empty name removes the binding.
+    void setWidgetCustomStyle(const QString& key, const QString& name);
+    // Removes every binding to one of the names.
+    void removeWidgetCustomStyles(const QStringList& names);
 
     // Reads the skin from the folder of the resource collection file qrcPath, then emits
     // loaded(). False when a file of the skin ("styles", "textureInfo",

@@ -1,6 +1,7 @@
 #include "widgetscontroller.h"
 
 #include "animationreferences.h"
+#include "baselineedit.h"
 #include "sessionmanager.h"
 #include "terminaltheme.h"
 
@@ -64,8 +65,10 @@ bool WidgetsController::addWidget(int x, int y, int x1, int y1, double z, QWidge
 
     auto* proxy = new QGraphicsProxyWidget(nullptr, Qt::WindowFlags());
     m_proxies.insert(widget, proxy);
-    proxy->setFlag(QGraphicsItem::ItemIsFocusable, false);
-    widget->setFocusPolicy(Qt::NoFocus);
+    // Only line edits take keyboard input on the scene.
+    const bool takesKeys = dynamic_cast<BaseLineEdit*>(widget) != nullptr;
+    proxy->setFlag(QGraphicsItem::ItemIsFocusable, takesKeys);
+    widget->setFocusPolicy(takesKeys ? Qt::StrongFocus : Qt::NoFocus);
     proxy->setWidget(widget);
     proxy->setZValue(z);
     m_scene->addItem(proxy);

@@ -1,9 +1,13 @@
 #include "backgroundwidget.h"
 #include "basewidgetscontroller.h"
 #include "formvalues.h"
+#include "kioskfixture.h"
+#include "lineedit.h"
 #include "nativewidgetcontroller.h"
+#include "parameterlineedit.h"
 #include "sessionmanager.h"
 #include "testfiles.h"
+#include "textlabel.h"
 #include "widgetplacement.h"
 #include "widgetscontroller.h"
 
@@ -131,6 +135,10 @@ private slots:
     void showAnimationsNeedRunningViewer();
 
     void nativeNamesAndFollowsSize();
+    void lineEditsTakeFocus();
+    void placementGeometry();
+    void readFormFileOnce();
+    void placementsTakeSkinStyle();
 };
 
 void TestFormRuntime::formValues_data()
@@ -1118,5 +1126,94 @@ void TestFormRuntime::nativeNamesAndFollowsSize()
     QVERIFY(!hidden->isVisible());
 }
 
-QTEST_MAIN(TestFormRuntime)
+void TestFormRuntime::lineEditsTakeFocus()
+{
+    SessionManager session;
+    WidgetsController controller(&session, 50, 50, false, 500, 500);
+    auto* edit = new LineEdit(&session, QStringLiteral("leAccount"));
+    auto* parameter = new ParameterLineEdit(&session, QStringLiteral("leParameter"));
+    auto* label = new TextLabel(&session, QStringLiteral("lblAccount"));
+    label->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* widget : QList<QWidget*>{edit, parameter, label})
+        QVERIFY(controller.addWidget(0, 0, 10, 10, 0, widget, false));
+    QCOMPARE(edit->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(edit->graphicsProxyWidget()->flags() & QGraphicsItem::ItemIsFocusable);
+    QCOMPARE(parameter->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(parameter->graphicsProxyWidget()->flags() & QGraphicsItem::ItemIsFocusable);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(label->graphicsProxyWidget()->flags() & QGraphicsItem::ItemIsFocusable));
+}
+
+void TestFormRuntime::placementGeometry()
+{
+    WidgetsController controller(nullptr, 50, 50, false, 1024, 768);
+    QWidget* widget = new QWidget;
+    QVERIFY(controller.addWidget(3, 10, 13, 12, 0, widget, false));
+    QVERIFY(controller.addWidget(5, 5, 6, 6, -2000, new BackgroundWidget, true));
+    QCOMPARE(controller.placementGeometry(0), QRect(61, 153, 204, 30));
+    QCOMPARE(controller.placementGeometry(1), QRect(0, 0, 1024, 768));
+    QCOMPARE(controller.placementGeometry(2), QRect());
+    QCOMPARE(controller.placementGeometry(-1), QRect());
+    // The rectangle does not follow the widget when something moved it.
+    widget->move(500, 500);
+    QCOMPARE(controller.placementGeometry(0), QRect(61, 153, 204, 30));
+}
+
+void TestFormRuntime::readFormFileOnce()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.pmf"));
+    writeFile(good, QByteArray("{\"viewId\": \"payPackItemView\", \"widgets\": []}") + '\0' + "tail");
+    QVariantMap form;
+    QVERIFY(BaseWidgetsController::readFormFile(good, &form));
+    QCOMPARE(form.value(QStringLiteral("viewId")).toString(), QStringLiteral("payPackItemView"));
+
+    const QString broken = dir.filePath(QStringLiteral("broken.pmf"));
+    writeFile(broken, "{");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("reads as an empty form")));
+    QVERIFY(BaseWidgetsController::readFormFile(broken, &form));
+    QVERIFY(form.isEmpty());
+    // Reading alone does not keep the file from being saved over.
+    WidgetsController controller(nullptr, 50, 50, false, 100, 100);
+    QVERIFY(controller.saveToFile(broken));
+
+    form.insert(QStringLiteral("x"), 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Can't read the form file")));
+    QVERIFY(!BaseWidgetsController::readFormFile(dir.filePath(QStringLiteral("missing.pmf")), &form));
+    QVERIFY(form.isEmpty());
+}
+
+void TestFormRuntime::placementsTakeSkinStyle()
+{
+    KioskFixture fixture;
+    auto* label = new TextLabel(&fixture.session, QStringLiteral("lblTitle"));
+    label->setObjectName(QStringLiteral("lblTitle"));
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    // Without a skin the widget keeps its own sheet.
+    label->setStyleSheet(QStringLiteral("QWidget{color: red;}"));
+    QVERIFY(controller.addWidget(0, 0, 10, 10, 0, label, false));
+    QCOMPARE(label->styleSheet(), QStringLiteral("QWidget{color: red;}"));
+
+    WidgetStyle style = KioskFixture::textStyle(QStringLiteral("#123456"), 20);
+    style.setBgColor(QStringLiteral("#abcdef"));
+    QVERIFY(fixture.loadSkin({{QStringLiteral("Labels"), style}}));
+    const QString sheet = fixture.theme->widgetStyleSheet(true, label);
+    QVERIFY(!sheet.isEmpty());
+    WidgetPlacement placement = controller.placements().first();
+    placement.applyStyle();
+    QCOMPARE(label->styleSheet(), sheet);
+
+    // A widget the skin has no style for is left alone.
+    QWidget* plain = new QWidget;
+    plain->setStyleSheet(QStringLiteral("QWidget{color: blue;}"));
+    QVERIFY(controller.addWidget(0, 0, 10, 10, 0, plain, false));
+    QCOMPARE(plain->styleSheet(), QStringLiteral("QWidget{color: blue;}"));
+}
+
+int runFormRuntimeTests(int argc, char** argv)
+{
+    TestFormRuntime test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_formruntime.moc"

@@ -739,14 +739,18 @@ void TestSession::testSound()
 
     SoundController controller;
     controller.playTestSound();
-    QFile played(copy);
+    QCOMPARE(controller.findChildren<QMediaPlayer*>().size(), 1);
+    QMediaPlayer* player = controller.findChildren<QMediaPlayer*>().first();
+    const QUrl media = playerMedia(player);
+    QCOMPARE(media, QUrl(QStringLiteral("qrc:/resources/sound/test.mp3")));
+    QCOMPARE(player->volume(), 100);
+    QFile played(QStringLiteral(":/resources/sound/test.mp3"));
     QVERIFY(played.open(QIODevice::ReadOnly));
     const QByteArray sound = played.readAll();
-    played.close();
     QVERIFY(sound.size() > 100);
     QCOMPARE(sound.left(2), QByteArray("\xff\xf3"));
-    QCOMPARE(controller.findChildren<QMediaPlayer*>().size(), 1);
-    QCOMPARE(playerMedia(controller.findChildren<QMediaPlayer*>().first()), QUrl::fromLocalFile(copy));
+    // Nothing is put into the shared temporary folder.
+    QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 
     // An existing file of that name stays as it is.
     QFile::remove(copy);

@@ -1,0 +1,102 @@
+#include "baseprovideritemwidget.h"
+
+#include "kioskwidgetutils.h"
+#include "textlabel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace {
+
+void fixHeight(QWidget* widget, int height)
+{
+    widget->setMinimumHeight(0);
+    widget->setMaximumHeight(0);
+    widget->setMinimumHeight(height);
+    widget->setMaximumHeight(height);
+}
+
+}  // namespace
+
+BaseProviderItemWidget::BaseProviderItemWidget(SessionManager* session, int tableIndex)
+    : m_session(session)
+    , m_tableIndex(tableIndex)
+{ }
+
+BaseProviderItemWidget::~BaseProviderItemWidget() = default;
+
+void BaseProviderItemWidget::setAutoSizeText(bool on)
+{
+    m_autoSizeText = on;
+    if (m_captionLabel)
+        m_captionLabel->setAutoSizeText(on);
+}
+
+void BaseProviderItemWidget::scaleCaption()
+{
+    if (m_captionLabel)
+        m_captionLabel->scaleText(m_session);
+}
+
+bool BaseProviderItemWidget::isEntryDisabled() const
+{
+    if (m_index.row() < 0 || m_index.column() < 0 || !m_index.model())
+        return false;
+    const QVariant enabled = m_index.data(ProviderItemRoles::EnabledRole);
+    return enabled.isValid() && !enabled.toBool();
+}
+
+void BaseProviderItemWidget::setContent(const QModelIndex& index, const QString& imagePath,
+                                        const QString& caption, bool keepImageProportions)
+{
+    m_index = index;
+    m_imagePath = imagePath;
+    m_caption = caption;
+    m_keepImageProportions = keepImageProportions;
+    if (m_captionLabel) {
+        if (!caption.isEmpty() && m_showText) {
+            m_captionLabel->setLocalizedText(caption);
+            m_captionLabel->show();
+        } else {
+            m_captionLabel->hide();
+        }
+    }
+    if (m_imageLabel) {
+        if (!imagePath.isEmpty()) {
+            m_imageLabel->setPixmap(cachedImage(imagePath));
+            m_imageLabel->show();
+        } else {
+            m_imageLabel->hide();
+        }
+    }
+    if (m_itemBox)
+        m_itemBox->setVisible(!imagePath.isEmpty() || !caption.isEmpty());
+}
+
+void BaseProviderItemWidget::updateContentLayout()
+{
+    if (!m_paddingBox)
+        return;
+    const int h = m_paddingBox->height();
+    const bool captionShown = m_captionLabel && !m_captionLabel->isHidden() && m_showText;
+    const bool imageShown = m_imageLabel && !m_imageLabel->isHidden();
+    int captionHeight = 0;
+    if (m_captionLabel) {
+        captionHeight = captionShown ? (imageShown ? h / 2 : h) : 0;
+        fixHeight(m_captionLabel, captionHeight);
+    }
+    if (!imageShown)
+        return;
+    const int imageHeight = captionShown ? h - captionHeight : h;
+    fixHeight(m_imageLabel, imageHeight);
+    const QPixmap pixmap = loadPixmap(m_imagePath);
+    if (pixmap.isNull())
+        return;
+    // The label has the padding box's width from its layout and the height just fixed.
+    const QPixmap shown = fitPixmap(pixmap, m_imageLabel->width(), imageHeight, m_keepImageProportions);
+    m_imageLabel->setPixmap(shown);
+}
+
+PELMARK_END_NAMESPACE

@@ -1,0 +1,181 @@
+#include "basetextscalewidget.h"
+
+#include "kioskwidgetutils.h"
+#include "sessionmanager.h"
+#include "terminaltheme.h"
+#include "widgetstyle.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+const int kSmallestPointSize = 6;
+
+quint64 appliedSheets = 0;
+
+void applySheet(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() == sheet)
+        return;
+    ++appliedSheets;
+    widget->setStyleSheet(sheet);
+}
+
+// The font a child whose font is childFont gets from a style sheet whose font declaration
+// was written from declared (WidgetStyle::fontText): the shorthand sets style, weight (a
+// number is read on the CSS scale and divided by 8), point size and family, and keeps the
+// rest of the child's font.
+QFont fontUnderSheet(const QFont& childFont, const QFont& declared)
+{
+    QFont font = childFont;
+    font.setStyle(declared.style());
+    if (declared.weight() == QFont::Normal)
+        font.setWeight(QFont::Normal);
+    else
+        font.setWeight(int(std::lround(std::min(declared.weight() / 8.0, 99.0))));
+    if (declared.pointSize() > 0)
+        font.setPointSizeF(declared.pointSize());
+    font.setFamily(declared.family());
+    return font;
+}
+
+bool sameShape(const QFont& a, const QFont& b)
+{
+    return a.pointSize() == b.pointSize() && a.weight() == b.weight() && a.style() == b.style()
+        && a.family() == b.family();
+}
+
+bool textFits(const QFont& font, const QRect& rect, int flags, const QString& text, QWidget* widget)
+{
+    const QRect bounds = QFontMetrics(font, widget).boundingRect(rect, flags, text);
+    return bounds.width() <= rect.width() && bounds.height() <= rect.height();
+}
+
+}  // namespace
+
+PELMARK_BEGIN_NAMESPACE
+
+BaseTextScaleWidget::BaseTextScaleWidget()
+    : m_textBounds()
+    , m_lastRect()
+    , m_lastText(QStringLiteral("nullText"))
+{ }
+
+BaseTextScaleWidget::~BaseTextScaleWidget() = default;
+
+quint64 BaseTextScaleWidget::appliedStyleSheets()
+{
+    return appliedSheets;
+}
+
+void BaseTextScaleWidget::scaleText(SessionManager* session)
+{
+    if (!session)
+        return;
+    TerminalTheme* theme = session->currentTheme();
+    if (!theme)
+        return;
+    QRect rect = textRect();
+    const QString text = shownText();
+    QWidget* widget = dynamic_cast<QWidget*>(this);
+    if (!widget)
+        return;
+    WidgetStyle style = theme->textLabelStyle(widget);
+    const int border = style.borderWidth();
+    rect.setWidth(rect.width() - 2 * border);
+    rect.setHeight(rect.height() - 2 * border);
+    if (!m_autoSizeText)
+        return;
+
+    const bool runMode = session->isFormViewerRun();
+    const QString className = kioskClassName(widget);
+    const QString sheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
+    // A new skin or style gives a new sheet, so the fit is made again.
+    if (rect == m_lastRect && text == m_lastText && sheet == m_lastSheet)
+        return;
+    m_lastRect = rect;
+    m_lastText = text;
+    m_lastSheet = sheet;
+    const int flags = textFlags();
+
+    if (style.font().pointSize() <= 0) {
+        // A skin font sized in pixels is applied as it is and never made smaller.
+        applySheet(widget, sheet);
+        m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+        return;
+    }
+
+    // The child's font under the skin's sheet, then the size the step-down would end at.
+    const QFont skinFont = fontUnderSheet(textFont(), style.font());
+    const int skinSize = skinFont.pointSize();
+    const int size = fittingPointSize(skinFont, textFont(), rect, flags, text, widget);
+    QFont expected = skinFont;
+    QString finalSheet = sheet;
+    if (size != skinSize) {
+        QFont smaller = skinFont;
+        smaller.setPointSizeF(size);
+        style.setFont(smaller);
+        finalSheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
+        expected = fontUnderSheet(textFont(), smaller);
+    }
+    applySheet(widget, finalSheet);
+    if (!sameShape(textFont(), expected)) {
+        // The sheet gave the child another font than foreseen (a font sized in pixels, for
+        // instance): fit step by step on the real fonts.
+        style.setFont(theme->textLabelStyle(widget).font());
+        stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
+        return;
+    }
+    m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+}
+
+int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect,
+                                          int flags, const QString& text, QWidget* widget) const
+{
+    const int skinSize = skinFont.pointSize();
+    if (textFits(skinFont, rect, flags, text, widget) || skinSize <= kSmallestPointSize)
+        return skinSize;
+    // Below the skin's size the sheet is written from the child's font, so each size is
+    // measured with the font that sheet gives.
+    auto fitsAt = [&](int pointSize) {
+        QFont declared = skinFont;
+        declared.setPointSizeF(pointSize);
+        return textFits(fontUnderSheet(childFont, declared), rect, flags, text, widget);
+    };
+    int low = kSmallestPointSize;  // the answer when nothing fits
+    int high = skinSize - 1;
+    if (!fitsAt(low))
+        return low;
+    // fitsAt(low) holds; find the largest fitting size up to high.
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fitsAt(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+void BaseTextScaleWidget::stepDown(QWidget* widget, TerminalTheme* theme, bool runMode,
+                                   const QString& className, WidgetStyle& style, const QString& sheet,
+                                   const QRect& rect, int flags, const QString& text)
+{
+    applySheet(widget, sheet);
+    QFont font = textFont();
+    int pointSize = font.pointSize();
+    m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+    while (m_textBounds.width() > rect.width() || m_textBounds.height() > rect.height()) {
+        if (pointSize <= kSmallestPointSize)
+            break;
+        --pointSize;
+        font.setPointSizeF(pointSize);
+        style.setFont(font);
+        applySheet(widget, theme->buildStyleSheet(runMode, widget->objectName(), className, style));
+        m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+    }
+}
+
+PELMARK_END_NAMESPACE

@@ -1,0 +1,72 @@
+#pragma once
+
+// The skin's text style applied to a kiosk widget, with the font made smaller, one point
+// at a time down to 6 points, until the text fits the widget. Not a QObject: the concrete
+// widget inherits QWidget first and tells where its text lives.
+
+#include "pelmarknamespace.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+PELMARK_BEGIN_NAMESPACE
+
+class SessionManager;
+class TerminalTheme;
+class WidgetStyle;
+
+class BaseTextScaleWidget
+{
+public:
+    BaseTextScaleWidget();
+    virtual ~BaseTextScaleWidget();
+
+    // Form key "autoSizeText"; the setter does not refit.
+    bool autoSizeText() const { return m_autoSizeText; }
+    void setAutoSizeText(bool on) { m_autoSizeText = on; }
+
+    // Styles the widget from the skin's text label style and, with autoSizeText on, lowers
+    // the font size until the text fits textRect() less the style's border (not below 6
+    // points; a font at 6 points or less, or sized in pixels, keeps its size). The size is
+    // found with font metrics and one style sheet is set. Nothing without a session or a
+    // skin. A fit with the same rectangle, text and style sheet as the last does nothing.
+    virtual void scaleText(SessionManager* session);
+
+    // Where the text is shown: the rectangle it must fit in, the font, metrics, text and
+    // alignment flags of the child that shows it.
+    virtual QRect textRect() const = 0;
+    virtual QFont textFont() const = 0;
+    virtual QFontMetrics textFontMetrics() const = 0;
+    virtual QString shownText() const = 0;
+    virtual int textFlags() const = 0;
+    virtual void notifySizeChanged() = 0;
+
+    // The bounding rectangle of the text as last measured.
+    QRect textBounds() const { return m_textBounds; }
+
+    // Style sheets set by all fits of the process so far (for measurements).
+    static quint64 appliedStyleSheets();
+
+protected:
+    bool m_autoSizeText = true;
+    QRect m_textBounds;
+    QRect m_lastRect;
+    QString m_lastText;
+    QString m_lastSheet;
+
+private:
+    // The size the skin's size steps down to: the largest size from skinSize down to 6
+    // at which the text fits, else 6 (skinSize itself when it is 6 or less).
+    int fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect, int flags,
+                         const QString& text, QWidget* widget) const;
+    // The fit step by step, each size through its own style sheet.
+    void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const QString& className,
+                  WidgetStyle& style, const QString& sheet, const QRect& rect, int flags,
+                  const QString& text);
+};
+
+PELMARK_END_NAMESPACE

@@ -1,0 +1,54 @@
+#pragma once
+
+// A text label whose text is a template with session macros. It shows the template as the
+// session expands it, and expands it again when the session reports a new sum, a change of
+// the pay pack or of the macro values, and every second or minute while the template shows
+// the current date.
+
+#include "clock.h"
+#include "fixnumber.h"
+#include "pelmarknamespace.h"
+#include "textlabel.h"
+
+PELMARK_BEGIN_NAMESPACE
+
+class IniLabel : public TextLabel
+{
+    Q_OBJECT
+public:
+    IniLabel(SessionManager* session, const QString& name, QWidget* parent = nullptr);
+    ~IniLabel() override;
+
+    QString iniText() const { return m_iniText; }
+    // Stores the template (property key "iniText") as the current locale's text and shows it.
+    void setIniText(const QString& text);
+
+    // Carried for the form file only (form keys of the same names).
+    bool hideIfZeroInputSumm() const { return m_hideIfZeroInputSumm; }
+    void setHideIfZeroInputSumm(bool on) { m_hideIfZeroInputSumm = on; }
+    bool hideIfZeroPayboxCount() const { return m_hideIfZeroPayboxCount; }
+    void setHideIfZeroPayboxCount(bool on) { m_hideIfZeroPayboxCount = on; }
+    bool hideIfNullMinSumm() const { return m_hideIfNullMinSumm; }
+    void setHideIfNullMinSumm(bool on) { m_hideIfNullMinSumm = on; }
+
+    // The timer that repeats the expansion while the template shows the current date.
+    const SeamTimer& refreshTimer() const { return m_refreshTimer; }
+
+public slots:
+    void refreshText() override;
+    void currentInputSummChanged(const FixNumber& summ);
+    void payPackChanged(int count);
+    void refreshTime();
+    void macrosChangeHandler();
+
+private:
+    void updateRefreshTimer();
+
+    QString m_iniText;
+    bool m_hideIfZeroInputSumm = false;
+    bool m_hideIfZeroPayboxCount = false;
+    bool m_hideIfNullMinSumm = false;
+    SeamTimer m_refreshTimer;
+};
+
+PELMARK_END_NAMESPACE

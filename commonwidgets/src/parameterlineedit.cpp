@@ -1,0 +1,87 @@
+#include "parameterlineedit.h"
+
+#include "kioskwidgetutils.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+PELMARK_BEGIN_NAMESPACE
+
+ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& name, QWidget* parent)
+    : QWidget(parent)
+    , BaseLineEdit(session)
+{
+    initKioskForm(this, "ParameterLineEdit", 400, 300);
+    setStyleSheet(QString());
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
+    outer->setSpacing(3);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QHBoxLayout();
+    inner->setObjectName(QStringLiteral("horizontalLayout"));
+    inner->setSpacing(0);
+    outer->addLayout(inner);
+    m_mirror = new QLabel(this);
+    m_mirror->setObjectName(QStringLiteral("label"));
+    m_mirror->setText(QCoreApplication::translate("ParameterLineEdit", "TextLabel"));
+    // The mirror shows what the customer typed or chose: never rich text.
+    m_mirror->setTextFormat(Qt::PlainText);
+    inner->addWidget(m_mirror);
+    m_lineEdit = new QLineEdit(this);
+    m_lineEdit->setObjectName(QStringLiteral("leParameterEdit"));
+    m_lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_lineEdit->setCursor(Qt::BlankCursor);
+    m_lineEdit->setAlignment(Qt::AlignCenter);
+    inner->addWidget(m_lineEdit);
+    m_selectFrame = new QFrame(this);
+    m_selectFrame->setObjectName(QStringLiteral("selectFrame"));
+    m_selectFrame->setMinimumSize(0, 3);
+    m_selectFrame->setFrameShape(QFrame::StyledPanel);
+    m_selectFrame->setFrameShadow(QFrame::Raised);
+    outer->addWidget(m_selectFrame);
+
+    m_lineEdit->setObjectName(name + QStringLiteral("LineEdit"));
+    m_selectFrame->setObjectName(name + QStringLiteral("SelectFrame"));
+    m_lineEdit->setAlignment(Qt::AlignCenter);
+    m_selectFrame->hide();
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &ParameterLineEdit::lineEditTextChanged);
+    m_mirror->hide();
+    m_lineEdit->setReadOnly(true);
+    // Making the line edit read-only gives it the arrow pointer; the field hides the pointer.
+    m_lineEdit->setCursor(Qt::BlankCursor);
+    // Qt gives the focus on a press before any filter sees it: the field takes the focus
+    // only from the screen logic (and the tab key), never from a click.
+    m_lineEdit->setFocusPolicy(Qt::TabFocus);
+    m_lineEdit->installEventFilter(this);
+}
+
+ParameterLineEdit::~ParameterLineEdit() = default;
+
+QWidget* ParameterLineEdit::selectFrame() const
+{
+    return m_selectFrame;
+}
+
+bool ParameterLineEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    return isBlockedMouseEvent(watched, event);
+}
+
+void ParameterLineEdit::lineEditTextChanged(const QString& text)
+{
+    scaleOnTextChange();
+    m_mirror->setStyleSheet(QString());
+    m_mirror->setText(text);
+}
+
+void ParameterLineEdit::resizeEvent(QResizeEvent* event)
+{
+    Q_UNUSED(event)
+    scaleOnResize();
+}
+
+PELMARK_END_NAMESPACE

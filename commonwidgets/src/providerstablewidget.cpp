@@ -1,0 +1,121 @@
+#include "providerstablewidget.h"
+
+#include "kioskwidgetutils.h"
+#include "namenumbers.h"
+#include "provideritemwidget.h"
+#include "sessionmanager.h"
+
+#include <QLabel>
+
+PELMARK_BEGIN_NAMESPACE
+
+ProvidersTableWidget::ProvidersTableWidget(SessionManager* session, const QString& objectName,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+{
+    initKioskForm(this, "ProvidersTableWidget", 593, 482);
+    setObjectName(objectName);
+    m_tableIndex = trailingNumber(objectName);
+    updateNumberLabel();
+    resetTable(m_rowCount, m_colCount);
+}
+
+ProvidersTableWidget::~ProvidersTableWidget() = default;
+
+void ProvidersTableWidget::setRowCount(int rows)
+{
+    m_rowCount = qBound(MinCellCount, rows, MaxCellCount);
+}
+
+void ProvidersTableWidget::setColCount(int columns)
+{
+    m_colCount = qBound(MinCellCount, columns, MaxCellCount);
+}
+
+void ProvidersTableWidget::setAutoSizeText(bool on)
+{
+    if (on == m_autoSizeText)
+        return;
+    m_autoSizeText = on;
+    for (ProviderItemWidget* item : qAsConst(m_items))
+        item->setAutoSizeText(on);
+}
+
+void ProvidersTableWidget::resetTable(int rows, int columns)
+{
+    Q_UNUSED(rows)
+    Q_UNUSED(columns)
+    clearItems();
+}
+
+void ProvidersTableWidget::clearItems()
+{
+    for (ProviderItemWidget* item : qAsConst(m_items))
+        item->deleteLater();
+    m_items.clear();
+}
+
+ProviderItemWidget* ProvidersTableWidget::setItem(int row, int column, const QModelIndex& index,
+                                                  const QString& imagePath, const QString& caption)
+{
+    auto* item = new ProviderItemWidget(m_showText, m_session, this, m_tableIndex, this);
+    item->setAutoSizeText(m_autoSizeText);
+    const QPair<int, int> cell(column, row);
+    if (ProviderItemWidget* old = m_items.take(cell))
+        delete old;
+    m_items.insert(cell, item);
+    item->setContent(index, imagePath, caption, m_keepImageProportions);
+    item->show();
+    return item;
+}
+
+void ProvidersTableWidget::updateItemsGeometry()
+{
+    const int cellWidth = width() / m_colCount;
+    const int cellHeight = height() / m_rowCount;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        it.value()->setGeometry(it.key().first * cellWidth, it.key().second * cellHeight, cellWidth,
+                                cellHeight);
+}
+
+void ProvidersTableWidget::scaleItemsText()
+{
+    for (ProviderItemWidget* item : qAsConst(m_items))
+        item->scaleCaption();
+}
+
+void ProvidersTableWidget::updateNumberLabel()
+{
+    if (m_session && m_session->isFormViewerRun())
+        return;
+    m_tableIndex = trailingNumber(objectName());
+    if (m_numberLabel)
+        m_numberLabel->deleteLater();
+    m_numberLabel = new QLabel(this);
+    m_numberLabel->setText(QString::number(m_tableIndex));
+    QFont font = m_numberLabel->font();
+    font.setPointSize(14);
+    m_numberLabel->setFont(font);
+    m_numberLabel->setStyleSheet(QStringLiteral("QLabel{color : red;}"));
+    m_numberLabel->setGeometry(10, 10, 50, 50);
+    m_numberLabel->show();
+}
+
+ProviderItemWidget* ProvidersTableWidget::itemAt(int row, int column) const
+{
+    return m_items.value(QPair<int, int>(column, row), nullptr);
+}
+
+QList<ProviderItemWidget*> ProvidersTableWidget::items() const
+{
+    return m_items.values();
+}
+
+void ProvidersTableWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateItemsGeometry();
+}
+
+PELMARK_END_NAMESPACE

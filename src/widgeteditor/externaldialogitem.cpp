@@ -1,0 +1,55 @@
+#include "externaldialogitem.h"
+
+#include "ui_externaldialogitem.h"
+#include "widgeteditorresources.h"
+
+#include <QPixmap>
+
+ExternalDialogItem::ExternalDialogItem(const QString& key, QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ExternalDialogItem)
+    , m_key(key)
+{
+    initWidgetEditorResources();
+    ui->setupUi(this);
+    ui->lbImage->hide();
+}
+
+ExternalDialogItem::~ExternalDialogItem()
+{
+    delete ui;
+}
+
+void ExternalDialogItem::setText(const QString& text)
+{
+    ui->lineEdit->setText(text);
+}
+
+QString ExternalDialogItem::text() const
+{
+    return ui->lineEdit->text();
+}
+
+void ExternalDialogItem::setImageMode()
+{
+    ui->lineEdit->hide();
+    ui->lbImage->show();
+}
+
+void ExternalDialogItem::setImage(const QString& fileName)
+{
+    QPixmap pixmap(fileName);
+    if (!pixmap.isNull())
+        pixmap = pixmap.scaledToHeight(PreviewHeight, Qt::FastTransformation);
+    ui->lbImage->setPixmap(pixmap);
+}
+
+void ExternalDialogItem::on_toolButton_clicked()
+{
+    emit needDialog(m_key);
+}
+
+void ExternalDialogItem::on_tbReset_clicked()
+{
+    emit needReset(m_key);
+}

@@ -1,0 +1,449 @@
+#include "digitalkeyboardbutton.h"
+#include "groupbox.h"
+#include "informationtabbutton.h"
+#include "inilabel.h"
+#include "kioskfixture.h"
+#include "linkbutton.h"
+#include "pushbutton.h"
+#include "summline.h"
+#include "testfiles.h"
+#include "textlabel.h"
+#include "widgetfactory.h"
+#include "widgetscontroller.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QtTest>
+
+PELMARK_USE_NAMESPACE
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+namespace {
+
+QVariantMap parse(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).toVariant().toMap();
+}
+
+QByteArray formText(const QList<QVariantMap>& records)
+{
+    QVariantList widgets;
+    for (const QVariantMap& record : records)
+        widgets.append(record);
+    const QVariantMap form{{QStringLiteral("gridCols"), 50},
+                           {QStringLiteral("gridRows"), 40},
+                           {QStringLiteral("viewId"), QStringLiteral("testView")},
+                           {QStringLiteral("subclassId"), QStringLiteral("variant")},
+                           {QStringLiteral("properties"),
+                            QVariantMap{{QStringLiteral("keyLanguages"), QStringLiteral("ru,en")}}},
+                           {QStringLiteral("widgets"), widgets}};
+    return QJsonDocument::fromVariant(form).toJson();
+}
+
+QVariantMap record(const QVariantMap& wgt, double z = 3)
+{
+    return QVariantMap{{QStringLiteral("position"),
+                        QVariantMap{{QStringLiteral("x"), 1},
+                                    {QStringLiteral("y"), 2},
+                                    {QStringLiteral("x1"), 11},
+                                    {QStringLiteral("y1"), 12},
+                                    {QStringLiteral("z"), z}}},
+                       {QStringLiteral("required"), true},
+                       {QStringLiteral("wgt"), wgt}};
+}
+
+// The form's widgets as loaded, without the background.
+QList<QWidget*> loadedWidgets(const WidgetsController& controller)
+{
+    QList<QWidget*> widgets;
+    for (const WidgetPlacement& placement : controller.placements()) {
+        if (!qobject_cast<BackgroundWidget*>(placement.widget))
+            widgets.append(placement.widget);
+    }
+    return widgets;
+}
+
+QVariantMap firstWgt(const QVariantMap& form)
+{
+    return form.value(QStringLiteral("widgets"))
+        .toList()
+        .value(0)
+        .toMap()
+        .value(QStringLiteral("wgt"))
+        .toMap();
+}
+
+const QVariantMap kTexts{{QStringLiteral("ru_RU"), QStringLiteral("Оплата")},
+                         {QStringLiteral("en_US"), QStringLiteral("Payment")}};
+
+}  // namespace
+
+class TestFormFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKeyRoundTrips_data();
+    void everyKeyRoundTrips();
+    void classNamesMatchExactly_data();
+    void classNamesMatchExactly();
+    void recordsStartEmpty();
+    void summLineWidths_data();
+    void summLineWidths();
+    void labelsWrapAndCentre();
+    void textScalingDefaults();
+    void writtenDefaults();
+    void bigIdsKeepTheirValue();
+    void wholeZValues();
+    void groupBoxInnerName();
+    void keyCaptionIsItsSendText();
+    void fileNamesMustBePlain_data();
+    void fileNamesMustBePlain();
+};
+
+void TestFormFiles::everyKeyRoundTrips_data()
+{
+    QTest::addColumn<QVariantMap>("wgt");
+    auto wgt = [](const char* className, const char* objectName, QVariantMap keys) {
+        keys.insert(QStringLiteral("className"), QString::fromLatin1(className));
+        keys.insert(QStringLiteral("objectName"), QString::fromLatin1(objectName));
+        return keys;
+    };
+    QTest::newRow("TextLabel") << wgt("TextLabel", "lblTitle",
+                                      {{QStringLiteral("localeText"), kTexts},
+                                       {QStringLiteral("alignment"), 33},
+                                       {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("IniLabel") << wgt("IniLabel", "iniTotal",
+                                     {{QStringLiteral("localeText"), kTexts},
+                                      {QStringLiteral("alignment"), 130},
+                                      {QStringLiteral("hideIfZeroInputSumm"), true},
+                                      {QStringLiteral("hideIfZeroPayboxCount"), true},
+                                      {QStringLiteral("hideIfNullMinSumm"), true},
+                                      {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("SummLine") << wgt("SummLine", "slTotal",
+                                     {{QStringLiteral("localeText"), kTexts},
+                                      {QStringLiteral("captionWidth"), 55},
+                                      {QStringLiteral("valueWidth"), 45},
+                                      {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("PushButton") << wgt("PushButton", "btnNext",
+                                       {{QStringLiteral("localeText"), kTexts},
+                                        {QStringLiteral("showText"), false},
+                                        {QStringLiteral("autoClick"), 7},
+                                        {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("LinkButton") << wgt("LinkButton", "btnLink",
+                                       {{QStringLiteral("localeText"), kTexts},
+                                        {QStringLiteral("showText"), false},
+                                        {QStringLiteral("subProfileId"), qlonglong(5000000000)},
+                                        {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("ProviderSearchButton") << wgt("ProviderSearchButton", "btnSearch",
+                                                 {{QStringLiteral("localeText"), kTexts},
+                                                  {QStringLiteral("showText"), false},
+                                                  {QStringLiteral("searchType"), 3},
+                                                  {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("InformationTabButton")
+        << wgt("InformationTabButton", "btnInfo",
+               {{QStringLiteral("localeText"), kTexts},
+                {QStringLiteral("showText"), false},
+                {QStringLiteral("textFileName"), QStringLiteral("rules.html")},
+                {QStringLiteral("headerText"), QStringLiteral("Rules")},
+                {QStringLiteral("htmlContent"), true},
+                {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("LanguageButton") << wgt("LanguageButton", "btnEnglish",
+                                           {{QStringLiteral("locale"), QStringLiteral("en_US")}});
+    QTest::newRow("ToolButton") << wgt("ToolButton", "paymentImageButton", {{QStringLiteral("margins"), 9}});
+    QTest::newRow("GroupBox") << wgt("GroupBox", "grpFrame", {});
+    QTest::newRow("LineEdit") << wgt(
+        "LineEdit", "leAccount",
+        {{QStringLiteral("alignment"), 33}, {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("DigitalKeyboardButton") << wgt("DigitalKeyboardButton", "dkbKey7",
+                                                  {{QStringLiteral("text"), QStringLiteral("OK")},
+                                                   {QStringLiteral("sendText"), QStringLiteral("\r")},
+                                                   {QStringLiteral("keyCode"), int(Qt::Key_Return)},
+                                                   {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("FullKeyboardButton")
+        << wgt("FullKeyboardButton", "fkbKeyA",
+               {{QStringLiteral("keyCode"), -1001},
+                {QStringLiteral("keyLanguageMap"),
+                 QVariantMap{{QStringLiteral("keyTextenlower"), QStringLiteral("a")},
+                             {QStringLiteral("keyTextruupper"), QStringLiteral("Ф")},
+                             {QStringLiteral("sendKeyTextenlower"), QStringLiteral("a")}}},
+                {QStringLiteral("autoSizeText"), false}});
+    QTest::newRow("CustomDigitalKeyboard")
+        << wgt("CustomDigitalKeyboard", "CustomDigitalKeyboard1", {{QStringLiteral("keyboardIndex"), 2}});
+    QTest::newRow("CustomFullKeyboard")
+        << wgt("CustomFullKeyboard", "CustomFullKeyboard1", {{QStringLiteral("keyboardIndex"), 3}});
+    QTest::newRow("KeyboardDigital") << wgt("KeyboardDigital", "dkbProviderQuickSearch", {});
+    QTest::newRow("KeyboardFull") << wgt("KeyboardFull", "fkbParameters", {});
+    QTest::newRow("ParameterLineEdit")
+        << wgt("ParameterLineEdit", "leParameter",
+               {{QStringLiteral("alignment"), 130},
+                {QStringLiteral("providerParameter"), QStringLiteral("account")},
+                {QStringLiteral("autoSizeText"), false}});
+}
+
+void TestFormFiles::everyKeyRoundTrips()
+{
+    QFETCH(QVariantMap, wgt);
+    KioskFixture fixture;
+    const QString source = fixture.dir.filePath(QStringLiteral("source.pmf"));
+    const QString first = fixture.dir.filePath(QStringLiteral("first.pmf"));
+    const QString second = fixture.dir.filePath(QStringLiteral("second.pmf"));
+    writeFile(source, formText({record(wgt)}));
+
+    WidgetsController reader(&fixture.session, 50, 50, false, 1024, 768);
+    QVERIFY(reader.loadFromFile(source));
+    QCOMPARE(loadedWidgets(reader).size(), 1);
+    QVERIFY(reader.saveToFile(first));
+    // Every key the record holds was applied and is written back with its value.
+    const QVariantMap written = parse(readFile(first));
+    QCOMPARE(firstWgt(written), wgt);
+    const QVariantMap position = written.value(QStringLiteral("widgets"))
+                                     .toList()
+                                     .value(0)
+                                     .toMap()
+                                     .value(QStringLiteral("position"))
+                                     .toMap();
+    QCOMPARE(position.value(QStringLiteral("x1")).toInt(), 11);
+    QCOMPARE(position.value(QStringLiteral("z")).toDouble(), 3.0);
+    QCOMPARE(written.value(QStringLiteral("subclassId")).toString(), QStringLiteral("variant"));
+    QCOMPARE(
+        written.value(QStringLiteral("properties")).toMap().value(QStringLiteral("keyLanguages")).toString(),
+        QStringLiteral("ru,en"));
+
+    WidgetsController again(&fixture.session, 50, 50, false, 640, 480);
+    QVERIFY(again.loadFromFile(first));
+    QVERIFY(again.saveToFile(second));
+    QCOMPARE(readFile(second), readFile(first));
+}
+
+void TestFormFiles::classNamesMatchExactly_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::newRow("lower case") << QStringLiteral("textLabel");
+    QTest::newRow("upper case") << QStringLiteral("TEXTLABEL");
+    QTest::newRow("background") << QStringLiteral("BackgroundWidget");
+    QTest::newRow("plain Qt class") << QStringLiteral("QLabel");
+    QTest::newRow("empty") << QString();
+}
+
+void TestFormFiles::classNamesMatchExactly()
+{
+    QFETCH(QString, className);
+    QVERIFY(!WidgetFactory::isFormClass(className));
+    SessionManager session;
+    WidgetPlacement placement(&session);
+    placement.loadFromMap(&session, record({{QStringLiteral("className"), className}}));
+    QVERIFY(!placement.widget);
+    QCOMPARE(placement.x1, 11);
+}
+
+void TestFormFiles::recordsStartEmpty()
+{
+    KioskFixture fixture;
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    controller.setNoBackground(true);
+    const QVariantMap label = record({{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                                      {QStringLiteral("objectName"), QStringLiteral("a")}});
+    controller.loadFromMap(parse(formText({label, QVariantMap{{QStringLiteral("required"), false}}})));
+    QCOMPARE(controller.loadedPlacements().size(), 2);
+    QVERIFY(controller.loadedPlacements().at(0).widget);
+    QVERIFY(!controller.loadedPlacements().at(1).widget);
+    QVERIFY(controller.loadedPlacements().at(1).isNull());
+    QVERIFY(!controller.loadedPlacements().at(1).required);
+    QCOMPARE(controller.placements().size(), 1);
+}
+
+void TestFormFiles::summLineWidths_data()
+{
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::addColumn<int>("caption");
+    QTest::addColumn<int>("value");
+    QTest::newRow("caption only") << QVariantMap{{QStringLiteral("captionWidth"), 60}} << 60 << 40;
+    QTest::newRow("value decides") << QVariantMap{{QStringLiteral("captionWidth"), 60},
+                                                  {QStringLiteral("valueWidth"), 25}}
+                                   << 75 << 25;
+    QTest::newRow("none") << QVariantMap() << 70 << 30;
+}
+
+void TestFormFiles::summLineWidths()
+{
+    QFETCH(QVariantMap, keys);
+    QFETCH(int, caption);
+    QFETCH(int, value);
+    KioskFixture fixture;
+    keys.insert(QStringLiteral("className"), QStringLiteral("SummLine"));
+    WidgetPlacement placement(&fixture.session);
+    placement.loadFromMap(&fixture.session, record(keys));
+    auto* line = qobject_cast<SummLine*>(placement.widget);
+    QVERIFY(line);
+    QCOMPARE(line->captionWidth(), caption);
+    QCOMPARE(line->valueWidth(), value);
+    delete line;
+}
+
+void TestFormFiles::labelsWrapAndCentre()
+{
+    KioskFixture fixture;
+    for (const QString& className : {QStringLiteral("TextLabel"), QStringLiteral("IniLabel")}) {
+        WidgetPlacement placement(&fixture.session);
+        placement.loadFromMap(&fixture.session, record({{QStringLiteral("className"), className}}));
+        auto* label = qobject_cast<TextLabel*>(placement.widget);
+        QVERIFY(label);
+        QCOMPARE(int(label->label()->alignment()), 132);
+        QVERIFY(label->label()->wordWrap());
+        delete label;
+    }
+}
+
+void TestFormFiles::textScalingDefaults()
+{
+    KioskFixture fixture;
+    WidgetPlacement scaled(&fixture.session);
+    scaled.loadFromMap(&fixture.session,
+                       record({{QStringLiteral("className"), QStringLiteral("PushButton")}}));
+    auto* button = qobject_cast<PushButton*>(scaled.widget);
+    QVERIFY(button);
+    QVERIFY(button->autoSizeText());
+    delete button;
+
+    WidgetPlacement line(&fixture.session);
+    line.loadFromMap(&fixture.session,
+                     record({{QStringLiteral("className"), QStringLiteral("SummLine")},
+                             {QStringLiteral("autoSizeText"), false}}));
+    auto* summLine = qobject_cast<SummLine*>(line.widget);
+    QVERIFY(summLine);
+    QVERIFY(!summLine->autoSizeText());
+    delete summLine;
+}
+
+void TestFormFiles::writtenDefaults()
+{
+    KioskFixture fixture;
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    controller.loadFromMap(
+        parse(formText({record({{QStringLiteral("className"), QStringLiteral("PushButton")},
+                                {QStringLiteral("objectName"), QStringLiteral("b")}}),
+                        record({{QStringLiteral("className"), QStringLiteral("GroupBox")},
+                                {QStringLiteral("objectName"), QStringLiteral("g")}}),
+                        record({{QStringLiteral("className"), QStringLiteral("ToolButton")}}),
+                        record({{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                                {QStringLiteral("alignment"), 33}})})));
+    const QVariantList records = controller.saveToMap().value(QStringLiteral("widgets")).toList();
+    QCOMPARE(records.size(), 4);
+    const QVariantMap button = records.at(0).toMap().value(QStringLiteral("wgt")).toMap();
+    QCOMPARE(button.value(QStringLiteral("localeText")).toMap(), QVariantMap());
+    QVERIFY(button.value(QStringLiteral("localeText")).isValid());
+    QCOMPARE(button.value(QStringLiteral("showText")).toBool(), true);
+    QCOMPARE(button.value(QStringLiteral("autoClick")).toInt(), 0);
+    QCOMPARE(button.value(QStringLiteral("autoSizeText")).toBool(), true);
+    // A class without keys writes its name only.
+    const QVariantMap group = records.at(1).toMap().value(QStringLiteral("wgt")).toMap();
+    QCOMPARE(group.keys(), (QStringList{QStringLiteral("className"), QStringLiteral("objectName")}));
+    QCOMPARE(
+        records.at(2).toMap().value(QStringLiteral("wgt")).toMap().value(QStringLiteral("margins")).toInt(),
+        5);
+    QCOMPARE(
+        records.at(3).toMap().value(QStringLiteral("wgt")).toMap().value(QStringLiteral("alignment")).toInt(),
+        33);
+    QCOMPARE(records.at(0).toMap().keys(),
+             (QStringList{QStringLiteral("position"), QStringLiteral("required"), QStringLiteral("wgt")}));
+}
+
+void TestFormFiles::bigIdsKeepTheirValue()
+{
+    KioskFixture fixture;
+    WidgetPlacement placement(&fixture.session);
+    placement.loadFromMap(&fixture.session,
+                          record({{QStringLiteral("className"), QStringLiteral("LinkButton")},
+                                  {QStringLiteral("subProfileId"), 5000000000.0}}));
+    auto* link = qobject_cast<LinkButton*>(placement.widget);
+    QVERIFY(link);
+    QCOMPARE(link->subProfileId(), qint64(5000000000));
+    QCOMPARE(WidgetFactory::write(link).value(QStringLiteral("subProfileId")).toLongLong(),
+             qint64(5000000000));
+    delete link;
+}
+
+void TestFormFiles::wholeZValues()
+{
+    KioskFixture fixture;
+    const QString path = fixture.dir.filePath(QStringLiteral("z.pmf"));
+    writeFile(path, formText({record({{QStringLiteral("className"), QStringLiteral("TextLabel")}}, 2.6)}));
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    QVERIFY(controller.loadFromFile(path));
+    QWidget* label = loadedWidgets(controller).first();
+    QCOMPARE(label->graphicsProxyWidget()->zValue(), 3.0);
+    QVERIFY(controller.save());
+    QVERIFY(readFile(path).contains("\"z\": 3\n"));
+}
+
+void TestFormFiles::groupBoxInnerName()
+{
+    SessionManager session;
+    WidgetPlacement placement(&session);
+    placement.loadFromMap(&session,
+                          record({{QStringLiteral("className"), QStringLiteral("GroupBox")},
+                                  {QStringLiteral("objectName"), QStringLiteral("frame1")}}));
+    auto* box = qobject_cast<GroupBox*>(placement.widget);
+    QVERIFY(box);
+    QCOMPARE(box->objectName(), QStringLiteral("frame1"));
+    QCOMPARE(box->innerBox()->objectName(), QStringLiteral("frame1Inner"));
+    delete box;
+}
+
+void TestFormFiles::fileNamesMustBePlain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("plain") << QStringLiteral("rules.html") << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("dots inside") << QStringLiteral("a..b.html") << true;
+    QTest::newRow("parent folder") << QStringLiteral("../secret.html") << false;
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("back slash") << QStringLiteral("..\\secret.html") << false;
+    QTest::newRow("dot dot") << QStringLiteral("..") << false;
+    QTest::newRow("drive") << QStringLiteral("C:secret.html") << false;
+}
+
+void TestFormFiles::fileNamesMustBePlain()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, applied);
+    KioskFixture fixture;
+    if (!applied)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("no plain file name; it is left out")));
+    WidgetPlacement placement(&fixture.session);
+    placement.loadFromMap(&fixture.session,
+                          record({{QStringLiteral("className"), QStringLiteral("InformationTabButton")},
+                                  {QStringLiteral("textFileName"), name}}));
+    auto* tab = qobject_cast<InformationTabButton*>(placement.widget);
+    QVERIFY(tab);
+    QCOMPARE(tab->textFileName(), applied ? name : QString());
+    delete tab;
+}
+
+void TestFormFiles::keyCaptionIsItsSendText()
+{
+    SessionManager session;
+    WidgetPlacement placement(&session);
+    placement.loadFromMap(&session,
+                          record({{QStringLiteral("className"), QStringLiteral("DigitalKeyboardButton")},
+                                  {QStringLiteral("text"), QStringLiteral("7")}}));
+    auto* key = qobject_cast<DigitalKeyboardButton*>(placement.widget);
+    QVERIFY(key);
+    QCOMPARE(key->sendText(), QStringLiteral("7"));
+    delete key;
+}
+
+int runFormFileTests(int argc, char** argv)
+{
+    TestFormFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_formfiles.moc"
