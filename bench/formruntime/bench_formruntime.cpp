@@ -43,7 +43,7 @@ constexpr int kTables = 10;
 constexpr int kGrid = 50;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 QTextStream out(stdout);
 
@@ -289,30 +289,49 @@ int main(int argc, char** argv)
     const QString savePath = dir.filePath(QStringLiteral("saved.pmf"));
     const QString barePath = dir.filePath(QStringLiteral("bare.pmf"));
     const QString plainPath = dir.filePath(QStringLiteral("plain.pmf"));
+    // Each round times both sides; every other round the bare side goes first, so that
+    // neither always runs on a warmer heap or a fresher disk cache.
     for (int round = 0; round < kRounds; ++round) {
+        const bool bareFirst = round % 2 == 1;
         QElapsedTimer timer;
-        timer.start();
-        auto controller = std::make_unique<WidgetsController>(&session, kGrid, kGrid, false, kWidth, kHeight);
-        controller->loadFromFile(formPath);
-        loads.push_back(milliseconds(timer));
+        std::unique_ptr<WidgetsController> controller;
+        std::unique_ptr<QGraphicsScene> bare;
+        const auto loadForm = [&]() {
+            timer.start();
+            controller = std::make_unique<WidgetsController>(&session, kGrid, kGrid, false, kWidth, kHeight);
+            controller->loadFromFile(formPath);
+            loads.push_back(milliseconds(timer));
+        };
+        const auto createBareWidgets = [&]() {
+            timer.start();
+            bare = createBare(records, sheets);
+            bares.push_back(milliseconds(timer));
+        };
+        if (bareFirst) {
+            createBareWidgets();
+            loadForm();
+        } else {
+            loadForm();
+            createBareWidgets();
+        }
 
-        timer.start();
-        std::unique_ptr<QGraphicsScene> bare = createBare(records, sheets);
-        bares.push_back(milliseconds(timer));
-
-        timer.start();
-        if (!controller->saveToFile(savePath)) {
-            out << "cannot save the form\n";
+        const auto saveForm = [&]() {
+            timer.start();
+            const bool ok = controller->saveToFile(savePath);
+            saves.push_back(milliseconds(timer));
+            return ok;
+        };
+        const auto writeBare = [&]() {
+            timer.start();
+            const bool ok = writeJson(barePath, saved);
+            writes.push_back(milliseconds(timer));
+            return ok;
+        };
+        const bool savedOk = bareFirst ? (writeBare() && saveForm()) : (saveForm() && writeBare());
+        if (!savedOk) {
+            out << "cannot save the form or write the bare JSON\n";
             return 1;
         }
-        saves.push_back(milliseconds(timer));
-
-        timer.start();
-        if (!writeJson(barePath, saved)) {
-            out << "cannot write the bare JSON\n";
-            return 1;
-        }
-        writes.push_back(milliseconds(timer));
 
         timer.start();
         if (!writeJsonPlain(plainPath, saved)) {

@@ -5,6 +5,7 @@
 #include "terminaltheme.h"
 #include "widgetstyle.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -14,6 +15,8 @@ namespace {
 const int kSmallestPointSize = 6;
 
 quint64 appliedSheets = 0;
+// Set by deferNextFit() until a text-scaling widget is constructed (GUI thread only).
+bool deferNext = false;
 
 void applySheet(QWidget* widget, const QString& sheet)
 {
@@ -61,7 +64,10 @@ BaseTextScaleWidget::BaseTextScaleWidget()
     : m_textBounds()
     , m_lastRect()
     , m_lastText(QStringLiteral("nullText"))
-{ }
+    , m_fitDeferred(deferNext)
+{
+    deferNext = false;
+}
 
 BaseTextScaleWidget::~BaseTextScaleWidget() = default;
 
@@ -70,18 +76,31 @@ quint64 BaseTextScaleWidget::appliedStyleSheets()
     return appliedSheets;
 }
 
+void BaseTextScaleWidget::deferNextFit()
+{
+    deferNext = true;
+}
+
+void BaseTextScaleWidget::cancelDeferredFit()
+{
+    deferNext = false;
+}
+
 void BaseTextScaleWidget::scaleText(SessionManager* session)
 {
-    if (!session)
+    if (!session || m_fitDeferred)
         return;
     TerminalTheme* theme = session->currentTheme();
     if (!theme)
         return;
-    QRect rect = textRect();
-    const QString text = shownText();
     QWidget* widget = dynamic_cast<QWidget*>(this);
     if (!widget)
         return;
+    // The child that shows the text has its place once the widget's layout has run.
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    QRect rect = textRect();
+    const QString text = shownText();
     WidgetStyle style = theme->textLabelStyle(widget);
     const int border = style.borderWidth();
     rect.setWidth(rect.width() - 2 * border);
@@ -104,6 +123,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         // A skin font sized in pixels is applied as it is and never made smaller.
         applySheet(widget, sheet);
         m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+        m_fittedSheet = widget->styleSheet();
         return;
     }
 
@@ -126,9 +146,24 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         // instance): fit step by step on the real fonts.
         style.setFont(theme->textLabelStyle(widget).font());
         stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
+        m_fittedSheet = widget->styleSheet();
         return;
     }
     m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+    m_fittedSheet = widget->styleSheet();
+}
+
+bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const
+{
+    if (!m_autoSizeText || m_fitDeferred || m_fittedSheet.isEmpty() || !session)
+        return false;
+    TerminalTheme* theme = session->currentTheme();
+    auto* widget = const_cast<QWidget*>(dynamic_cast<const QWidget*>(this));
+    if (!theme || !widget || widget->styleSheet() != m_fittedSheet)
+        return false;
+    return theme->buildStyleSheet(session->isFormViewerRun(), widget->objectName(), kioskClassName(widget),
+                                  theme->textLabelStyle(widget))
+        == m_lastSheet;
 }
 
 int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect,
