@@ -141,7 +141,9 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         expected = fontUnderSheet(textFont(), smaller);
     }
     applySheet(widget, finalSheet);
-    if (!sameShape(textFont(), expected)) {
+    // A hidden widget's child may not show the sheet's font before the widget is shown, so
+    // only a shown widget can tell that the sheet gave another font than foreseen.
+    if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
         style.setFont(theme->textLabelStyle(widget).font());
