@@ -52,7 +52,12 @@ bool sameShape(const QFont& a, const QFont& b)
 
 bool textFits(const QFont& font, const QRect& rect, int flags, const QString& text, QWidget* widget)
 {
-    const QRect bounds = QFontMetrics(font, widget).boundingRect(rect, flags, text);
+    const QFontMetrics metrics(font, widget);
+    // Any text takes at least one line: a font whose line is taller than the rectangle
+    // cannot fit, and that needs no layout of the text.
+    if (!text.isEmpty() && metrics.ascent() + metrics.descent() > rect.height())
+        return false;
+    const QRect bounds = metrics.boundingRect(rect, flags, text);
     return bounds.width() <= rect.width() && bounds.height() <= rect.height();
 }
 
