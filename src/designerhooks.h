@@ -7,6 +7,7 @@
 #include "commonhooks.h"
 
 #include <QPointer>
+#include <QString>
 
 class PluginsController;
 
@@ -20,6 +21,9 @@ public:
     // The plug-in loader whose plug-ins paymentPlugins() hands out (not owned; the
     // application root sets it once it has made the loader).
     void setPluginsController(PluginsController* controller);
+    // The dealer's sound folder of the current login (set by the application root).
+    void setSoundFolder(const QString& folder) { m_soundFolder = folder; }
+    QString soundFolder() const override { return m_soundFolder; }
 
     // The stored scene size of the screen editor (user cache settings).
     QSize lastWidgetEditorSceneSize() const override;
@@ -30,4 +34,5 @@ public:
 
 private:
     QPointer<PluginsController> m_pluginsController;
+    QString m_soundFolder;
 };
