@@ -19,6 +19,7 @@
 #include "paypackwidgetcontroller.h"
 #include "providerparametercustomcontroller.h"
 #include "providerparameterdefaultcontroller.h"
+#include "providersviewcontroller.h"
 #include "pushbutton.h"
 #include "soundfileplayer.h"
 #include "textlabel.h"
@@ -34,6 +35,8 @@
 #include <QtTest>
 
 using namespace KioskScreens;
+
+Q_DECLARE_METATYPE(const QMetaObject*)
 
 namespace {
 
@@ -191,6 +194,8 @@ private slots:
     void sumProvider();
 
     // Pay pack screen.
+    void metaObjectOrder_data();
+    void metaObjectOrder();
     void payPackButtons();
     void payPackWithoutTable();
 
@@ -1137,6 +1142,79 @@ void TestKioskScreens::sumProvider()
     controller.setHeaderText(QStringLiteral("Header"));
     QCOMPARE(find<TextLabel>(QStringLiteral("inputSummHeaderLabel1"))->localizedText(),
              QStringLiteral("Header"));
+}
+
+void TestKioskScreens::metaObjectOrder_data()
+{
+    QTest::addColumn<const QMetaObject*>("metaObject");
+    QTest::addColumn<QStringList>("methods");
+    QTest::addColumn<int>("publicCount");
+    QTest::newRow("providers screen") << &ProvidersViewController::staticMetaObject
+                                      << QStringList{"providerSelected(Provider,ProviderFormProfileItem)",
+                                                     "back()",
+                                                     "showPayPack(bool,bool)",
+                                                     "showInfo()",
+                                                     "searchPay()",
+                                                     "loadRoot(bool)",
+                                                     "loadRoot()",
+                                                     "onActivate(QModelIndex)",
+                                                     "pbPrevClicked()",
+                                                     "pbPrevPageClicked()",
+                                                     "pbNextClicked()",
+                                                     "pbInfoClicked()",
+                                                     "pbMainPageClicked()",
+                                                     "pbPayPackClicked()",
+                                                     "pbPaySearchClicked()",
+                                                     "resetControlButtons()",
+                                                     "favoritesBack()",
+                                                     "favoritesNext()",
+                                                     "payPackChanged(int)"}
+                                      << 7;
+    QTest::newRow("pay pack screen") << &PayPackWidgetController::staticMetaObject
+                                     << QStringList{"closed()",
+                                                    "showPaymentWidget()",
+                                                    "showMainPage()",
+                                                    "showMe(bool,bool)",
+                                                    "pbCloseClicked()",
+                                                    "pbPayClicked()",
+                                                    "pbInputCacheClicked()",
+                                                    "pbComisInfoClicked()",
+                                                    "removePay(int)",
+                                                    "processRemovePay()",
+                                                    "useCacheForPay(int)",
+                                                    "processCash()",
+                                                    "processPackSend()",
+                                                    "hideMessageWidget()",
+                                                    "pbPayUpClicked()",
+                                                    "pbPayDownClicked()",
+                                                    "pbAddPayClicked()",
+                                                    "pbRemovePayClicked()",
+                                                    "pbRemoveAllPayClicked()",
+                                                    "showRemoveAllAcceptMessage()",
+                                                    "messageRemoveAllHandler(int)",
+                                                    "pbPayEditClicked()",
+                                                    "pbDetailsClicked()",
+                                                    "pbUseCachClicked()",
+                                                    "cancelEdit()",
+                                                    "payEditFinished(Provider,QVariantMap,bool)",
+                                                    "showNoEditableMessage()",
+                                                    "paySumEditFinishHandler(FixNumber,FixNumber,bool,int)"}
+                                     << 4;
+}
+
+void TestKioskScreens::metaObjectOrder()
+{
+    QFETCH(const QMetaObject*, metaObject);
+    QFETCH(QStringList, methods);
+    QFETCH(int, publicCount);
+    QStringList found;
+    for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i) {
+        const QMetaMethod method = metaObject->method(i);
+        found << QString::fromLatin1(method.methodSignature());
+        const int at = i - metaObject->methodOffset();
+        QCOMPARE(method.access() == QMetaMethod::Public, at < publicCount);
+    }
+    QCOMPARE(found, methods);
 }
 
 void TestKioskScreens::payPackButtons()
