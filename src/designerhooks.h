@@ -21,6 +21,12 @@ public:
     // application root sets it once it has made the loader).
     void setPluginsController(PluginsController* controller);
 
+    // A hidden screen editor of an empty form (the form project builds and saves forms
+    // with it).
+    std::unique_ptr<IScratchScreenEditor> createScratchEditor(SessionManager* session, int columns, int rows,
+                                                              const QSize& sceneSize,
+                                                              const QString& formFileName) override;
+
     // The stored scene size of the screen editor (user cache settings).
     QSize lastWidgetEditorSceneSize() const override;
     QList<IPayByProvider*> paymentPlugins() override;
