@@ -6,6 +6,7 @@
 // same atomic file write. A plain QFile write of the JSON is printed for comparison. The goal
 // figures are the medians of the per-round ratios.
 
+#include "abstractsettingsclass.h"
 #include "filesafety.h"
 #include "formproject.h"
 #include "sessionmanager.h"
@@ -236,9 +237,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of this run, if any are written, stay in a folder of its own.
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("configdirs"))));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
     if (!dir.isValid() || !writeSkin(dir.filePath(QStringLiteral("skin")))) {
         out << "cannot write the skin\n";
         return 1;
