@@ -219,8 +219,11 @@ int main(int argc, char* argv[])
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
+    // Settings go to the temporary folder only, never to the machine's folders.
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesignerBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("system-config"))));
 
     TerminalSampleOptions options;
     options.providers = kProviders;

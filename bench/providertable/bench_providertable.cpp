@@ -4,6 +4,7 @@
 // QFontMetrics and sets one style sheet per item. Prints both times, the ratio and the
 // number of style sheets set.
 
+#include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
 #include "kioskfixture.h"
 #include "provideritemwidget.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -77,6 +79,13 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings go to a temporary folder only, never to the machine's folders.
+    QTemporaryDir settingsRoot;
+    if (!settingsRoot.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsRoot.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settingsRoot.filePath(QStringLiteral("system-config"))));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QApplication app(argc, argv);
 
     KioskFixture fixture;
