@@ -25,6 +25,12 @@ public:
     void setSoundFolder(const QString& folder) { m_soundFolder = folder; }
     QString soundFolder() const override { return m_soundFolder; }
 
+    // A hidden screen editor of an empty form (the form project builds and saves forms
+    // with it).
+    std::unique_ptr<IScratchScreenEditor> createScratchEditor(SessionManager* session, int columns, int rows,
+                                                              const QSize& sceneSize,
+                                                              const QString& formFileName) override;
+
     // The stored scene size of the screen editor (user cache settings).
     QSize lastWidgetEditorSceneSize() const override;
     QList<IPayByProvider*> paymentPlugins() override;
