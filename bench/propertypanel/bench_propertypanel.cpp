@@ -6,6 +6,7 @@
 // items and the same Qt editors as cell widgets (line edits, spin boxes, check boxes, and a
 // label with the same 64-pixel image beside two tool buttons).
 
+#include "abstractsettingsclass.h"
 #include "connectionstatuswidget.h"
 #include "kioskfixture.h"
 #include "kioskwidgetutils.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,6 +125,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of a private place only: nothing reaches the user's or the system's folders.
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", settingsDir.path().toUtf8());
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkPropertyPanelBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QApplication app(argc, argv);
     QTextStream out(stdout);
     initKioskWidgetResources();

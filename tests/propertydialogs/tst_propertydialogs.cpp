@@ -388,6 +388,12 @@ void TestPropertyDialogs::macroText()
     label->setIniText(QStringLiteral("Sum: [x: pay.currentsumm]"));
     label->setHideIfZeroPayboxCount(true);
     PropertyEditor* panel = fixture.open({label});
+    // Cancelled: the text and the flags stay.
+    dialogs->answerCancel();
+    panel->showExternalDialog(QStringLiteral("iniText"));
+    QCOMPARE(label->iniText(), QStringLiteral("Sum: [x: pay.currentsumm]"));
+    QVERIFY(label->hideIfZeroPayboxCount());
+    dialogs->requests.clear();
     dialogs->answerIniText(QStringLiteral("New [y: box.id]"), true, false, true);
     panel->showExternalDialog(QStringLiteral("iniText"));
     const ScriptedValueDialogs::Request asked = dialogs->requests.first();
@@ -428,6 +434,10 @@ void TestPropertyDialogs::showSettings()
     PropertyEditor* panel = fixture.open({popup});
     auto* cell = cellOf<ExternalDialogItem>(panel, QStringLiteral("showSettings"));
     QCOMPARE(cell->text(), QStringLiteral("Customized..."));
+    dialogs->answerCancel();
+    panel->showExternalDialog(QStringLiteral("showSettings"));
+    QVERIFY(popup->showSettings() == current);
+    dialogs->requests.clear();
     PopupShowSettings answer;
     answer.setIfOdd(ifOdd);
     answer.setHideOn(hideOn);
@@ -451,6 +461,11 @@ void TestPropertyDialogs::formProfile()
         = static_cast<PopupWidget*>(fixture.add(QStringLiteral("PopupWidget"), QStringLiteral("popup")));
     PropertyEditor* panel = fixture.open({popup});
     auto* cell = cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"));
+    dialogs->answerCancel();
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QCOMPARE(popup->formProfileRef(), QString());
+    QCOMPARE(cell->text(), QStringLiteral("Not select"));
+    dialogs->requests.clear();
     dialogs->answerProfile(7);
     panel->showExternalDialog(QStringLiteral("formProfile"));
     QCOMPARE(dialogs->requests.first().kind, Kind::FormProfile);
@@ -479,6 +494,10 @@ void TestPropertyDialogs::statusImage()
     PropertyEditor* panel = fixture.open({status});
     auto* cell = cellOf<ExternalDialogItem>(panel, kGreen);
     QCOMPARE(cellImage(cell), expectedImage(kGreen));
+    dialogs->answerCancel();
+    panel->showExternalDialog(kGreen);
+    QCOMPARE(status->greenSignalImage(), QString());
+    dialogs->requests.clear();
     dialogs->answerImage(QStringLiteral("own.png"));
     cell->findChild<QToolButton*>(QStringLiteral("toolButton"))->click();
     QCOMPARE(dialogs->requests.first().kind, Kind::ThemeImage);

@@ -157,6 +157,7 @@ private slots:
     void typeCodes_data();
     void typeCodes();
     void commonRowsOfOneLabel();
+    void emptySelection();
     void mixedSelection();
     void twoLabelsOfOneClass();
     void styleRowText_data();
@@ -327,6 +328,22 @@ void TestPropertyEditor::commonRowsOfOneLabel()
     QCOMPARE(model(panel)->headerData(1, Qt::Horizontal).toString(), QStringLiteral("value"));
     QVERIFY(panel->isSameClass());
     QCOMPARE(panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(), 0);
+}
+
+void TestPropertyEditor::emptySelection()
+{
+    PanelFixture fixture;
+    fixture.kiosk.loadSkin({});
+    WidgetPlacement placement(&fixture.kiosk.session);
+    for (const QList<QWidget*>& widgets : {QList<QWidget*>(), QList<QWidget*>{nullptr}}) {
+        PropertyEditor panel(&fixture.kiosk.session, widgets, placement, -1, &fixture.controller);
+        QCOMPARE(panel.widgetTypeCode(), quint8(0));
+        QVERIFY(!view(&panel)->model());
+        QVERIFY(panel.findChild<AnimationReferenceItemEditor*>(QStringLiteral("animationItemEditor"))
+                    ->isHidden());
+        panel.showExternalDialog(QStringLiteral("wgt-style"));
+        panel.processEdit(0, true, WidgetProperty(QStringLiteral("text")), {});
+    }
 }
 
 void TestPropertyEditor::mixedSelection()
