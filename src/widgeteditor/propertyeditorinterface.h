@@ -1,8 +1,7 @@
 #pragma once
 
-// The panel that the screen editor docks for a selection of widgets: it reports edits
-// that the editor itself must carry out (grid moves, new sample data, restyling) and the
-// start of every accepted edit, on which the editor records its undo step.
+// The panel beside the screen editor that shows and edits the properties of the selected
+// widgets. The screen editor docks one per selection and listens to its four signals.
 
 #include <QString>
 #include <QWidget>
@@ -11,19 +10,16 @@ class PropertyEditorInterface : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PropertyEditorInterface(QWidget* parent = nullptr)
-        : QWidget(parent)
-    { }
-    ~PropertyEditorInterface() override = default;
+    using QWidget::QWidget;
 
 signals:
-    // The form's sample data should be filled in again.
+    // The widgets' layout changed so that tables and lists need new sample data.
     void needTest();
-    // A grid coordinate or size was edited: "formItemX", "formItemY", "formItemW" or
-    // "formItemH" with the entered number.
+    // A grid edit of the selection: the key ("formItemX", "formItemY", "formItemW",
+    // "formItemH") and the new value in cells.
     void editFormInfo(QString changedVal, int val);
-    // The style of the named widget was edited.
-    void styleEdited(QString objName);
-    // An accepted edit is about to change the widgets.
+    // The style of the named widget was changed.
+    void styleEdited(QString wgtName);
+    // A property edit is about to change the widgets.
     void editStarted();
 };
