@@ -8,7 +8,8 @@
 // previous pages, a group opened, paged 50 times and left, a provider's five parameters
 // typed on the digital keyboard page by page to Pay, and 50 keys on the sum input screen.
 // Bare: the same pages from a ProvidersSelectModel driven straight into the same tables,
-// the same keys sent to line edits with the same masks and validators.
+// the same keys sent to line edits with the same masks and validators. Times are the GUI
+// thread's processor time.
 
 #include "abstractsettingsclass.h"
 #include "appfolders.h"
@@ -35,7 +36,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
 #include <QJsonArray>
@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -216,7 +217,26 @@ bool writeForms(const FormProject& project)
                 widget(QStringLiteral("PushButton"), QStringLiteral("inputSummButtonOk"), 30, 36, 40, 40)});
 }
 
-double msSince(const QElapsedTimer& timer)
+// The GUI thread's own processor time: the walk and the bare run do all their work in it,
+// and the other processes of a loaded machine count for neither.
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    void restart() { start(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    }
+    qint64 m_start = now();
+};
+
+double msSince(const CpuTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -334,17 +354,20 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    // Settings stay in the temporary folder: user scope, both configuration places there.
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (folder.path() + QStringLiteral("/xdg")).toUtf8());
     QApplication app(argc, argv);
     // The debug lines of the widgets and controllers would measure the terminal.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type != QtDebugMsg && type != QtInfoMsg)
             fprintf(stderr, "%s\n", qPrintable(message));
     });
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
     qputenv(AppFolders::kOverrideVariable, folder.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkKioskWalkBench"));
     UserCacheSettings().setLastDealer(QStringLiteral("1001"));
     AppSession appSession;
@@ -365,7 +388,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     if (!generate(connector.db))
         return 1;
@@ -415,7 +438,7 @@ int main(int argc, char** argv)
 
     timer.restart();
     for (int i = 0; i < kPages; ++i) {
-        QElapsedTimer page;
+        CpuTimer page;
         page.start();
         click(providersScreen, QStringLiteral("btnProvidersWidgetNext"));
         walk.pageTimes.push_back(msSince(page));
@@ -508,7 +531,7 @@ int main(int argc, char** argv)
     bare.start = msSince(timer);
     timer.restart();
     for (int i = 0; i < kPages; ++i) {
-        QElapsedTimer page;
+        CpuTimer page;
         page.start();
         model.nextPage();
         fillTables(model, tables, cells);
@@ -566,6 +589,7 @@ int main(int argc, char** argv)
     }
     bare.sum = msSince(timer);
 
+    out << "times: processor time of the GUI thread\n";
     out << QString::asprintf("%-26s %10s %10s %7s\n", "stage", "walk ms", "bare ms", "ratio");
     const auto line = [](const char* name, double w, double b) {
         out << QString::asprintf("%-26s %10.1f %10.1f %7.2f\n", name, w, b, b > 0 ? w / b : 0.0);
