@@ -155,6 +155,28 @@ void WidgetEditor::drawActiveWidgetRect1(QWidget* wgt, bool clearPrevious)
     m_activeRectLines.append(scene->addLine(left, bottom, left, top, framePen()));
 }
 
+void WidgetEditor::redrawActiveWidgetRects()
+{
+    // The same lines as clearActiveWidgetRect and drawActiveWidgetRects give, moved in place
+    // while there is one frame per selected widget.
+    if (m_activeRectLines.size() != 4 * m_selectedWidgets.size()) {
+        clearActiveWidgetRect();
+        drawActiveWidgetRects();
+        return;
+    }
+    for (int i = 0; i < m_selectedWidgets.size(); ++i) {
+        QWidget* wgt = m_selectedWidgets.at(i);
+        const qreal left = wgt->x();
+        const qreal top = wgt->y();
+        const qreal right = left + wgt->width();
+        const qreal bottom = top + wgt->height();
+        m_activeRectLines.at(4 * i)->setLine(left, top, right, top);
+        m_activeRectLines.at(4 * i + 1)->setLine(right, top, right, bottom);
+        m_activeRectLines.at(4 * i + 2)->setLine(right, bottom, left, bottom);
+        m_activeRectLines.at(4 * i + 3)->setLine(left, bottom, left, top);
+    }
+}
+
 void WidgetEditor::drawActiveWidgetRects()
 {
     for (QWidget* widget : qAsConst(m_selectedWidgets))
@@ -252,9 +274,11 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     int dx = cell.x() - m_lastCell.x();
     int dy = cell.y() - m_lastCell.y();
 
-    QList<int> indexes;
-    indexes.reserve(widgets.size());
-    {
+    // The placements of the dragged widgets are looked up once per drag.
+    if (m_moveState != 2 || m_dragWidgets != widgets) {
+        m_dragWidgets = widgets;
+        m_dragIndexes.clear();
+        m_dragIndexes.reserve(widgets.size());
         QHash<QWidget*, int> indexOf;
         const QList<WidgetPlacement>& placements = form_()->placements();
         for (int i = placements.size() - 1; i >= 0; --i)
@@ -262,9 +286,10 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
         for (QWidget* widget : widgets) {
             const int index = widget ? indexOf.value(widget, -1) : -1;
             if (index >= 0)
-                indexes.append(index);
+                m_dragIndexes.append(index);
         }
     }
+    const QList<int> indexes = m_dragIndexes;
     if (indexes.isEmpty())
         return;
 
@@ -286,7 +311,7 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     for (int index : qAsConst(indexes)) {
         WidgetPlacement& placement = form_()->placementAt(index);
         for (int line : {placement.x, placement.x1}) {
-            if (line >= 0 && line < lines.size())
+            if (line >= 0 && line < lines.size() && lines.at(line)->pen() != movingLinePen())
                 lines.at(line)->setPen(movingLinePen());
         }
         if (dx == 0 && dy == 0)
@@ -432,9 +457,10 @@ void WidgetEditor::releaseMove(Qt::MouseButton button, Qt::KeyboardModifiers mod
         setWidgetSelected(nullptr, true);
         setWidgetSelected(m_pressedWidget.data(), true);
     }
-    clearActiveWidgetRect();
-    drawActiveWidgetRects();
+    redrawActiveWidgetRects();
     m_moveState = 0;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     showPropertyEditor();
 }
 
@@ -473,7 +499,10 @@ bool WidgetEditor::eventFilter(QObject* watched, QEvent* event)
         QGraphicsProxyWidget* proxy = proxyWidgetAt(p);
         QWidget* hit = proxy ? proxy->widget() : nullptr;
         if (mouse->button() == Qt::LeftButton) {
-            clearActiveWidgetRect();
+            // A press clears the frames; the selection then draws them again. Pressing on a
+            // selected widget would draw the same frames, so they stay.
+            if (m_hoverEdge != NoEdge || !hit || !m_selectedWidgets.contains(hit))
+                clearActiveWidgetRect();
             if (m_hoverEdge == NoEdge) {
                 pressOnScene(hit, p);
             } else if (hit) {
@@ -628,6 +657,8 @@ void WidgetEditor::removeSelectedWidgets()
         m_propertyDock->hide();
     clearActiveWidgetRect();
     m_resizeWidget = nullptr;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     FormProject* project = m_session ? m_session->currentProject() : nullptr;
     const QList<QWidget*> selection = m_selectedWidgets;
     m_selectedWidgets.clear();
@@ -706,6 +737,8 @@ void WidgetEditor::restoreFromMap(const QVariantMap& map)
     m_resizeWidget = nullptr;
     m_resizeEdge = NoEdge;
     m_moveState = 0;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     m_pressedWidget.clear();
     if (!form_())
         return;
