@@ -21,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainterPathStroker>
 #include <QSet>
+#include <QVector>
 
 #include <limits>
 
@@ -66,6 +68,43 @@ QMap<QString, int> soundUids(const QList<WidgetPlacement>& placements)
         }
     }
     return uids;
+}
+
+// A frame line: drawn with the dashed frame pen, but measured as a plain stroke of the
+// pen's width. Qt would stroke every dash to find the bounds of a dashed line, at each
+// change of the line and at each look-up under the cursor.
+class FrameLineItem : public QGraphicsLineItem
+{
+public:
+    FrameLineItem(qreal x1, qreal y1, qreal x2, qreal y2, const QPen& pen)
+        : QGraphicsLineItem(x1, y1, x2, y2)
+    {
+        setPen(pen);
+    }
+
+    QRectF boundingRect() const override
+    {
+        const qreal margin = pen().widthF();
+        return QRectF(line().p1(), line().p2()).normalized().adjusted(-margin, -margin, margin, margin);
+    }
+
+    QPainterPath shape() const override
+    {
+        QPainterPath path(line().p1());
+        path.lineTo(line().p2());
+        QPainterPathStroker stroker;
+        stroker.setWidth(pen().widthF());
+        stroker.setCapStyle(pen().capStyle());
+        stroker.setJoinStyle(pen().joinStyle());
+        return stroker.createStroke(path);
+    }
+};
+
+QGraphicsLineItem* addFrameLine(QGraphicsScene* scene, qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    auto* line = new FrameLineItem(x1, y1, x2, y2, framePen());
+    scene->addItem(line);
+    return line;
 }
 
 }  // namespace
@@ -149,10 +188,10 @@ void WidgetEditor::drawActiveWidgetRect1(QWidget* wgt, bool clearPrevious)
     const qreal right = left + wgt->width();
     const qreal bottom = top + wgt->height();
     QGraphicsScene* scene = form_()->scene();
-    m_activeRectLines.append(scene->addLine(left, top, right, top, framePen()));
-    m_activeRectLines.append(scene->addLine(right, top, right, bottom, framePen()));
-    m_activeRectLines.append(scene->addLine(right, bottom, left, bottom, framePen()));
-    m_activeRectLines.append(scene->addLine(left, bottom, left, top, framePen()));
+    m_activeRectLines.append(addFrameLine(scene, left, top, right, top));
+    m_activeRectLines.append(addFrameLine(scene, right, top, right, bottom));
+    m_activeRectLines.append(addFrameLine(scene, right, bottom, left, bottom));
+    m_activeRectLines.append(addFrameLine(scene, left, bottom, left, top));
 }
 
 void WidgetEditor::redrawActiveWidgetRects()
@@ -307,12 +346,14 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     dx = allowedStep(dx, left, right);
     dy = allowedStep(dy, top, bottom);
 
+    // The column lines at the widgets' sides, each given the pen once.
     const QList<QGraphicsLineItem*> lines = form_()->verticalGridLines();
+    QVector<bool> marked(lines.size(), false);
     for (int index : qAsConst(indexes)) {
         WidgetPlacement& placement = form_()->placementAt(index);
         for (int line : {placement.x, placement.x1}) {
-            if (line >= 0 && line < lines.size() && lines.at(line)->pen() != movingLinePen())
-                lines.at(line)->setPen(movingLinePen());
+            if (line >= 0 && line < lines.size())
+                marked[line] = true;
         }
         if (dx == 0 && dy == 0)
             continue;
@@ -321,6 +362,10 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
         placement.y += dy;
         placement.y1 += dy;
         relayout(index);
+    }
+    for (int line = 0; line < marked.size(); ++line) {
+        if (marked.at(line) && lines.at(line)->pen() != movingLinePen())
+            lines.at(line)->setPen(movingLinePen());
     }
     if (dx != 0 || dy != 0)
         m_lastCell = cell;
