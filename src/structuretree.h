@@ -10,10 +10,13 @@
 // three signals; it never writes the project or the database itself.
 
 #include "formprofilesloader.h"
+#include "providersgroup.h"
 #include "screencellscache.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMap>
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
@@ -133,7 +136,9 @@ private:
     // The form profile subtree.
     void fillProfileCells(ProviderFormProfile profile, QStandardItem* parent, bool root);
     void expandProfileItem(ProviderFormProfileItem item, QStandardItem* parent);
-    ProviderFormProfileItem cellItem(ProvidersSelectModel& model, const QModelIndex& cell);
+    ProviderFormProfileItem cellItem(ProvidersSelectModel& model, const QModelIndex& cell,
+                                     const QHash<qint64, ProviderFormProfileItem>& profileItems);
+    QMap<qint64, ProvidersGroup> groupsByIds(const QList<qint64>& ids);
     QVariantMap cellItemMap(const ProviderFormProfileItem& item);
 
     // Actions.
