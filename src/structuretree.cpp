@@ -494,10 +494,9 @@ void StructureTree::fillProfileCells(ProviderFormProfile profile, QStandardItem*
                     : groupId != 0                     ? tr(" - group")
                                                        : tr(" - custom group");
                 // The selection model resolved the cell's image by the same rules as a
-                // look-up of the item's images, and kept it when the file exists.
-                const QString image = cells.at(i).data(ProvidersSelectModel::ImagePathRole).toString();
-                if (!image.isEmpty())
-                    cell->setIcon(QIcon(image));
+                // look-up of the item's images, and loaded it when the file exists.
+                if (!cells.at(i).data(ProvidersSelectModel::ImagePathRole).toString().isEmpty())
+                    cell->setIcon(cells.at(i).data(Qt::DecorationRole).value<QIcon>());
                 QString fallback;
                 if (groupId != 0) {
                     cell->setData(GroupItem, ItemKindRole);
@@ -594,45 +593,53 @@ qint64 StructureTree::firstMatchingItemId(int itemKind) const
     return -1;
 }
 
-void StructureTree::showActionsFor(const QModelIndex& index)
+QAction* StructureTree::actionFor(const QModelIndex& index)
 {
     FormProject* current = project();
     if (!current || !index.isValid())
-        return;
-    if (hasValue(index, ScreenKindRole) && index.data(ScreenKindRole).toInt() == ProviderInputScreenKind) {
-        ui->actStructureTreeRemoveProviderForm->setVisible(index.data(ProviderIdRole).toLongLong() > 0);
-        return;
-    }
+        return nullptr;
+    if (hasValue(index, ScreenKindRole) && index.data(ScreenKindRole).toInt() == ProviderInputScreenKind)
+        return index.data(ProviderIdRole).toLongLong() > 0 ? ui->actStructureTreeRemoveProviderForm : nullptr;
     if (!hasValue(index, ItemKindRole))
-        return;
+        return nullptr;
     const int kind = index.data(ItemKindRole).toInt();
     const bool hasId = hasValue(index, ItemIdRole);
     const qint64 id = index.data(ItemIdRole).toLongLong();
     if (kind == MainScreenItem) {
-        const bool has = current->hasCustomRootScreen();
-        ui->actStructureTreeAddCustomRootScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomRootScreen->setVisible(has);
-    } else if (kind == GroupItem && hasId) {
-        const bool has = current->hasCustomGroupScreen(id);
-        ui->actStructureTreeAddCustomGroupScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomGroupScreen->setVisible(has);
-    } else if (kind == SubprofileItem && hasId) {
-        const bool has = current->hasCustomSubprofileScreen(m_profiles.getProfile(id).localUid());
-        ui->actStructureTreeAddCustomSubprofileScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomSubprofileTree->setVisible(has);
+        return current->hasCustomRootScreen() ? ui->actStructureTreeRemoveCustomRootScreen
+                                              : ui->actStructureTreeAddCustomRootScreen;
     }
+    if (kind == GroupItem && hasId) {
+        return current->hasCustomGroupScreen(id) ? ui->actStructureTreeRemoveCustomGroupScreen
+                                                 : ui->actStructureTreeAddCustomGroupScreen;
+    }
+    if (kind == SubprofileItem && hasId) {
+        return current->hasCustomSubprofileScreen(m_profiles.getProfile(id).localUid())
+            ? ui->actStructureTreeRemoveCustomSubprofileTree
+            : ui->actStructureTreeAddCustomSubprofileScreen;
+    }
+    return nullptr;
 }
 
-void StructureTree::checkStructureTreeToolButtons()
+void StructureTree::showContextualActions(bool withEditProfile)
 {
+    // Each action is set once, to its final state: hiding and showing an action again
+    // would lay out the tool bar twice.
+    QAction* shown = actionFor(firstSelectedItem());
     for (QAction* action :
          {ui->actStructureTreeAddCustomRootScreen, ui->actStructureTreeRemoveCustomRootScreen,
           ui->actStructureTreeAddCustomGroupScreen, ui->actStructureTreeRemoveCustomGroupScreen,
           ui->actStructureTreeAddCustomSubprofileScreen, ui->actStructureTreeRemoveCustomSubprofileTree,
-          ui->actStructureTreeEditProfile, ui->actStructureTreeRemoveProviderForm})
-        action->setVisible(false);
+          ui->actStructureTreeRemoveProviderForm})
+        action->setVisible(action == shown);
+    if (withEditProfile)
+        ui->actStructureTreeEditProfile->setVisible(false);
+}
+
+void StructureTree::checkStructureTreeToolButtons()
+{
     readProfiles();
-    showActionsFor(firstSelectedItem());
+    showContextualActions(true);
 }
 
 void StructureTree::showContextMenu(QContextMenuEvent* event)
@@ -640,16 +647,10 @@ void StructureTree::showContextMenu(QContextMenuEvent* event)
     FormProject* current = project();
     if (!current)
         return;
-    for (QAction* action :
-         {ui->actStructureTreeAddCustomRootScreen, ui->actStructureTreeRemoveCustomRootScreen,
-          ui->actStructureTreeAddCustomGroupScreen, ui->actStructureTreeRemoveCustomGroupScreen,
-          ui->actStructureTreeAddCustomSubprofileScreen, ui->actStructureTreeRemoveCustomSubprofileTree,
-          ui->actStructureTreeRemoveProviderForm})
-        action->setVisible(false);
     const bool noDeadScreen = current->customDeadScreen().isEmpty();
     ui->actCreateCustomDeadScreen->setVisible(noDeadScreen);
     ui->actRemoveCustomDeadScreen->setVisible(!noDeadScreen);
-    showActionsFor(firstSelectedItem());
+    showContextualActions(false);
     m_contextMenu->exec(event->globalPos());
 }
 

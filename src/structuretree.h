@@ -121,7 +121,9 @@ private:
     // Selection.
     QModelIndex firstSelectedItem() const;
     qint64 firstMatchingItemId(int itemKind) const;
-    void showActionsFor(const QModelIndex& index);
+    // The add or remove action that fits the node, or none.
+    QAction* actionFor(const QModelIndex& index);
+    void showContextualActions(bool withEditProfile);
 
     // Opening forms.
     void openProfileScreen(const QModelIndex& index);

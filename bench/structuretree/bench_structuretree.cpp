@@ -653,9 +653,23 @@ int main(int argc, char** argv)
     auto* view = tree->findChild<QTreeView*>(QStringLiteral("tvProjectStructure"));
     tree->setSessionManager(&session);
 
+    // Extra rebuilds before the measured ones, for a profiler (environment variable).
+    const int warmUp = qEnvironmentVariableIntValue("STRUCTURE_BENCH_WARMUP");
+    for (int run = 0; run < warmUp; ++run)
+        tree->reloadStructureTree(true);
+    // The bare fill runs in turn with the rebuilds, so that both meet the same load of the
+    // machine.
+    QStandardItemModel bareModel;
+    QTreeView bareView;
+    bareView.setModel(&bareModel);
+    bareView.resize(600, 900);
+    bareView.show();
     std::vector<double> rebuilds;
+    std::vector<double> bare;
     QElapsedTimer timer;
     for (int run = 1; run <= kRuns; ++run) {
+        // As in the program, the event loop runs between two rebuilds.
+        QCoreApplication::processEvents();
         g_sql = SqlCounter();
         const int files = ScreenCellsCache::filesRead();
         timer.start();
@@ -665,6 +679,11 @@ int main(int argc, char** argv)
         out << QString::asprintf("rebuild %2d: %8.2f ms, profile reads %d, queries %d, form files %d\n", run,
                                  ms, g_sql.profileReads, g_sql.statements,
                                  ScreenCellsCache::filesRead() - files);
+        QCoreApplication::processEvents();
+        timer.start();
+        if (!bareFill(bareModel, bareView, connector.db, project))
+            return 1;
+        bare.push_back(msSince(timer));
     }
     const auto* model = qobject_cast<QStandardItemModel*>(view->model());
     QModelIndex subprofile;
@@ -708,18 +727,6 @@ int main(int argc, char** argv)
                                  median(selections));
     }
 
-    QStandardItemModel bareModel;
-    QTreeView bareView;
-    bareView.setModel(&bareModel);
-    bareView.resize(600, 900);
-    bareView.show();
-    std::vector<double> bare;
-    for (int run = 1; run <= kRuns; ++run) {
-        timer.start();
-        if (!bareFill(bareModel, bareView, connector.db, project))
-            return 1;
-        bare.push_back(msSince(timer));
-    }
     const double rebuildMedian = median(rebuilds);
     const double bareMedian = median(bare);
     out << QString::asprintf("rebuild median: %8.2f ms (2nd %.2f, 20th %.2f); bare fill median: %8.2f ms\n",
