@@ -600,9 +600,14 @@ int main(int argc, char** argv)
     });
     QTemporaryDir folder;
     QTemporaryDir projectFolder;
-    if (!folder.isValid() || !projectFolder.isValid())
+    QTemporaryDir settingsFolder;
+    if (!folder.isValid() || !projectFolder.isValid() || !settingsFolder.isValid())
         return 1;
     qputenv(AppFolders::kOverrideVariable, folder.path().toUtf8());
+    // The settings of the run stay in a folder of its own.
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", settingsFolder.path().toUtf8());
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkStructureTreeBench"));
     UserCacheSettings().setLastDealer(QStringLiteral("1001"));
     AppSession login;
