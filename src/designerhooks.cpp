@@ -3,6 +3,7 @@
 #include "pluginscontroller.h"
 #include "providersearchmodeladapter.h"
 #include "usercachesettings.h"
+#include "widgeteditor.h"
 
 DesignerHooks* DesignerHooks::instance()
 {
@@ -18,6 +19,14 @@ void DesignerHooks::install()
 void DesignerHooks::setPluginsController(PluginsController* controller)
 {
     m_pluginsController = controller;
+}
+
+std::unique_ptr<IScratchScreenEditor> DesignerHooks::createScratchEditor(SessionManager* session, int columns,
+                                                                         int rows, const QSize& sceneSize,
+                                                                         const QString& formFileName)
+{
+    return std::make_unique<WidgetEditor>(session, nullptr, rows, columns, sceneSize.width(),
+                                          sceneSize.height(), formFileName, nullptr);
 }
 
 QSize DesignerHooks::lastWidgetEditorSceneSize() const
