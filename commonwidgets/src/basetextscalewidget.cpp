@@ -123,6 +123,10 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     m_lastText = text;
     m_lastSheet = sheet;
     const int flags = textFlags();
+    // A sheet reaches the fonts of a widget that is not polished yet only when it is
+    // shown; polished now, its child has the font of each sheet at once and the fit is
+    // measured on it.
+    widget->ensurePolished();
 
     if (style.font().pointSize() <= 0) {
         // A skin font sized in pixels is applied as it is and never made smaller.
@@ -177,7 +181,13 @@ int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& ch
                                           int flags, const QString& text, QWidget* widget) const
 {
     const int skinSize = skinFont.pointSize();
-    if (textFits(skinFont, rect, flags, text, widget) || skinSize <= kSmallestPointSize)
+    if (skinSize <= kSmallestPointSize)
+        return skinSize;
+    // A text of at least one line fits no rectangle without height (a layout passes
+    // through height 0 when it fixes a height): the floor, without measuring.
+    if (rect.height() <= 0 && !text.isEmpty())
+        return kSmallestPointSize;
+    if (textFits(skinFont, rect, flags, text, widget))
         return skinSize;
     // Below the skin's size the sheet is written from the child's font, so each size is
     // measured with the font that sheet gives.

@@ -53,21 +53,26 @@ void ExistsStyleDialogDialog::fill()
         }
         m_model->appendRow(items);
 
+        // The samples keep the named style's sheet: fitting their text would replace it
+        // with the skin's own style of the class, so they are not fitted.
         QWidget* sample = nullptr;
         if (className == QLatin1String("PushButton") || className == QLatin1String("LinkButton")
             || className == QLatin1String("ProviderSearchButton")) {
             auto* button = new PushButton(m_session, name);
+            button->setAutoSizeText(false);
             button->setStyleSheet(theme->styleSheetByName(running, name, QStringLiteral("PushButton")));
             button->setLocalizedText(tr("Test"));
             sample = button;
         } else if (className == QLatin1String("TextLabel")) {
             auto* label = new TextLabel(m_session, name);
+            label->setAutoSizeText(false);
             label->setStyleSheet(theme->styleSheetByName(running, name, QStringLiteral("TextLabel")));
             label->setLocalizedText(tr("Test caption"));
             sample = label;
         } else if (className == QLatin1String("LineEdit")
                    || className == QLatin1String("ParameterLineEdit")) {
             auto* edit = new LineEdit(m_session, name);
+            edit->setAutoSizeText(false);
             edit->setStyleSheet(theme->styleSheetByName(running, name, QStringLiteral("LineEdit")));
             edit->lineEdit()->setText(tr("Test caption"));
             sample = edit;

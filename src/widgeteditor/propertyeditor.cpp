@@ -53,15 +53,21 @@ PropertyEditor::PropertyEditor(SessionManager* sessionManager, const QList<QWidg
 {
     WidgetProperty::registerMetaTypes();
     ui->setupUi(this);
-    for (QWidget* widget : widgets)
-        selectedWidgets << QPointer<QWidget>(widget);
+    // A null entry selects nothing: the panel works on the widgets there are.
+    QList<QWidget*> present;
+    for (QWidget* widget : widgets) {
+        if (widget) {
+            present << widget;
+            selectedWidgets << QPointer<QWidget>(widget);
+        }
+    }
     model = new QStandardItemModel(this);
-    if (!widgets.isEmpty()) {
-        currentWidget = widgets.first();
+    if (!present.isEmpty()) {
+        currentWidget = present.first();
         sameClass = true;
-        if (widgets.size() > 1) {
-            const QString first = kioskClassName(widgets.first());
-            for (QWidget* widget : widgets) {
+        if (present.size() > 1) {
+            const QString first = kioskClassName(present.first());
+            for (QWidget* widget : qAsConst(present)) {
                 if (kioskClassName(widget) != first) {
                     sameClass = false;
                     break;
