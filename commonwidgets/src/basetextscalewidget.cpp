@@ -5,7 +5,6 @@
 #include "terminaltheme.h"
 #include "widgetstyle.h"
 
-#include <QLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -101,9 +100,6 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     QWidget* widget = dynamic_cast<QWidget*>(this);
     if (!widget)
         return;
-    // The child that shows the text has its place once the widget's layout has run.
-    if (QLayout* layout = widget->layout())
-        layout->activate();
     QRect rect = textRect();
     const QString text = shownText();
     WidgetStyle style = theme->textLabelStyle(widget);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QtTest>
 
 PELMARK_USE_NAMESPACE
@@ -486,6 +487,9 @@ void TestFormFiles::loadedTextsFitOnceAtTheirPlace()
         dynamic_cast<BaseTextWidget*>(twin)->setLocaleText(texts);
         twin->setMinimumSize(3, 3);
         twin->setGeometry(widget->geometry());
+        // On a scene the widget is shown, so its layout has placed the text's child.
+        if (widget->isVisible() && twin->layout())
+            twin->layout()->activate();
         dynamic_cast<BaseTextScaleWidget*>(twin)->scaleText(&fixture.session);
         QCOMPARE(fitted, twin->styleSheet());
         delete twin;
