@@ -2,7 +2,9 @@
 
 #include "pluginscontroller.h"
 #include "providersearchmodeladapter.h"
+#include "providersviewcontroller.h"
 #include "usercachesettings.h"
+#include "widgeteditor.h"
 
 DesignerHooks* DesignerHooks::instance()
 {
@@ -13,11 +15,29 @@ DesignerHooks* DesignerHooks::instance()
 void DesignerHooks::install()
 {
     CommonHooks::install(instance());
+    // The screen editor's data-binding preview: a providers screen controller that wires
+    // nothing, bound to the edited form and filled for the sub-profile or group.
+    WidgetEditor::setDataBindingPreviewFactory([](WidgetEditor* editor, WidgetsController* form,
+                                                  qint64 profileId, qint64 groupId) -> QObject* {
+        auto* preview = new ProvidersViewController(form ? form->session() : nullptr, nullptr, false, editor);
+        preview->setupUi(form);
+        preview->showLevel(profileId, groupId);
+        preview->reloadProvidersTable();
+        return preview;
+    });
 }
 
 void DesignerHooks::setPluginsController(PluginsController* controller)
 {
     m_pluginsController = controller;
+}
+
+std::unique_ptr<IScratchScreenEditor> DesignerHooks::createScratchEditor(SessionManager* session, int columns,
+                                                                         int rows, const QSize& sceneSize,
+                                                                         const QString& formFileName)
+{
+    return std::make_unique<WidgetEditor>(session, nullptr, rows, columns, sceneSize.width(),
+                                          sceneSize.height(), formFileName, nullptr);
 }
 
 QSize DesignerHooks::lastWidgetEditorSceneSize() const

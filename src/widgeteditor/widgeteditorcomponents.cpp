@@ -1,0 +1,948 @@
+// The components tree: the widgets placed on the form, the components that can be added
+// (the edited screen's standard ones, the common ones, the barcode handler and the
+// project's popup widgets), and the adding of a component on a double-click.
+
+#include "barcodehandlerwidget.h"
+#include "connectionstatuswidget.h"
+#include "customdigitalkeyboard.h"
+#include "customfullkeyboard.h"
+#include "customimage.h"
+#include "datetimeedit.h"
+#include "digitalkeyboardbutton.h"
+#include "formproject.h"
+#include "fullkeyboardbutton.h"
+#include "gifimage.h"
+#include "groupbox.h"
+#include "informationtabbutton.h"
+#include "inilabel.h"
+#include "keyboarddigital.h"
+#include "keyboardfull.h"
+#include "languagebutton.h"
+#include "lineedit.h"
+#include "linkbutton.h"
+#include "listwidget.h"
+#include "namenumbers.h"
+#include "parameterlineedit.h"
+#include "paypacktablewidget.h"
+#include "pluginviewcontainer.h"
+#include "popupwidget.h"
+#include "providerformparamdialog.h"
+#include "providerquicksearchwidget.h"
+#include "providersearchbutton.h"
+#include "providerstablewidget.h"
+#include "pushbutton.h"
+#include "scrollablelist.h"
+#include "sessionmanager.h"
+#include "soundfileplayer.h"
+#include "summline.h"
+#include "swfwidget.h"
+#include "textbrowser.h"
+#include "textlabel.h"
+#include "toolbutton.h"
+#include "widgeteditor.h"
+#include "widgetnames.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStandardItem>
+
+#include <limits>
+
+namespace {
+
+const QString kGroupBoxIcon = QStringLiteral("://resources/images/border-2-outer-icon.png");
+const QString kGridIcon = QStringLiteral("://resources/components/2x2_grid.png");
+const QString kButtonIcon = QStringLiteral("://resources/images/button-icon.png");
+const QString kPluginIcon = QStringLiteral("://resources/images/Apps-preferences-plugin-icon.png");
+const QString kSearchIcon = QStringLiteral("://resources/images/Search4.png");
+const QString kKeyIcon = QStringLiteral("://resources/images/3-icon.png");
+const QString kKeyboardIcon = QStringLiteral("://resources/images/keyboard-icon.png");
+const QString kListIcon = QStringLiteral("://resources/images/Actions-view-pim-tasks-icon.png");
+const QString kCalendarIcon = QStringLiteral("://resources/images/calendar-icon.png");
+const QString kFieldIcon = QStringLiteral("://resources/images/ui-text-field-icon.png");
+const QString kLabelIcon = QStringLiteral("://resources/images/text-x-tex-icon.png");
+const QString kBrowserIcon = QStringLiteral("://resources/images/Apps-internet-web-browser-icon.png");
+const QString kPictureIcon = QStringLiteral("://resources/images/Pictures-icon.png");
+const QString kSummLineIcon = QStringLiteral("://resources/images/Image-Edition-Tools-Line-width-icon.png");
+const QString kIniLabelIcon = QStringLiteral("://resources/images/File-ini-icon.png");
+const QString kTableIcon = QStringLiteral("://resources/images/Windows-Table-icon.png");
+const QString kTabIcon = QStringLiteral("://resources/images/Actions-tab-detach-icon.png");
+const QString kSwfIcon = QStringLiteral("://resources/images/swf-icon.png");
+const QString kGifIcon = QStringLiteral("://resources/images/gif-icon.png");
+const QString kImageIcon = QStringLiteral("://resources/images/Images-icon.png");
+const QString kFlagIcon = QStringLiteral("://resources/images/Russia-Flag-icon.png");
+const QString kSoundIcon = QStringLiteral("://resources/Sound-on-icon.png");
+const QString kSignalIcon = QStringLiteral(":/swf/resources/img/signal_none_red.png");
+const QString kBarcodeIcon = QStringLiteral("://resources/components/barcode-scanner-icon.png");
+const QString kPopupIcon = QStringLiteral("://resources/images/k-menu-edit-icon.png");
+
+const QString kProvidersTable = QStringLiteral("ProvidersTableWidget");
+const QString kPushButton = QStringLiteral("PushButton");
+const QString kTextLabel = QStringLiteral("TextLabel");
+
+QString tableKindName(int kind, const char* unknown)
+{
+    switch (kind) {
+    case 0:
+        return WidgetEditor::tr("Group or provider");
+    case 1:
+        return WidgetEditor::tr("Provider");
+    case 2:
+        return WidgetEditor::tr("Group");
+    default:
+        return QLatin1String(unknown);
+    }
+}
+
+// The text labels that keep their standard name when added from the tree.
+const QSet<QString>& standardLabelNames()
+{
+    static const QSet<QString> names{QStringLiteral("lblProviderParametersParameter"),
+                                     QStringLiteral("lblProviderParametersProvider"),
+                                     QStringLiteral("providersSearchViewNotFoundLabel"),
+                                     QStringLiteral("providerQuickSearchViewHeaderLabel"),
+                                     QStringLiteral("providerQuickSearchViewNotfoundLabel"),
+                                     QStringLiteral("providersSearchViewBarcodeLabel"),
+                                     QStringLiteral("lbPaymentWidgetHeader"),
+                                     QStringLiteral("lbPaymentStatus"),
+                                     QStringLiteral("lbPaymentPayboxStatus"),
+                                     QStringLiteral("customDeadScreenViewSystemMessageLabel"),
+                                     QStringLiteral("paypackItemProviderNameLabel"),
+                                     QStringLiteral("paypackItemSummLabel"),
+                                     QStringLiteral("paypackItemSummWithoutComissionLabel"),
+                                     QStringLiteral("paypackItemComissionLabel"),
+                                     QStringLiteral("paypackItemAccountLabel"),
+                                     QStringLiteral("payDetailViewHeaderLabel"),
+                                     QStringLiteral("onlineCheckViewHeaderLabel"),
+                                     QStringLiteral("onlineCheckViewResultLabel"),
+                                     QStringLiteral("onlineCheckViewTimeoutLabel"),
+                                     QStringLiteral("informationViewHeaderLabel"),
+                                     QStringLiteral("informationViewPartHeaderLabel"),
+                                     QStringLiteral("comissionInfoViewHeaderLabel"),
+                                     QStringLiteral("paySearchViewLabelHeader"),
+                                     QStringLiteral("paySearchViewLabelDtFrom"),
+                                     QStringLiteral("paySearchViewLabelDtTo"),
+                                     QStringLiteral("paySearchViewLabelSumm"),
+                                     QStringLiteral("paySearchViewLabelCode"),
+                                     QStringLiteral("paySearchViewLabelCheckNumber"),
+                                     QStringLiteral("payPackCountLAbel")};
+    return names;
+}
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    out.reserve(int(list.size()));
+    for (const char* name : list)
+        out.append(QLatin1String(name));
+    return out;
+}
+
+}  // namespace
+
+QWidget* WidgetEditor::newKioskWidget(const QString& className, SessionManager* session, const QString& name)
+{
+    const QByteArray c = className.toLatin1();
+    if (c == "TextLabel")
+        return new TextLabel(session, name);
+    if (c == "IniLabel")
+        return new IniLabel(session, name);
+    if (c == "PushButton")
+        return new PushButton(session, name);
+    if (c == "LinkButton")
+        return new LinkButton(session, name);
+    if (c == "ProviderSearchButton")
+        return new ProviderSearchButton(session, name);
+    if (c == "InformationTabButton")
+        return new InformationTabButton(session, name);
+    if (c == "LanguageButton")
+        return new LanguageButton(session, name);
+    if (c == "LineEdit")
+        return new LineEdit(session, name);
+    if (c == "ParameterLineEdit")
+        return new ParameterLineEdit(session, name);
+    if (c == "DateTimeEdit")
+        return new DateTimeEdit(session, name);
+    if (c == "SummLine")
+        return new SummLine(session, name);
+    if (c == "TextBrowser")
+        return new TextBrowser(session, name);
+    if (c == "ScrollableList")
+        return new ScrollableList(session, name);
+    if (c == "ListWidget")
+        return new ListWidget(session, name);
+    if (c == "PayPackTableWidget")
+        return new PayPackTableWidget(session, name);
+    if (c == "GifImage")
+        return new GifImage(session, name);
+    if (c == "SwfWidget")
+        return new SwfWidget(session, name);
+    if (c == "DigitalKeyboardButton")
+        return new DigitalKeyboardButton(session, name);
+    if (c == "FullKeyboardButton")
+        return new FullKeyboardButton(session, name);
+    if (c == "CustomDigitalKeyboard")
+        return new CustomDigitalKeyboard(session, name);
+    if (c == "CustomFullKeyboard")
+        return new CustomFullKeyboard(session, name);
+    if (c == "ProvidersTableWidget")
+        return new ProvidersTableWidget(session, name);
+    if (c == "ToolButton")
+        return new ToolButton(name);
+    if (c == "CustomImage")
+        return new CustomImage(name);
+    if (c == "GroupBox")
+        return new GroupBox(QStringLiteral("%1%2").arg(name, QStringLiteral("Inner")));
+    if (c == "KeyboardDigital")
+        return new KeyboardDigital(static_cast<QWidget*>(nullptr));
+    if (c == "KeyboardFull")
+        return new KeyboardFull(static_cast<QWidget*>(nullptr));
+    if (c == "BarcodeHandlerWidget")
+        return new BarcodeHandlerWidget(session);
+    if (c == "SoundFilePlayer")
+        return new SoundFilePlayer(session);
+    if (c == "PluginViewContainer")
+        return new PluginViewContainer(session);
+    if (c == "ProviderQuickSearchWidget")
+        return new ProviderQuickSearchWidget(session);
+    if (c == "PopupWidget")
+        return new PopupWidget(session);
+    if (c == "ConnectionStatusWidget")
+        return new ConnectionStatusWidget();
+    return nullptr;
+}
+
+QString WidgetEditor::screenComponentText(QWidget* widget, const WidgetNames& registry) const
+{
+    const QString name = widget->objectName();
+    QString text;
+    if (auto* table = qobject_cast<ProvidersTableWidget*>(widget)) {
+        text = tableKindName(table->kind(), "unknown");
+        const int number = trailingNumber(name);
+        if (number >= 1)
+            text += QStringLiteral(" %1").arg(number);
+    } else {
+        text = registry.description(name);
+    }
+    const QString className = BaseWidgetsController::formClassName(widget);
+    if (className == QLatin1String("ParameterLineEdit")) {
+        const QString parameter = static_cast<ParameterLineEdit*>(widget)->providerParameter();
+        if (!parameter.isEmpty())
+            text = registry.description(name) + QStringLiteral(" - ") + parameter;
+    } else if (className == QLatin1String("DigitalKeyboardButton")) {
+        text = registry.description(name) + QStringLiteral(" - ")
+            + static_cast<DigitalKeyboardButton*>(widget)->text();
+    } else if (className == QLatin1String("FullKeyboardButton")) {
+        text = registry.description(name)
+            + QStringLiteral(" - (%1)").arg(static_cast<FullKeyboardButton*>(widget)->joinedKeyTexts());
+    }
+    return text;
+}
+
+QString WidgetEditor::screenComponentIcon(QWidget* widget)
+{
+    const QString name = widget->objectName();
+    if (name.startsWith(QLatin1String("providerWidget")))
+        return kGridIcon;
+    if (name.startsWith(QLatin1String("favoritesProviderWidget")))
+        return QStringLiteral("://resources/components/hex_grid.png");
+    if (qobject_cast<ConnectionStatusWidget*>(widget))
+        return kSignalIcon;
+    if (qobject_cast<BarcodeHandlerWidget*>(widget))
+        return kBarcodeIcon;
+    static const QHash<QString, QString> byClass{
+        {kProvidersTable, kGridIcon},
+        {QStringLiteral("CustomImage"), kImageIcon},
+        {kTextLabel, kLabelIcon},
+        {QStringLiteral("IniLabel"), kIniLabelIcon},
+        {QStringLiteral("ListWidget"), kListIcon},
+        {QStringLiteral("KeyboardDigital"), kKeyIcon},
+        {QStringLiteral("KeyboardFull"), kKeyboardIcon},
+        {QStringLiteral("GroupBox"), kGroupBoxIcon},
+        {QStringLiteral("ParameterLineEdit"), kFieldIcon},
+        {QStringLiteral("LineEdit"), kFieldIcon},
+        {QStringLiteral("ToolButton"), kPictureIcon},
+        {QStringLiteral("TextBrowser"), kBrowserIcon},
+        {QStringLiteral("PayPackTableWidget"), kTableIcon},
+        {QStringLiteral("LanguageButton"), kFlagIcon},
+        {QStringLiteral("SummLine"), kSummLineIcon},
+        {QStringLiteral("PluginViewContainer"), kPluginIcon},
+        {QStringLiteral("ProviderQuickSearchWidget"), kSearchIcon},
+        {QStringLiteral("DigitalKeyboardButton"), kKeyIcon},
+        {QStringLiteral("FullKeyboardButton"), kKeyIcon},
+        {QStringLiteral("BackgroundWidget"),
+         QStringLiteral("://resources/images/Actions-games-config-background-icon.png")},
+        {QStringLiteral("GifImage"), kGifIcon},
+        {QStringLiteral("SwfWidget"), kSwfIcon},
+        {QStringLiteral("InformationTabButton"), kTabIcon},
+        {QStringLiteral("SoundFilePlayer"), kSoundIcon},
+        {QStringLiteral("DateTimeEdit"), kCalendarIcon},
+        {kPushButton, kButtonIcon},
+        {QStringLiteral("ProviderSearchButton"), kButtonIcon}};
+    return byClass.value(BaseWidgetsController::formClassName(widget));
+}
+
+QStandardItem* WidgetEditor::addComponentItem(int& row, QStandardItem* parent, const QString& icon,
+                                              const QString& objectName, const QString& className, int kind)
+{
+    auto* item = new QStandardItem;
+    if (className == kProvidersTable)
+        item->setText(tableKindName(kind, "Unknown"));
+    else if (m_registry)
+        item->setText(m_registry->description(objectName));
+    else
+        item->setText(WidgetNames().description(objectName));
+    item->setIcon(QIcon(icon));
+    item->setData(int(AvailableComponent), EntryTypeRole);
+    item->setData(objectName, EntryObjectRole);
+    item->setData(className, EntryClassRole);
+    item->setData(kind, EntryKindRole);
+    parent->setChild(row, 0, item);
+    ++row;
+    return item;
+}
+
+void WidgetEditor::addComponentItems(int& row, QStandardItem* parent, const QString& icon,
+                                     const QStringList& baseNames, const QString& className)
+{
+    const QString subclassId = form_()->subclassId();
+    for (const QString& base : baseNames) {
+        const QString name = base + subclassId;
+        if (!form_()->hasWidget(name))
+            addComponentItem(row, parent, icon, name, className, 0);
+    }
+}
+
+void WidgetEditor::addIfAbsent(int& row, QStandardItem* parent, const QString& icon, const QStringList& names,
+                               const QString& className)
+{
+    for (const QString& name : names) {
+        if (!form_()->hasWidget(name))
+            addComponentItem(row, parent, icon, name, className, 0);
+    }
+}
+
+void WidgetEditor::addProjectScreens(int& row, QStandardItem* parent, const QString& icon,
+                                     const QString& className, const QMap<int, QString>& screens,
+                                     const QString& prefix)
+{
+    for (auto it = screens.constBegin(); it != screens.constEnd(); ++it) {
+        QStandardItem* item = addComponentItem(row, parent, icon, prefix + it.value(), className, 0);
+        item->setData(it.key(), EntryScreenIndexRole);
+    }
+}
+
+QMap<int, QString> WidgetEditor::projectScreens(QMap<int, QString> FormProject::*screens) const
+{
+    FormProject* project = m_session ? m_session->currentProject() : nullptr;
+    return project ? project->*screens : QMap<int, QString>();
+}
+
+void WidgetEditor::addCustomDeadScreenViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kLabelIcon, names({"customDeadScreenViewSystemMessageLabel"}), kTextLabel);
+}
+
+void WidgetEditor::addTerminalInformationViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kTabIcon, QStringLiteral("informationViewTabButton"),
+                     QStringLiteral("InformationTabButton"), 0);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"informationViewCloseButton", "informationViewButtonPaySearch"}), kPushButton);
+    addIfAbsent(row, parent, kBrowserIcon, names({"informationViewTextBrowser"}),
+                QStringLiteral("TextBrowser"));
+    addComponentItems(row, parent, kLabelIcon,
+                      names({"informationViewHeaderLabel", "informationViewPartHeaderLabel"}), kTextLabel);
+}
+
+void WidgetEditor::addProvidersViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("providersViewBorderBox"),
+                     QStringLiteral("GroupBox"), 0);
+    for (int kind = 0; kind <= 2; ++kind)
+        addComponentItem(row, parent, kGridIcon, QStringLiteral("providerWidget"), kProvidersTable, kind);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"btnProvidersWidgetNext", "btnProvidersWidgetPrev", "btnProvidersWidgetPagePrev",
+                             "btnProvidersWidgetMainPage", "btnProvidersWidgetPayPack",
+                             "btnProvidersWidgetInformation", "btnProvidersWidgetPaySearch"}),
+                      kPushButton);
+    addComponentItem(row, parent, kButtonIcon, QStringLiteral("btnProvidersWidgetSearch"),
+                     QStringLiteral("ProviderSearchButton"), 0);
+    addIfAbsent(row, parent, kPluginIcon, names({"providersViewPluginContainer"}),
+                QStringLiteral("PluginViewContainer"));
+    addProjectScreens(row, parent, kSearchIcon, QStringLiteral("ProviderQuickSearchWidget"),
+                      projectScreens(&FormProject::providerQuickSearchScreens),
+                      tr("Provider quick search -"));
+}
+
+void WidgetEditor::addProvidersSearchViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kFieldIcon, names({"providersSearchViewLineEdit"}), QStringLiteral("LineEdit"));
+    addIfAbsent(row, parent, kKeyboardIcon, names({"providersSearchViewKeyboard"}),
+                QStringLiteral("KeyboardFull"));
+    addProjectScreens(row, parent, kKeyboardIcon, QStringLiteral("CustomFullKeyboard"),
+                      projectScreens(&FormProject::customFkbScreens), tr("Full keyboard-"));
+    addIfAbsent(row, parent, kGridIcon, names({"providersSearchViewResultTable"}), kProvidersTable);
+    addIfAbsent(row, parent, kLabelIcon,
+                names({"providersSearchViewNotFoundLabel", "providersSearchViewBarcodeLabel"}), kTextLabel);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"btnProvidersSearchWidgetButtonClose", "btnProvidersSearchWidgetButtonNext",
+                             "btnProvidersSearchWidgetButtonPrev"}),
+                      kPushButton);
+}
+
+void WidgetEditor::addPaySearchViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kButtonIcon, names({"paySearchViewCloseButton", "paySearchViewSearchButton"}),
+                kPushButton);
+    addIfAbsent(row, parent, kKeyIcon, names({"paySearchViewDigitalKeyboard"}),
+                QStringLiteral("KeyboardDigital"));
+    addIfAbsent(row, parent, kKeyboardIcon, names({"paySearchViewFullKeyboard"}),
+                QStringLiteral("KeyboardFull"));
+    addIfAbsent(row, parent, kListIcon, names({"paySearchViewResultList"}), QStringLiteral("ListWidget"));
+    addIfAbsent(row, parent, kCalendarIcon, names({"paySearchViewDtStart", "paySearchViewDtFinish"}),
+                QStringLiteral("DateTimeEdit"));
+    addIfAbsent(row, parent, kFieldIcon,
+                names({"paySearchViewCodeLineEdit", "paySearchViewCheckNumberEdit", "paySearchViewSummEdit"}),
+                QStringLiteral("LineEdit"));
+    addComponentItems(
+        row, parent, kLabelIcon,
+        names({"paySearchViewLabelHeader", "paySearchViewLabelDtFrom", "paySearchViewLabelDtTo",
+               "paySearchViewLabelSumm", "paySearchViewLabelCode", "paySearchViewLabelCheckNumber"}),
+        kTextLabel);
+}
+
+void WidgetEditor::addProviderParametersViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("boxProviderParameter"),
+                     QStringLiteral("GroupBox"), 0);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"btnProviderParametersBack", "btnProviderParametersNext",
+                             "btnProviderParametersPrev", "btnProviderParametersMainPage",
+                             "btnProviderParametersPay", "btnProviderParametersComissionInfo"}),
+                      kPushButton);
+    addComponentItem(row, parent, kFieldIcon, QStringLiteral("leProviderParameters"),
+                     QStringLiteral("ParameterLineEdit"), 0);
+    addIfAbsent(row, parent, kKeyIcon, names({"dkbProviderParameters"}), QStringLiteral("KeyboardDigital"));
+    addIfAbsent(row, parent, kListIcon, names({"listWidgetProviderParameters"}),
+                QStringLiteral("ListWidget"));
+    addIfAbsent(row, parent, kKeyboardIcon, names({"fkbProviderParameters"}), QStringLiteral("KeyboardFull"));
+    addComponentItems(row, parent, kLabelIcon,
+                      names({"lblProviderParametersProvider", "lblProviderParametersParameter"}), kTextLabel);
+    addIfAbsent(row, parent, kPictureIcon, names({"imageBtnProviderParameters"}),
+                QStringLiteral("ToolButton"));
+    addProjectScreens(row, parent, kKeyIcon, QStringLiteral("CustomDigitalKeyboard"),
+                      projectScreens(&FormProject::customDkbScreens), tr("Digital keyboard-"));
+    addProjectScreens(row, parent, kKeyboardIcon, QStringLiteral("CustomFullKeyboard"),
+                      projectScreens(&FormProject::customFkbScreens), tr("Full keyboard-"));
+}
+
+void WidgetEditor::addMessagesViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("messageBorderBox"),
+                     QStringLiteral("GroupBox"), 0);
+    addIfAbsent(row, parent, kButtonIcon,
+                names({"btnMessagesBoxNo", "btnMessagesBoxYes", "btnMessagesBoxOk"}), kPushButton);
+    addIfAbsent(row, parent, kLabelIcon, names({"lblMessageBoxMessage", "lblMessageBoxTimer"}), kTextLabel);
+}
+
+void WidgetEditor::addPaymentViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("paymentBox"), QStringLiteral("GroupBox"), 0);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"btnPaymentBack", "btnTestPayment", "btnPaymentScreenEdit",
+                             "btnPaymentComissionInfo", "btnPaymentPay"}),
+                      kPushButton);
+    addComponentItems(row, parent, kSummLineIcon,
+                      names({"paymentSummLineFisexSumm", "paymentSummLineInputSumm",
+                             "paymentSummLineComission", "paymentSummLineToPay", "paymentSummLineCache"}),
+                      QStringLiteral("SummLine"));
+    addComponentItems(
+        row, parent, kLabelIcon,
+        names({"lblPaymentCheckNumber", "lbPaymentWidgetHeader", "lbPaymentStatus", "lbPaymentCode"}),
+        kTextLabel);
+    addIfAbsent(row, parent, kPictureIcon, names({"paymentImageButton"}), QStringLiteral("ToolButton"));
+}
+
+void WidgetEditor::addPaymentPayboxViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("paymentPayboxBox"),
+                     QStringLiteral("GroupBox"), 0);
+    addIfAbsent(row, parent, kIniLabelIcon, names({"paymentPayboxHeaderIniLabel"}),
+                QStringLiteral("IniLabel"));
+    addComponentItems(
+        row, parent, kButtonIcon,
+        names({"btnPaymentPayboxBack", "btnPaymentPayboxShowPack", "btnTestPaymentPaybox",
+               "btnPaymentPayboxComissionInfo", "btnPaymentPayboxPay", "paymentPayboxViewCancelPaysButton"}),
+        kPushButton);
+    addComponentItems(
+        row, parent, kSummLineIcon,
+        names({"paymentPayboxSummLineFisexSumm", "paymentPayboxSummLineInputSumm",
+               "paymentPayboxSummLineComission", "paymentPayboxSummLineToPay", "paymentPayboxSummLineCache"}),
+        QStringLiteral("SummLine"));
+    addComponentItems(row, parent, kLabelIcon, names({"lbPaymentPayboxStatus"}), kTextLabel);
+    addIfAbsent(row, parent, kListIcon, names({"paymentPayboxViewList"}), QStringLiteral("ListWidget"));
+}
+
+void WidgetEditor::addChangeProviderViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("changeProviderBox"),
+                     QStringLiteral("GroupBox"), 0);
+    addComponentItems(row, parent, kLabelIcon, names({"lblChangeProvider"}), kTextLabel);
+    addComponentItems(row, parent, kButtonIcon, names({"btnChangeProviderOk", "btnChangeProviderCancel"}),
+                      kPushButton);
+    addIfAbsent(row, parent, kGridIcon, names({"changeProviderSCrollableList"}),
+                QStringLiteral("ScrollableList"));
+}
+
+void WidgetEditor::addChecksViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kBrowserIcon, names({"checksViewTextBrowser"}), QStringLiteral("TextBrowser"));
+    addIfAbsent(row, parent, kButtonIcon, names({"checksViewCloseButton"}), kPushButton);
+    addIfAbsent(row, parent, kLabelIcon, names({"checksViewStatusLabel"}), kTextLabel);
+}
+
+void WidgetEditor::addPayPackViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kTableIcon, names({"payPackTable"}), QStringLiteral("PayPackTableWidget"));
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"payPayRemoveAllButton", "payPayRemoveSingleButton", "payPayChangeButton",
+                             "payPayAddButton", "payPayDetailsButton"}),
+                      kPushButton);
+    addIfAbsent(row, parent, kButtonIcon,
+                names({"payPackCloseButton", "payPackInputCacheButton", "payPayButton", "payPayUseCachButton",
+                       "payPayUpButton", "payPayDownButton", "payPackComissionInfoButton"}),
+                kPushButton);
+    addIfAbsent(row, parent, kLabelIcon, names({"payPackCountLAbel"}), kTextLabel);
+    addIfAbsent(row, parent, kIniLabelIcon, names({"paypackHeaderIniLabel", "paypackInputSummIniLabel"}),
+                QStringLiteral("IniLabel"));
+}
+
+void WidgetEditor::addPayPackItemViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("payPackItemBox"), QStringLiteral("GroupBox"),
+                     0);
+    addIfAbsent(row, parent, kGroupBoxIcon, names({"payPackItemSelectBox"}), QStringLiteral("GroupBox"));
+    addComponentItems(
+        row, parent, kLabelIcon,
+        names({"paypackItemProviderNameLabel", "paypackItemSummLabel", "paypackItemComissionLabel",
+               "paypackItemSummWithoutComissionLabel", "paypackItemAccountLabel"}),
+        kTextLabel);
+    addIfAbsent(row, parent, kSummLineIcon,
+                names({"paypackItemCommissionSummLine", "paypackItemNumberSummLine", "paypackItemPaySummLine",
+                       "paypackItemInputSummLine"}),
+                QStringLiteral("SummLine"));
+    addIfAbsent(row, parent, kButtonIcon,
+                names({"paypackItemEditButton", "paypackItemUseCacheButton", "paypackItemDeleteButton"}),
+                kPushButton);
+    addIfAbsent(row, parent, kPictureIcon, names({"paypackItemProviderImageButton"}),
+                QStringLiteral("ToolButton"));
+}
+
+void WidgetEditor::addFirstScreenViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kButtonIcon, QStringLiteral("firstScreenRefButton"),
+                     QStringLiteral("LinkButton"), 0);
+    addComponentItem(row, parent, kButtonIcon, QStringLiteral("firstScreenPayPackButton"), kPushButton, 0);
+}
+
+void WidgetEditor::addInputSummViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kGroupBoxIcon, QStringLiteral("inputSummBox"), QStringLiteral("GroupBox"),
+                     0);
+    addIfAbsent(row, parent, kPictureIcon, names({"inputSummProviderImage"}), QStringLiteral("ToolButton"));
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"inputSummAdd50", "inputSummAdd100", "inputSummAdd500", "inputSummAdd1000",
+                             "inputSummButtonCancel", "inputSummButtonOk"}),
+                      kPushButton);
+    addComponentItems(row, parent, kLabelIcon,
+                      names({"inputSummHeaderLabel1", "inputSummHeaderLabel2", "inputSummCommissionLabel"}),
+                      kTextLabel);
+    addIfAbsent(row, parent, kKeyIcon, names({"inputSummDgtKeyboard"}), QStringLiteral("KeyboardDigital"));
+    addIfAbsent(row, parent, kFieldIcon, names({"inputSummLineEdit", "inputExtSummLineEdit"}),
+                QStringLiteral("ParameterLineEdit"));
+    addProjectScreens(row, parent, kKeyIcon, QStringLiteral("CustomDigitalKeyboard"),
+                      projectScreens(&FormProject::customDkbScreens), tr("Digital keyboard-"));
+}
+
+void WidgetEditor::addProviderQuickSearchViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kKeyIcon, names({"dkbProviderQuickSearch"}), QStringLiteral("KeyboardDigital"));
+    addIfAbsent(row, parent, kFieldIcon, names({"leProviderQuickSearch"}), QStringLiteral("LineEdit"));
+    addIfAbsent(row, parent, kGridIcon, names({"providerQuickSearchViewResultTable"}), kProvidersTable);
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"providerQuickSearchViewButtonClose", "providerQuickSearchViewButtonNext",
+                             "providerQuickSearchViewButtonPrev"}),
+                      kPushButton);
+    addIfAbsent(row, parent, kLabelIcon,
+                names({"providerQuickSearchViewHeaderLabel", "providerQuickSearchViewNotfoundLabel"}),
+                kTextLabel);
+}
+
+void WidgetEditor::addCustomDigitalKeyboardViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kKeyIcon, QStringLiteral("customDigitalKeyboardButton"),
+                     QStringLiteral("DigitalKeyboardButton"), 0);
+}
+
+void WidgetEditor::addCustomFullKeyboardViewComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kKeyIcon, QStringLiteral("customFullKeyboardButton"),
+                     QStringLiteral("FullKeyboardButton"), 0);
+}
+
+void WidgetEditor::addOnlineCheckViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(
+        row, parent, kLabelIcon,
+        names({"onlineCheckViewHeaderLabel", "onlineCheckViewResultLabel", "onlineCheckViewTimeoutLabel"}),
+        kTextLabel);
+    addIfAbsent(row, parent, kButtonIcon, names({"onlineCheckViewNextButton"}), kPushButton);
+}
+
+void WidgetEditor::addComissionInfoViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kLabelIcon, names({"comissionInfoViewHeaderLabel"}), kTextLabel);
+    addIfAbsent(row, parent, kButtonIcon, names({"comissionInfoViewCloseButton"}), kPushButton);
+    addIfAbsent(row, parent, kBrowserIcon, names({"comissionInfoViewTextBrowser"}),
+                QStringLiteral("TextBrowser"));
+}
+
+void WidgetEditor::addPaymentDetailViewComponents(int& row, QStandardItem* parent)
+{
+    addIfAbsent(row, parent, kBrowserIcon, names({"payDetailViewTextBrowser"}),
+                QStringLiteral("TextBrowser"));
+    addComponentItems(row, parent, kButtonIcon,
+                      names({"payDetailViewPayButton", "payDetailViewEditButton", "payDetailViewCancelButton",
+                             "payDetailViewToPackButton"}),
+                      kPushButton);
+    addIfAbsent(row, parent, kLabelIcon, names({"payDetailViewHeaderLabel"}), kTextLabel);
+}
+
+void WidgetEditor::addStandardComponents(int& row, QStandardItem* parent)
+{
+    using List = void (WidgetEditor::*)(int&, QStandardItem*);
+    static const QHash<QString, List> lists{
+        {QStringLiteral("customDeadScreenView"), &WidgetEditor::addCustomDeadScreenViewComponents},
+        {QStringLiteral("terminalInformationView"), &WidgetEditor::addTerminalInformationViewComponents},
+        {QStringLiteral("providersView"), &WidgetEditor::addProvidersViewComponents},
+        {QStringLiteral("providersSearchView"), &WidgetEditor::addProvidersSearchViewComponents},
+        {QStringLiteral("paySearchView"), &WidgetEditor::addPaySearchViewComponents},
+        {QStringLiteral("providerParametersView"), &WidgetEditor::addProviderParametersViewComponents},
+        {QStringLiteral("messagesView"), &WidgetEditor::addMessagesViewComponents},
+        {QStringLiteral("paymentView"), &WidgetEditor::addPaymentViewComponents},
+        {QStringLiteral("paymentPayboxView"), &WidgetEditor::addPaymentPayboxViewComponents},
+        {QStringLiteral("changeProviderView"), &WidgetEditor::addChangeProviderViewComponents},
+        {QStringLiteral("checksView"), &WidgetEditor::addChecksViewComponents},
+        {QStringLiteral("payPackView"), &WidgetEditor::addPayPackViewComponents},
+        {QStringLiteral("payPackItemView"), &WidgetEditor::addPayPackItemViewComponents},
+        {QStringLiteral("firstScreenView"), &WidgetEditor::addFirstScreenViewComponents},
+        {QStringLiteral("inputSummView"), &WidgetEditor::addInputSummViewComponents},
+        {QStringLiteral("providerQuickSearchView"), &WidgetEditor::addProviderQuickSearchViewComponents},
+        {QStringLiteral("customDigitalKeyboardView"), &WidgetEditor::addCustomDigitalKeyboardViewComponents},
+        {QStringLiteral("customFullKeyboardView"), &WidgetEditor::addCustomFullKeyboardViewComponents},
+        {QStringLiteral("onlineCheckView"), &WidgetEditor::addOnlineCheckViewComponents},
+        {QStringLiteral("comissionInfoView"), &WidgetEditor::addComissionInfoViewComponents},
+        {QStringLiteral("paymentDetailView"), &WidgetEditor::addPaymentDetailViewComponents}};
+    const List list = lists.value(form_()->viewId());
+    if (list)
+        (this->*list)(row, parent);
+}
+
+void WidgetEditor::addCommonComponents(int& row, QStandardItem* parent)
+{
+    addComponentItem(row, parent, kSwfIcon, QStringLiteral("commonCustomSwf"), QStringLiteral("SwfWidget"),
+                     0);
+    addComponentItem(row, parent, kGifIcon, QStringLiteral("commonCustomGif"), QStringLiteral("GifImage"), 0);
+    addComponentItem(row, parent, kLabelIcon, QStringLiteral("commonCustomLabel"), kTextLabel, 0);
+    addComponentItem(row, parent, kIniLabelIcon, QStringLiteral("commonIniLabel"), QStringLiteral("IniLabel"),
+                     0);
+    addComponentItem(row, parent, kImageIcon, QStringLiteral("commonCustomImage"),
+                     QStringLiteral("CustomImage"), 0);
+    addComponentItem(row, parent, kFlagIcon, QStringLiteral("commonLanguageButton"),
+                     QStringLiteral("LanguageButton"), 0);
+    addComponentItem(row, parent, kSoundIcon, QStringLiteral("commonSoundFilePlayer"),
+                     QStringLiteral("SoundFilePlayer"), 0);
+    addComponentItem(row, parent, kSignalIcon, QStringLiteral("commonConnectionStatusWidget"),
+                     QStringLiteral("ConnectionStatusWidget"), 0);
+
+    if (m_fileName.contains(WidgetNames::popupsFormFileName())
+        && !form_()->hasWidget(QStringLiteral("commonBarcodeHandlerWidget")))
+        addComponentItem(row, parent, kBarcodeIcon, QStringLiteral("commonBarcodeHandlerWidget"),
+                         QStringLiteral("BarcodeHandlerWidget"), 0);
+
+    const QFileInfo file(m_fileName);
+    FormProject* project = m_session ? m_session->currentProject() : nullptr;
+    if (file.exists() && file.dir().exists() && file.dir().dirName() != WidgetNames::popupWidgetsDirName()
+        && project && !project->popupScreens.isEmpty())
+        addProjectScreens(row, parent, kPopupIcon, QStringLiteral("PopupWidget"), project->popupScreens,
+                          tr("Top widget -"));
+}
+
+void WidgetEditor::reloadCurrentComponentsModel()
+{
+    if (!m_componentsModel || !form_())
+        return;
+    m_componentsModel->clear();
+    auto* screenRoot = new QStandardItem(tr("Screen components"));
+    screenRoot->setData(int(ScreenComponentsRoot), EntryTypeRole);
+    auto* availableRoot = new QStandardItem(tr("Available components"));
+    availableRoot->setData(int(AvailableComponentsRoot), EntryTypeRole);
+    m_componentsModel->appendRow(screenRoot);
+    m_componentsModel->appendRow(availableRoot);
+
+    const WidgetNames registry;
+    // One registry serves every entry of the rebuild.
+    m_registry = &registry;
+    const QList<WidgetPlacement> placements = form_()->widgetPlacements();
+    int row = 0;
+    for (const WidgetPlacement& placement : placements) {
+        auto* item = new QStandardItem(screenComponentText(placement.widget, registry));
+        const QString icon = screenComponentIcon(placement.widget);
+        if (!icon.isEmpty())
+            item->setIcon(QIcon(icon));
+        item->setData(int(ScreenComponent), EntryTypeRole);
+        item->setData(QVariant::fromValue(placement.widget), EntryObjectRole);
+        screenRoot->setChild(row++, 0, item);
+    }
+    qDebug() << "Components of the view" << form_()->viewId();
+
+    row = 0;
+    addStandardComponents(row, availableRoot);
+    addCommonComponents(row, availableRoot);
+    m_registry = nullptr;
+    m_componentsModel->setHorizontalHeaderLabels({tr("Screen components")});
+}
+
+QWidget* WidgetEditor::createComponent(const QModelIndex& index, WidgetPlacement* placement,
+                                       bool* fillTestData)
+{
+    const WidgetNames registry;
+    const QString e = index.data(EntryObjectRole).toString();
+    const QString c = index.data(EntryClassRole).toString();
+    const QString b = baseFileName();
+    const QString s = form_()->subclassId();
+    const int screenIndex = index.data(EntryScreenIndexRole).toInt();
+    const int rows = form_()->gridRows();
+    const int cols = form_()->gridCols();
+    const auto byName = [rows, cols](const QString& name) {
+        return WidgetNames::defaultPosition(rows, cols, name, QString());
+    };
+    // The prefix followed by one more than the largest number after it; empty when that
+    // number would not fit.
+    bool overflow = false;
+    const auto numbered = [this, &overflow](const QString& prefix) {
+        const int m = form_()->maxNameIndex(prefix);
+        if (m == std::numeric_limits<int>::max()) {
+            qWarning() << "No further number after" << prefix << "fits; nothing is added";
+            overflow = true;
+            return QString();
+        }
+        return prefix + QString::number(m + 1);
+    };
+    const auto withText = [](QWidget* widget, const QString& text) {
+        if (auto* textWidget = dynamic_cast<BaseTextWidget*>(widget))
+            textWidget->setLocalizedText(text);
+        return widget;
+    };
+    const auto make = [this](const char* className, const QString& name) {
+        QWidget* widget = newKioskWidget(QLatin1String(className), m_session, name);
+        widget->setObjectName(name);
+        return widget;
+    };
+
+    QWidget* widget = nullptr;
+    if (e == QLatin1String("providerWidget")) {
+        const QString name = numbered(QStringLiteral("providerWidget") + s);
+        if (overflow)
+            return nullptr;
+        auto* table = static_cast<ProvidersTableWidget*>(make("ProvidersTableWidget", name));
+        table->setRowCount(1);
+        table->setColCount(1);
+        table->setKind(index.data(EntryKindRole).toInt());
+        const int n = trailingNumber(name);
+        *placement = WidgetPlacement(m_session);
+        placement->setPosition(1, n + 1, 13, n + 13, 0, n == 0);
+        *fillTestData = true;
+        return table;
+    }
+    if (c == kProvidersTable) {
+        *placement = byName(e);
+        *fillTestData = true;
+        return make("ProvidersTableWidget", e);
+    }
+    if (e == QLatin1String("leProviderParameters")) {
+        const QString name = numbered(QStringLiteral("leProviderParameters_%1_").arg(b));
+        if (overflow)
+            return nullptr;
+        QString parameter;
+        if (m_providerId > 0) {
+            QStringList selected;
+            {
+                ProviderFormParamDialog dialog(m_providerId, nullptr);
+                dialog.setLabelText(tr("Select provider parameter reletion this component"));
+                dialog.setSingleSelection(true);
+                if (dialog.exec() == QDialog::Accepted)
+                    selected = dialog.selectedParameters();
+            }
+            if (selected.isEmpty())
+                return nullptr;
+            parameter = selected.first();
+        }
+        auto* field = static_cast<ParameterLineEdit*>(make("ParameterLineEdit", name));
+        if (!parameter.isEmpty())
+            field->setProviderParameter(parameter);
+        *placement = byName(name);
+        return field;
+    }
+
+    struct Line
+    {
+        const char* className;
+        // How the object name is made: 'E' the entry's name, 'N' numbered after E,
+        // 'B' numbered after the form's base name and the class name.
+        char naming;
+        // Whose default placement: 'E' the entry's name, 'N' the new name.
+        char placedBy;
+        // Text: 0 none, 'E' description of E, 'N' description of the new name.
+        char text;
+    };
+    static const QList<Line> lines{{"ParameterLineEdit", 'E', 'E', 0},
+                                   {"LineEdit", 'E', 'E', 0},
+                                   {"GifImage", 'B', 'N', 0},
+                                   {"BarcodeHandlerWidget", '-', '-', 0},
+                                   {"ConnectionStatusWidget", 'B', 'N', 0},
+                                   {"SoundFilePlayer", 'B', 'N', 0},
+                                   {"PluginViewContainer", 'E', 'E', 0},
+                                   {"SwfWidget", 'B', 'N', 0},
+                                   {"InformationTabButton", 'N', 'N', 'N'},
+                                   {"LinkButton", 'N', 'N', 'E'},
+                                   {"ProviderSearchButton", 'N', 'E', 'E'},
+                                   {"TextBrowser", 'E', 'E', 0},
+                                   {"PayPackTableWidget", 'E', 'E', 0},
+                                   {"PushButton", 'E', 'E', 'E'},
+                                   {"ProviderQuickSearchWidget", 'B', 'E', 0},
+                                   {"PopupWidget", 'B', 'N', 0},
+                                   {"CustomDigitalKeyboard", 'B', 'E', 0},
+                                   {"CustomFullKeyboard", 'B', 'E', 0},
+                                   {"DigitalKeyboardButton", 'B', 'E', 0},
+                                   {"DateTimeEdit", 'E', 'E', 0},
+                                   {"FullKeyboardButton", 'B', 'E', 0},
+                                   {"ToolButton", 'E', 'E', 0},
+                                   {"LanguageButton", 'B', 'N', 0},
+                                   {"TextLabel", '*', 'N', '*'},
+                                   {"IniLabel", '*', 'N', '*'},
+                                   {"CustomImage", 'B', 'N', 0},
+                                   {"KeyboardDigital", 'E', 'E', 0},
+                                   {"KeyboardFull", 'E', 'E', 0},
+                                   {"SummLine", 'E', 'E', 'E'},
+                                   {"GroupBox", '*', 'E', 0},
+                                   {"ScrollableList", 'E', 'E', 0},
+                                   {"ListWidget", 'E', 'E', 0}};
+
+    const Line* line = nullptr;
+    for (const Line& candidate : lines) {
+        if (c == QLatin1String(candidate.className)) {
+            line = &candidate;
+            break;
+        }
+    }
+    if (!line)
+        return nullptr;
+
+    if (c == QLatin1String("BarcodeHandlerWidget")) {
+        // Named after its entry, so that the entry goes once the handler is placed; the
+        // registry does not place it.
+        widget = newKioskWidget(c, m_session, QString());
+        widget->setObjectName(e);
+        *placement = WidgetPlacement(m_session);
+        placement->setPosition(1, 1, 10, 10, 0, false);
+        return widget;
+    }
+
+    QString name;
+    QString text;
+    bool hasText = line->text != 0;
+    if (c == kTextLabel) {
+        const bool standard = standardLabelNames().contains(e);
+        name = standard ? e : numbered(b + kTextLabel);
+        text = standard ? registry.description(e) : tr("Text");
+        hasText = true;
+    } else if (c == QLatin1String("IniLabel")) {
+        const bool standard = e == QLatin1String("paypackHeaderIniLabel")
+            || e == QLatin1String("paymentPayboxHeaderIniLabel")
+            || e == QLatin1String("paypackInputSummIniLabel");
+        name = standard ? e : numbered(b + QStringLiteral("IniLabel"));
+        text = standard ? registry.description(e) : tr("Ini label");
+        hasText = true;
+    } else if (c == QLatin1String("GroupBox")) {
+        const int m = form_()->maxNameIndex(e + s);
+        if (m == std::numeric_limits<int>::max()) {
+            qWarning() << "No further number after" << e + s << "fits; nothing is added";
+            return nullptr;
+        }
+        name = m == -1 ? e + s : e + s + QString::number(m + 1);
+    } else if (line->naming == 'E') {
+        name = e;
+    } else if (line->naming == 'N') {
+        name = numbered(e);
+    } else {
+        name = numbered(b + c);
+    }
+    if (overflow)
+        return nullptr;
+    if (line->text == 'E')
+        text = registry.description(e);
+    else if (line->text == 'N')
+        text = registry.description(name);
+
+    widget = newKioskWidget(c, m_session, name);
+    if (hasText)
+        withText(widget, text);
+    widget->setObjectName(name);
+    if (auto* status = qobject_cast<ConnectionStatusWidget*>(widget)) {
+        status->setInnerObjectNames(name);
+        status->setSessionManager(m_session);
+    } else if (auto* search = qobject_cast<ProviderQuickSearchWidget*>(widget)) {
+        search->setWidgetIndex(screenIndex);
+    } else if (auto* popup = qobject_cast<PopupWidget*>(widget)) {
+        popup->setWgtIndex(screenIndex);
+    } else if (auto* digital = qobject_cast<CustomDigitalKeyboard*>(widget)) {
+        digital->setKeyboardIndex(screenIndex);
+    } else if (auto* full = qobject_cast<CustomFullKeyboard*>(widget)) {
+        full->setKeyboardIndex(screenIndex);
+    } else if (auto* list = qobject_cast<ListWidget*>(widget)) {
+        list->setRowOnPage(5);
+    }
+    *placement = byName(line->placedBy == 'E' ? e : name);
+    return widget;
+}
+
+void WidgetEditor::componentsTreeDoubleClicked(const QModelIndex& index)
+{
+    if (!index.isValid() || !index.model())
+        return;
+    const int type = index.data(EntryTypeRole).toInt();
+    if (type == ScreenComponent) {
+        if (auto* widget = index.data(EntryObjectRole).value<QWidget*>()) {
+            setWidgetSelected(nullptr, true);
+            setWidgetSelected(widget, true);
+            showPropertyEditor();
+        }
+        return;
+    }
+    if (type != AvailableComponent || !form_())
+        return;
+
+    WidgetPlacement placement(m_session);
+    bool fillTestData = false;
+    if (QWidget* widget = createComponent(index, &placement, &fillTestData)) {
+        placeOrDrop(placement, widget);
+        if (fillTestData)
+            doWidgetsTest();
+    }
+    reloadCurrentComponentsModel();
+}
