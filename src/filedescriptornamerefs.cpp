@@ -1,6 +1,7 @@
 #include "filedescriptornamerefs.h"
 
 #include "appfolders.h"
+#include "exactjson.h"
 #include "filesafety.h"
 
 #include <QDebug>
@@ -80,11 +81,11 @@ bool FileDescriptorNameRefs::removeDescriptor(qint64 id)
 
 bool FileDescriptorNameRefs::save()
 {
-    QJsonObject refs;
+    QVariantMap refs;
     // Each entry goes under its map key, so that a copy keeps its name even when the
-    // descriptor in the file carried another id.
+    // descriptor in the file carried another id. Ids beyond 2^53 are written exactly.
     for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it)
-        refs.insert(QString::number(it.key()), QJsonObject::fromVariantMap(it->toVariantMap()));
+        refs.insert(QString::number(it.key()), it->toVariantMap());
 
     QString folderError;
     if (!FileSafety::makeFolder(QFileInfo(m_filePath).absolutePath(), false, &folderError)) {
@@ -94,7 +95,7 @@ bool FileDescriptorNameRefs::save()
     }
     // Refuses to replace a file that could not be read or parsed.
     FileSafety::JsonDocumentFile file(m_filePath);
-    if (!file.save(QJsonDocument(QJsonObject{{kRefsKey, refs}}))) {
+    if (!file.save(ExactJson::toJson(QVariantMap{{kRefsKey, refs}}, QJsonDocument::Indented))) {
         m_error = file.errorString();
         qWarning() << "Name map not saved:" << m_error;
         return false;

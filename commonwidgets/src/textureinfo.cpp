@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <climits>
+#include <cmath>
+
 PELMARK_BEGIN_NAMESPACE
 
 namespace Keys = SkinFileKeys;
@@ -28,14 +31,54 @@ QVariantMap TexturePart::toMap() const
     return map;
 }
 
-void TexturePart::fromMap(const QVariantMap& map)
+namespace {
+
+// A coordinate or size of a part: missing, or anything that is no number, is 0 (as toInt()
+// reads it); a number is rounded and must lie within the int range (JSON numbers arrive
+// as doubles, which toInt() would wrap).
+bool readPartNumber(const QVariantMap& map, const QString& key, int* out)
 {
+    *out = 0;
+    bool ok = false;
+    const double value = map.value(key).toDouble(&ok);
+    if (!ok)
+        return true;
+    if (!std::isfinite(value))
+        return false;
+    const double rounded = std::round(value);
+    if (rounded < double(INT_MIN) || rounded > double(INT_MAX))
+        return false;
+    *out = int(rounded);
+    return true;
+}
+
+// QRect keeps the last column and row, computed as (x + w) - 1 and (y + h) - 1: both
+// steps must stay within int.
+bool spanFits(int start, int size)
+{
+    const qint64 end = qint64(start) + qint64(size);
+    return end > INT_MIN && end <= INT_MAX;
+}
+
+}  // namespace
+
+bool TexturePart::fromMap(const QVariantMap& map)
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    if (!readPartNumber(map, Keys::kPartX, &x) || !readPartNumber(map, Keys::kPartY, &y)
+        || !readPartNumber(map, Keys::kPartW, &w) || !readPartNumber(map, Keys::kPartH, &h) || !spanFits(x, w)
+        || !spanFits(y, h))
+        return false;
     m_name = map.value(Keys::kPartName).toString();
     m_file = map.value(Keys::kPartFile).toString();
-    m_x = map.value(Keys::kPartX).toInt();
-    m_y = map.value(Keys::kPartY).toInt();
-    m_w = map.value(Keys::kPartW).toInt();
-    m_h = map.value(Keys::kPartH).toInt();
+    m_x = x;
+    m_y = y;
+    m_w = w;
+    m_h = h;
+    return true;
 }
 
 // ---- TextureFile ----
@@ -79,7 +122,14 @@ void TextureFile::fromMap(const QVariantMap& map)
     const QVariantList parts = map.value(Keys::kTextureParts).toList();
     for (const QVariant& value : parts) {
         TexturePart part;
-        part.fromMap(value.toMap());
+        const QVariantMap partMap = value.toMap();
+        if (!part.fromMap(partMap)) {
+            qWarning() << "Texture part" << partMap.value(Keys::kPartName).toString() << "of" << m_fileName
+                       << "dropped, its rectangle does not fit:" << partMap.value(Keys::kPartX)
+                       << partMap.value(Keys::kPartY) << partMap.value(Keys::kPartW)
+                       << partMap.value(Keys::kPartH);
+            continue;
+        }
         if (!part.file().isEmpty() && !FileSafety::isPlainFileName(part.file())) {
             qWarning() << "Texture part" << part.name() << "of" << m_fileName
                        << "dropped, its image is not a plain file name:" << part.file();

@@ -33,8 +33,10 @@ public:
     QRect rect() const { return QRect(m_x, m_y, m_w, m_h); }
 
     QVariantMap toMap() const;
-    // Sets every field: texts missing from the map become empty, numbers 0.
-    void fromMap(const QVariantMap& map);
+    // Sets every field: texts missing from the map become empty, numbers 0. False, with
+    // the part unchanged, when a number lies beyond the int range or the rectangle would
+    // reach beyond it (rect() then could not hold it).
+    bool fromMap(const QVariantMap& map);
 
 private:
     QString m_name;
@@ -60,7 +62,8 @@ public:
 
     QVariantMap toMap() const;
     // Takes "fileName" when present and replaces the parts by those of the map; parts
-    // whose image is not a plain file name are dropped.
+    // whose image is not a plain file name or whose rectangle does not fit are dropped
+    // (logged).
     void fromMap(const QVariantMap& map);
 
 private:

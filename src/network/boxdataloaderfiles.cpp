@@ -4,6 +4,7 @@
 #include "appfolders.h"
 #include "boxdataaccessmanager.h"
 #include "boxdataloader.h"
+#include "exactjson.h"
 #include "filesafety.h"
 #include "httpsreplyhandler.h"
 #include "serverfilescontainer.h"
@@ -252,10 +253,9 @@ QString BoxDataLoader::prepareServerFileZip(const ServerFileItem& item, const Se
     descriptor.setName(QStringLiteral("audio") + packedAt.toString(QStringLiteral("_dd_MM_yyyy_hh_mm_ss")));
     descriptor.setLocalUid(item.uid());
     QString writeError;
-    if (!FileSafety::writeFileAtomic(
-            folder + QStringLiteral("/info.json"),
-            QJsonDocument::fromVariant(descriptor.toVariantMap()).toJson(QJsonDocument::Indented),
-            &writeError))
+    if (!FileSafety::writeFileAtomic(folder + QStringLiteral("/info.json"),
+                                     ExactJson::toJson(descriptor.toVariantMap(), QJsonDocument::Indented),
+                                     &writeError))
         return fail(writeError);
 
     const QString archivePath = folder + QStringLiteral("/send.zip");

@@ -724,6 +724,11 @@ void TestCoreServices::parse_data()
                              << "-1.-1.-1";
     QTest::newRow("empty") << "" << -1 << -1 << -1 << ""
                            << "-1.-1.-1";
+    // A negative part makes no version: nothing of it is kept.
+    QTest::newRow("negative major") << "-1.0.0b1" << -1 << -1 << -1 << ""
+                                    << "-1.-1.-1";
+    QTest::newRow("negative patch") << "4.1.-2" << -1 << -1 << -1 << ""
+                                    << "-1.-1.-1";
 }
 
 void TestCoreServices::parse()

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 QStringList g_messages;
@@ -177,6 +179,8 @@ private slots:
 
     void providersFileRoundTrip();
     void providersFileEdgeCases();
+    void providersFileKeepsLargeIds_data();
+    void providersFileKeepsLargeIds();
 
 private:
     QSqlDatabase db() const { return m_connector->db; }
@@ -1069,6 +1073,42 @@ void TestDbWriters::providersFileEdgeCases()
     m_manager->updateProvidersFromFile(writeFile("page.json", kPage));
     QCOMPARE(count("providers"), 1);
     QVERIFY(g_messages.isEmpty());
+}
+
+void TestDbWriters::providersFileKeepsLargeIds_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("2^53 + 1") << qint64(9007199254740993LL);
+    QTest::newRow("largest 64-bit") << std::numeric_limits<qint64>::max();
+    QTest::newRow("2^53") << qint64(9007199254740992LL);
+}
+
+void TestDbWriters::providersFileKeepsLargeIds()
+{
+    // Ids beyond 2^53 are written with every digit and read back as the same rows.
+    QFETCH(qint64, id);
+    exec(QStringLiteral("insert into groups (id, name) values (%1, 'G')").arg(id));
+    exec(QStringLiteral("insert into providers (id, groupId, name, objVersion) values (%1, %1, 'P', %1)")
+             .arg(id));
+    const QString file = m_folder + "/providers.json";
+    QVERIFY(m_manager->exportProvidersToFile(file));
+    QFile exported(file);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray text = exported.readAll();
+    QVERIFY2(text.contains("\"id\": " + QByteArray::number(id)), text.constData());
+
+    exec("delete from providers");
+    exec("delete from groups");
+    m_manager->updateProvidersFromFile(file);
+    const QVariantList providers = rows("select id, groupId, objVersion from providers");
+    QCOMPARE(providers.size(), 1);
+    const QVariantMap provider = providers.first().toMap();
+    QCOMPARE(provider.value("id").toLongLong(), id);
+    QCOMPARE(provider.value("groupId").toLongLong(), id);
+    QCOMPARE(provider.value("objVersion").toLongLong(), id);
+    const QVariantList groups = rows("select id from groups");
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().toMap().value("id").toLongLong(), id);
 }
 
 void TestDbWriters::transactionThatCannotBeginWritesNothing_data()

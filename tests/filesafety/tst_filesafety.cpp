@@ -327,7 +327,14 @@ void TestFileSafety::jsonLoad_data()
     QTest::newRow("missing") << QByteArray("<none>") << false << int(R::Missing) << "";
     QTest::newRow("empty") << QByteArray("") << false << int(R::Empty) << "";
     QTest::newRow("white space") << QByteArray(" \n\t ") << false << int(R::Empty) << "";
-    QTest::newRow("only nul") << QByteArray("\0{", 2) << true << int(R::Empty) << "";
+    // A file that is not empty but holds nothing before its first NUL did not parse: it is
+    // kept, not taken for an empty one that the next save may replace.
+    QTest::newRow("only nul") << QByteArray("\0{", 2) << true << int(R::Broken) << "";
+    QTest::newRow("nul, then an object") << QByteArray("\0{\"a\": 1}", 9) << true << int(R::Broken) << "";
+    QTest::newRow("white space, nul, then an object")
+        << QByteArray(" \n\0{\"a\": 1}", 11) << true << int(R::Broken) << "";
+    QTest::newRow("a single nul") << QByteArray("\0", 1) << true << int(R::Broken) << "";
+    QTest::newRow("white space, cut") << QByteArray(" \n\t ") << true << int(R::Empty) << "";
     QTest::newRow("bad json") << QByteArray("{\"a\": [") << false << int(R::Broken) << "";
     QTest::newRow("array") << QByteArray("[1, 2]") << false << int(R::Broken) << "";
     QTest::newRow("scalar") << QByteArray("42") << false << int(R::Broken) << "";

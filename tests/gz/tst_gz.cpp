@@ -50,6 +50,35 @@ QByteArray gzip(const QByteArray& input)
     return deflateWith(input, 15 + 16);
 }
 
+// A zlib stream of count zero bytes, deflated piece by piece so that the plain bytes are
+// never held whole.
+QByteArray zlibOfZeros(qint64 count)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        return QByteArray();
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out;
+    char buffer[16384];
+    int ret = Z_OK;
+    while (ret != Z_STREAM_END) {
+        const qint64 piece = qMin<qint64>(count, zeros.size());
+        count -= piece;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        stream.avail_in = uInt(piece);
+        const int flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof(buffer);
+            ret = deflate(&stream, flush);
+            out.append(buffer, int(sizeof(buffer) - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
 QByteArray randomBytes(int size)
 {
     QByteArray bytes(size, '\0');
@@ -86,6 +115,7 @@ private slots:
     void truncatedInputFails();
     void concatenatedMembersAreAllInflated();
     void trailingBytesAfterStreamAreIgnored();
+    void outputBeyondTheDefaultCapFails();
 };
 
 void TestGz::roundTrip_data()
@@ -223,6 +253,21 @@ void TestGz::trailingBytesAfterStreamAreIgnored()
     const QByteArray data = textBytes(700);
     QCOMPARE(GzipStreamWrapper::gzuncompress(gzip(data) + QByteArray(8, '\0')), data);
     QCOMPARE(GzipStreamWrapper::gzuncompress(GzipStreamWrapper::compress(data) + "junk"), data);
+}
+
+void TestGz::outputBeyondTheDefaultCapFails()
+{
+    // A stream of a few hundred kilobytes that inflates to one byte more than the cap:
+    // refused, with a log line, before the output grows past the cap.
+    const QByteArray bomb = zlibOfZeros(GzipStreamWrapper::kDefaultMaxOutput + 1);
+    QVERIFY(!bomb.isEmpty());
+    QVERIFY(bomb.size() < 1024 * 1024);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^gzuncompress: Output exceeds")));
+    QVERIFY(GzipStreamWrapper::gzuncompress(bomb).isEmpty());
+    bool tooLarge = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^gzuncompress: Output exceeds")));
+    QVERIFY(GzipStreamWrapper::gzuncompress(bomb, -1, &tooLarge).isEmpty());
+    QVERIFY(tooLarge);
 }
 
 QTEST_GUILESS_MAIN(TestGz)

@@ -29,7 +29,9 @@
 #include <QThread>
 
 #include <QtTest>
+
 #include <algorithm>
+#include <limits>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -56,6 +58,7 @@ private slots:
     void emptyFileHoldsNoEntries();
     void entriesStayUnderTheirKey();
     void writtenForTheOwnerOnly();
+    void largeIdsAreWrittenExactly();
 
     // folder copy
     void copiesEverything();
@@ -276,6 +279,21 @@ void TestLocalStore::fileForm()
     // No temporary file stays behind.
     QCOMPARE(QDir(m_dir->path() + QStringLiteral("/store")).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("refs")});
+}
+
+void TestLocalStore::largeIdsAreWrittenExactly()
+{
+    // Ids beyond 2^53 keep every digit in the file, so that a second save writes the same.
+    BoxFileDescriptor large = descriptor(std::numeric_limits<qint64>::max(), QStringLiteral("large"));
+    large.setDealerId(9007199254740993LL);
+    QVERIFY(FileDescriptorNameRefs().addDescriptor(large));
+    const QByteArray text = readFile(refsPath());
+    QVERIFY2(text.contains("\"id\": 9223372036854775807,"), text.constData());
+    QVERIFY2(text.contains("\"dealerId\": 9007199254740993,"), text.constData());
+    FileDescriptorNameRefs again;
+    QCOMPARE(again.displayName(std::numeric_limits<qint64>::max()), QStringLiteral("large"));
+    QVERIFY(again.save());
+    QCOMPARE(readFile(refsPath()), text);
 }
 
 void TestLocalStore::addReplacesTheWholeDescriptor()

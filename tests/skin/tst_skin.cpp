@@ -180,6 +180,8 @@ private slots:
     void textureUniqueFileNameAllTaken();
     void textureMaps();
     void textureUnsafeNames();
+    void texturePartRectangles_data();
+    void texturePartRectangles();
     void textureFileWrittenInNameOrder();
 
     // ---- animation references ----
@@ -758,6 +760,12 @@ void TestSkin::unparsableFilesKept_data()
     QTest::newRow("textureInfo scalar") << "textureInfo" << QByteArray("42");
     QTest::newRow("animationReferences bad json")
         << "animationReferences" << QByteArray("{\"wgtAnimations\": {\"a/B\": [}");
+    // A NUL byte before valid JSON: the text is cut at the NUL, but the file is not empty.
+    const QByteArray afterNul("\0{\"mainStyles\": {}, \"subStyles\": {}}", 36);
+    QTest::newRow("styles after a nul byte") << "styles" << afterNul;
+    QTest::newRow("textureInfo after a nul byte") << "textureInfo" << QByteArray("\0{\"files\": []}", 14);
+    QTest::newRow("animationReferences after a nul byte")
+        << "animationReferences" << QByteArray("\0{\"wgtAnimations\": {}}", 22);
 }
 
 void TestSkin::unparsableFilesKept()
@@ -1099,6 +1107,60 @@ void TestSkin::textureUnsafeNames()
     QVERIFY(!FileSafety::isPlainFileName(""));
     QVERIFY(!FileSafety::isPlainFileName("."));
     QVERIFY(!FileSafety::isPlainFileName(QStringLiteral("a\u0001b")));
+}
+
+void TestSkin::texturePartRectangles_data()
+{
+    QTest::addColumn<QString>("numbers");  // the x, y, w and h members of one part
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("plain") << "\"x\": 3, \"y\": 4, \"w\": 5, \"h\": 6" << true << QRect(3, 4, 5, 6);
+    QTest::newRow("missing numbers are 0") << "\"x\": 7" << true << QRect(7, 0, 0, 0);
+    QTest::newRow("largest that fits")
+        << "\"x\": 2147483646, \"y\": 0, \"w\": 1, \"h\": 1" << true << QRect(2147483646, 0, 1, 1);
+    QTest::newRow("right edge one past int")
+        << "\"x\": 2147483646, \"y\": 0, \"w\": 2, \"h\": 1" << false << QRect();
+    QTest::newRow("y beyond int") << "\"x\": 0, \"y\": 2147483648, \"w\": 1, \"h\": 1" << false << QRect();
+    QTest::newRow("right edge beyond int")
+        << "\"x\": 2147483647, \"y\": 0, \"w\": 2, \"h\": 1" << false << QRect();
+    QTest::newRow("bottom edge below int")
+        << "\"x\": 0, \"y\": -2147483648, \"w\": 1, \"h\": 0" << false << QRect();
+    QTest::newRow("huge width") << "\"x\": 0, \"y\": 0, \"w\": 1e300, \"h\": 1" << false << QRect();
+    QTest::newRow("negative height beyond int")
+        << "\"x\": 0, \"y\": 0, \"w\": 1, \"h\": -4294967296" << false << QRect();
+}
+
+void TestSkin::texturePartRectangles()
+{
+    // A part whose rectangle QRect cannot hold is dropped with a log line; the others stay.
+    QFETCH(QString, numbers);
+    QFETCH(bool, kept);
+    QFETCH(QRect, rect);
+    QTemporaryDir tmp;
+    writeAll(
+        tmp.path() + "/textureInfo",
+        QStringLiteral("{\"files\": [{\"fileName\": \"t.png\", \"parts\": ["
+                       "{\"name\": \"other\", \"file\": \"o.png\", \"x\": 1, \"y\": 1, \"w\": 1, \"h\": 1},"
+                       "{\"name\": \"part\", \"file\": \"p.png\", %1}]}]}")
+            .arg(numbers)
+            .toUtf8());
+    TextureInfo info;
+    info.setFilePath(tmp.path() + "/textureInfo");
+    if (!kept)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Texture part \"part\" of \"t.png\" dropped, its "
+                                              "rectangle does not fit")));
+    QVERIFY(info.load());
+    const TextureFile file = info.files().value("t.png");
+    QVERIFY(file.hasPart("other"));
+    QCOMPARE(file.hasPart("part"), kept);
+    for (const TexturePart& part : file.parts()) {
+        if (part.name() == QLatin1String("part")) {
+            QCOMPARE(part.rect(), rect);
+            QCOMPARE(part.rect().width(), rect.width());
+        }
+    }
 }
 
 void TestSkin::textureFileWrittenInNameOrder()

@@ -13,6 +13,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <climits>
+#include <limits>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -42,6 +45,34 @@ QByteArray randomBytes(int n)
 }
 
 using TestFiles::treeOf;
+
+// An archive whose entries all share the data of one deflated entry: count central records
+// that point at the same local record, as a zip bomb has them. The names are "e000" on.
+QByteArray sharedDataArchive(int count, const QByteArray& data)
+{
+    const QByteArray single = rawzip::build({rawzip::NewEntry{"e000", data, 8}});
+    const int endAt = single.size() - 22;
+    const quint32 centralSize = rawzip::le32(single, endAt + 12);
+    const quint32 centralAt = rawzip::le32(single, endAt + 16);
+    const QByteArray record = single.mid(int(centralAt), int(centralSize));
+    QByteArray out = single.left(int(centralAt));
+    QByteArray central;
+    for (int i = 0; i < count; ++i) {
+        QByteArray r = record;
+        r.replace(46, 4, QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1());
+        central += r;
+    }
+    out += central;
+    rawzip::put32(out, 0x06054b50u);
+    rawzip::put16(out, 0);
+    rawzip::put16(out, 0);
+    rawzip::put16(out, quint16(count));
+    rawzip::put16(out, quint16(count));
+    rawzip::put32(out, quint32(central.size()));
+    rawzip::put32(out, centralAt);
+    rawzip::put16(out, 0);
+    return out;
+}
 
 QStringList namesOf(const QVector<rawzip::Entry>& entries)
 {
@@ -875,6 +906,75 @@ private slots:
         QCOMPARE(treeOf(outside), outsideBefore);
         QCOMPARE(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("untouched"));
         QVERIFY(QFileInfo(target + QLatin1Char('/') + linkName).isSymLink());
+    }
+
+    // Archives that hold more entries or bytes than the limits allow are refused whole,
+    // before anything is written; at the limits they extract.
+    void archivesBeyondTheLimitsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<int>("maxEntries");  // 0: the defaults
+        QTest::addColumn<qint64>("maxTotalSize");
+        QTest::addColumn<int>("expected");
+        const QVector<rawzip::NewEntry> three{
+            {"a.txt", QByteArray(40, 'a')}, {"d/", QByteArray()}, {"d/b.txt", QByteArray(60, 'b'), 8}};
+        const int ok = UnZip::Ok;
+        const int tooLarge = UnZip::TooLarge;
+        QTest::newRow("at both limits") << rawzip::build(three) << 3 << qint64(100) << ok;
+        QTest::newRow("one entry too many") << rawzip::build(three) << 2 << qint64(1000) << tooLarge;
+        QTest::newRow("one byte too many") << rawzip::build(three) << 3 << qint64(99) << tooLarge;
+        const QByteArray mebibyte(1024 * 1024, '\0');
+        QTest::newRow("entries sharing one block")
+            << sharedDataArchive(80, mebibyte) << 100 << qint64(8 * 1024 * 1024) << tooLarge;
+        QTest::newRow("entries sharing one block, within the limit")
+            << sharedDataArchive(4, mebibyte) << 100 << qint64(8 * 1024 * 1024) << ok;
+        // A size field that claims 4 GiB goes beyond the default limit.
+        QByteArray claimed = rawzip::build({rawzip::NewEntry{"big.bin", "small"}});
+        const int centralAt = int(rawzip::le32(claimed, claimed.size() - 22 + 16));
+        claimed.replace(centralAt + 24, 4, QByteArray(4, '\xff'));
+        QTest::newRow("claimed size beyond the default limit") << claimed << 0 << qint64(0) << tooLarge;
+    }
+    void archivesBeyondTheLimitsRefused()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(int, maxEntries);
+        QFETCH(qint64, maxTotalSize);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/limits.zip");
+        QVERIFY(writeFile(file, archive));
+        const QString target = dir.path() + QStringLiteral("/target");
+        UnZip unzip;
+        if (maxEntries > 0)
+            unzip.setLimits(maxEntries, maxTotalSize);
+        QCOMPARE(unzip.openArchive(file), UnZip::Ok);
+        if (expected == UnZip::TooLarge)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^unzip: refused .* (entries|bytes)$")));
+        QCOMPARE(int(unzip.extractAll(target)), expected);
+        if (expected == UnZip::TooLarge) {
+            QVERIFY(treeOf(target).isEmpty());
+            QVERIFY2(unzip.errorString().contains(QDir::toNativeSeparators(file)),
+                     qPrintable(unzip.errorString()));
+        } else {
+            QVERIFY(!treeOf(target).isEmpty());
+        }
+    }
+
+    void limitsAreCappedByTheConstants()
+    {
+        // A limit above a constant is the constant: a claimed 4 GiB stays refused.
+        QTemporaryDir dir;
+        QByteArray claimed = rawzip::build({rawzip::NewEntry{"big.bin", "small"}});
+        const int centralAt = int(rawzip::le32(claimed, claimed.size() - 22 + 16));
+        claimed.replace(centralAt + 24, 4, QByteArray(4, '\xff'));
+        const QString file = dir.path() + QStringLiteral("/claimed.zip");
+        QVERIFY(writeFile(file, claimed));
+        UnZip unzip;
+        unzip.setLimits(INT_MAX, std::numeric_limits<qint64>::max());
+        QCOMPARE(unzip.openArchive(file), UnZip::Ok);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^unzip: refused .* bytes$")));
+        QCOMPARE(unzip.extractAll(dir.path() + QStringLiteral("/target")), UnZip::TooLarge);
     }
 
     // Every failure offers its reason for the user, naming the file with native separators;

@@ -208,13 +208,24 @@ JsonDocumentFile::Result JsonDocumentFile::read(const QString& path, QJsonObject
     }
     QByteArray bytes = file.readAll();
     file.close();
+    bool cut = false;
     if (options & CutAtNul) {
         const int nul = bytes.indexOf('\0');
-        if (nul >= 0)
+        if (nul >= 0) {
             bytes.truncate(nul);
+            cut = true;
+        }
     }
-    if (bytes.trimmed().isEmpty())
+    if (bytes.trimmed().isEmpty()) {
+        // Bytes that follow a NUL are data that did not parse, not an empty file.
+        if (cut) {
+            return fail(
+                Result::Broken,
+                tr("%1 is not a valid file: it holds nothing before a NUL byte.").arg(nativeName(path)),
+                QStringLiteral("nothing but white space before a NUL byte"));
+        }
         return Result::Empty;
+    }
     bytes = QString::fromUtf8(bytes).toUtf8();
 
     QJsonParseError parseError;

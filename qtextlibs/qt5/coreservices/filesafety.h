@@ -94,7 +94,7 @@ public:
     };
     enum ReadOption {
         NoReadOptions = 0,
-        CutAtNul = 1  // the bytes count up to the first NUL byte
+        CutAtNul = 1  // the bytes count up to the first NUL byte (nothing before it: Broken)
     };
     Q_DECLARE_FLAGS(ReadOptions, ReadOption)
 

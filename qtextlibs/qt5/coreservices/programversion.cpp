@@ -127,7 +127,8 @@ VersionNumber& VersionNumber::operator=(const QString& text)
         }
     }
     const int patch = patchText.toInt(&ok);
-    if (!ok)
+    // A negative number makes no version either.
+    if (!ok || major < 0 || minor < 0 || patch < 0)
         return *this;
 
     m_major = major;

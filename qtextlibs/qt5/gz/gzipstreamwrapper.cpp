@@ -25,13 +25,15 @@ bool startsGzipMember(const z_stream& stream)
 
 QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input)
 {
-    return gzuncompress(input, -1, nullptr);
+    return gzuncompress(input, kDefaultMaxOutput, nullptr);
 }
 
 QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input, qint64 maxOutput, bool* tooLarge)
 {
     if (tooLarge)
         *tooLarge = false;
+    if (maxOutput < 0)
+        maxOutput = kDefaultMaxOutput;
     if (input.size() < 5) {
         qWarning() << "gzuncompress: Input data is truncated";
         return QByteArray();
@@ -60,7 +62,7 @@ QByteArray GzipStreamWrapper::gzuncompress(const QByteArray& input, qint64 maxOu
             return QByteArray();
         }
         const int produced = kChunkSize - static_cast<int>(stream.avail_out);
-        if (maxOutput >= 0 && result.size() + qint64(produced) > maxOutput) {
+        if (result.size() + qint64(produced) > maxOutput) {
             qWarning() << "gzuncompress: Output exceeds" << maxOutput << "bytes";
             if (tooLarge)
                 *tooLarge = true;

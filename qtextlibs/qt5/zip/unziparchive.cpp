@@ -132,6 +132,10 @@ public:
     QScopedPointer<QuaZip> zip;
     bool emptyArchive = false;  // open, without entries
     QString archivePath;
+    int maxEntries = UnZip::kMaxEntries;
+    qint64 maxTotalSize = UnZip::kMaxTotalSize;
+    // Bytes written by the extraction under way.
+    qint64 written = 0;
     // The reason of the last failure, for the user.
     QString error;
 
@@ -184,6 +188,13 @@ public:
             error = detail.isEmpty() ? tr("Cannot write %1.").arg(name)
                                      : tr("Cannot write %1: %2").arg(name, detail);
             break;
+        case UnZip::TooLarge:
+            error = tr("The archive %1 holds more than %2 entries or more than %3 bytes; nothing more was "
+                       "extracted.")
+                        .arg(archive)
+                        .arg(maxEntries)
+                        .arg(maxTotalSize);
+            break;
         }
         return code;
     }
@@ -201,10 +212,22 @@ public:
     UnZip::ErrorCode checkEntries()
     {
         QuaZipFileInfo64 info;
+        int entries = 0;
+        qint64 total = 0;
         for (bool more = zip->goToFirstFile(); more; more = zip->goToNextFile()) {
             if (!zip->getCurrentFileInfo(&info)) {
                 qWarning() << "unzip: unreadable entry header in" << archivePath;
                 return fail(UnZip::Corrupted, archivePath);
+            }
+            if (++entries > maxEntries) {
+                qWarning() << "unzip: refused" << archivePath << "with more than" << maxEntries << "entries";
+                return fail(UnZip::TooLarge, archivePath);
+            }
+            total += qint64(qMin<quint64>(info.uncompressedSize, quint64(maxTotalSize) + 1));
+            if (total > maxTotalSize) {
+                qWarning() << "unzip: refused" << archivePath << "that unpacks to more than" << maxTotalSize
+                           << "bytes";
+                return fail(UnZip::TooLarge, archivePath);
             }
             if (!ZipEntryRules::isSafeEntryName(info.name)) {
                 qWarning() << "unzip: refused entry name" << info.name << "in" << archivePath;
@@ -280,14 +303,27 @@ public:
                     result = UnZip::Corrupted;
                 break;
             }
+            // The sizes were checked before, but an entry's data may hold more than its
+            // header says.
+            if (written + chunk.size() > maxTotalSize) {
+                result = UnZip::TooLarge;
+                break;
+            }
             if (out.write(chunk) != chunk.size()) {
                 result = UnZip::WriteFailed;
                 break;
             }
+            written += chunk.size();
         }
         in.close();
         if (result == UnZip::Ok && in.getZipError() != UNZ_OK)
             result = UnZip::Corrupted;  // CRC mismatch or truncated data
+        if (result == UnZip::TooLarge) {
+            qWarning() << "unzip: entry" << name << "of" << archivePath << "goes beyond" << maxTotalSize
+                       << "bytes";
+            output.cancel();
+            return fail(result, archivePath);
+        }
         if (result != UnZip::Ok) {
             qWarning() << "unzip: entry" << name << "of" << archivePath
                        << (result == UnZip::Corrupted ? "is damaged" : "cannot be written") << "error"
@@ -376,6 +412,7 @@ UnZip::ErrorCode UnZip::extractAll(const QString& dirPath)
 
     if (d->emptyArchive)
         return Ok;
+    d->written = 0;
     QuaZipFileInfo64 info;
     for (bool more = d->zip->goToFirstFile(); more; more = d->zip->goToNextFile()) {
         if (!d->zip->getCurrentFileInfo(&info))
@@ -397,6 +434,12 @@ QString UnZip::errorString() const
 void UnZip::closeArchive()
 {
     d->close();
+}
+
+void UnZip::setLimits(int maxEntries, qint64 maxTotalSize)
+{
+    d->maxEntries = qBound(0, maxEntries, kMaxEntries);
+    d->maxTotalSize = qBound<qint64>(0, maxTotalSize, kMaxTotalSize);
 }
 
 QString UnZip::formatError(ErrorCode code) const
@@ -426,6 +469,8 @@ QString UnZip::formatError(ErrorCode code) const
         return QStringLiteral("Unable to create a folder.");
     case WriteFailed:
         return QStringLiteral("Unable to write an extracted file.");
+    case TooLarge:
+        return QStringLiteral("The archive holds too many entries or too many bytes.");
     }
     return QStringLiteral("Unknown error.");
 }

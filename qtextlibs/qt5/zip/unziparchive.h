@@ -9,8 +9,10 @@ class UnZipPrivate;
 // Extraction refuses the whole archive, before anything is written, when an entry name
 // is not a plain relative path (absolute, a drive such as "C:", a backslash, "." or
 // "..", control characters), when an entry is a symbolic link, encrypted or compressed
-// by another method; and it never writes through a symbolic link that already lies in
-// the target folder. Nothing is ever written outside the target folder.
+// by another method, and when it holds more entries or more bytes than the limits allow
+// (kMaxEntries and kMaxTotalSize unless setLimits says otherwise); and it never writes
+// through a symbolic link that already lies in the target folder. Nothing is ever written
+// outside the target folder.
 class UnZip
 {
 public:
@@ -26,8 +28,14 @@ public:
         SymbolicLinkEntry,
         OutsideTarget,
         CreateDirFailed,
-        WriteFailed
+        WriteFailed,
+        TooLarge
     };
+
+    // The most entries and the most bytes, all entries together, that one archive may
+    // extract.
+    static constexpr int kMaxEntries = 65535;
+    static constexpr qint64 kMaxTotalSize = qint64(2) * 1024 * 1024 * 1024;
 
     UnZip();
     ~UnZip();
@@ -43,6 +51,10 @@ public:
     ErrorCode extractAll(const QString& dirPath);
 
     void closeArchive();
+
+    // Lower limits for this instance (values above the constants are taken as the
+    // constants).
+    void setLimits(int maxEntries, qint64 maxTotalSize);
 
     QString formatError(ErrorCode code) const;
     // The reason of the last failed call for the user: translated, naming the archive,

@@ -5,6 +5,7 @@
 
 #include "dbconnector.h"
 #include "dbtransaction.h"
+#include "exactjson.h"
 #include "fixnumber.h"
 #include "providersupdatemanagerutils.h"
 
@@ -27,15 +28,15 @@ struct BarcodeItem
 {
     qint64 firstSymbol;
     qint64 lastSymbol;
-    QJsonArray ranges;
+    QVariantList ranges;
 };
 
 // A parameter map as loadProviderParams reads it, turned into a parameter record of a
 // downloaded page: the stored flags and templates under the keys of the page, no ids,
 // and the children in the order in which they were stored (ascending id).
-QJsonObject downloadedParameter(const QVariantMap& stored)
+QVariantMap downloadedParameter(const QVariantMap& stored)
 {
-    QJsonObject object;
+    QVariantMap object;
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
         const QString& key = it.key();
         if (key == QLatin1String("id") || key == QLatin1String("parentId") || key == QLatin1String("items"))
@@ -46,12 +47,10 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
             object.insert(QStringLiteral("barcodeReadOnly"), it.value().toLongLong() != 0);
         } else if (key == QLatin1String("templates")) {
             const QJsonDocument values = QJsonDocument::fromJson(it.value().toString().toUtf8());
-            if (values.isArray())
-                object.insert(QStringLiteral("values"), values.array());
-            else if (values.isObject())
-                object.insert(QStringLiteral("values"), values.object());
+            if (values.isArray() || values.isObject())
+                object.insert(QStringLiteral("values"), values.toVariant());
         } else {
-            object.insert(key, fieldJson(it.value()));
+            object.insert(key, fieldVariant(it.value()));
         }
     }
 
@@ -60,7 +59,7 @@ QJsonObject downloadedParameter(const QVariantMap& stored)
         return a.toMap().value(QStringLiteral("id")).toLongLong()
             < b.toMap().value(QStringLiteral("id")).toLongLong();
     });
-    QJsonArray items;
+    QVariantList items;
     for (const QVariant& child : qAsConst(children))
         items.append(downloadedParameter(child.toMap()));
     object.insert(QStringLiteral("items"), items);
@@ -101,8 +100,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             return known.firstSymbol == firstSymbol && known.lastSymbol == lastSymbol;
         });
         if (item == items.end())
-            item = items.insert(items.end(), BarcodeItem{firstSymbol, lastSymbol, QJsonArray()});
-        item->ranges.append(QJsonObject{{QStringLiteral("s"), query.value(3).toLongLong()},
+            item = items.insert(items.end(), BarcodeItem{firstSymbol, lastSymbol, QVariantList()});
+        item->ranges.append(QVariantMap{{QStringLiteral("s"), query.value(3).toLongLong()},
                                         {QStringLiteral("f"), query.value(4).toLongLong()}});
     }
 
@@ -110,10 +109,11 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return setDatabaseError(query.lastError().text());
     }
-    QJsonArray providers;
+    // Built as variants: QJsonObject would pass 64-bit ids through a double.
+    QVariantList providers;
     while (query.next()) {
         const QSqlRecord row = query.record();
-        QJsonObject object;
+        QVariantMap object;
         for (int i = 0; i < row.count(); ++i) {
             const QString field = row.fieldName(i);
             const QVariant value = row.value(i);
@@ -122,7 +122,7 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
                 object.insert(field, FixNumber(100, value.toLongLong()).toDouble());
                 continue;
             }
-            object.insert(field, fieldJson(value));
+            object.insert(field, fieldVariant(value));
             if (field == QLatin1String("groupId"))
                 object.insert(QStringLiteral("groupName"),
                               isNullValue(value) ? QString() : groupNames.value(value.toLongLong()));
@@ -139,27 +139,27 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
             query.finish();
             return false;
         }
-        QJsonArray parameters;
+        QVariantList parameters;
         for (const QVariant& param : qAsConst(params))
             parameters.append(downloadedParameter(param.toMap()));
         object.insert(QStringLiteral("parameters"), parameters);
 
         const QList<BarcodeItem> barcodes = barcodeItems.value(providerId);
         if (!barcodes.isEmpty()) {
-            QJsonArray items;
+            QVariantList items;
             for (const BarcodeItem& item : barcodes)
-                items.append(QJsonObject{{QStringLiteral("pos"),
-                                          QJsonObject{{QStringLiteral("s"), item.firstSymbol},
+                items.append(QVariantMap{{QStringLiteral("pos"),
+                                          QVariantMap{{QStringLiteral("s"), item.firstSymbol},
                                                       {QStringLiteral("f"), item.lastSymbol}}},
                                          {QStringLiteral("inter"), item.ranges}});
-            object.insert(QStringLiteral("barcode"), QJsonObject{{QStringLiteral("itm"), items}});
+            object.insert(QStringLiteral("barcode"), QVariantMap{{QStringLiteral("itm"), items}});
         }
         providers.append(object);
     }
     query.finish();
     transaction.commit();  // a failed commit is rolled back; the rows are read either way
 
-    return writeJsonFile(fileName, QJsonDocument(providers).toJson(QJsonDocument::Indented));
+    return writeJsonFile(fileName, ExactJson::toJson(providers, QJsonDocument::Indented));
 }
 
 void ProvidersUpdateManager::updateProvidersFromFile(const QString& fileName)

@@ -72,6 +72,11 @@ QJsonValue fieldJson(const QVariant& value)
     return QJsonValue::fromVariant(value);
 }
 
+QVariant fieldVariant(const QVariant& value)
+{
+    return isNullValue(value) ? QVariant::fromValue(nullptr) : value;
+}
+
 QString logText(const std::function<void(QTextStream&)>& write)
 {
     QString text;

@@ -40,6 +40,9 @@ QString boundValuesJson(const QSqlQuery& query);
 
 // A record field as JSON: NULL as null, numbers and texts as they are.
 QJsonValue fieldJson(const QVariant& value);
+// The same for a file written through ExactJson (QJsonObject would pass 64-bit integers
+// through a double): NULL as a null variant, anything else as it is.
+QVariant fieldVariant(const QVariant& value);
 
 // One log entry built over a text stream, so that continuation lines can be begun with
 // logEndl.

@@ -4,6 +4,7 @@
 
 #include "dbconnector.h"
 #include "dbtransaction.h"
+#include "exactjson.h"
 #include "providersupdatemanagerutils.h"
 
 #include <QDebug>
@@ -75,18 +76,18 @@ bool ProvidersUpdateManager::exportTableToFile(const QString& table, const QStri
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return setDatabaseError(query.lastError().text());
     }
-    QJsonArray rows;
+    QVariantList rows;
     while (query.next()) {
         const QSqlRecord row = query.record();
-        QJsonObject object;
+        QVariantMap object;
         for (int i = 0; i < row.count(); ++i)
-            object.insert(row.fieldName(i), fieldJson(row.value(i)));
+            object.insert(row.fieldName(i), fieldVariant(row.value(i)));
         rows.append(object);
     }
     query.finish();
     transaction.commit();  // a failed commit is rolled back; the rows are read either way
 
-    return writeJsonFile(fileName, QJsonDocument(rows).toJson(QJsonDocument::Indented));
+    return writeJsonFile(fileName, ExactJson::toJson(rows, QJsonDocument::Indented));
 }
 
 void ProvidersUpdateManager::removeDefCodes()

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and the sanitizers (in build-fuzz, or
+# $PELMARK_FUZZ_BUILD_DIR) and runs one target, or all of them, for a given time each, a few
+# at a time. Each target starts from its seed corpus (fuzz/corpus/<name>) and its saved
+# regression inputs (fuzz/regressions/<name>) with its dictionary (fuzz/dict/<name>.dict);
+# what it finds lands in the work folder, crashes as crash-* files beside its log.
+#
+#   fuzz/run-fuzzers.sh [-t seconds] [-r runs] [-j parallel] [--no-build] [target|all]...
+#
+# A target stops after the given time or the given number of runs, whichever comes first.
+# The last line of each log gives the executions and the coverage (cov:, ft:).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${PELMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds=600
+runs=-1
+parallel=3
+do_build=1
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -t) seconds="$2"; shift 2 ;;
+    -r) runs="$2"; shift 2 ;;
+    -j) parallel="$2"; shift 2 ;;
+    --no-build) do_build=0; shift ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+all=()
+for dir in "$root"/fuzz/corpus/*/; do
+  all+=("$(basename "$dir")")
+done
+if [ ${#targets[@]} -eq 0 ] || [ "${targets[0]}" = all ]; then
+  targets=("${all[@]}")
+fi
+
+if [ "$do_build" = 1 ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DPELMARK_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DCMAKE_C_COMPILER="${CC_FUZZ:-clang}" >/dev/null
+  cmake --build "$build" -j"${PELMARK_BUILD_JOBS:-3}" --target "${targets[@]/#/fuzz_}"
+fi
+
+work="$build/fuzz-work"
+mkdir -p "$work"
+# Leaks of each input are caught by libFuzzer itself; the check at exit would only report
+# what system libraries (fontconfig) allocate once and never free. Qt is built without frame
+# pointers: only the slow unwinder sees QJsonDocument::fromJson in a leak's stack, which
+# the suppression names.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:leak_check_at_exit=0:fast_unwind_on_malloc=0:allocator_may_return_null=0:handle_abort=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}"
+export QT_QPA_PLATFORM=offscreen
+# Fontconfig reloads its configuration every 30 seconds and never frees the old one, which
+# the GUI targets' leak check would report: the system configuration without rescans.
+cat >"$work/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE="$work/fonts.conf"
+
+run_one() {
+  local name="$1"
+  local corpus="$work/$name/corpus"
+  mkdir -p "$corpus" "$work/$name/artifacts"
+  local inputs=("$corpus" "$root/fuzz/corpus/$name")
+  [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
+  local options=(-max_total_time="$seconds" -runs="$runs" -timeout=25 -rss_limit_mb=2560
+                 -artifact_prefix="$work/$name/artifacts/" -print_final_stats=1)
+  [ -f "$root/fuzz/dict/$name.dict" ] && options+=(-dict="$root/fuzz/dict/$name.dict")
+  local status=0
+  (cd "$work/$name" && "$build/fuzz/fuzz_$name" "${options[@]}" "${inputs[@]}") >"$work/$name.log" 2>&1 \
+    || status=$?
+  local last
+  last="$(grep -E '^#[0-9]+' "$work/$name.log" | tail -1 || true)"
+  echo "$name: exit $status: $last"
+  return 0
+}
+
+running=0
+for name in "${targets[@]}"; do
+  if [ ! -d "$root/fuzz/corpus/$name" ]; then
+    echo "no such target: $name (known: ${all[*]})" >&2
+    exit 2
+  fi
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+echo "logs and findings in $work"
