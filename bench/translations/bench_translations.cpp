@@ -4,6 +4,7 @@
 // NativeWidgetControllers and saving them bare, in the same run. Prints the best of a few
 // rounds (7 unless given) and the ratios.
 
+#include "abstractsettingsclass.h"
 #include "basetextwidget.h"
 #include "formproject.h"
 #include "nativewidgetcontroller.h"
@@ -87,6 +88,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Settings of its own, never the machine's or the user's.
+    QTemporaryDir settingsDir;
+    if (!settingsDir.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(settingsDir.filePath(QStringLiteral("xdg"))));
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesignerBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
 

@@ -100,6 +100,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PELMARK_APP_DIR"), appDir());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), base() + QStringLiteral("/xdg"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir());
         env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheDir());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());

@@ -1,6 +1,7 @@
 // A screenshot of the real login dialog on an X server (run under xvfb-run): the window is
 // mapped, grabbed from the screen and kept as a PNG beside the tests.
 
+#include "abstractsettingsclass.h"
 #include "logindlg.h"
 
 #include <QComboBox>
@@ -16,8 +17,16 @@ class LoginScreenshotTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void loginDialogOnScreen();
 };
+
+void LoginScreenshotTest::initTestCase()
+{
+    // The dialog writes the user cache: into this test's own settings folder.
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
+}
 
 void LoginScreenshotTest::loginDialogOnScreen()
 {
