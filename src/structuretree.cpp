@@ -271,12 +271,14 @@ QStandardItem* StructureTree::numberedScreensRow(const QString& text, const QMap
 void StructureTree::addProviderScreenNodes(QStandardItem* parent, FormProject* current)
 {
     const QIcon icon(kProviderScreenIcon);
+    // One look-up serves every provider node.
+    QMap<qint64, QString> names;
+    providers().providerNamesByIds(names, current->customProviderForms.keys());
     for (auto it = current->customProviderForms.cbegin(); it != current->customProviderForms.cend(); ++it) {
         const qint64 providerId = it.key();
-        Provider provider;
-        const bool known = providers().providerById(provider, providerId, true) && provider.id() != -1;
-        const QString text = known ? QStringLiteral("#%1 %2").arg(providerId).arg(provider.name())
-                                   : tr("Provider") + QStringLiteral(" #%1").arg(providerId);
+        const QString text = names.contains(providerId)
+            ? QStringLiteral("#%1 %2").arg(providerId).arg(names.value(providerId))
+            : tr("Provider") + QStringLiteral(" #%1").arg(providerId);
         auto* providerNode = new QStandardItem(text);
         const QMap<qint64, QString>& screens = it.value();
         for (auto screen = screens.cbegin(); screen != screens.cend(); ++screen) {
@@ -297,6 +299,19 @@ void StructureTree::addProviderScreenNodes(QStandardItem* parent, FormProject* c
     }
 }
 
+QMap<qint64, ProvidersGroup> StructureTree::groupsByIds(const QList<qint64>& ids)
+{
+    QMap<qint64, ProvidersGroup> groups;
+    if (ids.isEmpty())
+        return groups;
+    QStringList literals;
+    for (const qint64 id : ids)
+        literals << QString::number(id);
+    providers().providerGroupssByFilter(groups,
+                                        QStringLiteral("id in (%1)").arg(literals.join(QLatin1Char(','))));
+    return groups;
+}
+
 void StructureTree::addCustomListScreenRows(QStandardItem* parent, FormProject* current)
 {
     for (const QString& uid : current->customSubprofileScreens()) {
@@ -312,12 +327,12 @@ void StructureTree::addCustomListScreenRows(QStandardItem* parent, FormProject* 
             = new QStandardItem(profile.options() == 0 ? tr("Provider form profile") : tr("User group"));
         parent->appendRow({node, kind});
     }
-    for (const qint64 groupId : current->customGroupScreens()) {
-        QMap<qint64, ProvidersGroup> groups;
-        providers().providerGroupssByFilter(groups, QStringLiteral("id=%1").arg(groupId));
-        if (groups.size() != 1)
+    const QList<qint64> groupIds = current->customGroupScreens();
+    const QMap<qint64, ProvidersGroup> groups = groupsByIds(groupIds);
+    for (const qint64 groupId : groupIds) {
+        if (!groups.contains(groupId))
             continue;
-        auto* node = new QStandardItem(groups.first().name());
+        auto* node = new QStandardItem(groups.value(groupId).name());
         node->setData(GroupScreenKind, ScreenKindRole);
         node->setData(static_cast<qlonglong>(groupId), OwnerIdRole);
         node->setData(current->customGroupScreenPath(groupId), FormFileRole);
@@ -366,13 +381,21 @@ void StructureTree::on_tvProjectStructure_expanded(const QModelIndex& index)
     expandProfileItem(item, node);
 }
 
-ProviderFormProfileItem StructureTree::cellItem(ProvidersSelectModel& model, const QModelIndex& cell)
+ProviderFormProfileItem StructureTree::cellItem(ProvidersSelectModel& model, const QModelIndex& cell,
+                                                const QHash<qint64, ProviderFormProfileItem>& profileItems)
 {
+    if (hasValue(cell, ProvidersSelectModel::ItemIdRole)) {
+        // The items of the profile were read with the profiles; the model is asked only
+        // for items of other profiles that it opened in place.
+        const auto found = profileItems.constFind(cell.data(ProvidersSelectModel::ItemIdRole).toLongLong());
+        if (found != profileItems.constEnd())
+            return *found;
+        return model.getFormItem(cell);
+    }
     ProviderFormProfileItem item = model.getFormItem(cell);
     // The cells that the kiosk fills without a profile hold no profile item, only what
     // they show.
-    if (cell.isValid() && !hasValue(cell, ProvidersSelectModel::ItemIdRole) && item.providerId() == 0
-        && item.providerGroupId() == 0 && item.subProfileId() == 0) {
+    if (cell.isValid() && item.providerId() == 0 && item.providerGroupId() == 0 && item.subProfileId() == 0) {
         item.setProviderId(cell.data(ProvidersSelectModel::ProviderIdRole).toLongLong());
         item.setProviderGroupId(cell.data(ProvidersSelectModel::GroupIdRole).toLongLong());
         item.setSubProfileId(cell.data(ProvidersSelectModel::SubProfileIdRole).toLongLong());
@@ -427,14 +450,41 @@ void StructureTree::fillProfileCells(ProviderFormProfile profile, QStandardItem*
     model.filterProviders(profile.id(), kProfileFilterRole, false);
     const QList<QModelIndex> cells = model.cellIndexes(kinds);
 
+    // The items of the cells, then the names of their untitled groups and providers in one
+    // look-up each.
+    QHash<qint64, ProviderFormProfileItem> profileItems;
+    for (ProviderFormProfileItem item : profile.items()) {
+        // As the database row reads: the item's own local uid is not part of it.
+        item.setLocalUid(QString());
+        profileItems.insert(item.id(), item);
+    }
+    const int filled = qMin(count, cells.size());
+    QList<ProviderFormProfileItem> items;
+    QList<qint64> unnamedGroups;
+    QList<qint64> unnamedProviders;
+    for (int i = 0; i < filled; ++i) {
+        items.append(cellItem(model, cells.at(i), profileItems));
+        const ProviderFormProfileItem& item = items.last();
+        if (!item.title().isEmpty())
+            continue;
+        if (item.providerGroupId() != 0)
+            unnamedGroups.append(item.providerGroupId());
+        else if (item.subProfileId() == 0 && item.providerId() != 0)
+            unnamedProviders.append(item.providerId());
+    }
+    const QMap<qint64, ProvidersGroup> groups = groupsByIds(unnamedGroups);
+    QMap<qint64, QString> providerNames;
+    if (!unnamedProviders.isEmpty())
+        loader.providerNamesByIds(providerNames, unnamedProviders);
+
     for (int i = 0; i < count; ++i) {
         auto* cell = new QStandardItem(tr("Empty"));
         cell->setData(true, LazyFillRole);
         auto* kindItem = new QStandardItem();
         if (i < kinds.size())
             kindItem->setText(WidgetNames::providerKindName(kinds.at(i)));
-        if (i < cells.size()) {
-            const ProviderFormProfileItem item = cellItem(model, cells.at(i));
+        if (i < filled) {
+            const ProviderFormProfileItem& item = items.at(i);
             cell->setData(cellItemMap(item), ProfileItemRole);
             const qint64 providerId = item.providerId();
             const qint64 groupId = item.providerGroupId();
@@ -443,42 +493,28 @@ void StructureTree::fillProfileCells(ProviderFormProfile profile, QStandardItem*
                 const QString suffix = providerId != 0 ? tr(" - provider")
                     : groupId != 0                     ? tr(" - group")
                                                        : tr(" - custom group");
+                // The selection model resolved the cell's image by the same rules as a
+                // look-up of the item's images, and loaded it when the file exists.
+                if (!cells.at(i).data(ProvidersSelectModel::ImagePathRole).toString().isEmpty())
+                    cell->setIcon(cells.at(i).data(Qt::DecorationRole).value<QIcon>());
                 QString fallback;
-                if (groupId != 0 || subprofileId != 0) {
-                    const QString image
-                        = ProvidersSelectModel::getProfileItemImagePath(m_descriptors, item, Provider());
-                    if (!image.isEmpty())
-                        cell->setIcon(QIcon(image));
-                }
                 if (groupId != 0) {
                     cell->setData(GroupItem, ItemKindRole);
                     cell->setData(static_cast<qlonglong>(groupId), ItemIdRole);
                     if (current->hasCustomGroupScreen(groupId))
                         kindItem->setIcon(m_checkIcon);
-                    if (item.title().isEmpty()) {
-                        QMap<qint64, ProvidersGroup> groups;
-                        loader.providerGroupssByFilter(groups, QStringLiteral(" id=%1").arg(groupId));
-                        if (groups.size() == 1)
-                            fallback = groups.first().name();
-                    }
+                    fallback = groups.value(groupId).name();
                 } else if (subprofileId != 0) {
                     cell->setData(SubprofileItem, ItemKindRole);
                     cell->setData(static_cast<qlonglong>(subprofileId), ItemIdRole);
                     const ProviderFormProfile stored = m_profiles.getProfile(subprofileId);
                     if (current->hasCustomSubprofileScreen(stored.localUid()))
                         kindItem->setIcon(m_checkIcon);
-                    if (item.title().isEmpty() && stored.id() > 0)
+                    if (stored.id() > 0)
                         fallback = stored.name();
                 } else {
-                    Provider provider;
-                    loader.providerById(provider, providerId, true);
-                    const QString image
-                        = ProvidersSelectModel::getProfileItemImagePath(m_descriptors, item, provider);
-                    if (!image.isEmpty())
-                        cell->setIcon(QIcon(image));
                     cell->setData(ProviderItem, ItemKindRole);
-                    if (item.title().isEmpty() && provider.id() > 0)
-                        fallback = provider.name();
+                    fallback = providerNames.value(providerId);
                 }
                 cell->setText(
                     QStringLiteral("%1%2").arg(item.title().isEmpty() ? fallback : item.title(), suffix));
@@ -557,45 +593,53 @@ qint64 StructureTree::firstMatchingItemId(int itemKind) const
     return -1;
 }
 
-void StructureTree::showActionsFor(const QModelIndex& index)
+QAction* StructureTree::actionFor(const QModelIndex& index)
 {
     FormProject* current = project();
     if (!current || !index.isValid())
-        return;
-    if (hasValue(index, ScreenKindRole) && index.data(ScreenKindRole).toInt() == ProviderInputScreenKind) {
-        ui->actStructureTreeRemoveProviderForm->setVisible(index.data(ProviderIdRole).toLongLong() > 0);
-        return;
-    }
+        return nullptr;
+    if (hasValue(index, ScreenKindRole) && index.data(ScreenKindRole).toInt() == ProviderInputScreenKind)
+        return index.data(ProviderIdRole).toLongLong() > 0 ? ui->actStructureTreeRemoveProviderForm : nullptr;
     if (!hasValue(index, ItemKindRole))
-        return;
+        return nullptr;
     const int kind = index.data(ItemKindRole).toInt();
     const bool hasId = hasValue(index, ItemIdRole);
     const qint64 id = index.data(ItemIdRole).toLongLong();
     if (kind == MainScreenItem) {
-        const bool has = current->hasCustomRootScreen();
-        ui->actStructureTreeAddCustomRootScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomRootScreen->setVisible(has);
-    } else if (kind == GroupItem && hasId) {
-        const bool has = current->hasCustomGroupScreen(id);
-        ui->actStructureTreeAddCustomGroupScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomGroupScreen->setVisible(has);
-    } else if (kind == SubprofileItem && hasId) {
-        const bool has = current->hasCustomSubprofileScreen(m_profiles.getProfile(id).localUid());
-        ui->actStructureTreeAddCustomSubprofileScreen->setVisible(!has);
-        ui->actStructureTreeRemoveCustomSubprofileTree->setVisible(has);
+        return current->hasCustomRootScreen() ? ui->actStructureTreeRemoveCustomRootScreen
+                                              : ui->actStructureTreeAddCustomRootScreen;
     }
+    if (kind == GroupItem && hasId) {
+        return current->hasCustomGroupScreen(id) ? ui->actStructureTreeRemoveCustomGroupScreen
+                                                 : ui->actStructureTreeAddCustomGroupScreen;
+    }
+    if (kind == SubprofileItem && hasId) {
+        return current->hasCustomSubprofileScreen(m_profiles.getProfile(id).localUid())
+            ? ui->actStructureTreeRemoveCustomSubprofileTree
+            : ui->actStructureTreeAddCustomSubprofileScreen;
+    }
+    return nullptr;
 }
 
-void StructureTree::checkStructureTreeToolButtons()
+void StructureTree::showContextualActions(bool withEditProfile)
 {
+    // Each action is set once, to its final state: hiding and showing an action again
+    // would lay out the tool bar twice.
+    QAction* shown = actionFor(firstSelectedItem());
     for (QAction* action :
          {ui->actStructureTreeAddCustomRootScreen, ui->actStructureTreeRemoveCustomRootScreen,
           ui->actStructureTreeAddCustomGroupScreen, ui->actStructureTreeRemoveCustomGroupScreen,
           ui->actStructureTreeAddCustomSubprofileScreen, ui->actStructureTreeRemoveCustomSubprofileTree,
-          ui->actStructureTreeEditProfile, ui->actStructureTreeRemoveProviderForm})
-        action->setVisible(false);
+          ui->actStructureTreeRemoveProviderForm})
+        action->setVisible(action == shown);
+    if (withEditProfile)
+        ui->actStructureTreeEditProfile->setVisible(false);
+}
+
+void StructureTree::checkStructureTreeToolButtons()
+{
     readProfiles();
-    showActionsFor(firstSelectedItem());
+    showContextualActions(true);
 }
 
 void StructureTree::showContextMenu(QContextMenuEvent* event)
@@ -603,16 +647,10 @@ void StructureTree::showContextMenu(QContextMenuEvent* event)
     FormProject* current = project();
     if (!current)
         return;
-    for (QAction* action :
-         {ui->actStructureTreeAddCustomRootScreen, ui->actStructureTreeRemoveCustomRootScreen,
-          ui->actStructureTreeAddCustomGroupScreen, ui->actStructureTreeRemoveCustomGroupScreen,
-          ui->actStructureTreeAddCustomSubprofileScreen, ui->actStructureTreeRemoveCustomSubprofileTree,
-          ui->actStructureTreeRemoveProviderForm})
-        action->setVisible(false);
     const bool noDeadScreen = current->customDeadScreen().isEmpty();
     ui->actCreateCustomDeadScreen->setVisible(noDeadScreen);
     ui->actRemoveCustomDeadScreen->setVisible(!noDeadScreen);
-    showActionsFor(firstSelectedItem());
+    showContextualActions(false);
     m_contextMenu->exec(event->globalPos());
 }
 

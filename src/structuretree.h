@@ -10,10 +10,13 @@
 // three signals; it never writes the project or the database itself.
 
 #include "formprofilesloader.h"
+#include "providersgroup.h"
 #include "screencellscache.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMap>
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
@@ -118,7 +121,9 @@ private:
     // Selection.
     QModelIndex firstSelectedItem() const;
     qint64 firstMatchingItemId(int itemKind) const;
-    void showActionsFor(const QModelIndex& index);
+    // The add or remove action that fits the node, or none.
+    QAction* actionFor(const QModelIndex& index);
+    void showContextualActions(bool withEditProfile);
 
     // Opening forms.
     void openProfileScreen(const QModelIndex& index);
@@ -133,7 +138,9 @@ private:
     // The form profile subtree.
     void fillProfileCells(ProviderFormProfile profile, QStandardItem* parent, bool root);
     void expandProfileItem(ProviderFormProfileItem item, QStandardItem* parent);
-    ProviderFormProfileItem cellItem(ProvidersSelectModel& model, const QModelIndex& cell);
+    ProviderFormProfileItem cellItem(ProvidersSelectModel& model, const QModelIndex& cell,
+                                     const QHash<qint64, ProviderFormProfileItem>& profileItems);
+    QMap<qint64, ProvidersGroup> groupsByIds(const QList<qint64>& ids);
     QVariantMap cellItemMap(const ProviderFormProfileItem& item);
 
     // Actions.

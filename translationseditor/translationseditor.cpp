@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QVector>
 
 TranslationsEditor::TranslationsEditor(SessionManager* session, QWidget* parent)
     : QWidget(parent)
@@ -72,30 +73,41 @@ void TranslationsEditor::reloadTranslationsTable()
 
     if (!m_session || !m_session->currentProject())
         return;
-    const QStringList locales = m_session->currentProject()->activeTranslationLocales();
-    if (locales.isEmpty())
+    if (m_session->currentProject()->activeTranslationLocales().isEmpty())
         return;
-    ui->lbActiveLocales->setText(locales.join(QStringLiteral(", ")));
-    m_model->setHorizontalHeaderLabels(QStringList{tr("File"), tr("Object")} + locales);
-
     for (const QString& path : formFiles()) {
         auto* form = new NativeWidgetController(m_session, this);
         form->hide();
         const bool loaded = form->loadFromFile(path);
-        const int formIndex = m_loadedForms.size();
         m_loadedForms.append(form);
         m_writable.append(loaded || !QFileInfo::exists(path));
         if (!loaded)
             qInfo().noquote() << "The form" << QDir::toNativeSeparators(path)
                               << "gives no texts:" << form->errorString();
+    }
+    fillTable();
+}
 
+void TranslationsEditor::fillTable()
+{
+    m_model->clear();
+    const QStringList locales = m_session->currentProject()->activeTranslationLocales();
+    if (locales.isEmpty())
+        return;
+    ui->lbActiveLocales->setText(locales.join(QStringLiteral(", ")));
+    m_model->setHorizontalHeaderLabels(QStringList{tr("File"), tr("Object")} + locales);
+    // The view follows once the rows are in, instead of row by row.
+    ui->tvTranslations->setModel(nullptr);
+
+    for (int formIndex = 0; formIndex < m_loadedForms.size(); ++formIndex) {
+        const NativeWidgetController* form = m_loadedForms.at(formIndex);
         const QList<WidgetPlacement> placements = form->widgetPlacements();
         for (int w = 0; w < placements.size(); ++w) {
             auto* textWidget = dynamic_cast<BaseTextWidget*>(placements.at(w).widget);
             if (!textWidget)
                 continue;
             QList<QStandardItem*> row;
-            auto* file = new QStandardItem(path);
+            auto* file = new QStandardItem(form->fileName());
             file->setData(formIndex, FormIndexRole);
             file->setData(w, WidgetIndexRole);
             file->setEditable(false);
@@ -113,6 +125,7 @@ void TranslationsEditor::reloadTranslationsTable()
             m_model->appendRow(row);
         }
     }
+    ui->tvTranslations->setModel(m_model);
     ui->tvTranslations->resizeColumnsToContents();
 }
 
@@ -120,6 +133,9 @@ void TranslationsEditor::saveProject()
 {
     if (!m_session || !m_session->currentProject())
         return;
+    // The placements of each form, taken once.
+    QVector<QList<WidgetPlacement>> placementsOfForm(m_loadedForms.size());
+    QVector<bool> taken(m_loadedForms.size(), false);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem* file = m_model->item(row, 0);
         if (!file)
@@ -128,7 +144,11 @@ void TranslationsEditor::saveProject()
         const int widgetIndex = file->data(WidgetIndexRole).toInt();
         if (formIndex < 0 || formIndex >= m_loadedForms.size())
             continue;
-        const QList<WidgetPlacement> placements = m_loadedForms.at(formIndex)->widgetPlacements();
+        if (!taken.at(formIndex)) {
+            placementsOfForm[formIndex] = m_loadedForms.at(formIndex)->widgetPlacements();
+            taken[formIndex] = true;
+        }
+        const QList<WidgetPlacement>& placements = placementsOfForm.at(formIndex);
         if (widgetIndex < 0 || widgetIndex >= placements.size())
             continue;
         auto* textWidget = dynamic_cast<BaseTextWidget*>(placements.at(widgetIndex).widget);
@@ -140,9 +160,13 @@ void TranslationsEditor::saveProject()
             const QStandardItem* cell = m_model->item(row, column);
             if (!cell || !cell->data(LocaleRole).isValid())
                 continue;
-            texts.insert(cell->data(LocaleRole).toString(), cell->text());
+            const QString locale = cell->data(LocaleRole).toString();
+            if (texts.contains(locale) && texts.value(locale).toString() == cell->text())
+                continue;
+            texts.insert(locale, cell->text());
             changed = true;
         }
+        // A widget whose texts stay as they are is not refreshed for nothing.
         if (changed)
             textWidget->setLocaleText(texts);
     }
@@ -169,7 +193,9 @@ void TranslationsEditor::saveProject()
         failures << project->errorString();
     }
     m_errorString = failures.join(QLatin1Char('\n'));
-    reloadTranslationsTable();
+    // The table now shows exactly what was written: each cell's text is its widget's text
+    // for that locale, and a form that was kept gave no rows. A reload would read every form
+    // again to build the same table, so the table stays as it is.
 }
 
 void TranslationsEditor::on_pbChangeActiveLocales_clicked()

@@ -45,6 +45,8 @@ private slots:
 
 private:
     void setUp();
+    // Fills the table from the loaded forms and the project's active locales.
+    void fillTable();
     QStringList formFiles() const;
 
     Ui::TranslationsEditor* ui;

@@ -3,7 +3,8 @@
 // into a WidgetsController and saving it back, against the same 300 widgets made bare (the
 // plain Qt classes with the same style sheets, each put on a scene through a proxy, laid out
 // on the same cells) and the same form map written as JSON with QJsonDocument through the
-// same atomic file write. A plain QFile write of the JSON is printed for comparison.
+// same atomic file write. A plain QFile write of the JSON is printed for comparison. The goal
+// figures are the medians of the per-round ratios.
 
 #include "filesafety.h"
 #include "formproject.h"
@@ -43,7 +44,7 @@ constexpr int kTables = 10;
 constexpr int kGrid = 50;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 QTextStream out(stdout);
 
@@ -289,30 +290,49 @@ int main(int argc, char** argv)
     const QString savePath = dir.filePath(QStringLiteral("saved.pmf"));
     const QString barePath = dir.filePath(QStringLiteral("bare.pmf"));
     const QString plainPath = dir.filePath(QStringLiteral("plain.pmf"));
+    // Each round times both sides; every other round the bare side goes first, so that
+    // neither always runs on a warmer heap or a fresher disk cache.
     for (int round = 0; round < kRounds; ++round) {
+        const bool bareFirst = round % 2 == 1;
         QElapsedTimer timer;
-        timer.start();
-        auto controller = std::make_unique<WidgetsController>(&session, kGrid, kGrid, false, kWidth, kHeight);
-        controller->loadFromFile(formPath);
-        loads.push_back(milliseconds(timer));
+        std::unique_ptr<WidgetsController> controller;
+        std::unique_ptr<QGraphicsScene> bare;
+        const auto loadForm = [&]() {
+            timer.start();
+            controller = std::make_unique<WidgetsController>(&session, kGrid, kGrid, false, kWidth, kHeight);
+            controller->loadFromFile(formPath);
+            loads.push_back(milliseconds(timer));
+        };
+        const auto createBareWidgets = [&]() {
+            timer.start();
+            bare = createBare(records, sheets);
+            bares.push_back(milliseconds(timer));
+        };
+        if (bareFirst) {
+            createBareWidgets();
+            loadForm();
+        } else {
+            loadForm();
+            createBareWidgets();
+        }
 
-        timer.start();
-        std::unique_ptr<QGraphicsScene> bare = createBare(records, sheets);
-        bares.push_back(milliseconds(timer));
-
-        timer.start();
-        if (!controller->saveToFile(savePath)) {
-            out << "cannot save the form\n";
+        const auto saveForm = [&]() {
+            timer.start();
+            const bool ok = controller->saveToFile(savePath);
+            saves.push_back(milliseconds(timer));
+            return ok;
+        };
+        const auto writeBare = [&]() {
+            timer.start();
+            const bool ok = writeJson(barePath, saved);
+            writes.push_back(milliseconds(timer));
+            return ok;
+        };
+        const bool savedOk = bareFirst ? (writeBare() && saveForm()) : (saveForm() && writeBare());
+        if (!savedOk) {
+            out << "cannot save the form or write the bare JSON\n";
             return 1;
         }
-        saves.push_back(milliseconds(timer));
-
-        timer.start();
-        if (!writeJson(barePath, saved)) {
-            out << "cannot write the bare JSON\n";
-            return 1;
-        }
-        writes.push_back(milliseconds(timer));
 
         timer.start();
         if (!writeJsonPlain(plainPath, saved)) {
@@ -332,24 +352,33 @@ int main(int argc, char** argv)
     bareFile.open(QIODevice::ReadOnly);
     const bool sameText = savedFile.readAll() == bareFile.readAll();
 
-    const double load = median(loads);
-    const double bare = median(bares);
-    const double save = median(saves);
-    const double write = median(writes);
-    const double plain = median(plainWrites);
+    // The goals take the median of the ratios of each round: both sides of a round run back
+    // to back, so a round slowed down by other work on the machine slows both.
+    std::vector<double> loadRatios;
+    std::vector<double> saveRatios;
+    for (size_t i = 0; i < loads.size(); ++i) {
+        loadRatios.push_back(loads.at(i) / bares.at(i));
+        saveRatios.push_back(saves.at(i) / writes.at(i));
+    }
+    const auto figure = [](const std::vector<double>& values) {
+        return QStringLiteral("median %1, least %2")
+            .arg(median(values), 0, 'f', 2)
+            .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 2);
+    };
     out << "widgets: " << records.size() << " (" << kLabels << " labels, " << kButtons << " buttons, "
         << kLineEdits << " line edits, " << kTables << " provider tables of 4 x 3), " << styled
         << " styled by the skin\n";
-    out << "rounds: " << kRounds << ", medians in ms\n";
-    out << "load into WidgetsController: " << QString::number(load, 'f', 2) << "\n";
-    out << "bare creation on the scene: " << QString::number(bare, 'f', 2) << "\n";
-    out << "save from WidgetsController: " << QString::number(save, 'f', 2) << "\n";
-    out << "bare QJsonDocument write (atomic): " << QString::number(write, 'f', 2) << "\n";
-    out << "bare QJsonDocument write (plain QFile, for comparison): " << QString::number(plain, 'f', 2)
-        << "\n";
+    out << "rounds: " << kRounds << ", times in ms\n";
+    out << "load into WidgetsController: " << figure(loads) << "\n";
+    out << "bare creation on the scene: " << figure(bares) << "\n";
+    out << "load ratio of the medians: " << QString::number(median(loads) / median(bares), 'f', 2) << "\n";
+    out << "save from WidgetsController: " << figure(saves) << "\n";
+    out << "bare QJsonDocument write (atomic): " << figure(writes) << "\n";
+    out << "bare QJsonDocument write (plain QFile, for comparison): " << figure(plainWrites) << "\n";
+    out << "save ratio of the medians: " << QString::number(median(saves) / median(writes), 'f', 2) << "\n";
     out << "saved text equals the bare JSON of the same map: " << (sameText ? "yes" : "no") << "\n";
-    out << "goal load: " << QString::number(load / bare, 'f', 2) << " (at most 1.5)\n";
-    out << "goal save: " << QString::number(save / write, 'f', 2) << " (at most 1.5)\n";
+    out << "goal load: " << QString::number(median(loadRatios), 'f', 2) << " (at most 1.5)\n";
+    out << "goal save: " << QString::number(median(saveRatios), 'f', 2) << " (at most 1.5)\n";
     out.flush();
     return 0;
 }

@@ -28,6 +28,31 @@ FormTestController::FormTestController(SessionManager* sessionManager, QObject* 
 
 FormTestController::~FormTestController() = default;
 
+ProvidersViewController* FormTestController::providersController() const
+{
+    return providersViewController;
+}
+
+ProviderParameterDefaultController* FormTestController::defaultParametersController() const
+{
+    return parametersController;
+}
+
+ProviderParameterCustomController* FormTestController::customParameterController() const
+{
+    return customParametersController;
+}
+
+CustomFormsController* FormTestController::customForms() const
+{
+    return customFormsController;
+}
+
+PayPackWidgetController* FormTestController::payPack() const
+{
+    return payPackController;
+}
+
 QString FormTestController::providersScreen()
 {
     return QStringLiteral("providersView");

@@ -37,14 +37,11 @@ public:
 
     // The names of the screens shown, newest last.
     QStringList stack() const { return screenStack; }
-    ProvidersViewController* providersController() const { return providersViewController; }
-    ProviderParameterDefaultController* defaultParametersController() const { return parametersController; }
-    ProviderParameterCustomController* customParameterController() const
-    {
-        return customParametersController;
-    }
-    CustomFormsController* customForms() const { return customFormsController; }
-    PayPackWidgetController* payPack() const { return payPackController; }
+    ProvidersViewController* providersController() const;
+    ProviderParameterDefaultController* defaultParametersController() const;
+    ProviderParameterCustomController* customParameterController() const;
+    CustomFormsController* customForms() const;
+    PayPackWidgetController* payPack() const;
 
     // The screen names.
     static QString providersScreen();

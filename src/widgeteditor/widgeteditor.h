@@ -317,6 +317,7 @@ private:
     static PropertyEditorFactory& propertyEditorFactory();
     static DataBindingPreviewFactory& previewFactory();
     void emitSnapshot();
+    void redrawActiveWidgetRects();
     void centreSelection(bool vertical);
     void removeSelectedWidgets();
     void dropPropertyEditor();
@@ -380,9 +381,14 @@ private:
     QPropertyAnimation* m_colorAnimation = nullptr;
 
     QPointer<QWidget> m_pressedWidget;
+    // The widgets of the drag under way and the indexes of their placements.
+    QList<QWidget*> m_dragWidgets;
+    QList<int> m_dragIndexes;
     // The override cursor that the editor set, if any: it never stacks more than one.
     bool m_cursorOverridden = false;
     // The file that the last loadFromFile failed on while it existed: never overwritten.
     QString m_failedLoadPath;
     QString m_errorString;
+    // The name registry of a components model rebuild while it runs.
+    const WidgetNames* m_registry = nullptr;
 };

@@ -291,6 +291,8 @@ QStandardItem* WidgetEditor::addComponentItem(int& row, QStandardItem* parent, c
     auto* item = new QStandardItem;
     if (className == kProvidersTable)
         item->setText(tableKindName(kind, "Unknown"));
+    else if (m_registry)
+        item->setText(m_registry->description(objectName));
     else
         item->setText(WidgetNames().description(objectName));
     item->setIcon(QIcon(icon));
@@ -693,6 +695,8 @@ void WidgetEditor::reloadCurrentComponentsModel()
     m_componentsModel->appendRow(availableRoot);
 
     const WidgetNames registry;
+    // One registry serves every entry of the rebuild.
+    m_registry = &registry;
     const QList<WidgetPlacement> placements = form_()->widgetPlacements();
     int row = 0;
     for (const WidgetPlacement& placement : placements) {
@@ -709,6 +713,7 @@ void WidgetEditor::reloadCurrentComponentsModel()
     row = 0;
     addStandardComponents(row, availableRoot);
     addCommonComponents(row, availableRoot);
+    m_registry = nullptr;
     m_componentsModel->setHorizontalHeaderLabels({tr("Screen components")});
 }
 

@@ -21,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainterPathStroker>
 #include <QSet>
+#include <QVector>
 
 #include <limits>
 
@@ -66,6 +68,43 @@ QMap<QString, int> soundUids(const QList<WidgetPlacement>& placements)
         }
     }
     return uids;
+}
+
+// A frame line: drawn with the dashed frame pen, but measured as a plain stroke of the
+// pen's width. Qt would stroke every dash to find the bounds of a dashed line, at each
+// change of the line and at each look-up under the cursor.
+class FrameLineItem : public QGraphicsLineItem
+{
+public:
+    FrameLineItem(qreal x1, qreal y1, qreal x2, qreal y2, const QPen& pen)
+        : QGraphicsLineItem(x1, y1, x2, y2)
+    {
+        setPen(pen);
+    }
+
+    QRectF boundingRect() const override
+    {
+        const qreal margin = pen().widthF();
+        return QRectF(line().p1(), line().p2()).normalized().adjusted(-margin, -margin, margin, margin);
+    }
+
+    QPainterPath shape() const override
+    {
+        QPainterPath path(line().p1());
+        path.lineTo(line().p2());
+        QPainterPathStroker stroker;
+        stroker.setWidth(pen().widthF());
+        stroker.setCapStyle(pen().capStyle());
+        stroker.setJoinStyle(pen().joinStyle());
+        return stroker.createStroke(path);
+    }
+};
+
+QGraphicsLineItem* addFrameLine(QGraphicsScene* scene, qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    auto* line = new FrameLineItem(x1, y1, x2, y2, framePen());
+    scene->addItem(line);
+    return line;
 }
 
 }  // namespace
@@ -149,10 +188,32 @@ void WidgetEditor::drawActiveWidgetRect1(QWidget* wgt, bool clearPrevious)
     const qreal right = left + wgt->width();
     const qreal bottom = top + wgt->height();
     QGraphicsScene* scene = form_()->scene();
-    m_activeRectLines.append(scene->addLine(left, top, right, top, framePen()));
-    m_activeRectLines.append(scene->addLine(right, top, right, bottom, framePen()));
-    m_activeRectLines.append(scene->addLine(right, bottom, left, bottom, framePen()));
-    m_activeRectLines.append(scene->addLine(left, bottom, left, top, framePen()));
+    m_activeRectLines.append(addFrameLine(scene, left, top, right, top));
+    m_activeRectLines.append(addFrameLine(scene, right, top, right, bottom));
+    m_activeRectLines.append(addFrameLine(scene, right, bottom, left, bottom));
+    m_activeRectLines.append(addFrameLine(scene, left, bottom, left, top));
+}
+
+void WidgetEditor::redrawActiveWidgetRects()
+{
+    // The same lines as clearActiveWidgetRect and drawActiveWidgetRects give, moved in place
+    // while there is one frame per selected widget.
+    if (m_activeRectLines.size() != 4 * m_selectedWidgets.size()) {
+        clearActiveWidgetRect();
+        drawActiveWidgetRects();
+        return;
+    }
+    for (int i = 0; i < m_selectedWidgets.size(); ++i) {
+        QWidget* wgt = m_selectedWidgets.at(i);
+        const qreal left = wgt->x();
+        const qreal top = wgt->y();
+        const qreal right = left + wgt->width();
+        const qreal bottom = top + wgt->height();
+        m_activeRectLines.at(4 * i)->setLine(left, top, right, top);
+        m_activeRectLines.at(4 * i + 1)->setLine(right, top, right, bottom);
+        m_activeRectLines.at(4 * i + 2)->setLine(right, bottom, left, bottom);
+        m_activeRectLines.at(4 * i + 3)->setLine(left, bottom, left, top);
+    }
 }
 
 void WidgetEditor::drawActiveWidgetRects()
@@ -252,9 +313,11 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     int dx = cell.x() - m_lastCell.x();
     int dy = cell.y() - m_lastCell.y();
 
-    QList<int> indexes;
-    indexes.reserve(widgets.size());
-    {
+    // The placements of the dragged widgets are looked up once per drag.
+    if (m_moveState != 2 || m_dragWidgets != widgets) {
+        m_dragWidgets = widgets;
+        m_dragIndexes.clear();
+        m_dragIndexes.reserve(widgets.size());
         QHash<QWidget*, int> indexOf;
         const QList<WidgetPlacement>& placements = form_()->placements();
         for (int i = placements.size() - 1; i >= 0; --i)
@@ -262,9 +325,10 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
         for (QWidget* widget : widgets) {
             const int index = widget ? indexOf.value(widget, -1) : -1;
             if (index >= 0)
-                indexes.append(index);
+                m_dragIndexes.append(index);
         }
     }
+    const QList<int> indexes = m_dragIndexes;
     if (indexes.isEmpty())
         return;
 
@@ -282,12 +346,14 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     dx = allowedStep(dx, left, right);
     dy = allowedStep(dy, top, bottom);
 
+    // The column lines at the widgets' sides, each given the pen once.
     const QList<QGraphicsLineItem*> lines = form_()->verticalGridLines();
+    QVector<bool> marked(lines.size(), false);
     for (int index : qAsConst(indexes)) {
         WidgetPlacement& placement = form_()->placementAt(index);
         for (int line : {placement.x, placement.x1}) {
             if (line >= 0 && line < lines.size())
-                lines.at(line)->setPen(movingLinePen());
+                marked[line] = true;
         }
         if (dx == 0 && dy == 0)
             continue;
@@ -296,6 +362,10 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
         placement.y += dy;
         placement.y1 += dy;
         relayout(index);
+    }
+    for (int line = 0; line < marked.size(); ++line) {
+        if (marked.at(line) && lines.at(line)->pen() != movingLinePen())
+            lines.at(line)->setPen(movingLinePen());
     }
     if (dx != 0 || dy != 0)
         m_lastCell = cell;
@@ -432,9 +502,10 @@ void WidgetEditor::releaseMove(Qt::MouseButton button, Qt::KeyboardModifiers mod
         setWidgetSelected(nullptr, true);
         setWidgetSelected(m_pressedWidget.data(), true);
     }
-    clearActiveWidgetRect();
-    drawActiveWidgetRects();
+    redrawActiveWidgetRects();
     m_moveState = 0;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     showPropertyEditor();
 }
 
@@ -473,7 +544,10 @@ bool WidgetEditor::eventFilter(QObject* watched, QEvent* event)
         QGraphicsProxyWidget* proxy = proxyWidgetAt(p);
         QWidget* hit = proxy ? proxy->widget() : nullptr;
         if (mouse->button() == Qt::LeftButton) {
-            clearActiveWidgetRect();
+            // A press clears the frames; the selection then draws them again. Pressing on a
+            // selected widget would draw the same frames, so they stay.
+            if (m_hoverEdge != NoEdge || !hit || !m_selectedWidgets.contains(hit))
+                clearActiveWidgetRect();
             if (m_hoverEdge == NoEdge) {
                 pressOnScene(hit, p);
             } else if (hit) {
@@ -628,6 +702,8 @@ void WidgetEditor::removeSelectedWidgets()
         m_propertyDock->hide();
     clearActiveWidgetRect();
     m_resizeWidget = nullptr;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     FormProject* project = m_session ? m_session->currentProject() : nullptr;
     const QList<QWidget*> selection = m_selectedWidgets;
     m_selectedWidgets.clear();
@@ -706,6 +782,8 @@ void WidgetEditor::restoreFromMap(const QVariantMap& map)
     m_resizeWidget = nullptr;
     m_resizeEdge = NoEdge;
     m_moveState = 0;
+    m_dragWidgets.clear();
+    m_dragIndexes.clear();
     m_pressedWidget.clear();
     if (!form_())
         return;

@@ -5,7 +5,8 @@
 // file.
 //
 // PELMARK_TEST_LOGIN   "<dealer>:<login>": typed into the start-up login dialog, which
-//                      then leaves with "Local mode".
+//                      then leaves with "Local mode"; "<dealer>:<login>:online" logs in
+//                      with Ok and the password of the file PELMARK_TEST_PASSWORD_FILE.
 // PELMARK_TEST_ACTION  what the window does once shown (not in a relogin process, which
 //                      always quits): "quit", "update:<installer>", "wait:<stop file>" or
 //                      "relogin:<dealer>:<login>" (a change of user, typed likewise).
@@ -165,6 +166,16 @@ void driveLoginDialogs()
         const QStringList items = typed.split(QLatin1Char(':'));
         dialog->findChild<QComboBox*>(QStringLiteral("cbDealer"))->setCurrentText(items.value(0));
         dialog->findChild<QComboBox*>(QStringLiteral("cbLogin"))->setCurrentText(items.value(1));
+        const QString passwordFile = env("PELMARK_TEST_PASSWORD_FILE");
+        if (items.value(2) == QLatin1String("online") && !passwordFile.isEmpty()) {
+            // A login to the server, with the password that the file holds.
+            QFile file(passwordFile);
+            file.open(QIODevice::ReadOnly);
+            dialog->findChild<QLineEdit*>(QStringLiteral("lePassword"))
+                ->setText(QString::fromUtf8(file.readAll()).trimmed());
+            dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+            return;
+        }
         dialog->findChild<QLineEdit*>(QStringLiteral("lePassword"))->setText(kTypedPassword);
         dialog->findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
     });

@@ -3,6 +3,7 @@
 // program on it, which records what the run showed and did.
 
 #include "reloginhandover.h"
+#include "standintestsupport.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using StandinTestSupport::TerminalStandin;
 
 namespace {
 
@@ -210,6 +213,7 @@ class DesignerStartTest : public QObject
 
 private slots:
     void normalRunEndsWithZero();
+    void loginToTheServerAtStart();
     void secondInstanceIsRefused_data();
     void secondInstanceIsRefused();
     void databaseFailuresEndTheStart_data();
@@ -252,6 +256,36 @@ void DesignerStartTest::normalRunEndsWithZero()
         logText += readFile(machine.appDir() + QStringLiteral("/logs/") + log);
     QVERIFY(logText.contains("RELOGIN PARAMETERS ()"));
     QVERIFY(machine.filesHolding(kTypedPassword).isEmpty());
+}
+
+void DesignerStartTest::loginToTheServerAtStart()
+{
+    Machine machine;
+    TerminalStandin standin;
+    QVERIFY2(standin.start(machine.base() + QStringLiteral("/certificates")),
+             qPrintable(standin.errorString()));
+    // The connection settings of the machine name the stand-in.
+    writeFile(
+        machine.configDir() + QStringLiteral("/Quorvex/PelmarkDesigner.conf"),
+        QStringLiteral("[CONNECTION]\nhost=127.0.0.1\nport=%1\n").arg(standin.server().port()).toUtf8());
+    const QString passwordFile = machine.base() + QStringLiteral("/password");
+    writeFile(passwordFile, standin.service().password().toUtf8());
+    const QString dealer = QString::number(standin.service().dealerId());
+    const Run run = machine.run(
+        {},
+        {{QStringLiteral("PELMARK_TEST_LOGIN"),
+          dealer + QLatin1Char(':') + standin.service().userName() + QStringLiteral(":online")},
+         {QStringLiteral("PELMARK_TEST_PASSWORD_FILE"), passwordFile},
+         {QStringLiteral("PELMARK_TEST_ACTION"), QStringLiteral("quit")},
+         {QString::fromLatin1(SslTrust::kExtraCaVariable), standin.certificates().caCertificateFile()}});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.linesOf(run.pids().value(0));
+    QVERIFY2(
+        lines.contains(
+            QStringLiteral("window create session %1 %2 0 other").arg(dealer, standin.service().userName())),
+        qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(standin.server().requestsTo(QStringLiteral("/terminal-server/api/dsg/login")).size(), 1);
+    QVERIFY(QFileInfo(machine.databaseFile(dealer)).size() > 0);
 }
 
 void DesignerStartTest::secondInstanceIsRefused_data()

@@ -1,9 +1,11 @@
+#include "basetextscalewidget.h"
 #include "digitalkeyboardbutton.h"
 #include "groupbox.h"
 #include "informationtabbutton.h"
 #include "inilabel.h"
 #include "kioskfixture.h"
 #include "linkbutton.h"
+#include "nativewidgetcontroller.h"
 #include "pushbutton.h"
 #include "summline.h"
 #include "testfiles.h"
@@ -97,6 +99,8 @@ private slots:
     void summLineWidths();
     void labelsWrapAndCentre();
     void textScalingDefaults();
+    void loadedTextsFitOnceAtTheirPlace_data();
+    void loadedTextsFitOnceAtTheirPlace();
     void writtenDefaults();
     void bigIdsKeepTheirValue();
     void wholeZValues();
@@ -415,6 +419,78 @@ void TestFormFiles::labelsWrapAndCentre()
         QCOMPARE(int(label->label()->alignment()), 132);
         QVERIFY(label->label()->wordWrap());
         delete label;
+    }
+}
+
+void TestFormFiles::loadedTextsFitOnceAtTheirPlace_data()
+{
+    QTest::addColumn<bool>("native");
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("scene, editor") << false << false;
+    QTest::newRow("scene, viewer") << false << true;
+    QTest::newRow("child widgets, editor") << true << false;
+}
+
+void TestFormFiles::loadedTextsFitOnceAtTheirPlace()
+{
+    QFETCH(bool, native);
+    QFETCH(bool, viewer);
+    KioskFixture fixture;
+    QVERIFY(fixture.loadSkin(
+        {{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("#102030"), 28)},
+         {QStringLiteral("Buttons"), KioskFixture::textStyle(QStringLiteral("#ffffff"), 28)}}));
+    fixture.session.setIsFormViewerRun(viewer);
+    const QVariantMap texts{{QStringLiteral("ru_RU"), QStringLiteral("A caption too long for its cell")}};
+    QList<QVariantMap> records;
+    for (int i = 0; i < 4; ++i) {
+        QVariantMap label = record({{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                                    {QStringLiteral("objectName"), QStringLiteral("lbl%1").arg(i)},
+                                    {QStringLiteral("localeText"), texts}});
+        QVariantMap button = record({{QStringLiteral("className"), QStringLiteral("PushButton")},
+                                     {QStringLiteral("objectName"), QStringLiteral("btn%1").arg(i)},
+                                     {QStringLiteral("localeText"), texts}});
+        records << label << button;
+    }
+    std::unique_ptr<BaseWidgetsController> form;
+    std::unique_ptr<NativeWidgetController> nativeForm;
+    if (native) {
+        nativeForm.reset(new NativeWidgetController(&fixture.session));
+        nativeForm->resize(800, 600);
+    } else {
+        form.reset(new WidgetsController(&fixture.session, 50, 50, false, 800, 600));
+    }
+    BaseWidgetsController* holder
+        = native ? static_cast<BaseWidgetsController*>(nativeForm.get()) : form.get();
+
+    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    holder->loadFromMap(parse(formText(records)));
+    // One fitted sheet per text widget: the fit is made where the form places it.
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(records.size()));
+
+    // Each shows what a fit of the same widget at the same place gives, and keeps it when its
+    // placement applies the skin's style again.
+    for (int i = 1; i < holder->placements().size(); ++i) {
+        WidgetPlacement placement = holder->placements().at(i);
+        QWidget* widget = placement.widget;
+        const QString fitted = widget->styleSheet();
+        QVERIFY(!fitted.contains(QStringLiteral("28pt")));
+        QWidget* twin = nullptr;
+        if (qobject_cast<TextLabel*>(widget)) {
+            auto* label = new TextLabel(&fixture.session, widget->objectName());
+            label->label()->setWordWrap(true);
+            twin = label;
+        } else {
+            twin = new PushButton(&fixture.session, widget->objectName());
+        }
+        twin->setObjectName(widget->objectName());
+        dynamic_cast<BaseTextWidget*>(twin)->setLocaleText(texts);
+        twin->setMinimumSize(3, 3);
+        twin->setGeometry(widget->geometry());
+        dynamic_cast<BaseTextScaleWidget*>(twin)->scaleText(&fixture.session);
+        QCOMPARE(fitted, twin->styleSheet());
+        delete twin;
+        placement.applyStyle();
+        QCOMPARE(widget->styleSheet(), fitted);
     }
 }
 

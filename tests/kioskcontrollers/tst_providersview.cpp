@@ -95,6 +95,7 @@ private slots:
     void customGroupAndRootScreens();
     void subProfileScreenByUid();
     void editorInstanceInert();
+    void largeIds();
     void setUiKeepsPageOfSameProfile();
     void noProjectOrForm();
     void cellListReadOncePerChange();
@@ -470,6 +471,24 @@ void TestProvidersView::editorInstanceInert()
     controller.showLevel(200, -1);
     controller.reloadProvidersTable();
     QCOMPARE(captions(first), split("s1,s2"));
+}
+
+void TestProvidersView::largeIds()
+{
+    const qint64 group = Q_INT64_C(5000000000);
+    const qint64 provider = Q_INT64_C(6000000001);
+    m_db.addGroup(group, QStringLiteral("big ids"));
+    m_db.addProvider(provider, group, QStringLiteral("far"));
+    ProvidersViewController* controller = start(false);
+    controller->showLevel(-1, group);
+    QCOMPARE(controller->currentLevelId(), group);
+    controller->reloadProvidersTable();
+    QCOMPARE(page(controller).mid(0, 2), (QStringList{QStringLiteral("far"), QString()}));
+    QList<qint64> selected;
+    connect(controller, &ProvidersViewController::providerSelected, this,
+            [&](const Provider& p) { selected << p.id(); });
+    QTest::mousePress(controller->providerTables().value(1)->itemAt(0, 0)->paddingBox(), Qt::LeftButton);
+    QCOMPARE(selected, QList<qint64>{provider});
 }
 
 void TestProvidersView::setUiKeepsPageOfSameProfile()

@@ -349,11 +349,8 @@ void TestStructureTree::plainProjectTopRows()
         QCOMPARE(node.data(Tree::DescriptionRole).toString(), screens.at(i).title());
         QCOMPARE(node.data(Tree::ScreenKindRole).toInt(), 1);
         QVERIFY(hasIcon(node));
-        const bool parent = screens.at(i).fileName() == WidgetNames::providerParametersFormFileName()
-            || screens.at(i).fileName() == WidgetNames::providersFormFileName();
-        // Without custom screens neither of the two parents has children.
+        // Without custom screens neither the input screen nor the providers screen has children.
         QCOMPARE(model()->rowCount(node), 0);
-        Q_UNUSED(parent)
     }
 }
 
@@ -1560,21 +1557,15 @@ void TestStructureTree::groupProviders_data()
     QTest::addColumn<int>("groupCells");  // 0: no custom group screen
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("providers screen") << 0
-                                      << QStringList{"Alpha mobile - provider",
-                                                     "Beta mobile - provider",
-                                                     "Gamma mobile - provider",
-                                                     "Empty",
-                                                     "Empty",
-                                                     "Empty",
-                                                     "Empty",
-                                                     "Empty"};
-    QTest::newRow("custom group screen caps the list")
-        << 2 << QStringList{"Alpha mobile - provider", "Beta mobile - provider"};
-    QTest::newRow("custom group screen with spare cells")
-        << 4
-        << QStringList{"Alpha mobile - provider", "Beta mobile - provider", "Gamma mobile - provider",
-                       "Empty"};
+    const QString a = QStringLiteral("Aardvark mobile - provider");
+    const QString b = QStringLiteral("Alpha mobile - provider");
+    const QString c = QStringLiteral("Beta mobile - provider");
+    const QString d = QStringLiteral("Gamma mobile - provider");
+    const QString e = QStringLiteral("Empty");
+    QTest::newRow("providers screen") << 0 << QStringList{a, b, c, d, e, e, e, e};
+    QTest::newRow("custom group screen caps the list") << 2 << QStringList{a, b};
+    QTest::newRow("custom group screen as large as the group") << 4 << QStringList{a, b, c, d};
+    QTest::newRow("custom group screen with spare cells") << 6 << QStringList{a, b, c, d, e, e};
 }
 
 void TestStructureTree::groupProviders()
@@ -1583,18 +1574,12 @@ void TestStructureTree::groupProviders()
     QFETCH(QStringList, rows);
     m_project.reset(new Project);
     m_project->bind(QStringLiteral("root-uid"), 100);
-    // Inserted out of id order.
+    // Inserted after the others, listed first by its id.
     m_db.addProvider(70, 7, QStringLiteral("Aardvark mobile"));
-    rows.insert(0, QStringLiteral("Aardvark mobile - provider"));
-    if (rows.size() > 8 || (groupCells != 0 && rows.size() > groupCells))
-        rows.removeLast();
     if (groupCells != 0) {
         QVERIFY(m_project->project.addCustomGroupScreen(7, QString()));
         m_project->writeForm(m_project->project.customGroupScreenPath(7), tablesForm({{{1, groupCells, 0}}}));
     }
-    if (rows.last() == QLatin1String("Empty") && rows.count(QStringLiteral("Empty")) > 0 && rows.size() > 4
-        && groupCells == 0)
-        rows.removeAll(QString());
     start();
     const QModelIndex group = byText(model(), QStringLiteral("Mobile - group"));
     QVERIFY(group.isValid());
@@ -1622,7 +1607,6 @@ void TestStructureTree::selfContainingSubprofile()
 {
     m_project.reset(new Project);
     m_project->bind(QStringLiteral("root-uid"), 100);
-    m_project->setProvidersCells({{{1, 3, 0}}});
     m_project->setProvidersCells({{{1, 5, 0}}});
     start();
     QModelIndex level = byText(model(), QStringLiteral("Loop - custom group"));
@@ -1720,7 +1704,6 @@ void TestStructureTree::unknownBoundProfile()
     m_project.reset(new Project);
     m_project->bind(QStringLiteral("gone-uid"), 100);
     m_project->setProvidersCells({{{1, 3, 0}}});
-    QSignalSpy opened(&m_project->session, &QObject::destroyed);
     start();
     QCOMPARE(childTexts(mainScreen()).size(), 3);
     QSignalSpy clicked(m_panel->tree, &StructureTree::openEditorWithParameters);
