@@ -2,6 +2,10 @@
 // picture and the data-binding preview, then editing on the scene with real mouse and key
 // events, and the styles, keyboard languages and the warning message.
 
+#include "abstractsettingsclass.h"
+#include "appfolders.h"
+#include "appsession.h"
+#include "dbtestsupport.h"
 #include "editorsupport.h"
 #include "formproject.h"
 #include "fullkeyboardbutton.h"
@@ -116,6 +120,8 @@ private slots:
     void standardScreenWarning_data();
     void standardScreenWarning();
     void hidingTheWarning();
+    void warningNamesProfileOrGroup_data();
+    void warningNamesProfileOrGroup();
 
 private:
     std::unique_ptr<KioskFixture> fixture;
@@ -705,6 +711,9 @@ void TestWidgetEditor::removalOfThreeWithOneRequired()
     QCOMPARE(prompt.requests.size(), 1);
     QCOMPARE(prompt.requests.first().title, QStringLiteral("Confirm"));
     QCOMPARE(prompt.requests.first().text, QStringLiteral("Remove components?"));
+    QCOMPARE(prompt.requests.first().buttons,
+             QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(prompt.requests.first().defaultButton, QMessageBox::NoButton);
     QCOMPARE(snapshots.count(), 3);
     QCOMPARE(changed.count(), 1);
     QVERIFY(!gone);
@@ -1118,6 +1127,47 @@ void TestWidgetEditor::hidingTheWarning()
     QTest::mousePress(label, Qt::LeftButton);
     QVERIFY(label->isHidden());
     QCOMPARE(editor->findChild<QPropertyAnimation*>()->state(), QAbstractAnimation::Stopped);
+}
+
+void TestWidgetEditor::warningNamesProfileOrGroup_data()
+{
+    QTest::addColumn<qint64>("profile");
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("profile") << qint64(3) << qint64(-1) << QStringLiteral("Main &amp; more");
+    QTest::newRow("group, escaped") << qint64(-1) << qint64(12) << QStringLiteral("&lt;b&gt;Taxes&lt;/b&gt;");
+    QTest::newRow("unknown group") << qint64(-1) << qint64(99) << QString();
+}
+
+void TestWidgetEditor::warningNamesProfileOrGroup()
+{
+    QFETCH(qint64, profile);
+    QFETCH(qint64, group);
+    QFETCH(QString, shown);
+    // A dealer's database of its own in a scratch program folder.
+    QTemporaryDir appDir;
+    qputenv(AppFolders::kOverrideVariable, appDir.path().toUtf8());
+    UserCacheSettings().setLastDealer(QStringLiteral("1001"));
+    AppSession session;
+    session.setDealerId(1001);
+    AppSession::setCurrentSession(session);
+    QVERIFY(DbTestSupport::createReadyDatabase());
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(
+            connector.db,
+            {QStringLiteral("insert into groups (id, name) values (12, '<b>Taxes</b>')"),
+             QStringLiteral("insert into formProfiles (id, dealerId, name) values (3, 1001, "
+                            "'Main & more')")});
+    }
+    auto editor = makeEditor(&fixture->session, QStringLiteral("providers_form.pmf"));
+    editor->setFormProfileId(profile);
+    editor->setCustomGroupId(group);
+    editor->showStandardScreenWarning();
+    QVERIFY(!editor->form().lbInfoMessage->isHidden());
+    QVERIFY2(editor->form().lbInfoMessage->text().contains(QStringLiteral("group \"%1\" make").arg(shown)),
+             qPrintable(editor->form().lbInfoMessage->text()));
+    qunsetenv(AppFolders::kOverrideVariable);
 }
 
 int runWidgetEditorTests(int argc, char** argv)
