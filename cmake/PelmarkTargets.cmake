@@ -65,7 +65,8 @@ endfunction()
 
 # pelmark_add_test(<name> SOURCES <file>... [LIBS <target>...] [ENV <VAR=value>...] [TIMEOUT <s>])
 # One Qt Test executable, registered with ctest under <name>, run on the offscreen
-# platform in a UTF-8 locale, a non-UTC time zone and a home of its own for settings.
+# platform in a UTF-8 locale, a non-UTC time zone and a home of its own for settings
+# (user and system scope both, so that nothing on the machine leaks in).
 function(pelmark_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -88,6 +89,6 @@ function(pelmark_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Berlin;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;PELMARK_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Berlin;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;PELMARK_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};${ARG_ENV}")
   file(MAKE_DIRECTORY "${home}")
 endfunction()

@@ -7,6 +7,7 @@
 #include "commonhooks.h"
 
 #include <QPointer>
+#include <QString>
 
 class PluginsController;
 
@@ -20,6 +21,9 @@ public:
     // The plug-in loader whose plug-ins paymentPlugins() hands out (not owned; the
     // application root sets it once it has made the loader).
     void setPluginsController(PluginsController* controller);
+    // The dealer's sound folder of the current login (set by the application root).
+    void setSoundFolder(const QString& folder) { m_soundFolder = folder; }
+    QString soundFolder() const override { return m_soundFolder; }
 
     // A hidden screen editor of an empty form (the form project builds and saves forms
     // with it).
@@ -36,4 +40,5 @@ public:
 
 private:
     QPointer<PluginsController> m_pluginsController;
+    QString m_soundFolder;
 };

@@ -386,6 +386,9 @@ StandinServer::StandinServer(const QString& certificateFile, const QString& keyF
 {
     d->server.set_payload_max_length(kMaxRequestBody);
     d->server.set_keep_alive_timeout(1);
+    // A client that pages through a large download keeps one connection, as it does with
+    // the terminal server; the library would close it after five requests.
+    d->server.set_keep_alive_max_count(100000);
     // Headers and body go out in separate writes; without this each answer would wait
     // for the client's delayed acknowledgement.
     d->server.set_tcp_nodelay(true);

@@ -2,8 +2,8 @@
 // 512 from the in-process stand-in over loopback HTTPS into a fresh database; in the same
 // run the same pages parsed with QJsonDocument::fromJson alone, and the same rows
 // inserted with bare prepared statements in one transaction into another fresh file.
-// Prints providers per second of each, the ratios, the first and last page times and
-// the query plans of the providers cursor.
+// Prints providers per second of each, the ratios, the first and last page times, the
+// query plans of the providers cursor, and the CPU time of both sides.
 
 #include "abstractsettingsclass.h"
 #include "appfolders.h"
@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlError>
@@ -31,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
@@ -173,6 +176,35 @@ bool bareInsert(const QList<QVariantList>& pages, double& seconds)
     return committed;
 }
 
+// CPU time of the whole process (the stand-in's threads and the network thread included)
+// and the time the calling thread waited for a CPU, in seconds; the waiting time is -1
+// where the system does not tell it. On a loaded machine these show how much of the wall
+// time was work.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double threadWaitSeconds()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    bool ok = false;
+    const qint64 waited = fields.value(1).toLongLong(&ok);
+    return ok ? waited / 1e9 : -1;
+}
+
 double perSecond(double seconds)
 {
     return seconds > 0 ? kProviders / seconds : 0;
@@ -187,8 +219,11 @@ int main(int argc, char* argv[])
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
+    // Settings go to the temporary folder only, never to the machine's folders.
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesignerBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("system-config"))));
 
     TerminalSampleOptions options;
     options.providers = kProviders;
@@ -236,6 +271,9 @@ int main(int argc, char* argv[])
     QList<qint64> pageStarts;
     QList<qint64> pageAnswers;
     double downloadSeconds = 0;
+    double downloadCpu = 0;
+    double downloadMainCpu = 0;
+    double downloadWait = 0;
     QString failure;
     {
         BoxDataLoader loader;
@@ -256,9 +294,15 @@ int main(int argc, char* argv[])
             failure = QStringLiteral("%1 %2").arg(code).arg(message);
             loop.quit();
         });
+        downloadCpu = processCpuSeconds();
+        downloadMainCpu = threadCpuSeconds();
+        downloadWait = threadWaitSeconds();
         timer.start();
         loader.download();
         loop.exec();
+        downloadCpu = processCpuSeconds() - downloadCpu;
+        downloadMainCpu = threadCpuSeconds() - downloadMainCpu;
+        downloadWait = downloadWait < 0 ? -1 : threadWaitSeconds() - downloadWait;
     }
     if (!failure.isEmpty()) {
         out << "download failed: " << failure << "\n";
@@ -303,12 +347,16 @@ int main(int argc, char* argv[])
         bodies << QJsonDocument::fromVariant(page).toJson(QJsonDocument::Compact);
         pages << page;
     }
+    double referenceCpu = processCpuSeconds();
+    double referenceWait = threadWaitSeconds();
     QElapsedTimer parseTimer;
     parseTimer.start();
     qint64 parsed = 0;
     for (const QByteArray& body : qAsConst(bodies))
         parsed += QJsonDocument::fromJson(body).array().size();
     const double parseSeconds = parseTimer.nsecsElapsed() / 1e9;
+    referenceCpu = processCpuSeconds() - referenceCpu;
+    referenceWait = referenceWait < 0 ? -1 : threadWaitSeconds() - referenceWait;
     for (QVariantList& page : pages)
         page = QJsonDocument::fromJson(QJsonDocument::fromVariant(page).toJson()).toVariant().toList();
 
@@ -317,10 +365,15 @@ int main(int argc, char* argv[])
         return 1;
     }
     double bareSeconds = 0;
+    double bareCpu = processCpuSeconds();
+    double bareWait = threadWaitSeconds();
     if (!bareInsert(pages, bareSeconds)) {
         out << "bare insert failed\n";
         return 1;
     }
+    // With the connection's opening, which the insert's own timer leaves out.
+    referenceCpu += processCpuSeconds() - bareCpu;
+    referenceWait = referenceWait < 0 || bareWait < 0 ? -1 : referenceWait + threadWaitSeconds() - bareWait;
 
     const double reference = parseSeconds + bareSeconds;
     const double ratio = reference > 0 ? downloadSeconds / reference : 0;
@@ -353,6 +406,16 @@ int main(int argc, char* argv[])
                .arg(lastPage * 1000, 0, 'f', 1)
                .arg(kProviders - fullPages * kPageSize)
                .arg(pageSeconds.value(pageSeconds.size() - 1) * 1000, 0, 'f', 1);
+    out << QStringLiteral(
+               "CPU time: download %1 s (%4 s of it in this thread), parse + insert %2 s, ratio %3\n")
+               .arg(downloadCpu, 0, 'f', 3)
+               .arg(referenceCpu, 0, 'f', 3)
+               .arg(referenceCpu > 0 ? downloadCpu / referenceCpu : 0, 0, 'f', 2)
+               .arg(downloadMainCpu, 0, 'f', 3);
+    if (downloadWait >= 0 && referenceWait >= 0)
+        out << QStringLiteral("main thread waiting for a CPU: download %1 s, parse + insert %2 s\n")
+                   .arg(downloadWait, 0, 'f', 3)
+                   .arg(referenceWait, 0, 'f', 3);
     out << QStringLiteral("goal download: %1 (at most 2)\n").arg(ratio, 0, 'f', 2);
     out << QStringLiteral("goal last page: %1 (at most 1.2)\n").arg(pageRatio, 0, 'f', 2);
     out.flush();

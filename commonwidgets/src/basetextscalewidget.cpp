@@ -5,6 +5,7 @@
 #include "terminaltheme.h"
 #include "widgetstyle.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -14,6 +15,8 @@ namespace {
 const int kSmallestPointSize = 6;
 
 quint64 appliedSheets = 0;
+// Set by deferNextFit() until a text-scaling widget is constructed (GUI thread only).
+bool deferNext = false;
 
 void applySheet(QWidget* widget, const QString& sheet)
 {
@@ -49,7 +52,12 @@ bool sameShape(const QFont& a, const QFont& b)
 
 bool textFits(const QFont& font, const QRect& rect, int flags, const QString& text, QWidget* widget)
 {
-    const QRect bounds = QFontMetrics(font, widget).boundingRect(rect, flags, text);
+    const QFontMetrics metrics(font, widget);
+    // Any text takes at least one line: a font whose line is taller than the rectangle
+    // cannot fit, and that needs no layout of the text.
+    if (!text.isEmpty() && metrics.ascent() + metrics.descent() > rect.height())
+        return false;
+    const QRect bounds = metrics.boundingRect(rect, flags, text);
     return bounds.width() <= rect.width() && bounds.height() <= rect.height();
 }
 
@@ -61,7 +69,10 @@ BaseTextScaleWidget::BaseTextScaleWidget()
     : m_textBounds()
     , m_lastRect()
     , m_lastText(QStringLiteral("nullText"))
-{ }
+    , m_fitDeferred(deferNext)
+{
+    deferNext = false;
+}
 
 BaseTextScaleWidget::~BaseTextScaleWidget() = default;
 
@@ -70,18 +81,31 @@ quint64 BaseTextScaleWidget::appliedStyleSheets()
     return appliedSheets;
 }
 
+void BaseTextScaleWidget::deferNextFit()
+{
+    deferNext = true;
+}
+
+void BaseTextScaleWidget::cancelDeferredFit()
+{
+    deferNext = false;
+}
+
 void BaseTextScaleWidget::scaleText(SessionManager* session)
 {
-    if (!session)
+    if (!session || m_fitDeferred)
         return;
     TerminalTheme* theme = session->currentTheme();
     if (!theme)
         return;
-    QRect rect = textRect();
-    const QString text = shownText();
     QWidget* widget = dynamic_cast<QWidget*>(this);
     if (!widget)
         return;
+    // The child that shows the text has its place once the widget's layout has run.
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    QRect rect = textRect();
+    const QString text = shownText();
     WidgetStyle style = theme->textLabelStyle(widget);
     const int border = style.borderWidth();
     rect.setWidth(rect.width() - 2 * border);
@@ -99,11 +123,16 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     m_lastText = text;
     m_lastSheet = sheet;
     const int flags = textFlags();
+    // A sheet reaches the fonts of a widget that is not polished yet only when it is
+    // shown; polished now, its child has the font of each sheet at once and the fit is
+    // measured on it.
+    widget->ensurePolished();
 
     if (style.font().pointSize() <= 0) {
         // A skin font sized in pixels is applied as it is and never made smaller.
         applySheet(widget, sheet);
         m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+        m_fittedSheet = widget->styleSheet();
         return;
     }
 
@@ -121,21 +150,44 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         expected = fontUnderSheet(textFont(), smaller);
     }
     applySheet(widget, finalSheet);
-    if (!sameShape(textFont(), expected)) {
+    // A hidden widget's child may not show the sheet's font before the widget is shown, so
+    // only a shown widget can tell that the sheet gave another font than foreseen.
+    if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
         style.setFont(theme->textLabelStyle(widget).font());
         stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
+        m_fittedSheet = widget->styleSheet();
         return;
     }
     m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+    m_fittedSheet = widget->styleSheet();
+}
+
+bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const
+{
+    if (!m_autoSizeText || m_fitDeferred || m_fittedSheet.isEmpty() || !session)
+        return false;
+    TerminalTheme* theme = session->currentTheme();
+    auto* widget = const_cast<QWidget*>(dynamic_cast<const QWidget*>(this));
+    if (!theme || !widget || widget->styleSheet() != m_fittedSheet)
+        return false;
+    return theme->buildStyleSheet(session->isFormViewerRun(), widget->objectName(), kioskClassName(widget),
+                                  theme->textLabelStyle(widget))
+        == m_lastSheet;
 }
 
 int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect,
                                           int flags, const QString& text, QWidget* widget) const
 {
     const int skinSize = skinFont.pointSize();
-    if (textFits(skinFont, rect, flags, text, widget) || skinSize <= kSmallestPointSize)
+    if (skinSize <= kSmallestPointSize)
+        return skinSize;
+    // A text of at least one line fits no rectangle without height (a layout passes
+    // through height 0 when it fixes a height): the floor, without measuring.
+    if (rect.height() <= 0 && !text.isEmpty())
+        return kSmallestPointSize;
+    if (textFits(skinFont, rect, flags, text, widget))
         return skinSize;
     // Below the skin's size the sheet is written from the child's font, so each size is
     // measured with the font that sheet gives.

@@ -51,6 +51,18 @@ public:
     // Style sheets set by all fits of the process so far (for measurements).
     static quint64 appliedStyleSheets();
 
+    // The widget factory applies a form record's keys one by one, and each text they set
+    // would be fitted again with a name, a wrap and a size that are not yet the widget's.
+    // deferNextFit() makes the next text-scaling widget constructed skip its fits until
+    // resumeFit(); cancelDeferredFit() drops a deferral that no widget took.
+    static void deferNextFit();
+    static void cancelDeferredFit();
+    bool isFitDeferred() const { return m_fitDeferred; }
+    void resumeFit() { m_fitDeferred = false; }
+    // True when the widget still shows the sheet of its last fit and that fit was made from
+    // the skin's current style for it: the skin's style is applied, with the fitted font.
+    bool showsCurrentFit(SessionManager* session) const;
+
 protected:
     bool m_autoSizeText = true;
     QRect m_textBounds;
@@ -59,6 +71,10 @@ protected:
     QString m_lastSheet;
 
 private:
+    bool m_fitDeferred = false;
+    // The widget's style sheet as the last fit left it.
+    QString m_fittedSheet;
+
     // The size the skin's size steps down to: the largest size from skinSize down to 6
     // at which the text fits, else 6 (skinSize itself when it is 6 or less).
     int fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect, int flags,

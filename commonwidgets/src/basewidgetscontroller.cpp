@@ -1,6 +1,7 @@
 #include "basewidgetscontroller.h"
 
 #include "barcodehandlerwidget.h"
+#include "basetextscalewidget.h"
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
 #include "providerquicksearchwidget.h"
@@ -112,7 +113,7 @@ void BaseWidgetsController::loadFromMap(const QVariantMap& form)
     m_loadedPlacements.reserve(m_loadedPlacements.size() + records.size());
     for (const QVariant& record : qAsConst(records)) {
         WidgetPlacement placement(m_session);
-        placement.loadFromMap(m_session, FormValues::toMap(record));
+        placement.loadFromMap(m_session, FormValues::toMap(record), true);
         m_loadedPlacements.append(placement);
     }
 }
@@ -294,6 +295,13 @@ void BaseWidgetsController::appendPlacement(int x, int y, int x1, int y1, double
     m_placements.append(WidgetPlacement(m_session, widget, x, y, x1, y1, z, required));
     m_hosted.append(widget);
     updateWidgetGeometry(m_placements.size() - 1);
+    // A widget of a loaded form fits its text now that it has its place.
+    if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget)) {
+        if (scaling->isFitDeferred()) {
+            scaling->resumeFit();
+            scaling->scaleText(m_session);
+        }
+    }
 }
 
 QRect BaseWidgetsController::placementGeometry(int index) const

@@ -145,7 +145,7 @@ public:
     // These write the screen (a copy of copyFrom when that file exists, otherwise the
     // default providers screen), register it and save the project.
     bool addCustomRootScreen(const QString& copyFrom);
-    bool addCustomGroupScreen(int groupId, const QString& copyFrom);
+    bool addCustomGroupScreen(qint64 groupId, const QString& copyFrom);
     // The file is named by the local unique id (letters, digits and '-' only).
     bool addCustomSubprofileScreen(qint64 subprofileId, const QString& subprofileUid,
                                    const QString& copyFrom);
@@ -159,7 +159,7 @@ public:
     QStringList removeProviderForm(qint64 providerId, int number);
     // These delete the screen's file, drop its registration and save the project. A file
     // that could not be deleted keeps its registration and makes the result false.
-    bool removeCustomGroupScreen(int groupId);
+    bool removeCustomGroupScreen(qint64 groupId);
     bool removeCustomSubprofileScreen(const QString& subprofileUid);
     bool deleteCustomRootScreen();
     bool removeCustomDeadScreen();

@@ -157,7 +157,7 @@ bool FormProject::addCustomRootScreen(const QString& copyFrom)
     return save();
 }
 
-bool FormProject::addCustomGroupScreen(int groupId, const QString& copyFrom)
+bool FormProject::addCustomGroupScreen(qint64 groupId, const QString& copyFrom)
 {
     m_errorString.clear();
     const qint64 id = groupId;
@@ -259,7 +259,7 @@ QStringList FormProject::removeProviderForm(qint64 providerId, int number)
     return removed;
 }
 
-bool FormProject::removeCustomGroupScreen(int groupId)
+bool FormProject::removeCustomGroupScreen(qint64 groupId)
 {
     m_errorString.clear();
     const qint64 id = groupId;

@@ -46,6 +46,9 @@ public:
     QMap<QString, WidgetStyle> customStyles() const { return m_customStyles; }
     void setCustomStyles(const QMap<QString, WidgetStyle>& styles) { m_customStyles = styles; }
     QMap<QString, WidgetStyle> importedStyles() const { return m_importedStyles; }
+    // The styles by name that styleSheetByName() and existingStyles() read.
+    QMap<QString, WidgetStyle> namedStyles() const { return m_namedStyles; }
+    void setNamedStyles(const QMap<QString, WidgetStyle>& styles) { m_namedStyles = styles; }
 
     // The main style of the category, or an empty style; the map is not changed.
     WidgetStyle mainStyle(const QString& category) const;

@@ -49,6 +49,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 #include <functional>
 
@@ -719,6 +720,27 @@ const QHash<QString, int>& classIndex()
 
 }  // namespace
 
+namespace {
+
+// The classes of the form table that derive from BaseTextScaleWidget.
+bool scalesText(const QString& className)
+{
+    static const QSet<QString> classes{QStringLiteral("DigitalKeyboardButton"),
+                                       QStringLiteral("InformationTabButton"),
+                                       QStringLiteral("FullKeyboardButton"),
+                                       QStringLiteral("DateTimeEdit"),
+                                       QStringLiteral("PushButton"),
+                                       QStringLiteral("LinkButton"),
+                                       QStringLiteral("ProviderSearchButton"),
+                                       QStringLiteral("ParameterLineEdit"),
+                                       QStringLiteral("LineEdit"),
+                                       QStringLiteral("TextLabel"),
+                                       QStringLiteral("IniLabel")};
+    return classes.contains(className);
+}
+
+}  // namespace
+
 QWidget* WidgetFactory::create(SessionManager* session, const QVariantMap& wgt)
 {
     const QString className = text(wgt, FK::kClassName);
@@ -726,18 +748,28 @@ QWidget* WidgetFactory::create(SessionManager* session, const QVariantMap& wgt)
     if (found == classIndex().constEnd())
         return nullptr;
     const QString name = text(wgt, FK::kObjectName);
+    // A text-scaling widget fits its text once, in finish(), when its keys, name and style
+    // are all applied, rather than on every key that sets a text.
+    if (scalesText(className))
+        BaseTextScaleWidget::deferNextFit();
     QWidget* widget = classTable().at(found.value()).create(session, name, wgt);
+    BaseTextScaleWidget::cancelDeferredFit();
     if (widget)
         widget->setObjectName(name);
     return widget;
 }
 
-void WidgetFactory::finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt)
+void WidgetFactory::finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt, bool fitNow)
 {
     if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget)) {
         if (has(wgt, FK::kAutoSizeText))
             scaling->setAutoSizeText(flag(wgt, FK::kAutoSizeText));
-        scaling->scaleText(session);
+        // A widget that does not scale its text takes the skin's plain style at once.
+        if (fitNow || !scaling->autoSizeText()) {
+            scaling->resumeFit();
+            applyStyle(session, widget);
+            scaling->scaleText(session);
+        }
     }
     if (auto* table = qobject_cast<ProvidersTableWidget*>(widget))
         table->scaleItemsText();
@@ -766,6 +798,13 @@ void WidgetFactory::applyStyle(SessionManager* session, QWidget* widget)
     TerminalTheme* theme = session ? session->currentTheme() : nullptr;
     if (!theme || !widget)
         return;
+    // A text-scaling widget whose fit is still to come, or that shows its fit of the skin's
+    // current style, gets the skin's style from the fit: the plain sheet would only be
+    // replaced by the fitted one, or lose the fitted font until the next fit.
+    if (const auto* scaling = dynamic_cast<const BaseTextScaleWidget*>(widget)) {
+        if (scaling->autoSizeText() && (scaling->isFitDeferred() || scaling->showsCurrentFit(session)))
+            return;
+    }
     const QString sheet = theme->widgetStyleSheet(true, widget);
     if (!sheet.isEmpty() && widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);

@@ -26,7 +26,10 @@ public:
     // that the table does not list.
     static QWidget* create(SessionManager* session, const QVariantMap& wgt);
     // The steps after styling: the text-scaling flag and the fitting of texts to the skin.
-    static void finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt);
+    // With fitNow false a text-scaling widget keeps its fit for the form that places it:
+    // the fit is made once, at the widget's place (BaseWidgetsController), not first at
+    // the size it was constructed with.
+    static void finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt, bool fitNow = true);
     // The "wgt" object of a widget: "className", "objectName" and every key of its class.
     static QVariantMap write(const QWidget* widget);
 

@@ -49,7 +49,7 @@ void WidgetPlacement::applyStyle()
     WidgetFactory::applyStyle(session, widget);
 }
 
-void WidgetPlacement::loadFromMap(SessionManager* session_, const QVariantMap& record)
+void WidgetPlacement::loadFromMap(SessionManager* session_, const QVariantMap& record, bool fitWhenPlaced)
 {
     *this = WidgetPlacement(session_);
     if (record.contains(FormFileKeys::kPosition)) {
@@ -70,7 +70,7 @@ void WidgetPlacement::loadFromMap(SessionManager* session_, const QVariantMap& r
     if (!widget)
         return;
     applyStyle();
-    WidgetFactory::finish(session, widget, wgt);
+    WidgetFactory::finish(session, widget, wgt, !fitWhenPlaced);
 }
 
 QVariantMap WidgetPlacement::saveToMap() const

@@ -39,7 +39,9 @@ public:
     // flag and a new widget without a parent of the class that "wgt" names, with every
     // setting of the record applied. A record that names no known class leaves the widget
     // empty.
-    void loadFromMap(SessionManager* session, const QVariantMap& record);
+    // With fitWhenPlaced the widget fits its text when a form places it (see
+    // WidgetFactory::finish).
+    void loadFromMap(SessionManager* session, const QVariantMap& record, bool fitWhenPlaced = false);
     // The widget record of the placement and its widget, with every key of the widget's
     // class; the placement must hold a widget.
     QVariantMap saveToMap() const;

@@ -44,6 +44,16 @@ void ExternalDialogItem::setImage(const QString& fileName)
     ui->lbImage->setPixmap(pixmap);
 }
 
+void ExternalDialogItem::setDialogEnabled(bool enabled)
+{
+    ui->toolButton->setEnabled(enabled);
+}
+
+bool ExternalDialogItem::isDialogEnabled() const
+{
+    return ui->toolButton->isEnabled();
+}
+
 void ExternalDialogItem::on_toolButton_clicked()
 {
     emit needDialog(m_key);

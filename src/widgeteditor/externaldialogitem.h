@@ -36,6 +36,11 @@ public:
     // empty preview.
     void setImage(const QString& fileName);
 
+    // Enables the dialog button (off while the dialog cannot be shown); the reset button
+    // stays enabled.
+    void setDialogEnabled(bool enabled);
+    bool isDialogEnabled() const;
+
     static constexpr int PreviewHeight = 64;
 
 signals:

@@ -1,6 +1,10 @@
 #include "valuedialogs.h"
 
 #include "gradientviewdialog.h"
+#include "inilabelvalueeditor.h"
+#include "paddingeditor.h"
+#include "popupwidgetshowsettingsdialog.h"
+#include "textediteditdialog.h"
 
 namespace {
 
@@ -37,4 +41,89 @@ ValueDialogs::ImageChoice DesignerValueDialogs::pickThemeImage(SessionManager*, 
 ValueDialogs::ImageChoice DesignerValueDialogs::pickTexturePart(SessionManager*, QWidget*)
 {
     return ImageChoice();
+}
+
+ValueDialogs::StyleChoice DesignerValueDialogs::pickCustomStyle(SessionManager*, QWidget*)
+{
+    return StyleChoice();
+}
+
+ValueDialogs::ProfileChoice DesignerValueDialogs::pickFormProfile(SessionManager*, QWidget*)
+{
+    return ProfileChoice();
+}
+
+ValueDialogs::FileChoice DesignerValueDialogs::pickGifFile(SessionManager*, QWidget*)
+{
+    return FileChoice();
+}
+
+ValueDialogs::FileChoice DesignerValueDialogs::pickSwfFile(SessionManager*, QWidget*)
+{
+    return FileChoice();
+}
+
+ValueDialogs::FileChoice DesignerValueDialogs::pickOtherFile(SessionManager*, const QString&,
+                                                             const QStringList&, const QString&, QWidget*)
+{
+    return FileChoice();
+}
+
+ValueDialogs::FileChoice DesignerValueDialogs::pickServerFile(SessionManager*, QWidget*)
+{
+    return FileChoice();
+}
+
+ValueDialogs::PopupSettingsChoice
+DesignerValueDialogs::editPopupShowSettings(const PopupShowSettings& settings, QWidget* parent)
+{
+    PopupWidgetShowSettingsDialog dialog(settings, parent);
+    PopupSettingsChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
+        choice.settings = dialog.settings();
+    return choice;
+}
+
+ValueDialogs::IniTextChoice DesignerValueDialogs::editIniText(SessionManager* session,
+                                                              bool hideIfZeroInputSumm,
+                                                              bool hideIfZeroPayboxCount,
+                                                              bool hideIfNullMinSumm, const QString& text,
+                                                              QWidget* parent)
+{
+    IniLabelValueEditor dialog(session, hideIfZeroInputSumm, hideIfZeroPayboxCount, hideIfNullMinSumm, text,
+                               parent);
+    IniTextChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted) {
+        choice.text = dialog.text();
+        choice.hideIfZeroInputSumm = dialog.hideIfZeroInputSumm();
+        choice.hideIfZeroPayboxCount = dialog.hideIfZeroPayboxCount();
+        choice.hideIfNullMinSumm = dialog.hideIfNullMinSumm();
+    }
+    return choice;
+}
+
+ValueDialogs::TextChoice DesignerValueDialogs::editText(const QString& text, const QString& title,
+                                                        QWidget* parent)
+{
+    TextEditEditDialog dialog(text, parent);
+    dialog.setWindowTitle(title);
+    TextChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
+        choice.text = dialog.text();
+    return choice;
+}
+
+ValueDialogs::PaddingChoice DesignerValueDialogs::editPadding(const WidgetPadding& padding,
+                                                              const QString& title, QWidget* parent)
+{
+    PaddingEditor dialog(padding, parent);
+    dialog.setWindowTitle(title);
+    PaddingChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
+        choice.padding = dialog.padding();
+    return choice;
 }

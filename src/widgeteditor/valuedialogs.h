@@ -8,8 +8,15 @@
 // Later dialogs are added here as further operations, each implemented by
 // DesignerValueDialogs and by the scripted answerer.
 
+// popupwidget.h keeps a guarded pointer to an animation class it only declares.
+#include <QPropertyAnimation>
+
+#include "popupwidget.h"
+#include "widgetpadding.h"
+
 #include <QGradient>
 #include <QString>
+#include <QStringList>
 
 class GradientManager;
 class SessionManager;
@@ -28,6 +35,46 @@ public:
         bool accepted = false;
         QString fileName;  // the chosen file name inside the skin's images folder; may be empty
     };
+    // A chosen file: a file name of the project's folders, or the uid of a server file.
+    struct FileChoice
+    {
+        bool accepted = false;
+        QString fileName;
+    };
+    struct TextChoice
+    {
+        bool accepted = false;
+        QString text;
+    };
+    struct StyleChoice
+    {
+        bool accepted = false;
+        QString styleKey;  // "category/@/name" of the chosen custom style; empty for none
+    };
+    struct ProfileChoice
+    {
+        bool accepted = false;
+        qint64 profileId = -1;
+    };
+    struct PopupSettingsChoice
+    {
+        bool accepted = false;
+        PopupShowSettings settings;
+    };
+    struct PaddingChoice
+    {
+        bool accepted = false;
+        WidgetPadding padding;
+    };
+    // The macro label's text and its three hiding flags.
+    struct IniTextChoice
+    {
+        bool accepted = false;
+        QString text;
+        bool hideIfZeroInputSumm = false;
+        bool hideIfZeroPayboxCount = false;
+        bool hideIfNullMinSumm = false;
+    };
 
     virtual ~ValueDialogs() = default;
 
@@ -42,6 +89,40 @@ public:
     virtual ImageChoice pickThemeImage(SessionManager* session, QWidget* parent) = 0;
     // The texture editor in pick mode: the file name of the chosen texture part.
     virtual ImageChoice pickTexturePart(SessionManager* session, QWidget* parent) = 0;
+
+    // The property editor's dialogs. The pickers that may be missing tell whether they
+    // can be shown.
+    virtual bool canPickCustomStyle() const = 0;
+    virtual bool canPickFormProfile() const = 0;
+    virtual bool canPickGifFile() const = 0;
+    virtual bool canPickSwfFile() const = 0;
+    virtual bool canPickOtherFile() const = 0;
+    virtual bool canPickServerFile() const = 0;
+    // A custom style of the current skin.
+    virtual StyleChoice pickCustomStyle(SessionManager* session, QWidget* parent) = 0;
+    // A form profile of the local database (the profile list in select mode).
+    virtual ProfileChoice pickFormProfile(SessionManager* session, QWidget* parent) = 0;
+    // A GIF or Flash file of the project.
+    virtual FileChoice pickGifFile(SessionManager* session, QWidget* parent) = 0;
+    virtual FileChoice pickSwfFile(SessionManager* session, QWidget* parent) = 0;
+    // One of the project's other files, listed under the filter name with the patterns.
+    virtual FileChoice pickOtherFile(SessionManager* session, const QString& filterName,
+                                     const QStringList& patterns, const QString& title, QWidget* parent)
+        = 0;
+    // A sound file of the dealer's server files (the server files list in pick mode): its uid.
+    virtual FileChoice pickServerFile(SessionManager* session, QWidget* parent) = 0;
+    // The show conditions of a popup.
+    virtual PopupSettingsChoice editPopupShowSettings(const PopupShowSettings& settings, QWidget* parent) = 0;
+    // The text template of a macro label with its three flags.
+    virtual IniTextChoice editIniText(SessionManager* session, bool hideIfZeroInputSumm,
+                                      bool hideIfZeroPayboxCount, bool hideIfNullMinSumm, const QString& text,
+                                      QWidget* parent)
+        = 0;
+    // A multi-line plain text, in a dialog with the title.
+    virtual TextChoice editText(const QString& text, const QString& title, QWidget* parent) = 0;
+    // Four paddings, in a dialog with the title.
+    virtual PaddingChoice editPadding(const WidgetPadding& padding, const QString& title, QWidget* parent)
+        = 0;
 
     // The installed answerer, the designer's dialogs when none is installed.
     static ValueDialogs* current();
@@ -61,4 +142,26 @@ public:
     bool canPickTexturePart() const override { return false; }
     ImageChoice pickThemeImage(SessionManager* session, QWidget* parent) override;
     ImageChoice pickTexturePart(SessionManager* session, QWidget* parent) override;
+
+    // The style, profile, GIF, Flash, other file and server file pickers are not attached
+    // yet: each reports false, and its pick is never accepted.
+    bool canPickCustomStyle() const override { return false; }
+    bool canPickFormProfile() const override { return false; }
+    bool canPickGifFile() const override { return false; }
+    bool canPickSwfFile() const override { return false; }
+    bool canPickOtherFile() const override { return false; }
+    bool canPickServerFile() const override { return false; }
+    StyleChoice pickCustomStyle(SessionManager* session, QWidget* parent) override;
+    ProfileChoice pickFormProfile(SessionManager* session, QWidget* parent) override;
+    FileChoice pickGifFile(SessionManager* session, QWidget* parent) override;
+    FileChoice pickSwfFile(SessionManager* session, QWidget* parent) override;
+    FileChoice pickOtherFile(SessionManager* session, const QString& filterName, const QStringList& patterns,
+                             const QString& title, QWidget* parent) override;
+    FileChoice pickServerFile(SessionManager* session, QWidget* parent) override;
+
+    PopupSettingsChoice editPopupShowSettings(const PopupShowSettings& settings, QWidget* parent) override;
+    IniTextChoice editIniText(SessionManager* session, bool hideIfZeroInputSumm, bool hideIfZeroPayboxCount,
+                              bool hideIfNullMinSumm, const QString& text, QWidget* parent) override;
+    TextChoice editText(const QString& text, const QString& title, QWidget* parent) override;
+    PaddingChoice editPadding(const WidgetPadding& padding, const QString& title, QWidget* parent) override;
 };

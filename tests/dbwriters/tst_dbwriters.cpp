@@ -92,6 +92,28 @@ const char* const kPage = R"([
  {"id": 103, "groupId": 20, "groupName": "Internet", "name": "Net", "objVersion": 7}
 ])";
 
+// Providers first .. first + size - 1 of group 1, each with the given number of
+// parameters and one barcode rule whose first value is the mark.
+QVariantList generatedPage(int first, int size, int parameters, int mark)
+{
+    QVariantList page;
+    for (int id = first; id < first + size; ++id) {
+        QVariantList params;
+        for (int p = 0; p < parameters; ++p)
+            params << QVariantMap{{"name", QStringLiteral("p%1").arg(p)}, {"pos", p}};
+        const QVariantMap range{{"s", mark}, {"f", mark + 1}};
+        const QVariantMap rule{{"pos", QVariantMap{{"s", 0}, {"f", 1}}}, {"inter", QVariantList{range}}};
+        page << QVariantMap{{"id", id},
+                            {"groupId", 1},
+                            {"groupName", "G"},
+                            {"name", QStringLiteral("Provider %1 mark %2").arg(id).arg(mark)},
+                            {"objVersion", mark},
+                            {"parameters", params},
+                            {"barcode", QVariantMap{{"itm", QVariantList{rule}}}}};
+    }
+    return page;
+}
+
 }  // namespace
 
 class TestDbWriters : public QObject
@@ -123,6 +145,10 @@ private slots:
     void refusedRecordWarningsCarryTheRecord();
     void groupWithoutNameKeepsTheRecordAsItCame();
     void barcodeItemsWithoutRanges();
+    void largePageUpdatesStoredAndAddsNewProviders_data();
+    void largePageUpdatesStoredAndAddsNewProviders();
+    void repeatedAndTextIdsWithinAPage_data();
+    void repeatedAndTextIdsWithinAPage();
 
     void formProfilesReplaceTheStoredOnes();
     void refusedFormProfileRowsAreReported();
@@ -1194,6 +1220,84 @@ void TestDbWriters::barcodeItemsWithoutRanges()
     // An empty list only removes the stored rows.
     QVERIFY(m_manager->updateProviderBarcodes(QVariantList(), 601));
     QCOMPARE(count("barcodes"), 0);
+}
+
+void TestDbWriters::largePageUpdatesStoredAndAddsNewProviders_data()
+{
+    QTest::addColumn<int>("stored");  // providers 1 .. stored are there before the page
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("size");
+    QTest::newRow("all new") << 0 << 1 << 600;
+    QTest::newRow("all stored") << 600 << 1 << 600;
+    QTest::newRow("stored and new across look-ups") << 300 << 200 << 400;
+    QTest::newRow("a look-up of one after a full one") << 1 << 1 << 257;
+}
+
+void TestDbWriters::largePageUpdatesStoredAndAddsNewProviders()
+{
+    QFETCH(int, stored);
+    QFETCH(int, first);
+    QFETCH(int, size);
+    if (stored > 0)
+        QVERIFY(m_manager->saveProviders(generatedPage(1, stored, 2, 1)));
+    g_messages.clear();
+
+    QVERIFY(m_manager->saveProviders(generatedPage(first, size, 3, 2)));
+    QVERIFY(!logged("W:", "Providers left out"));
+    const int last = std::max(stored, first + size - 1);
+    QCOMPARE(count("providers"), last);
+    const QString inPage = QStringLiteral("providerId between %1 and %2").arg(first).arg(first + size - 1);
+    // Stored providers had their trees and barcodes replaced, not added to.
+    QCOMPARE(count("providerparams", inPage), 3 * size);
+    QCOMPARE(count("barcodes", inPage), size);
+    QCOMPARE(count("barcodes", inPage + " and firstValue = 2"), size);
+    QCOMPARE(
+        count("providers",
+              QStringLiteral("id between %1 and %2 and objVersion = 2").arg(first).arg(first + size - 1)),
+        size);
+    // Those the page did not name keep the first page's state.
+    const int untouched = std::min(stored, first - 1) + std::max(0, stored - (first + size - 1));
+    QCOMPARE(count("providers", "objVersion = 1"), untouched);
+    QCOMPARE(count("providerparams"), 3 * size + 2 * untouched);
+}
+
+void TestDbWriters::repeatedAndTextIdsWithinAPage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("parameters");  // of provider 7 afterwards
+    QTest::addColumn<QString>("name");
+    QTest::newRow("new id twice, the second updates")
+        << QByteArray(R"([{"id": 8, "groupId": 1, "groupName": "G", "name": "A",
+                            "parameters": [{"name": "a", "pos": 0}, {"name": "b", "pos": 1}]},
+                           {"id": 7, "groupId": 1, "groupName": "G", "name": "First",
+                            "parameters": [{"name": "a", "pos": 0}, {"name": "b", "pos": 1}]},
+                           {"id": 7, "groupId": 1, "groupName": "G", "name": "Second",
+                            "parameters": [{"name": "c", "pos": 0}]}])")
+        << 1 << "Second";
+    QTest::newRow("stored id given as text")
+        << QByteArray(R"([{"id": 6, "groupId": 1, "groupName": "G", "name": "Stored",
+                            "parameters": [{"name": "a", "pos": 0}]},
+                           {"id": "7", "groupId": 1, "groupName": "G", "name": "Text id",
+                            "parameters": [{"name": "c", "pos": 0}, {"name": "d", "pos": 1},
+                                           {"name": "e", "pos": 2}]}])")
+        << 3 << "Text id";
+}
+
+void TestDbWriters::repeatedAndTextIdsWithinAPage()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, parameters);
+    QFETCH(QString, name);
+    // Provider 7 is stored with two parameters before the page when the page has it as text.
+    if (QTest::currentDataTag() == QLatin1String("stored id given as text")) {
+        QVERIFY(m_manager->saveProviders(generatedPage(7, 1, 2, 1)));
+        QCOMPARE(count("providerparams", "providerId = 7"), 2);
+    }
+    QVERIFY(m_manager->saveProviders(jsonList(page.constData())));
+    QCOMPARE(count("providers", "id = 7"), 1);
+    QCOMPARE(scalar("select name from providers where id = 7").toString(), name);
+    QCOMPARE(count("providerparams", "providerId = 7"), parameters);
+    QCOMPARE(count("barcodes", "providerId = 7"), 0);
 }
 
 void TestDbWriters::formProfileDefaultsAndRefusedImages()

@@ -1,9 +1,11 @@
+#include "basetextscalewidget.h"
 #include "digitalkeyboardbutton.h"
 #include "groupbox.h"
 #include "informationtabbutton.h"
 #include "inilabel.h"
 #include "kioskfixture.h"
 #include "linkbutton.h"
+#include "nativewidgetcontroller.h"
 #include "pushbutton.h"
 #include "summline.h"
 #include "testfiles.h"
@@ -89,6 +91,7 @@ class TestFormFiles : public QObject
 private slots:
     void everyKeyRoundTrips_data();
     void everyKeyRoundTrips();
+    void everyClassInOneForm();
     void classNamesMatchExactly_data();
     void classNamesMatchExactly();
     void recordsStartEmpty();
@@ -96,6 +99,8 @@ private slots:
     void summLineWidths();
     void labelsWrapAndCentre();
     void textScalingDefaults();
+    void loadedTextsFitOnceAtTheirPlace_data();
+    void loadedTextsFitOnceAtTheirPlace();
     void writtenDefaults();
     void bigIdsKeepTheirValue();
     void wholeZValues();
@@ -105,46 +110,62 @@ private slots:
     void fileNamesMustBePlain();
 };
 
-void TestFormFiles::everyKeyRoundTrips_data()
+// Collects rows the way a Qt Test data function does, so that one table serves both the
+// per-class test and the test of one form with every class.
+struct ClassRows
 {
-    QTest::addColumn<QVariantMap>("wgt");
+    struct Row
+    {
+        ClassRows* rows;
+        QString name;
+        void operator<<(const QVariantMap& wgt) { rows->list.append(qMakePair(name, wgt)); }
+    };
+    Row newRow(const char* name) { return Row{this, QString::fromLatin1(name)}; }
+    QList<QPair<QString, QVariantMap>> list;
+};
+
+// One "wgt" object per class, each with every key its class has and values other than the
+// defaults.
+QList<QPair<QString, QVariantMap>> classRecords()
+{
+    ClassRows rows;
     auto wgt = [](const char* className, const char* objectName, QVariantMap keys) {
         keys.insert(QStringLiteral("className"), QString::fromLatin1(className));
         keys.insert(QStringLiteral("objectName"), QString::fromLatin1(objectName));
         return keys;
     };
-    QTest::newRow("TextLabel") << wgt("TextLabel", "lblTitle",
-                                      {{QStringLiteral("localeText"), kTexts},
-                                       {QStringLiteral("alignment"), 33},
-                                       {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("IniLabel") << wgt("IniLabel", "iniTotal",
+    rows.newRow("TextLabel") << wgt("TextLabel", "lblTitle",
+                                    {{QStringLiteral("localeText"), kTexts},
+                                     {QStringLiteral("alignment"), 33},
+                                     {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("IniLabel") << wgt("IniLabel", "iniTotal",
+                                   {{QStringLiteral("localeText"), kTexts},
+                                    {QStringLiteral("alignment"), 130},
+                                    {QStringLiteral("hideIfZeroInputSumm"), true},
+                                    {QStringLiteral("hideIfZeroPayboxCount"), true},
+                                    {QStringLiteral("hideIfNullMinSumm"), true},
+                                    {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("SummLine") << wgt("SummLine", "slTotal",
+                                   {{QStringLiteral("localeText"), kTexts},
+                                    {QStringLiteral("captionWidth"), 55},
+                                    {QStringLiteral("valueWidth"), 45},
+                                    {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("PushButton") << wgt("PushButton", "btnNext",
                                      {{QStringLiteral("localeText"), kTexts},
-                                      {QStringLiteral("alignment"), 130},
-                                      {QStringLiteral("hideIfZeroInputSumm"), true},
-                                      {QStringLiteral("hideIfZeroPayboxCount"), true},
-                                      {QStringLiteral("hideIfNullMinSumm"), true},
+                                      {QStringLiteral("showText"), false},
+                                      {QStringLiteral("autoClick"), 7},
                                       {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("SummLine") << wgt("SummLine", "slTotal",
+    rows.newRow("LinkButton") << wgt("LinkButton", "btnLink",
                                      {{QStringLiteral("localeText"), kTexts},
-                                      {QStringLiteral("captionWidth"), 55},
-                                      {QStringLiteral("valueWidth"), 45},
+                                      {QStringLiteral("showText"), false},
+                                      {QStringLiteral("subProfileId"), qlonglong(5000000000)},
                                       {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("PushButton") << wgt("PushButton", "btnNext",
-                                       {{QStringLiteral("localeText"), kTexts},
-                                        {QStringLiteral("showText"), false},
-                                        {QStringLiteral("autoClick"), 7},
-                                        {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("LinkButton") << wgt("LinkButton", "btnLink",
-                                       {{QStringLiteral("localeText"), kTexts},
-                                        {QStringLiteral("showText"), false},
-                                        {QStringLiteral("subProfileId"), qlonglong(5000000000)},
-                                        {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("ProviderSearchButton") << wgt("ProviderSearchButton", "btnSearch",
-                                                 {{QStringLiteral("localeText"), kTexts},
-                                                  {QStringLiteral("showText"), false},
-                                                  {QStringLiteral("searchType"), 3},
-                                                  {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("InformationTabButton")
+    rows.newRow("ProviderSearchButton") << wgt("ProviderSearchButton", "btnSearch",
+                                               {{QStringLiteral("localeText"), kTexts},
+                                                {QStringLiteral("showText"), false},
+                                                {QStringLiteral("searchType"), 3},
+                                                {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("InformationTabButton")
         << wgt("InformationTabButton", "btnInfo",
                {{QStringLiteral("localeText"), kTexts},
                 {QStringLiteral("showText"), false},
@@ -152,19 +173,19 @@ void TestFormFiles::everyKeyRoundTrips_data()
                 {QStringLiteral("headerText"), QStringLiteral("Rules")},
                 {QStringLiteral("htmlContent"), true},
                 {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("LanguageButton") << wgt("LanguageButton", "btnEnglish",
-                                           {{QStringLiteral("locale"), QStringLiteral("en_US")}});
-    QTest::newRow("ToolButton") << wgt("ToolButton", "paymentImageButton", {{QStringLiteral("margins"), 9}});
-    QTest::newRow("GroupBox") << wgt("GroupBox", "grpFrame", {});
-    QTest::newRow("LineEdit") << wgt(
+    rows.newRow("LanguageButton") << wgt("LanguageButton", "btnEnglish",
+                                         {{QStringLiteral("locale"), QStringLiteral("en_US")}});
+    rows.newRow("ToolButton") << wgt("ToolButton", "paymentImageButton", {{QStringLiteral("margins"), 9}});
+    rows.newRow("GroupBox") << wgt("GroupBox", "grpFrame", {});
+    rows.newRow("LineEdit") << wgt(
         "LineEdit", "leAccount",
         {{QStringLiteral("alignment"), 33}, {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("DigitalKeyboardButton") << wgt("DigitalKeyboardButton", "dkbKey7",
-                                                  {{QStringLiteral("text"), QStringLiteral("OK")},
-                                                   {QStringLiteral("sendText"), QStringLiteral("\r")},
-                                                   {QStringLiteral("keyCode"), int(Qt::Key_Return)},
-                                                   {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("FullKeyboardButton")
+    rows.newRow("DigitalKeyboardButton") << wgt("DigitalKeyboardButton", "dkbKey7",
+                                                {{QStringLiteral("text"), QStringLiteral("OK")},
+                                                 {QStringLiteral("sendText"), QStringLiteral("\r")},
+                                                 {QStringLiteral("keyCode"), int(Qt::Key_Return)},
+                                                 {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("FullKeyboardButton")
         << wgt("FullKeyboardButton", "fkbKeyA",
                {{QStringLiteral("keyCode"), -1001},
                 {QStringLiteral("keyLanguageMap"),
@@ -172,17 +193,119 @@ void TestFormFiles::everyKeyRoundTrips_data()
                              {QStringLiteral("keyTextruupper"), QStringLiteral("Ф")},
                              {QStringLiteral("sendKeyTextenlower"), QStringLiteral("a")}}},
                 {QStringLiteral("autoSizeText"), false}});
-    QTest::newRow("CustomDigitalKeyboard")
+    rows.newRow("CustomDigitalKeyboard")
         << wgt("CustomDigitalKeyboard", "CustomDigitalKeyboard1", {{QStringLiteral("keyboardIndex"), 2}});
-    QTest::newRow("CustomFullKeyboard")
+    rows.newRow("CustomFullKeyboard")
         << wgt("CustomFullKeyboard", "CustomFullKeyboard1", {{QStringLiteral("keyboardIndex"), 3}});
-    QTest::newRow("KeyboardDigital") << wgt("KeyboardDigital", "dkbProviderQuickSearch", {});
-    QTest::newRow("KeyboardFull") << wgt("KeyboardFull", "fkbParameters", {});
-    QTest::newRow("ParameterLineEdit")
-        << wgt("ParameterLineEdit", "leParameter",
-               {{QStringLiteral("alignment"), 130},
-                {QStringLiteral("providerParameter"), QStringLiteral("account")},
-                {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("KeyboardDigital") << wgt("KeyboardDigital", "dkbProviderQuickSearch", {});
+    rows.newRow("KeyboardFull") << wgt("KeyboardFull", "fkbParameters", {});
+    rows.newRow("ParameterLineEdit") << wgt("ParameterLineEdit", "leParameter",
+                                            {{QStringLiteral("alignment"), 130},
+                                             {QStringLiteral("providerParameter"), QStringLiteral("account")},
+                                             {QStringLiteral("autoSizeText"), false}});
+    rows.newRow("CustomImage") << wgt("CustomImage", "imgLogo", {});
+    rows.newRow("SoundFilePlayer") << wgt("SoundFilePlayer", "sndWelcome",
+                                          {{QStringLiteral("file"), QStringLiteral("welcome.wav")},
+                                           {QStringLiteral("uid"), QStringLiteral("a1b2c3.wav")}});
+    rows.newRow("ConnectionStatusWidget")
+        << wgt("ConnectionStatusWidget", "connectionStatus",
+               {{QStringLiteral("noConnectionImage"), QStringLiteral("none.png")},
+                {QStringLiteral("yellowSignalImage"), QStringLiteral("yellow.png")},
+                {QStringLiteral("yellowBadSignalImage"), QStringLiteral("yellowBad.png")},
+                {QStringLiteral("yellowMedSignalImage"), QStringLiteral("yellowMed.png")},
+                {QStringLiteral("greenSignalImage"), QStringLiteral("green.png")},
+                {QStringLiteral("greenBadSignalImage"), QStringLiteral("greenBad.png")},
+                {QStringLiteral("greenMedSignalImage"), QStringLiteral("greenMed.png")},
+                {QStringLiteral("showText"), false},
+                {QStringLiteral("keepImageProportions"), false},
+                {QStringLiteral("connectionMessage"), QStringLiteral("Online")},
+                {QStringLiteral("badSignalMessage"), QStringLiteral("Weak")},
+                {QStringLiteral("noConnectionMessage"), QStringLiteral("Offline")}});
+    rows.newRow("ProviderQuickSearchWidget") << wgt("ProviderQuickSearchWidget", "ProviderQuickSearchWidget1",
+                                                    {{QStringLiteral("widgetIndex"), 4}});
+    rows.newRow("GifImage") << wgt("GifImage", "gifPromo",
+                                   {{QStringLiteral("fileName"), QStringLiteral("promo.gif")}});
+#ifndef TERMINAL_PLUGIN_BUILD
+    rows.newRow("PluginViewContainer")
+        << wgt("PluginViewContainer", "pluginView", {{QStringLiteral("providerId"), qlonglong(6000000000)}});
+#endif
+    rows.newRow("DateTimeEdit") << wgt("DateTimeEdit", "dteBirth", {{QStringLiteral("autoSizeText"), false}});
+    rows.newRow("SwfWidget") << wgt("SwfWidget", "swfBanner",
+                                    {{QStringLiteral("fileName"), QStringLiteral("banner.swf")},
+                                     {QStringLiteral("html"), QStringLiteral("<html><body></body></html>")},
+                                     {QStringLiteral("resetTimeout"), 45},
+                                     {QStringLiteral("bgcolor"), QStringLiteral("#102030")}});
+    rows.newRow("PopupWidget") << wgt(
+        "PopupWidget", "popupOdd",
+        {{QStringLiteral("formProfileRef"), QStringLiteral("profile-12")},
+         {QStringLiteral("screenRef"), QStringLiteral("payPackView")},
+         {QStringLiteral("showSettings"),
+          QVariantMap{{QStringLiteral("ifOdd"), 1},
+                      {QStringLiteral("ifInputSumm"), 0},
+                      {QStringLiteral("ifPayboxPays"), -1},
+                      {QStringLiteral("hideOn"),
+                       QVariantList{QStringLiteral("paymentView"), QStringLiteral("providersView")}}}},
+         {QStringLiteral("wgtIndex"), 2}});
+    rows.newRow("BarcodeHandlerWidget") << wgt("BarcodeHandlerWidget", "barcodeHandler", {});
+    rows.newRow("ProvidersTableWidget")
+        << wgt("ProvidersTableWidget", "providerWidget2",
+               {{QStringLiteral("kind"), 2},
+                {QStringLiteral("rowCount"), 5},
+                {QStringLiteral("colCount"), 6},
+                {QStringLiteral("autoSizeText"), false},
+                {QStringLiteral("showText"), false},
+                {QStringLiteral("keepImageProportions"), false},
+                {QStringLiteral("relevanceFillItems"), QVariantList{1, 4, 7}},
+                {QStringLiteral("padding"), QStringLiteral("1;2;3;4")},
+                {QStringLiteral("paddingContent"), QStringLiteral("5;6;7;8")}});
+    rows.newRow("ScrollableList") << wgt(
+        "ScrollableList", "lstChange",
+        {{QStringLiteral("rowOnPage"), 4}, {QStringLiteral("buttonsPercentSize"), 20}});
+    rows.newRow("PayPackTableWidget")
+        << wgt("PayPackTableWidget", "payPackTable", {{QStringLiteral("rowOnPage"), 5}});
+    rows.newRow("ListWidget") << wgt(
+        "ListWidget", "lstNames",
+        {{QStringLiteral("rowOnPage"), 8}, {QStringLiteral("buttonsPercentSize"), 25}});
+    rows.newRow("DateChooseWidget") << wgt("DateChooseWidget", "dateChooser", {});
+    rows.newRow("TextBrowser") << wgt("TextBrowser", "txtRules",
+                                      {{QStringLiteral("buttonsPercentSize"), 12}});
+    return rows.list;
+}
+
+void TestFormFiles::everyKeyRoundTrips_data()
+{
+    QTest::addColumn<QVariantMap>("wgt");
+    for (const auto& row : classRecords())
+        QTest::newRow(qPrintable(row.first)) << row.second;
+}
+
+void TestFormFiles::everyClassInOneForm()
+{
+    // Every record of the table in one form: written, read and written again gives the same
+    // text, and each record comes back with all its keys.
+    KioskFixture fixture;
+    QList<QVariantMap> records;
+    const QList<QPair<QString, QVariantMap>> rows = classRecords();
+    for (int i = 0; i < rows.size(); ++i)
+        records << record(rows.at(i).second, i + 1);
+    const QString source = fixture.dir.filePath(QStringLiteral("every.pmf"));
+    const QString first = fixture.dir.filePath(QStringLiteral("every1.pmf"));
+    const QString second = fixture.dir.filePath(QStringLiteral("every2.pmf"));
+    writeFile(source, formText(records));
+
+    WidgetsController reader(&fixture.session, 50, 50, false, 1024, 768);
+    QVERIFY(reader.loadFromFile(source));
+    QCOMPARE(loadedWidgets(reader).size(), rows.size());
+    QVERIFY(reader.saveToFile(first));
+    const QVariantList written = parse(readFile(first)).value(QStringLiteral("widgets")).toList();
+    QCOMPARE(written.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(written.at(i).toMap().value(QStringLiteral("wgt")).toMap(), rows.at(i).second);
+
+    WidgetsController again(&fixture.session, 50, 50, false, 800, 600);
+    QVERIFY(again.loadFromFile(first));
+    QVERIFY(again.saveToFile(second));
+    QCOMPARE(readFile(second), readFile(first));
 }
 
 void TestFormFiles::everyKeyRoundTrips()
@@ -296,6 +419,78 @@ void TestFormFiles::labelsWrapAndCentre()
         QCOMPARE(int(label->label()->alignment()), 132);
         QVERIFY(label->label()->wordWrap());
         delete label;
+    }
+}
+
+void TestFormFiles::loadedTextsFitOnceAtTheirPlace_data()
+{
+    QTest::addColumn<bool>("native");
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("scene, editor") << false << false;
+    QTest::newRow("scene, viewer") << false << true;
+    QTest::newRow("child widgets, editor") << true << false;
+}
+
+void TestFormFiles::loadedTextsFitOnceAtTheirPlace()
+{
+    QFETCH(bool, native);
+    QFETCH(bool, viewer);
+    KioskFixture fixture;
+    QVERIFY(fixture.loadSkin(
+        {{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("#102030"), 28)},
+         {QStringLiteral("Buttons"), KioskFixture::textStyle(QStringLiteral("#ffffff"), 28)}}));
+    fixture.session.setIsFormViewerRun(viewer);
+    const QVariantMap texts{{QStringLiteral("ru_RU"), QStringLiteral("A caption too long for its cell")}};
+    QList<QVariantMap> records;
+    for (int i = 0; i < 4; ++i) {
+        QVariantMap label = record({{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                                    {QStringLiteral("objectName"), QStringLiteral("lbl%1").arg(i)},
+                                    {QStringLiteral("localeText"), texts}});
+        QVariantMap button = record({{QStringLiteral("className"), QStringLiteral("PushButton")},
+                                     {QStringLiteral("objectName"), QStringLiteral("btn%1").arg(i)},
+                                     {QStringLiteral("localeText"), texts}});
+        records << label << button;
+    }
+    std::unique_ptr<BaseWidgetsController> form;
+    std::unique_ptr<NativeWidgetController> nativeForm;
+    if (native) {
+        nativeForm.reset(new NativeWidgetController(&fixture.session));
+        nativeForm->resize(800, 600);
+    } else {
+        form.reset(new WidgetsController(&fixture.session, 50, 50, false, 800, 600));
+    }
+    BaseWidgetsController* holder
+        = native ? static_cast<BaseWidgetsController*>(nativeForm.get()) : form.get();
+
+    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    holder->loadFromMap(parse(formText(records)));
+    // One fitted sheet per text widget: the fit is made where the form places it.
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(records.size()));
+
+    // Each shows what a fit of the same widget at the same place gives, and keeps it when its
+    // placement applies the skin's style again.
+    for (int i = 1; i < holder->placements().size(); ++i) {
+        WidgetPlacement placement = holder->placements().at(i);
+        QWidget* widget = placement.widget;
+        const QString fitted = widget->styleSheet();
+        QVERIFY(!fitted.contains(QStringLiteral("28pt")));
+        QWidget* twin = nullptr;
+        if (qobject_cast<TextLabel*>(widget)) {
+            auto* label = new TextLabel(&fixture.session, widget->objectName());
+            label->label()->setWordWrap(true);
+            twin = label;
+        } else {
+            twin = new PushButton(&fixture.session, widget->objectName());
+        }
+        twin->setObjectName(widget->objectName());
+        dynamic_cast<BaseTextWidget*>(twin)->setLocaleText(texts);
+        twin->setMinimumSize(3, 3);
+        twin->setGeometry(widget->geometry());
+        dynamic_cast<BaseTextScaleWidget*>(twin)->scaleText(&fixture.session);
+        QCOMPARE(fitted, twin->styleSheet());
+        delete twin;
+        placement.applyStyle();
+        QCOMPARE(widget->styleSheet(), fitted);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "backgroundwidget.h"
 #include "basewidgetscontroller.h"
+#include "customdigitalkeyboard.h"
+#include "customfullkeyboard.h"
 #include "formvalues.h"
 #include "kioskfixture.h"
 #include "lineedit.h"
 #include "nativewidgetcontroller.h"
 #include "parameterlineedit.h"
+#include "providerquicksearchwidget.h"
 #include "sessionmanager.h"
 #include "testfiles.h"
 #include "textlabel.h"
@@ -121,6 +124,7 @@ private slots:
     void lookUps();
     void namePrefixMap();
     void placementsByClass();
+    void classLookUpsNeedNameAndClass();
 
     void gridLines();
     void highlightGridRect();
@@ -874,6 +878,42 @@ void TestFormRuntime::placementsByClass()
     QVERIFY(controller.widgetPlacementsByClass(QStringLiteral("qlabel")).isEmpty());
     QCOMPARE(BaseWidgetsController::formClassName(controller.placements().at(1).widget),
              QStringLiteral("BackgroundWidget"));
+}
+
+void TestFormRuntime::classLookUpsNeedNameAndClass()
+{
+    // The kiosk classes by their form records: the look-ups want the class word in the
+    // object name, case-sensitively, and the class itself.
+    KioskFixture fixture;
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    const auto record = [](const char* className, const char* objectName) {
+        return QVariantMap{
+            {QStringLiteral("position"), QVariantMap{{QStringLiteral("x1"), 5}, {QStringLiteral("y1"), 5}}},
+            {QStringLiteral("wgt"),
+             QVariantMap{{QStringLiteral("className"), QString::fromLatin1(className)},
+                         {QStringLiteral("objectName"), QString::fromLatin1(objectName)}}}};
+    };
+    controller.loadFromMap(
+        QVariantMap{{QStringLiteral("widgets"),
+                     QVariantList{record("CustomFullKeyboard", "myCustomFullKeyboard2"),
+                                  record("CustomFullKeyboard", "customFullKeyboard3"),
+                                  record("CustomDigitalKeyboard", "CustomFullKeyboard4"),
+                                  record("CustomDigitalKeyboard", "CustomDigitalKeyboard1"),
+                                  record("ProviderQuickSearchWidget", "ProviderQuickSearchWidget1"),
+                                  record("ProviderQuickSearchWidget", "search"),
+                                  record("TextLabel", "lblTitle"), record("IniLabel", "iniTotal")}}});
+    const QList<CustomFullKeyboard*> full = controller.customFullKeyboards();
+    QCOMPARE(full.size(), 1);
+    QCOMPARE(full.first()->objectName(), QStringLiteral("myCustomFullKeyboard2"));
+    const QList<CustomDigitalKeyboard*> digital = controller.customDigitalKeyboards();
+    QCOMPARE(digital.size(), 1);
+    QCOMPARE(digital.first()->objectName(), QStringLiteral("CustomDigitalKeyboard1"));
+    const QList<ProviderQuickSearchWidget*> searches = controller.providerQuickSearchWidgets();
+    QCOMPARE(searches.size(), 1);
+    QCOMPARE(searches.first()->objectName(), QStringLiteral("ProviderQuickSearchWidget1"));
+    // A subclass does not match its base's name.
+    QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("TextLabel")).size(), 1);
+    QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("IniLabel")).size(), 1);
 }
 
 void TestFormRuntime::gridLines()

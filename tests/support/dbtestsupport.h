@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtTest>
 
 namespace DbTestSupport {
@@ -51,6 +52,20 @@ inline QString rows(QSqlDatabase db, const QString& sql)
         result << fields.join(QLatin1Char('|'));
     }
     return result.join(QLatin1Char(';'));
+}
+
+// Inserts one row, the values bound by column name; fails the test on an error.
+inline void insertRow(QSqlDatabase db, const QString& table, const QVariantMap& values)
+{
+    QStringList marks;
+    for (const QString& column : values.keys())
+        marks << QLatin1Char(':') + column;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    QVERIFY2(query.exec(), qPrintable(table + QStringLiteral(": ") + query.lastError().text()));
 }
 
 // The start-up's sequence: its read-write connector lives while the schema is created,

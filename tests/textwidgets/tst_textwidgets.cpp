@@ -101,6 +101,7 @@ private slots:
     void fitting();
     void fittingWrapsWords();
     void fittingOneSheetAndShortCut();
+    void labelNotShownYetFitsWithOneSheet();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -267,6 +268,24 @@ void TestTextWidgets::fittingOneSheetAndShortCut()
     // A resize refits.
     shown.label.resize(textWidthAt(14) + 2, 60);
     QCOMPARE(shown.label.label()->font().pointSize(), 14);
+}
+
+void TestTextWidgets::labelNotShownYetFitsWithOneSheet()
+{
+    // A label filled before its form is shown (a table fills its items first): the
+    // sheet's font is measured, not the font the label had before it.
+    KioskFixture fixture;
+    QVERIFY(
+        fixture.loadSkin({{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("black"), 20)}}));
+    QWidget host;
+    TextLabel label(&fixture.session, QStringLiteral("lbCaption"), &host);
+    label.setObjectName(QStringLiteral("lbCaption"));
+    label.label()->resize(textWidthAt(8), 60);
+    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    label.setLocalizedText(kText);
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(1));
+    QCOMPARE(label.label()->font().pointSize(), 8);
+    QVERIFY(!label.isVisible());
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()

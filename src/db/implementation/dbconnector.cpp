@@ -91,6 +91,10 @@ void DbConnector::openConnection(QSqlDatabase& database)
         QSqlQuery query(database);
         if (!query.exec(QStringLiteral("PRAGMA foreign_keys = true;")))
             DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
+        // Statement and savepoint journals in memory: the writers open a savepoint per
+        // record, and a journal file would take two writes for every page it touches.
+        if (!query.exec(QStringLiteral("PRAGMA temp_store = MEMORY;")))
+            DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
         return;
     }
     const QStringList lines{

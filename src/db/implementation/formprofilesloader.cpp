@@ -5,6 +5,7 @@
 #include "usercachesettings.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,9 +91,68 @@ bool FormProfilesLoader::loadProfiles(bool withRemoved)
         profile.setChangeProfileId(row.value(QStringLiteral("changeProfileId")).toLongLong());
         cache.insert(profile.id(), profile);
     }
+    // The items of all profiles in one query.
+    QSqlQuery items(connector->db);
+    items.setForwardOnly(true);
+    if (!items.exec(withRemoved
+                        ? QStringLiteral("select * from formProfileItems order by profileId, sortOrder")
+                        : QStringLiteral("select * from formProfileItems where (removed is NULL) or "
+                                         "(removed == 0) order by profileId, sortOrder"))) {
+        // Profile by profile, each failure logged and reported where it happens.
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            loadProfileItems(it.value(), withRemoved);
+        return true;
+    }
+    QHash<qint64, QList<ProviderFormProfileItem>> byProfile;
+    const ItemColumns columns = itemColumns(items.record());
+    while (items.next()) {
+        ProviderFormProfileItem item = itemFromRow(items, columns);
+        prepareItem(item, true);
+        byProfile[item.profileId()].append(item);
+    }
     for (auto it = cache.begin(); it != cache.end(); ++it)
-        loadProfileItems(it.value(), withRemoved);
+        it.value().setItems(byProfile.value(it.key()));
     return true;
+}
+
+ProviderFormProfileItem FormProfilesLoader::itemFromRow(const QSqlQuery& query, const ItemColumns& columns)
+{
+    ProviderFormProfileItem item;
+    item.setId(query.value(columns.id).toLongLong());
+    item.setProfileId(query.value(columns.profileId).toLongLong());
+    item.setProviderGroupId(query.value(columns.providerGroupId).toLongLong());
+    item.setProviderId(query.value(columns.providerId).toLongLong());
+    item.setSubProfileId(query.value(columns.subProfileId).toLongLong());
+    item.setSortOrder(query.value(columns.sortOrder).toInt());
+    item.setViewStyle(query.value(columns.viewStyle).toInt());
+    item.setTitle(query.value(columns.title).toString());
+    item.setImageFileName(query.value(columns.imageFileName).toString());
+    item.setImageHash(query.value(columns.imageHash).toString());
+    item.setImgId(query.value(columns.imgId).toLongLong());
+    item.setEdited(query.value(columns.edited).toInt());
+    item.setRemoved(query.value(columns.removed).toInt());
+    item.setLocalUid(query.value(columns.tempId).toString());
+    return item;
+}
+
+FormProfilesLoader::ItemColumns FormProfilesLoader::itemColumns(const QSqlRecord& record)
+{
+    ItemColumns columns;
+    columns.id = record.indexOf(QStringLiteral("id"));
+    columns.profileId = record.indexOf(QStringLiteral("profileId"));
+    columns.providerGroupId = record.indexOf(QStringLiteral("providerGroupId"));
+    columns.providerId = record.indexOf(QStringLiteral("providerId"));
+    columns.subProfileId = record.indexOf(QStringLiteral("subProfileId"));
+    columns.sortOrder = record.indexOf(QStringLiteral("sortOrder"));
+    columns.viewStyle = record.indexOf(QStringLiteral("viewStyle"));
+    columns.title = record.indexOf(QStringLiteral("title"));
+    columns.imageFileName = record.indexOf(QStringLiteral("imageFileName"));
+    columns.imageHash = record.indexOf(QStringLiteral("imageHash"));
+    columns.imgId = record.indexOf(QStringLiteral("imgId"));
+    columns.edited = record.indexOf(QStringLiteral("edited"));
+    columns.removed = record.indexOf(QStringLiteral("removed"));
+    columns.tempId = record.indexOf(QStringLiteral("tempId"));
+    return columns;
 }
 
 bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool withRemoved)
@@ -112,23 +172,9 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
         return false;
     }
     QList<ProviderFormProfileItem> items;
+    const ItemColumns columns = itemColumns(query.record());
     while (query.next()) {
-        const QSqlRecord row = query.record();
-        ProviderFormProfileItem item;
-        item.setId(row.value(QStringLiteral("id")).toLongLong());
-        item.setProfileId(row.value(QStringLiteral("profileId")).toLongLong());
-        item.setProviderGroupId(row.value(QStringLiteral("providerGroupId")).toLongLong());
-        item.setProviderId(row.value(QStringLiteral("providerId")).toLongLong());
-        item.setSubProfileId(row.value(QStringLiteral("subProfileId")).toLongLong());
-        item.setSortOrder(row.value(QStringLiteral("sortOrder")).toInt());
-        item.setViewStyle(row.value(QStringLiteral("viewStyle")).toInt());
-        item.setTitle(row.value(QStringLiteral("title")).toString());
-        item.setImageFileName(row.value(QStringLiteral("imageFileName")).toString());
-        item.setImageHash(row.value(QStringLiteral("imageHash")).toString());
-        item.setImgId(row.value(QStringLiteral("imgId")).toLongLong());
-        item.setEdited(row.value(QStringLiteral("edited")).toInt());
-        item.setRemoved(row.value(QStringLiteral("removed")).toInt());
-        item.setLocalUid(row.value(QStringLiteral("tempId")).toString());
+        ProviderFormProfileItem item = itemFromRow(query, columns);
         prepareItem(item, true);
         items.append(item);
     }

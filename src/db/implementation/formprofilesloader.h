@@ -9,6 +9,7 @@
 
 class DbConnector;
 class QSqlError;
+class QSqlRecord;
 class QSqlQuery;
 
 // Reads the form profiles with their items into a per-object cache, answers look-ups on
@@ -44,6 +45,15 @@ public:
     QString errorString() const { return m_errorString; }
 
 private:
+    // Column numbers of the item table's fields in a query's rows.
+    struct ItemColumns
+    {
+        int id = -1, profileId = -1, providerGroupId = -1, providerId = -1, subProfileId = -1, sortOrder = -1,
+            viewStyle = -1, title = -1, imageFileName = -1, imageHash = -1, imgId = -1, edited = -1,
+            removed = -1, tempId = -1;
+    };
+    static ItemColumns itemColumns(const QSqlRecord& record);
+    static ProviderFormProfileItem itemFromRow(const QSqlQuery& query, const ItemColumns& columns);
     bool insertItems(QSqlQuery& query, const ProviderFormProfile& profile, qint64 profileId,
                      qint64& itemIdCounter, bool positionAsSortOrder);
 

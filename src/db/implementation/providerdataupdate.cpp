@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ProvidersUpdate;
@@ -94,6 +95,93 @@ void ProvidersUpdateManager::prepareProviders(QVariantList& providers, QVariantL
     }
 }
 
+// The columns a parameter record fills (all but id, providerId and parentId) with their
+// placeholders, and where the columns that are not copied from the record stand.
+struct ProvidersUpdateManager::ParamColumns
+{
+    explicit ParamColumns(const QStringList& columns)
+        : names(columns)
+        , printable(columns.indexOf(QStringLiteral("printable")))
+        , readonly(columns.indexOf(QStringLiteral("readonly")))
+        , templates(columns.indexOf(QStringLiteral("templates")))
+    {
+        placeholders.reserve(names.size());
+        for (const QString& column : names)
+            placeholders << QLatin1Char(':') + column;
+    }
+
+    QStringList names;
+    QStringList placeholders;
+    int printable;
+    int readonly;
+    int templates;
+};
+
+// The barcode statements of one call, prepared once and bound per provider.
+struct ProvidersUpdateManager::PageStatements
+{
+    explicit PageStatements(const QSqlDatabase& db)
+        : barcodesDelete(db)
+        , barcodesInsert(db)
+    {
+        barcodesDelete.prepare(QStringLiteral("delete from barcodes where providerId = :id"));
+        barcodesInsert.prepare(
+            QStringLiteral("insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
+                           "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
+    }
+
+    QSqlQuery barcodesDelete;
+    QSqlQuery barcodesInsert;
+};
+
+namespace {
+
+// An id bound as a whole number, which the look-up of stored ids can match.
+bool isWholeId(const QVariant& id)
+{
+    switch (id.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ProvidersUpdateManager::readStoredProviderIds(const QVariantList& providers, QSet<qint64>& stored)
+{
+    // Bound values per statement, well below SQLite's limit of host parameters.
+    constexpr int kChunk = 256;
+    QList<qint64> ids;
+    ids.reserve(providers.size());
+    for (const QVariant& entry : providers) {
+        const QVariant id = bindableValue(entry.toMap().value(kId));
+        if (isWholeId(id))
+            ids << id.toLongLong();
+    }
+    QSqlQuery query(database());
+    for (int first = 0; first < ids.size(); first += kChunk) {
+        const int size = std::min(kChunk, int(ids.size()) - first);
+        if (first == 0 || size < kChunk) {
+            QString marks = QStringLiteral("?");
+            marks += QStringLiteral(", ?").repeated(size - 1);
+            if (!query.prepare(QStringLiteral("select id from providers where id in (%1)").arg(marks)))
+                return false;
+        }
+        for (int i = first; i < first + size; ++i)
+            query.addBindValue(ids.at(i));
+        if (!query.exec())
+            return false;
+        while (query.next())
+            stored.insert(query.value(0).toLongLong());
+        query.finish();
+    }
+    return true;
+}
+
 bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
 {
     DbTransaction transaction(database());
@@ -111,11 +199,14 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
     paramInsertColumns.removeAll(kId);
     QSqlQuery paramsInsert(db);
     paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns));
-    QStringList paramColumns = paramInsertColumns;
-    paramColumns.removeAll(QStringLiteral("providerId"));
-    paramColumns.removeAll(QStringLiteral("parentId"));
+    QStringList paramColumnNames = paramInsertColumns;
+    paramColumnNames.removeAll(QStringLiteral("providerId"));
+    paramColumnNames.removeAll(QStringLiteral("parentId"));
+    const ParamColumns paramColumns(paramColumnNames);
+    PageStatements statements(db);
 
     // Each provider is written whole or not at all: its row, parameter tree and barcodes.
+    // The savepoint's journal is kept in memory (see DbConnector).
     QSqlQuery savepoint(db);
     savepoint.prepare(QStringLiteral("SAVEPOINT providerwrite"));
     QSqlQuery rollbackToSavepoint(db);
@@ -127,26 +218,35 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
     const int changeDateColumn = upsert.columns.indexOf(QStringLiteral("changeDate"));
     const int relevanceColumn = upsert.columns.indexOf(QStringLiteral("relevance"));
 
+    // Whole ids are looked up for the page at once; any other id, or all of them when
+    // that fails, one by one.
+    QSet<qint64> storedIds;
+    const bool idsRead = readStoredProviderIds(providers, storedIds);
+
     QList<qint64> leftOut;
 
     for (const QVariant& entry : providers) {
         const QVariantMap record = entry.toMap();
         const QVariant id = bindableValue(record.value(kId));
         const qint64 providerId = idValue(id);
+        const bool wholeId = idsRead && isWholeId(id);
 
-        upsert.count.bindValue(QStringLiteral(":id"), id);
-        if (!upsert.count.exec() || !upsert.count.next()) {
-            const QSqlError error = upsert.count.lastError();
-            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << error.databaseText() << logEndl << upsert.count.lastQuery()
-                  << logEndl << "id = " << providerId;
-            });
+        bool stored = wholeId && storedIds.contains(providerId);
+        if (!wholeId) {
+            upsert.count.bindValue(QStringLiteral(":id"), id);
+            if (!upsert.count.exec() || !upsert.count.next()) {
+                const QSqlError error = upsert.count.lastError();
+                qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                    s << tr("Database error: ") << error.databaseText() << logEndl << upsert.count.lastQuery()
+                      << logEndl << "id = " << providerId;
+                });
+                upsert.count.finish();
+                leftOut << providerId;
+                continue;
+            }
+            stored = upsert.count.value(0).toLongLong() != 0;
             upsert.count.finish();
-            leftOut << providerId;
-            continue;
         }
-        const bool stored = upsert.count.value(0).toLongLong() != 0;
-        upsert.count.finish();
 
         FixNumber fixedSumm(100);
         const QVariant fixedSummValue = record.value(QStringLiteral("fixedSumm"));
@@ -201,14 +301,17 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
             }
         }
         if (written)
-            written = updateProviderParams(record.value(QStringLiteral("parameters")), id, &paramsInsert,
-                                           paramColumns, QVariant());
+            written = insertProviderParams(record.value(QStringLiteral("parameters")).toList(), id,
+                                           QVariant(), paramsInsert, paramColumns);
         if (written)
-            written = updateProviderBarcodes(
-                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(), id);
+            written = replaceProviderBarcodes(
+                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(), id,
+                statements);
 
         if (written) {
             releaseSavepoint.exec();
+            if (wholeId)
+                storedIds.insert(providerId);
             continue;
         }
         // Back to the provider's stored state: no half-written parameter tree.
@@ -233,15 +336,19 @@ bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const 
                                                   QSqlQuery* insertQuery, const QStringList& columns,
                                                   const QVariant& parentId)
 {
-    const QVariantList list = params.toList();
-    insertQuery->bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
+    return insertProviderParams(params.toList(), providerId, parentId, *insertQuery, ParamColumns(columns));
+}
+
+bool ProvidersUpdateManager::insertProviderParams(const QVariantList& list, const QVariant& providerId,
+                                                  const QVariant& parentId, QSqlQuery& insertQuery,
+                                                  const ParamColumns& columns)
+{
+    const QVariant boundProviderId = bindableValue(providerId);
+    insertQuery.bindValue(QStringLiteral(":providerId"), boundProviderId);
     if (list.isEmpty())
         return true;
 
-    const QString printable = QStringLiteral("printable");
-    const QString readonly = QStringLiteral("readonly");
-    const QString templates = QStringLiteral("templates");
-
+    const QVariant boundParentId = bindableValue(parentId);
     for (const QVariant& entry : list) {
         const QVariantMap record = entry.toMap();
         const QVariant name = record.value(kName);
@@ -251,32 +358,32 @@ bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const 
             continue;
         }
 
-        insertQuery->bindValue(QStringLiteral(":parentId"), bindableValue(parentId));
-        for (const QString& column : columns) {
+        insertQuery.bindValue(QStringLiteral(":parentId"), boundParentId);
+        for (int i = 0; i < columns.names.size(); ++i) {
             QVariant value;
-            if (column == printable)
+            if (i == columns.printable)
                 value = flagOrOne(record, QStringLiteral("printInCheck"));
-            else if (column == readonly)
+            else if (i == columns.readonly)
                 value = flagOrOne(record, QStringLiteral("barcodeReadOnly"));
-            else if (column == templates)
+            else if (i == columns.templates)
                 value = templatesText(record.value(QStringLiteral("values")));
             else
-                value = bindableValue(record.value(column));
-            insertQuery->bindValue(QLatin1Char(':') + column, value);
+                value = bindableValue(record.value(columns.names.at(i)));
+            insertQuery.bindValue(columns.placeholders.at(i), value);
         }
 
-        if (!insertQuery->exec()) {
-            const QSqlError error = insertQuery->lastError();
+        if (!insertQuery.exec()) {
+            const QSqlError error = insertQuery.lastError();
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << error.databaseText() << logEndl << insertQuery->lastQuery()
+                s << tr("Database error: ") << error.databaseText() << logEndl << insertQuery.lastQuery()
                   << logEndl << "id = " << idValue(providerId);
             });
             return false;
         }
 
-        const QVariant newId = insertQuery->lastInsertId();
+        const QVariant newId = insertQuery.lastInsertId();
         const QVariantList items = record.value(kItems).toList();
-        if (!items.isEmpty() && !updateProviderParams(items, providerId, insertQuery, columns, newId))
+        if (!items.isEmpty() && !insertProviderParams(items, providerId, newId, insertQuery, columns))
             return false;
     }
     return true;
@@ -284,11 +391,16 @@ bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const 
 
 bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId)
 {
-    QSqlDatabase db = database();
+    PageStatements statements(database());
+    return replaceProviderBarcodes(barcodes, providerId, statements);
+}
+
+bool ProvidersUpdateManager::replaceProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId,
+                                                     PageStatements& statements)
+{
     const qint64 id = idValue(providerId);
 
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("delete from barcodes where providerId = :id"));
+    QSqlQuery& remove = statements.barcodesDelete;
     remove.bindValue(QStringLiteral(":id"), id);
     if (!remove.exec()) {
         qWarning().noquote().nospace() << tr("Database error: ") << remove.lastError().text();
@@ -297,10 +409,7 @@ bool ProvidersUpdateManager::updateProviderBarcodes(const QVariantList& barcodes
     if (barcodes.isEmpty())
         return true;
 
-    QSqlQuery insert(db);
-    insert.prepare(
-        QStringLiteral("insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
-                       "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
+    QSqlQuery& insert = statements.barcodesInsert;
     insert.bindValue(QStringLiteral(":providerId"), bindableValue(providerId));
 
     const QString s = QStringLiteral("s");

@@ -269,3 +269,25 @@ bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QL
         texts.append(idLiteral(id));
     return providersByIds(providers, texts);
 }
+
+bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids)
+{
+    names.clear();
+    if (!connected())
+        return false;
+    if (ids.isEmpty())
+        return true;
+    QStringList literals;
+    for (const qint64 id : ids)
+        literals.append(idLiteral(id));
+    QSqlQuery query(connector->db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select id, name from providers where id in (%1)")
+                        .arg(literals.join(QLatin1Char(','))))) {
+        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
+        return false;
+    }
+    while (query.next())
+        names.insert(query.value(0).toLongLong(), query.value(1).toString());
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -103,6 +104,8 @@ private:
     enum class Conversion { Plain, Provider };
 
     struct Upsert;
+    struct ParamColumns;
+    struct PageStatements;
 
     bool connected() const;
     QSqlDatabase database() const;
@@ -110,6 +113,13 @@ private:
     bool commitWriterTransaction(DbTransaction& transaction);
     bool prepareUpsert(const QString& table, const QStringList& leftOut, Upsert& upsert);
     bool upsertRecords(const QString& table, const QVariantList& records, FailedRecord onFailure);
+    // The ids of the page's providers that are stored, looked up in a few statements per
+    // page; false when a look-up failed (the providers are then looked up one by one).
+    bool readStoredProviderIds(const QVariantList& providers, QSet<qint64>& stored);
+    bool insertProviderParams(const QVariantList& list, const QVariant& providerId, const QVariant& parentId,
+                              QSqlQuery& insertQuery, const ParamColumns& columns);
+    bool replaceProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId,
+                                 PageStatements& statements);
     bool saveTableRecords(const QString& table, const QVariantList& records);
     void updateTableFromFile(const QString& table, const QString& fileName, const QString& fileErrorText);
     bool exportTableToFile(const QString& table, const QString& fileName);

@@ -1,0 +1,395 @@
+// The values that are picked in a dialog: the cell of such a row only asks for its dialog
+// or for a reset by key; the panel opens the dialog, writes the result into the widget,
+// the skin or the project, and shows it in the cell.
+
+#include "propertyeditor.h"
+
+#include "connectionstatuswidget.h"
+#include "externaldialogitem.h"
+#include "formprofilesloader.h"
+#include "formproject.h"
+#include "gifimage.h"
+#include "informationtabbutton.h"
+#include "inilabel.h"
+#include "popupwidget.h"
+#include "prompt.h"
+#include "providerstablewidget.h"
+#include "serverfilescontainer.h"
+#include "sessionmanager.h"
+#include "soundfileplayer.h"
+#include "swfwidget.h"
+#include "terminaltheme.h"
+#include "ui_propertyeditor.h"
+#include "valuedialogs.h"
+
+#include <QColor>
+#include <QStandardItemModel>
+
+namespace {
+
+const QString kStyleKey = QStringLiteral("wgt-style");
+const QString kStyleSeparator = QStringLiteral("/@/");
+
+// The setter of the skin image name of each signal state, by its row key.
+using ImageSetter = void (ConnectionStatusWidget::*)(const QString&);
+
+ImageSetter imageSetter(const QString& key)
+{
+    static const QHash<QString, ImageSetter> setters{
+        {QStringLiteral(":/swf/resources/img/signal_none_red.png"),
+         &ConnectionStatusWidget::setNoConnectionImage},
+        {QStringLiteral(":/swf/resources/img/signal_green.png"),
+         &ConnectionStatusWidget::setGreenSignalImage},
+        {QStringLiteral(":/swf/resources/img/signal_med_green.png"),
+         &ConnectionStatusWidget::setGreenMedSignalImage},
+        {QStringLiteral(":/swf/resources/img/signal_bad_green.png"),
+         &ConnectionStatusWidget::setGreenBadSignalImage},
+        {QStringLiteral(":/swf/resources/img/signal_yellow.png"),
+         &ConnectionStatusWidget::setYellowSignalImage},
+        {QStringLiteral(":/swf/resources/img/signal_med_yellow.png"),
+         &ConnectionStatusWidget::setYellowMedSignalImage},
+        {QStringLiteral(":/swf/resources/img/signal_bad_yellow.png"),
+         &ConnectionStatusWidget::setYellowBadSignalImage},
+    };
+    return setters.value(key, nullptr);
+}
+
+// Type codes of the classes that own dialog keys.
+constexpr quint8 kProvidersTable = 3;
+constexpr quint8 kGifImage = 26;
+constexpr quint8 kSwfWidget = 27;
+constexpr quint8 kInformationTab = 28;
+constexpr quint8 kIniLabel = 29;
+constexpr quint8 kSoundPlayer = 30;
+constexpr quint8 kPopup = 32;
+constexpr quint8 kConnectionStatus = 33;
+
+void setCellText(ExternalDialogItem* cell, const QString& text)
+{
+    if (cell)
+        cell->setText(text);
+}
+
+}  // namespace
+
+ExternalDialogItem* PropertyEditor::dialogCell(const QString& key) const
+{
+    auto* cell = qobject_cast<ExternalDialogItem*>(sender());
+    if (cell && cell->key() == key)
+        return cell;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        cell = qobject_cast<ExternalDialogItem*>(ui->propertiesView->indexWidget(model->index(row, 1)));
+        if (cell && cell->key() == key)
+            return cell;
+    }
+    return nullptr;
+}
+
+bool PropertyEditor::confirmReset(const QString& question)
+{
+    return Prompt::question(this, tr("Confirm"), question) == QMessageBox::Yes;
+}
+
+void PropertyEditor::showExternalDialog(QString propetyName)
+{
+    const QString& key = propetyName;
+    ValueDialogs* dialogs = ValueDialogs::current();
+    ExternalDialogItem* cell = dialogCell(key);
+    QWidget* widget = currentWidget.data();
+    if (key == kStyleKey) {
+        if (!session || !session->currentTheme() || !widget || !dialogs->canPickCustomStyle())
+            return;
+        const ValueDialogs::StyleChoice choice = dialogs->pickCustomStyle(session, nullptr);
+        if (choice.accepted)
+            applyCustomStyle(cell, choice.styleKey);
+        return;
+    }
+    if (!widget)
+        return;
+    switch (widgetType) {
+    case kPopup: {
+        auto* popup = qobject_cast<PopupWidget*>(widget);
+        if (key == QLatin1String("formProfile") && dialogs->canPickFormProfile()) {
+            const ValueDialogs::ProfileChoice choice = dialogs->pickFormProfile(session, nullptr);
+            if (choice.accepted)
+                chooseFormProfile(cell, choice.profileId);
+        } else if (key == QLatin1String("showSettings")) {
+            const ValueDialogs::PopupSettingsChoice choice
+                = dialogs->editPopupShowSettings(popup->showSettings(), nullptr);
+            if (!choice.accepted)
+                return;
+            popup->setShowSettings(choice.settings);
+            setCellText(cell, popup->showSettings().isEmpty() ? tr("Always") : tr("Customized..."));
+        }
+        break;
+    }
+    case kConnectionStatus: {
+        const ImageSetter setter = imageSetter(key);
+        if (!setter || !session || !session->currentTheme() || !dialogs->canPickThemeImage())
+            return;
+        const ValueDialogs::ImageChoice choice = dialogs->pickThemeImage(session, nullptr);
+        if (!choice.accepted)
+            return;
+        (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(choice.fileName);
+        if (cell)
+            cell->setImage(statusImagePath(key, choice.fileName));
+        break;
+    }
+    case kIniLabel: {
+        auto* label = qobject_cast<IniLabel*>(widget);
+        if (key != QLatin1String("iniText"))
+            return;
+        const ValueDialogs::IniTextChoice choice
+            = dialogs->editIniText(session, label->hideIfZeroInputSumm(), label->hideIfZeroPayboxCount(),
+                                   label->hideIfNullMinSumm(), label->localizedText(), nullptr);
+        if (!choice.accepted)
+            return;
+        label->setIniText(choice.text);
+        label->setHideIfZeroInputSumm(choice.hideIfZeroInputSumm);
+        label->setHideIfZeroPayboxCount(choice.hideIfZeroPayboxCount);
+        label->setHideIfNullMinSumm(choice.hideIfNullMinSumm);
+        setCellText(cell, choice.text);
+        break;
+    }
+    case kGifImage: {
+        if (key != QLatin1String("giffile") || !dialogs->canPickGifFile())
+            return;
+        const ValueDialogs::FileChoice choice = dialogs->pickGifFile(session, nullptr);
+        if (!choice.accepted)
+            return;
+        qobject_cast<GifImage*>(widget)->setFileName(choice.fileName);
+        setCellText(cell, choice.fileName);
+        break;
+    }
+    case kSwfWidget: {
+        auto* swf = qobject_cast<SwfWidget*>(widget);
+        if (key == QLatin1String("swffile") && dialogs->canPickSwfFile()) {
+            const ValueDialogs::FileChoice choice = dialogs->pickSwfFile(session, nullptr);
+            if (!choice.accepted)
+                return;
+            swf->setFileName(choice.fileName);
+            setCellText(cell, choice.fileName);
+        } else if (key == QLatin1String("bgcolor")) {
+            const QColor initial = swf->bgcolor().isEmpty() ? QColor() : QColor(swf->bgcolor());
+            const QColor colour = Prompt::colour(initial, nullptr, QString(), {});
+            if (!colour.isValid())
+                return;
+            swf->setBgcolor(colour.name());
+            setCellText(cell, colour.name());
+        } else if (key == QLatin1String("html")) {
+            const ValueDialogs::TextChoice choice
+                = dialogs->editText(swf->html(), tr("Html editor"), nullptr);
+            if (!choice.accepted)
+                return;
+            swf->setHtml(choice.text);
+            setCellText(cell, choice.text);
+        }
+        break;
+    }
+    case kSoundPlayer: {
+        if (key != QLatin1String("soundfile") || !dialogs->canPickServerFile())
+            return;
+        const ValueDialogs::FileChoice choice = dialogs->pickServerFile(session, nullptr);
+        if (choice.accepted)
+            chooseSoundFile(cell, choice.fileName);
+        break;
+    }
+    case kInformationTab: {
+        if (key != QLatin1String("textFileName") || !dialogs->canPickOtherFile())
+            return;
+        const ValueDialogs::FileChoice choice = dialogs->pickOtherFile(
+            session, QStringLiteral("Text files"), {QStringLiteral("*.txt"), QStringLiteral("*.html")},
+            tr("Text files"), nullptr);
+        if (!choice.accepted)
+            return;
+        qobject_cast<InformationTabButton*>(widget)->setTextFileName(choice.fileName);
+        setCellText(cell, choice.fileName);
+        break;
+    }
+    case kProvidersTable: {
+        const bool between = key == QLatin1String("padding");
+        if (!between && key != QLatin1String("paddingContent"))
+            return;
+        const WidgetPadding shown(cell ? cell->text() : QString());
+        const ValueDialogs::PaddingChoice choice = dialogs->editPadding(
+            shown, between ? tr("Padding between elements") : tr("Padding inside element"), nullptr);
+        if (choice.accepted)
+            applyPadding(cell, key, choice.padding);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PropertyEditor::resetFromExternalDialog(QString propetyName)
+{
+    const QString& key = propetyName;
+    ExternalDialogItem* cell = dialogCell(key);
+    QWidget* widget = currentWidget.data();
+    if (key == kStyleKey) {
+        if (!session || !session->currentTheme() || !widget)
+            return;
+        if (confirmReset(tr("Clear style reference?")))
+            clearCustomStyle(cell);
+        return;
+    }
+    if (!widget)
+        return;
+    const QString notSelected = tr("Not select");
+    switch (widgetType) {
+    case kConnectionStatus: {
+        const ImageSetter setter = imageSetter(key);
+        if (!setter || !confirmReset(tr("Clear custom image reference?")) || !session
+            || !session->currentTheme())
+            return;
+        (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(QString());
+        if (cell)
+            cell->setImage(key);
+        break;
+    }
+    case kGifImage:
+        if (key == QLatin1String("giffile") && confirmReset(tr("Clear gif animation reference?"))) {
+            qobject_cast<GifImage*>(widget)->setFileName(QString());
+            setCellText(cell, notSelected);
+        }
+        break;
+    case kPopup: {
+        auto* popup = qobject_cast<PopupWidget*>(widget);
+        if (key == QLatin1String("formProfile") && confirmReset(tr("Clear profile reference?"))) {
+            popup->setFormProfileRef(QString());
+            setCellText(cell, notSelected);
+        } else if (key == QLatin1String("showSettings") && confirmReset(tr("Reset show control settings?"))) {
+            popup->setShowSettings(PopupShowSettings());
+            setCellText(cell, tr("Always"));
+        }
+        break;
+    }
+    case kSwfWidget: {
+        auto* swf = qobject_cast<SwfWidget*>(widget);
+        if (key == QLatin1String("swffile") && confirmReset(tr("Clear swf file reference?"))) {
+            swf->setFileName(QString());
+            setCellText(cell, notSelected);
+        } else if (key == QLatin1String("bgcolor") && confirmReset(tr("Clear background?"))) {
+            swf->setBgcolor(QString());
+            setCellText(cell, notSelected);
+        } else if (key == QLatin1String("html") && confirmReset(tr("Clear html?"))) {
+            swf->setHtml(QString());
+            setCellText(cell, notSelected);
+        }
+        break;
+    }
+    case kSoundPlayer: {
+        if (key != QLatin1String("soundfile") || !confirmReset(tr("Clear sound file reference?")))
+            return;
+        FormProject* project = session ? session->currentProject() : nullptr;
+        if (!project)
+            return;
+        auto* player = qobject_cast<SoundFilePlayer*>(widget);
+        project->removeServerFileReference(player->uid());
+        if (cell) {
+            cell->setValue(QString());
+            cell->setText(notSelected);
+        }
+        player->setUid(QString());
+        break;
+    }
+    case kInformationTab:
+        if (key == QLatin1String("textFileName") && confirmReset(tr("Clear file reference?"))) {
+            qobject_cast<InformationTabButton*>(widget)->setTextFileName(QString());
+            setCellText(cell, notSelected);
+        }
+        break;
+    case kProvidersTable:
+        if ((key == QLatin1String("padding") || key == QLatin1String("paddingContent"))
+            && confirmReset(tr("Delete paddings?"))) {
+            WidgetPadding none;
+            none.left = none.right = none.top = none.bottom = 0;
+            applyPadding(cell, key, none);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PropertyEditor::applyCustomStyle(ExternalDialogItem* cell, const QString& styleKey)
+{
+    if (styleKey.isEmpty()) {
+        Prompt::warning(this, tr("Warning"), tr("No selected valid custom style"));
+        return;
+    }
+    const int separator = styleKey.lastIndexOf(kStyleSeparator);
+    setCellText(cell, separator < 0 ? styleKey : styleKey.mid(separator + kStyleSeparator.size()));
+    TerminalTheme* theme = session->currentTheme();
+    for (QWidget* widget : liveWidgets()) {
+        theme->setWidgetCustomStyle(widget->objectName(), styleKey);
+        widget->setStyleSheet(theme->widgetStyleSheet(session->isFormViewerRun(), widget));
+    }
+    saveTheme();
+}
+
+void PropertyEditor::clearCustomStyle(ExternalDialogItem* cell)
+{
+    TerminalTheme* theme = session->currentTheme();
+    for (QWidget* widget : liveWidgets()) {
+        theme->setWidgetCustomStyle(widget->objectName(), QString());
+        widget->setStyleSheet(theme->widgetStyleSheet(session->isFormViewerRun(), widget));
+    }
+    saveTheme();
+    setCellText(cell, tr("default style"));
+}
+
+void PropertyEditor::saveTheme()
+{
+    TerminalTheme* theme = session->currentTheme();
+    if (!theme->save())
+        Prompt::warning(
+            this, tr("Warning"),
+            tr("The style binding is kept, but the skin could not be saved.\n%1").arg(theme->errorString()));
+}
+
+void PropertyEditor::chooseFormProfile(ExternalDialogItem* cell, qint64 profileId)
+{
+    FormProfilesLoader loader;
+    loader.loadProfiles(false);
+    const ProviderFormProfile profile = loader.getProfile(profileId);
+    qobject_cast<PopupWidget*>(currentWidget.data())->setFormProfileRef(profile.localUid());
+    setCellText(cell, profile.name());
+}
+
+void PropertyEditor::chooseSoundFile(ExternalDialogItem* cell, const QString& uid)
+{
+    ServerFilesContainer* files = serverFiles();
+    FormProject* project = session ? session->currentProject() : nullptr;
+    if (!files || !project)
+        return;
+    const ServerFileItem item = files->itemByUid(uid);
+    auto* player = qobject_cast<SoundFilePlayer*>(currentWidget.data());
+    if (item.uid().isEmpty() || item.uid() == player->uid())
+        return;
+    if (!player->uid().isEmpty())
+        project->removeServerFileReference(player->uid());
+    player->setUid(item.uid());
+    if (cell) {
+        cell->setValue(item.uid());
+        cell->setText(item.descr());
+    }
+    project->addServerFileReference(item.uid());
+}
+
+void PropertyEditor::applyPadding(ExternalDialogItem* cell, const QString& key, const WidgetPadding& padding)
+{
+    const bool between = key == QLatin1String("padding");
+    for (QWidget* widget : liveWidgets()) {
+        auto* table = qobject_cast<ProvidersTableWidget*>(widget);
+        if (!table)
+            continue;
+        if (between)
+            table->setPadding(padding);
+        else
+            table->setPaddingContent(padding);
+    }
+    setCellText(cell, padding.toString());
+    emit needTest();
+}

@@ -1,0 +1,529 @@
+// The translations editor, the project translation dialog and the locale dialogs on real
+// project folders: a project file, form files with text widgets, and the dialogs driven
+// as the operator uses them.
+
+#include "activelocalesdialog.h"
+#include "basewidgetscontroller.h"
+#include "formproject.h"
+#include "modaldriver.h"
+#include "nativewidgetcontroller.h"
+#include "projecttranslationdialog.h"
+#include "scriptedprompt.h"
+#include "selectlocaledialog.h"
+#include "sessionmanager.h"
+#include "testfiles.h"
+#include "translationseditor.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+namespace {
+
+QVariantMap widget(const QString& className, const QString& name, const QVariantMap& texts, int x)
+{
+    QVariantMap wgt{{QStringLiteral("className"), className}, {QStringLiteral("objectName"), name}};
+    if (!texts.isEmpty())
+        wgt.insert(QStringLiteral("localeText"), texts);
+    return QVariantMap{{QStringLiteral("position"),
+                        QVariantMap{{QStringLiteral("x"), x},
+                                    {QStringLiteral("y"), 1},
+                                    {QStringLiteral("x1"), x + 2},
+                                    {QStringLiteral("y1"), 3},
+                                    {QStringLiteral("z"), x}}},
+                       {QStringLiteral("required"), false},
+                       {QStringLiteral("wgt"), wgt}};
+}
+
+QByteArray formText(const QVariantList& widgets)
+{
+    return QJsonDocument::fromVariant(QVariantMap{{QStringLiteral("gridCols"), 50},
+                                                  {QStringLiteral("gridRows"), 50},
+                                                  {QStringLiteral("widgets"), widgets}})
+        .toJson();
+}
+
+QVariantMap texts(const QString& en, const QString& ru)
+{
+    QVariantMap map;
+    if (!en.isNull())
+        map.insert(QStringLiteral("en_US"), en);
+    if (!ru.isNull())
+        map.insert(QStringLiteral("ru_RU"), ru);
+    return map;
+}
+
+QVariantMap localeTextOf(const QString& formFile, const QString& objectName)
+{
+    QVariantMap form;
+    BaseWidgetsController::readFormFile(formFile, &form);
+    for (const QVariant& entry : form.value(QStringLiteral("widgets")).toList()) {
+        const QVariantMap wgt = entry.toMap().value(QStringLiteral("wgt")).toMap();
+        if (wgt.value(QStringLiteral("objectName")).toString() == objectName)
+            return wgt.value(QStringLiteral("localeText")).toMap();
+    }
+    return QVariantMap();
+}
+
+// Every file below the folder with its content.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, readFile(path));
+    }
+    return files;
+}
+
+// A project folder: the providers screen with two labels around an image, the payment
+// screen without text widgets, and one custom parameter screen of provider 77.
+class ProjectFixture
+{
+public:
+    explicit ProjectFixture(const QStringList& locales = {QStringLiteral("en_US"), QStringLiteral("ru_RU")})
+    {
+        folder = dir.filePath(QStringLiteral("project"));
+        QDir().mkpath(folder + QStringLiteral("/provider_forms"));
+        projectFile = folder + QStringLiteral("/project.pmfpro");
+        {
+            FormProject writer(&session);
+            writer.setFileName(projectFile);
+            writer.setActiveTranslationLocales(locales);
+            writer.customProviderForms[77][1] = QStringLiteral("provider77_1.pmf");
+            writer.providerQuickSearchScreens[1] = QStringLiteral("search");
+            if (!writer.save(projectFile))
+                qFatal("the project file can't be written");
+        }
+        providersForm = folder + QStringLiteral("/providers_form.pmf");
+        writeFile(providersForm,
+                  formText({widget(QStringLiteral("TextLabel"), QStringLiteral("title"),
+                                   texts(QStringLiteral("Pay"), QStringLiteral("Oplata")), 1),
+                            widget(QStringLiteral("CustomImage"), QStringLiteral("logo"), QVariantMap(), 10),
+                            widget(QStringLiteral("TextLabel"), QStringLiteral("hint"),
+                                   texts(QString(), QStringLiteral("Vyberite")), 20)}));
+        paymentForm = folder + QStringLiteral("/payment_form.pmf");
+        writeFile(
+            paymentForm,
+            formText({widget(QStringLiteral("CustomImage"), QStringLiteral("picture"), QVariantMap(), 1)}));
+        customForm = folder + QStringLiteral("/provider_forms/provider77_1.pmf");
+        writeFile(customForm,
+                  formText({widget(QStringLiteral("PushButton"), QStringLiteral("next"),
+                                   texts(QStringLiteral("Next"), QStringLiteral("Dalee")), 1)}));
+        project = std::make_unique<FormProject>(&session);
+        if (!project->load(projectFile))
+            qFatal("the project does not load");
+        session.setCurrentProject(project.get());
+    }
+
+    QTemporaryDir dir;
+    SessionManager session;
+    QString folder;
+    QString projectFile;
+    QString providersForm;
+    QString paymentForm;
+    QString customForm;
+    std::unique_ptr<FormProject> project;
+};
+
+// The model's rows as "file|object|text|text...".
+QStringList tableRows(const QStandardItemModel* model, const QString& folder)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            QString text = model->item(row, column)->text();
+            if (column == 0)
+                text = text.mid(folder.size() + 1);
+            cells << text;
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList headers(const QStandardItemModel* model)
+{
+    QStringList names;
+    for (int column = 0; column < model->columnCount(); ++column)
+        names << model->horizontalHeaderItem(column)->text();
+    return names;
+}
+
+void selectLocaleInNextDialog(const QString& name)
+{
+    ModalDriver::onModal(QStringLiteral("SelectLocaleDialog"), [name](QDialog* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("cbLocale"));
+        combo->setCurrentIndex(combo->findData(name));
+        dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    });
+}
+
+}  // namespace
+
+class TranslationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editorStartsHiddenAndEmpty();
+    void tableOfAProject();
+    void savingWritesTheTextsBack();
+    void savingWithoutChangeRewritesEveryFile();
+    void unreadableFormIsNeverSavedOver_data();
+    void unreadableFormIsNeverSavedOver();
+    void withoutProjectOrLocalesTheTableIsEmpty();
+    void changeButtonRunsTheLocalesDialog();
+
+    void translationDialogOkSaves();
+    void translationDialogCancelWritesNothing();
+
+    void activeLocalesTable();
+    void addingLocales_data();
+    void addingLocales();
+    void removingLocales();
+    void okNeedsALocale();
+    void cancelKeepsTheProjectsList();
+    void selectLocaleStartsAtTheDefaultLocale();
+};
+
+void TranslationsTest::editorStartsHiddenAndEmpty()
+{
+    TranslationsEditor editor;
+    editor.show();
+    auto* table = editor.findChild<QTableView*>(QStringLiteral("tvTranslations"));
+    auto* box = editor.findChild<QWidget*>(QStringLiteral("wgtActiveLocalesBox"));
+    QVERIFY(table->isHidden());
+    QVERIFY(box->isHidden());
+    QCOMPARE(table->model(), editor.model());
+    editor.reloadTranslationsTable();
+    QVERIFY(!table->isHidden());
+    QVERIFY(!box->isHidden());
+    QCOMPARE(editor.model()->rowCount(), 0);
+    QCOMPARE(editor.model()->columnCount(), 0);
+    editor.saveProject();
+}
+
+void TranslationsTest::tableOfAProject()
+{
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    QCOMPARE(headers(editor.model()),
+             (QStringList{QStringLiteral("File"), QStringLiteral("Object"), QStringLiteral("en_US"),
+                          QStringLiteral("ru_RU")}));
+    QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("lbActiveLocales"))->text(),
+             QStringLiteral("en_US, ru_RU"));
+    QCOMPARE(tableRows(editor.model(), fixture.folder),
+             (QStringList{QStringLiteral("providers_form.pmf|title|Pay|Oplata"),
+                          QStringLiteral("providers_form.pmf|hint||Vyberite"),
+                          QStringLiteral("provider_forms/provider77_1.pmf|next|Next|Dalee")}));
+    // The placements count from the form's background on, and the image between the
+    // labels still counts for the widget index.
+    QCOMPARE(editor.model()->item(0, 0)->data(TranslationsEditor::WidgetIndexRole).toInt(), 1);
+    QCOMPARE(editor.model()->item(1, 0)->data(TranslationsEditor::WidgetIndexRole).toInt(), 3);
+    const int customFormIndex = editor.model()->item(2, 0)->data(TranslationsEditor::FormIndexRole).toInt();
+    QCOMPARE(editor.loadedForms().at(customFormIndex)->fileName(), fixture.customForm);
+    // One hidden form per file of the project: every standard screen and the custom one.
+    QCOMPARE(editor.loadedForms().size(), fixture.project->standardScreens().size() + 1);
+    QCOMPARE(editor.model()->item(0, 3)->data(TranslationsEditor::LocaleRole).toString(),
+             QStringLiteral("ru_RU"));
+    QVERIFY(editor.model()->item(0, 2)->isEditable());
+    QVERIFY(!editor.model()->item(0, 0)->isEditable());
+    QVERIFY(!editor.model()->item(0, 1)->isEditable());
+}
+
+void TranslationsTest::savingWritesTheTextsBack()
+{
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    editor.model()->item(1, 2)->setText(QStringLiteral("Choose"));
+    editor.model()->item(2, 3)->setText(QStringLiteral("Vperyod"));
+    editor.saveProject();
+    QVERIFY2(editor.errorString().isEmpty(), qPrintable(editor.errorString()));
+
+    QCOMPARE(localeTextOf(fixture.providersForm, QStringLiteral("hint")),
+             texts(QStringLiteral("Choose"), QStringLiteral("Vyberite")));
+    QCOMPARE(localeTextOf(fixture.customForm, QStringLiteral("next")),
+             texts(QStringLiteral("Next"), QStringLiteral("Vperyod")));
+    // The table was reloaded from what was saved.
+    QCOMPARE(tableRows(editor.model(), fixture.folder).at(1),
+             QStringLiteral("providers_form.pmf|hint|Choose|Vyberite"));
+    // A standard screen whose file was missing is written with its empty form.
+    for (const StandardScreen& screen : fixture.project->standardScreens())
+        QVERIFY2(QFileInfo::exists(fixture.folder + QLatin1Char('/') + screen.fileName()),
+                 qPrintable(screen.fileName()));
+}
+
+void TranslationsTest::savingWithoutChangeRewritesEveryFile()
+{
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& path :
+         {fixture.projectFile, fixture.providersForm, fixture.paymentForm, fixture.customForm}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    editor.saveProject();
+    for (const QString& path :
+         {fixture.projectFile, fixture.providersForm, fixture.paymentForm, fixture.customForm})
+        QVERIFY2(QFileInfo(path).lastModified() > old.addSecs(60), qPrintable(path));
+    QCOMPARE(localeTextOf(fixture.providersForm, QStringLiteral("title")),
+             texts(QStringLiteral("Pay"), QStringLiteral("Oplata")));
+}
+
+void TranslationsTest::unreadableFormIsNeverSavedOver_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no JSON") << QByteArray("{ this is not a form");
+    QTest::newRow("a JSON list") << QByteArray("[1, 2, 3]");
+}
+
+void TranslationsTest::unreadableFormIsNeverSavedOver()
+{
+    QFETCH(QByteArray, content);
+    ProjectFixture fixture;
+    writeFile(fixture.providersForm, content);
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    QCOMPARE(tableRows(editor.model(), fixture.folder),
+             QStringList{QStringLiteral("provider_forms/provider77_1.pmf|next|Next|Dalee")});
+    editor.model()->item(0, 2)->setText(QStringLiteral("Onward"));
+    editor.saveProject();
+    QCOMPARE(readFile(fixture.providersForm), content);
+    QVERIFY(!editor.errorString().isEmpty());
+    QCOMPARE(
+        localeTextOf(fixture.customForm, QStringLiteral("next")).value(QStringLiteral("en_US")).toString(),
+        QStringLiteral("Onward"));
+}
+
+void TranslationsTest::withoutProjectOrLocalesTheTableIsEmpty()
+{
+    ProjectFixture fixture;
+    const QMap<QString, QByteArray> before = snapshot(fixture.folder);
+    fixture.project->setActiveTranslationLocales({});
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    QCOMPARE(editor.model()->rowCount(), 0);
+    QCOMPARE(editor.model()->columnCount(), 0);
+    QCOMPARE(editor.loadedForms().size(), 0);
+
+    fixture.session.setCurrentProject(nullptr);
+    editor.reloadTranslationsTable();
+    editor.saveProject();
+    QCOMPARE(editor.model()->rowCount(), 0);
+    QCOMPARE(snapshot(fixture.folder), before);
+}
+
+void TranslationsTest::changeButtonRunsTheLocalesDialog()
+{
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    editor.model()->item(0, 2)->setText(QStringLiteral("Payment"));
+    ModalDriver::onModal(QStringLiteral("ActiveLocalesDialog"), [](QDialog* dialog) {
+        auto* table = dialog->findChild<QTableView*>(QStringLiteral("tvActiveLocales"));
+        table->selectRow(0);
+        dialog->findChild<QPushButton*>(QStringLiteral("pbRemove"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    });
+    editor.findChild<QPushButton*>(QStringLiteral("pbChangeActiveLocales"))->click();
+    // The edit was saved before the dialog ran, and the table follows the new list.
+    QCOMPARE(localeTextOf(fixture.providersForm, QStringLiteral("title"))
+                 .value(QStringLiteral("en_US"))
+                 .toString(),
+             QStringLiteral("Payment"));
+    QCOMPARE(fixture.project->activeTranslationLocales(), QStringList{QStringLiteral("ru_RU")});
+    QCOMPARE(headers(editor.model()),
+             (QStringList{QStringLiteral("File"), QStringLiteral("Object"), QStringLiteral("ru_RU")}));
+}
+
+void TranslationsTest::translationDialogOkSaves()
+{
+    ProjectFixture fixture;
+    ProjectTranslationDialog dialog(&fixture.session);
+    QCOMPARE(dialog.objectName(), QStringLiteral("ProjectTranslationDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Project translation"));
+    QCOMPARE(dialog.size(), QSize(679, 456));
+    TranslationsEditor* editor = dialog.findChild<TranslationsEditor*>(QStringLiteral("translationsEditor"));
+    QCOMPARE(editor, dialog.translationsEditor());
+    QCOMPARE(editor->model()->rowCount(), 3);
+    QFile::remove(fixture.projectFile);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(QFileInfo::exists(fixture.projectFile));
+    FormProject reread(&fixture.session);
+    QVERIFY(reread.load(fixture.projectFile));
+    QCOMPARE(reread.activeTranslationLocales(), fixture.project->activeTranslationLocales());
+}
+
+void TranslationsTest::translationDialogCancelWritesNothing()
+{
+    ProjectFixture fixture;
+    const QMap<QString, QByteArray> before = snapshot(fixture.folder);
+    ProjectTranslationDialog dialog(&fixture.session);
+    dialog.translationsEditor()->model()->item(0, 2)->setText(QStringLiteral("Changed"));
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(snapshot(fixture.folder), before);
+}
+
+void TranslationsTest::activeLocalesTable()
+{
+    ProjectFixture fixture;
+    ActiveLocalesDialog dialog(&fixture.session);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Active languages"));
+    QCOMPARE(headers(dialog.model()),
+             (QStringList{QStringLiteral("Language"), QStringLiteral("Short name")}));
+    QCOMPARE(dialog.model()->rowCount(), 2);
+    const QLocale english(QStringLiteral("en_US"));
+    QCOMPARE(dialog.model()->item(0, 0)->text(),
+             QStringLiteral("%1(%2)").arg(english.nativeLanguageName(), english.nativeCountryName()));
+    QCOMPARE(dialog.model()->item(1, 1)->text(), QStringLiteral("ru_RU"));
+    QCOMPARE(dialog.tableLocales(), (QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU")}));
+    auto* table = dialog.findChild<QTableView*>(QStringLiteral("tvActiveLocales"));
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
+
+    SessionManager empty;
+    ActiveLocalesDialog none(&empty);
+    QCOMPARE(none.model()->rowCount(), 0);
+    QCOMPARE(none.model()->columnCount(), 2);
+}
+
+void TranslationsTest::addingLocales_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("new locale") << QStringLiteral(
+        "de_DE") << QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU"), QStringLiteral("de_DE")}
+                                << QString();
+    QTest::newRow("listed locale") << QStringLiteral("ru_RU")
+                                   << QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU")}
+                                   << QStringLiteral("This locale already exists");
+}
+
+void TranslationsTest::addingLocales()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, table);
+    QFETCH(QString, warning);
+    ProjectFixture fixture;
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    ActiveLocalesDialog dialog(&fixture.session);
+    selectLocaleInNextDialog(chosen);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbAdd"))->click();
+    QCOMPARE(dialog.tableLocales(), table);
+    QCOMPARE(prompt.requests.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty()) {
+        QCOMPARE(prompt.requests.at(0).title, QStringLiteral("Warning"));
+        QCOMPARE(prompt.requests.at(0).text, warning);
+    }
+    // Nothing reaches the project before Ok.
+    QCOMPARE(fixture.project->activeTranslationLocales(),
+             (QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU")}));
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(fixture.project->activeTranslationLocales(), table);
+}
+
+void TranslationsTest::removingLocales()
+{
+    ProjectFixture fixture;
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    ActiveLocalesDialog dialog(&fixture.session);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbRemove"))->click();
+    QCOMPARE(prompt.requests.size(), 1);
+    QCOMPARE(prompt.requests.at(0).text, QStringLiteral("No selected items"));
+    QCOMPARE(dialog.model()->rowCount(), 2);
+    dialog.findChild<QTableView*>(QStringLiteral("tvActiveLocales"))->selectRow(1);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbRemove"))->click();
+    QCOMPARE(dialog.tableLocales(), QStringList{QStringLiteral("en_US")});
+}
+
+void TranslationsTest::okNeedsALocale()
+{
+    ProjectFixture fixture;
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    ActiveLocalesDialog dialog(&fixture.session);
+    auto* table = dialog.findChild<QTableView*>(QStringLiteral("tvActiveLocales"));
+    for (int i = 0; i < 2; ++i) {
+        table->selectRow(0);
+        dialog.findChild<QPushButton*>(QStringLiteral("pbRemove"))->click();
+    }
+    QCOMPARE(dialog.model()->rowCount(), 0);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(prompt.requests.size(), 1);
+    QCOMPARE(prompt.requests.at(0).title, QStringLiteral("Warning"));
+    QCOMPARE(prompt.requests.at(0).text, QStringLiteral("Cant save. You must add languages!"));
+    QCOMPARE(fixture.project->activeTranslationLocales(),
+             (QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU")}));
+}
+
+void TranslationsTest::cancelKeepsTheProjectsList()
+{
+    ProjectFixture fixture;
+    ActiveLocalesDialog dialog(&fixture.session);
+    dialog.findChild<QTableView*>(QStringLiteral("tvActiveLocales"))->selectRow(0);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbRemove"))->click();
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(fixture.project->activeTranslationLocales(),
+             (QStringList{QStringLiteral("en_US"), QStringLiteral("ru_RU")}));
+}
+
+void TranslationsTest::selectLocaleStartsAtTheDefaultLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    {
+        SelectLocaleDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select language"));
+        QCOMPARE(dialog.selectedLocale(), QStringLiteral("de_DE"));
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cbLocale"));
+        const QList<QLocale> all
+            = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
+        QCOMPARE(combo->count(), all.size());
+        QCOMPARE(combo->itemText(combo->currentIndex()),
+                 SelectLocaleDialog::localeTitle(QLocale(QStringLiteral("de_DE"))));
+    }
+    QLocale::setDefault(QLocale(QLocale::Esperanto, QLocale::AnyCountry));
+    {
+        SelectLocaleDialog dialog;
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cbLocale"));
+        if (combo->findData(QLocale().name()) < 0)
+            QCOMPARE(combo->currentIndex(), 0);
+        else
+            QCOMPARE(dialog.selectedLocale(), QLocale().name());
+    }
+    QLocale::setDefault(saved);
+}
+
+QTEST_MAIN(TranslationsTest)
+#include "tst_translations.moc"

@@ -1,0 +1,209 @@
+#include "translationseditor.h"
+
+#include "activelocalesdialog.h"
+#include "basetextwidget.h"
+#include "formproject.h"
+#include "nativewidgetcontroller.h"
+#include "sessionmanager.h"
+#include "widgetnames.h"
+
+#include "ui_translationseditor.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QVector>
+
+TranslationsEditor::TranslationsEditor(SessionManager* session, QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::TranslationsEditor)
+    , m_session(session)
+{
+    setUp();
+}
+
+TranslationsEditor::TranslationsEditor(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::TranslationsEditor)
+{
+    setUp();
+}
+
+TranslationsEditor::~TranslationsEditor()
+{
+    delete ui;
+}
+
+void TranslationsEditor::setUp()
+{
+    ui->setupUi(this);
+    m_model = new QStandardItemModel(this);
+    ui->tvTranslations->setModel(m_model);
+    ui->tvTranslations->hide();
+    ui->wgtActiveLocalesBox->hide();
+}
+
+QStringList TranslationsEditor::formFiles() const
+{
+    const FormProject* project = m_session->currentProject();
+    const QString folder = project->projectDir();
+    QStringList files;
+    for (const StandardScreen& screen : project->standardScreens())
+        files << QDir::fromNativeSeparators(folder + QDir::separator() + screen.fileName());
+    const QString providerForms = WidgetNames::providerFormsDirName();
+    for (auto it = project->customProviderForms.constBegin(); it != project->customProviderForms.constEnd();
+         ++it) {
+        for (const QString& name : project->customForms(it.key()))
+            files << QDir::fromNativeSeparators(folder + QDir::separator() + providerForms + QDir::separator()
+                                                + name);
+    }
+    return files;
+}
+
+void TranslationsEditor::reloadTranslationsTable()
+{
+    if (!ui->tvTranslations->isVisible()) {
+        ui->tvTranslations->show();
+        ui->wgtActiveLocalesBox->show();
+    }
+    qDeleteAll(m_loadedForms);
+    m_loadedForms.clear();
+    m_writable.clear();
+    m_model->clear();
+
+    if (!m_session || !m_session->currentProject())
+        return;
+    if (m_session->currentProject()->activeTranslationLocales().isEmpty())
+        return;
+    for (const QString& path : formFiles()) {
+        auto* form = new NativeWidgetController(m_session, this);
+        form->hide();
+        const bool loaded = form->loadFromFile(path);
+        m_loadedForms.append(form);
+        m_writable.append(loaded || !QFileInfo::exists(path));
+        if (!loaded)
+            qInfo().noquote() << "The form" << QDir::toNativeSeparators(path)
+                              << "gives no texts:" << form->errorString();
+    }
+    fillTable();
+}
+
+void TranslationsEditor::fillTable()
+{
+    m_model->clear();
+    const QStringList locales = m_session->currentProject()->activeTranslationLocales();
+    if (locales.isEmpty())
+        return;
+    ui->lbActiveLocales->setText(locales.join(QStringLiteral(", ")));
+    m_model->setHorizontalHeaderLabels(QStringList{tr("File"), tr("Object")} + locales);
+    // The view follows once the rows are in, instead of row by row.
+    ui->tvTranslations->setModel(nullptr);
+
+    for (int formIndex = 0; formIndex < m_loadedForms.size(); ++formIndex) {
+        const NativeWidgetController* form = m_loadedForms.at(formIndex);
+        const QList<WidgetPlacement> placements = form->widgetPlacements();
+        for (int w = 0; w < placements.size(); ++w) {
+            auto* textWidget = dynamic_cast<BaseTextWidget*>(placements.at(w).widget);
+            if (!textWidget)
+                continue;
+            QList<QStandardItem*> row;
+            auto* file = new QStandardItem(form->fileName());
+            file->setData(formIndex, FormIndexRole);
+            file->setData(w, WidgetIndexRole);
+            file->setEditable(false);
+            row << file;
+            auto* object = new QStandardItem(placements.at(w).widget->objectName());
+            object->setEditable(false);
+            row << object;
+            const QVariantMap texts = textWidget->localeText();
+            for (const QString& locale : locales) {
+                auto* text = new QStandardItem(texts.value(locale).toString());
+                text->setData(locale, LocaleRole);
+                text->setEditable(true);
+                row << text;
+            }
+            m_model->appendRow(row);
+        }
+    }
+    ui->tvTranslations->setModel(m_model);
+    ui->tvTranslations->resizeColumnsToContents();
+}
+
+void TranslationsEditor::saveProject()
+{
+    if (!m_session || !m_session->currentProject())
+        return;
+    // The placements of each form, taken once.
+    QVector<QList<WidgetPlacement>> placementsOfForm(m_loadedForms.size());
+    QVector<bool> taken(m_loadedForms.size(), false);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QStandardItem* file = m_model->item(row, 0);
+        if (!file)
+            continue;
+        const int formIndex = file->data(FormIndexRole).toInt();
+        const int widgetIndex = file->data(WidgetIndexRole).toInt();
+        if (formIndex < 0 || formIndex >= m_loadedForms.size())
+            continue;
+        if (!taken.at(formIndex)) {
+            placementsOfForm[formIndex] = m_loadedForms.at(formIndex)->widgetPlacements();
+            taken[formIndex] = true;
+        }
+        const QList<WidgetPlacement>& placements = placementsOfForm.at(formIndex);
+        if (widgetIndex < 0 || widgetIndex >= placements.size())
+            continue;
+        auto* textWidget = dynamic_cast<BaseTextWidget*>(placements.at(widgetIndex).widget);
+        if (!textWidget)
+            continue;
+        QVariantMap texts = textWidget->localeText();
+        bool changed = false;
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            const QStandardItem* cell = m_model->item(row, column);
+            if (!cell || !cell->data(LocaleRole).isValid())
+                continue;
+            const QString locale = cell->data(LocaleRole).toString();
+            if (texts.contains(locale) && texts.value(locale).toString() == cell->text())
+                continue;
+            texts.insert(locale, cell->text());
+            changed = true;
+        }
+        // A widget whose texts stay as they are is not refreshed for nothing.
+        if (changed)
+            textWidget->setLocaleText(texts);
+    }
+
+    QStringList failures;
+    for (int i = 0; i < m_loadedForms.size(); ++i) {
+        NativeWidgetController* form = m_loadedForms.at(i);
+        if (!m_writable.value(i)) {
+            qWarning().noquote() << "The form" << QDir::toNativeSeparators(form->fileName())
+                                 << "could not be read and is not written over";
+            failures << tr("%1 was not saved: it could not be read.")
+                            .arg(QDir::toNativeSeparators(form->fileName()));
+            continue;
+        }
+        if (!form->save()) {
+            qWarning().noquote() << "The form" << QDir::toNativeSeparators(form->fileName())
+                                 << "is not saved:" << form->errorString();
+            failures << form->errorString();
+        }
+    }
+    FormProject* project = m_session->currentProject();
+    if (!project->save()) {
+        qWarning().noquote() << "The project is not saved:" << project->errorString();
+        failures << project->errorString();
+    }
+    m_errorString = failures.join(QLatin1Char('\n'));
+    // The table now shows exactly what was written: each cell's text is its widget's text
+    // for that locale, and a form that was kept gave no rows. A reload would read every form
+    // again to build the same table, so the table stays as it is.
+}
+
+void TranslationsEditor::on_pbChangeActiveLocales_clicked()
+{
+    if (!m_session || !m_session->currentProject())
+        return;
+    saveProject();
+    ActiveLocalesDialog dialog(m_session, nullptr);
+    if (dialog.exec() == QDialog::Accepted)
+        reloadTranslationsTable();
+}

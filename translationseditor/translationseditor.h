@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class TranslationsEditor;
+}
+
+class NativeWidgetController;
+class SessionManager;
+
+// One table of every text of the open form project: a row per text widget of each of the
+// project's forms, a column per active translation locale. Saving writes the texts back
+// into the widgets, every form file and the project file.
+class TranslationsEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    // The data roles of the table's items.
+    static constexpr int FormIndexRole = Qt::UserRole + 1;
+    static constexpr int WidgetIndexRole = Qt::UserRole + 2;
+    static constexpr int LocaleRole = Qt::UserRole + 3;
+
+    TranslationsEditor(SessionManager* session, QWidget* parent = nullptr);
+    explicit TranslationsEditor(QWidget* parent = nullptr);
+    ~TranslationsEditor() override;
+
+    void setSession(SessionManager* session) { m_session = session; }
+    QStandardItemModel* model() const { return m_model; }
+    // The forms behind the table, in table order.
+    QList<NativeWidgetController*> loadedForms() const { return m_loadedForms; }
+    // What the last save could not write (one line per file); empty after a full save.
+    QString errorString() const { return m_errorString; }
+
+public slots:
+    void reloadTranslationsTable();
+    void saveProject();
+
+private slots:
+    void on_pbChangeActiveLocales_clicked();
+
+private:
+    void setUp();
+    // Fills the table from the loaded forms and the project's active locales.
+    void fillTable();
+    QStringList formFiles() const;
+
+    Ui::TranslationsEditor* ui;
+    SessionManager* m_session = nullptr;
+    QPointer<QStandardItemModel> m_model;
+    QList<NativeWidgetController*> m_loadedForms;
+    // Per loaded form: whether saving may write its file. A form file that exists but
+    // could not be read is never replaced by the empty form it left.
+    QList<bool> m_writable;
+    QString m_errorString;
+};
