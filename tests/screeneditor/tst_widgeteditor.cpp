@@ -10,6 +10,7 @@
 #include "formproject.h"
 #include "fullkeyboardbutton.h"
 #include "kioskfixture.h"
+#include "propertyeditor.h"
 #include "propertyeditorinterface.h"
 #include "recordingpanel.h"
 #include "scriptedprompt.h"
@@ -21,6 +22,8 @@
 #include "textlabel.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
+#include "widgetnames.h"
+#include "widgetproperty.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +112,7 @@ private slots:
     void gridEdits_data();
     void gridEdits();
     void propertyPanelForSelection();
+    void realPropertyEditorDocksAndEdits();
     void restoreLeavesNoSelection();
     void restoreAdjustsSoundReferences();
 
@@ -891,6 +895,29 @@ void TestWidgetEditor::propertyPanelForSelection()
     editor->componentsTreeSingleClicked(placed->index(), {placed->index()});
     QVERIFY(editor->selectedWidgets().isEmpty());
     QVERIFY(dock.isHidden());
+}
+
+void TestWidgetEditor::realPropertyEditorDocksAndEdits()
+{
+    WidgetEditor::setPropertyEditorFactory([](SessionManager* session, const QList<QWidget*>& widgets,
+                                              const WidgetPlacement& placement, qint64 providerId,
+                                              WidgetsController* controller) -> PropertyEditorInterface* {
+        return new PropertyEditor(session, widgets, placement, providerId, controller);
+    });
+    QDockWidget dock;
+    auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"), &dock);
+    QWidget* label = addLabel(editor.get(), QStringLiteral("lbPaymentStatus"), 4, 4, 10, 10);
+    click(editor.get(), cellCentre(5, 5));
+    auto* panel = qobject_cast<PropertyEditor*>(dock.widget());
+    QVERIFY(panel);
+    QCOMPARE(editor->propertyEditor(), panel);
+    QCOMPARE(dock.windowTitle(), WidgetNames().description(QStringLiteral("lbPaymentStatus")));
+    QSignalSpy snapshots(editor.get(), &WidgetEditor::editAction);
+    panel->processEdit(0, true, WidgetProperty(QStringLiteral("formItemX")),
+                       {WidgetPropertyValue(QStringLiteral("formItemX"), QString(), 12)});
+    QCOMPARE(snapshots.count(), 1);
+    QCOMPARE(rectOf(editor.get(), label), QStringLiteral("12,4,18,10"));
+    QCOMPARE(label->x(), 12 * kCell);
 }
 
 void TestWidgetEditor::restoreLeavesNoSelection()
