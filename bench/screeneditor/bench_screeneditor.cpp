@@ -10,6 +10,7 @@
 //                                                           sample data.
 // Run by hand: bench_screeneditor (QT_QPA_PLATFORM=offscreen is set when unset).
 
+#include "abstractsettingsclass.h"
 #include "formtester.h"
 #include "sessionmanager.h"
 #include "widgeteditor.h"
@@ -20,6 +21,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -98,7 +100,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of a run go to a scratch place of its own.
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", settingsDir.path().toUtf8());
     QApplication app(argc, argv);
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkScreenEditorBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QTextStream out(stdout);
     SessionManager session;
 

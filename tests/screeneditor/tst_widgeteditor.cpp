@@ -2,10 +2,15 @@
 // picture and the data-binding preview, then editing on the scene with real mouse and key
 // events, and the styles, keyboard languages and the warning message.
 
+#include "abstractsettingsclass.h"
+#include "appfolders.h"
+#include "appsession.h"
+#include "dbtestsupport.h"
 #include "editorsupport.h"
 #include "formproject.h"
 #include "fullkeyboardbutton.h"
 #include "kioskfixture.h"
+#include "propertyeditor.h"
 #include "propertyeditorinterface.h"
 #include "recordingpanel.h"
 #include "scriptedprompt.h"
@@ -17,6 +22,8 @@
 #include "textlabel.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
+#include "widgetnames.h"
+#include "widgetproperty.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +112,7 @@ private slots:
     void gridEdits_data();
     void gridEdits();
     void propertyPanelForSelection();
+    void realPropertyEditorDocksAndEdits();
     void restoreLeavesNoSelection();
     void restoreAdjustsSoundReferences();
 
@@ -116,6 +124,8 @@ private slots:
     void standardScreenWarning_data();
     void standardScreenWarning();
     void hidingTheWarning();
+    void warningNamesProfileOrGroup_data();
+    void warningNamesProfileOrGroup();
 
 private:
     std::unique_ptr<KioskFixture> fixture;
@@ -705,6 +715,9 @@ void TestWidgetEditor::removalOfThreeWithOneRequired()
     QCOMPARE(prompt.requests.size(), 1);
     QCOMPARE(prompt.requests.first().title, QStringLiteral("Confirm"));
     QCOMPARE(prompt.requests.first().text, QStringLiteral("Remove components?"));
+    QCOMPARE(prompt.requests.first().buttons,
+             QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(prompt.requests.first().defaultButton, QMessageBox::NoButton);
     QCOMPARE(snapshots.count(), 3);
     QCOMPARE(changed.count(), 1);
     QVERIFY(!gone);
@@ -882,6 +895,29 @@ void TestWidgetEditor::propertyPanelForSelection()
     editor->componentsTreeSingleClicked(placed->index(), {placed->index()});
     QVERIFY(editor->selectedWidgets().isEmpty());
     QVERIFY(dock.isHidden());
+}
+
+void TestWidgetEditor::realPropertyEditorDocksAndEdits()
+{
+    WidgetEditor::setPropertyEditorFactory([](SessionManager* session, const QList<QWidget*>& widgets,
+                                              const WidgetPlacement& placement, qint64 providerId,
+                                              WidgetsController* controller) -> PropertyEditorInterface* {
+        return new PropertyEditor(session, widgets, placement, providerId, controller);
+    });
+    QDockWidget dock;
+    auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"), &dock);
+    QWidget* label = addLabel(editor.get(), QStringLiteral("lbPaymentStatus"), 4, 4, 10, 10);
+    click(editor.get(), cellCentre(5, 5));
+    auto* panel = qobject_cast<PropertyEditor*>(dock.widget());
+    QVERIFY(panel);
+    QCOMPARE(editor->propertyEditor(), panel);
+    QCOMPARE(dock.windowTitle(), WidgetNames().description(QStringLiteral("lbPaymentStatus")));
+    QSignalSpy snapshots(editor.get(), &WidgetEditor::editAction);
+    panel->processEdit(0, true, WidgetProperty(QStringLiteral("formItemX")),
+                       {WidgetPropertyValue(QStringLiteral("formItemX"), QString(), 12)});
+    QCOMPARE(snapshots.count(), 1);
+    QCOMPARE(rectOf(editor.get(), label), QStringLiteral("12,4,18,10"));
+    QCOMPARE(label->x(), 12 * kCell);
 }
 
 void TestWidgetEditor::restoreLeavesNoSelection()
@@ -1118,6 +1154,47 @@ void TestWidgetEditor::hidingTheWarning()
     QTest::mousePress(label, Qt::LeftButton);
     QVERIFY(label->isHidden());
     QCOMPARE(editor->findChild<QPropertyAnimation*>()->state(), QAbstractAnimation::Stopped);
+}
+
+void TestWidgetEditor::warningNamesProfileOrGroup_data()
+{
+    QTest::addColumn<qint64>("profile");
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("profile") << qint64(3) << qint64(-1) << QStringLiteral("Main &amp; more");
+    QTest::newRow("group, escaped") << qint64(-1) << qint64(12) << QStringLiteral("&lt;b&gt;Taxes&lt;/b&gt;");
+    QTest::newRow("unknown group") << qint64(-1) << qint64(99) << QString();
+}
+
+void TestWidgetEditor::warningNamesProfileOrGroup()
+{
+    QFETCH(qint64, profile);
+    QFETCH(qint64, group);
+    QFETCH(QString, shown);
+    // A dealer's database of its own in a scratch program folder.
+    QTemporaryDir appDir;
+    qputenv(AppFolders::kOverrideVariable, appDir.path().toUtf8());
+    UserCacheSettings().setLastDealer(QStringLiteral("1001"));
+    AppSession session;
+    session.setDealerId(1001);
+    AppSession::setCurrentSession(session);
+    QVERIFY(DbTestSupport::createReadyDatabase());
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(
+            connector.db,
+            {QStringLiteral("insert into groups (id, name) values (12, '<b>Taxes</b>')"),
+             QStringLiteral("insert into formProfiles (id, dealerId, name) values (3, 1001, "
+                            "'Main & more')")});
+    }
+    auto editor = makeEditor(&fixture->session, QStringLiteral("providers_form.pmf"));
+    editor->setFormProfileId(profile);
+    editor->setCustomGroupId(group);
+    editor->showStandardScreenWarning();
+    QVERIFY(!editor->form().lbInfoMessage->isHidden());
+    QVERIFY2(editor->form().lbInfoMessage->text().contains(QStringLiteral("group \"%1\" make").arg(shown)),
+             qPrintable(editor->form().lbInfoMessage->text()));
+    qunsetenv(AppFolders::kOverrideVariable);
 }
 
 int runWidgetEditorTests(int argc, char** argv)
