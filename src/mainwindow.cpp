@@ -130,6 +130,10 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     skinLabel = new QLabel(tr("No open theme"), ui->statusBar);
     ui->statusBar->addWidget(projectLabel, 0);
     ui->statusBar->addWidget(skinLabel, 0);
+    // User names, titles and profile names come from outside: they show as plain text.
+    for (QLabel* label :
+         {projectLabel, skinLabel, ui->lbCurrentUser, ui->lbCurrentFormName, ui->lbBindedFormProfile1})
+        label->setTextFormat(Qt::PlainText);
 
     // The web view that plays Flash movies in forms.
     QWebSettings* web = QWebSettings::globalSettings();
