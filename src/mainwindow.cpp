@@ -210,6 +210,8 @@ MainWindow::~MainWindow()
     delete boxDataLoader.data();
     delete fileLoader.data();
     delete serverFileLoader.data();
+    // The status window is a top-level window of its own.
+    closeStatusWindow();
     hideCheckUpdatesDialog();
 }
 

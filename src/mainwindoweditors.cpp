@@ -251,8 +251,9 @@ void MainWindow::processComponentSelectionInWidgetEditor(QList<QWidget*> widgets
             const QModelIndex child = model->index(row, 0, group);
             if (!child.isValid())
                 break;
-            auto* stored = child.data(WidgetEditor::EntryObjectRole).value<QObject*>();
-            if (stored && stored->isWidgetType() && stored == widget) {
+            // Compared as a pointer only: an entry may still name a widget the editor has
+            // just removed.
+            if (widget && child.data(WidgetEditor::EntryObjectRole).value<QWidget*>() == widget) {
                 selection->select(child, QItemSelectionModel::Select);
                 break;
             }

@@ -149,6 +149,8 @@ void TestMainWindowCommands::openProjectFromServerRoad()
     });
     (skins ? w.ui->actionOpenTheme : w.ui->actOpenProject)->trigger();
     QCOMPARE(w.window->pendingServerAction(), skins ? MainWindow::LoadSkin : MainWindow::LoadProject);
+    // (The download itself refuses the offline login: the server commands' own tests.)
+    w.prompt.clear();
 
     // Cancelled: nothing.
     ModalDriver::onModal(QStringLiteral("OpenLocalProjectDialog"), [](QDialog* dialog) { dialog->reject(); });

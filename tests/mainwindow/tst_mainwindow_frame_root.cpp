@@ -67,8 +67,15 @@ void TestMainWindowRoot::rootOpensTheRealWindowAfterLogin()
     bool maximised = false;
     QString agent;
     SessionManager* session = nullptr;
-    QTimer::singleShot(100, qApp, [&]() {
+    // Once the login is over and the window is up, look at it and end the loop.
+    QTimer probe;
+    int polls = 0;
+    probe.setInterval(20);
+    QObject::connect(&probe, &QTimer::timeout, qApp, [&]() {
         MainWindow* window = shownMainWindow();
+        if ((!window || !window->isVisible()) && ++polls < 3000)
+            return;
+        probe.stop();
         seen = window && window->isVisible();
         if (window) {
             maximised = window->windowState() & Qt::WindowMaximized;
@@ -77,6 +84,7 @@ void TestMainWindowRoot::rootOpensTheRealWindowAfterLogin()
         }
         QCoreApplication::exit(7);
     });
+    probe.start();
     QCOMPARE(g_root->exec(), 7);
     QVERIFY(seen);
     QVERIFY(maximised);
