@@ -54,6 +54,43 @@ bool FormProfileExchange::readProfileFile(const QByteArray& bytes, ProviderFormP
     return true;
 }
 
+QString FormProfileExchange::packFolderFiles(const QString& folder, QString* error)
+{
+    const auto failed = [error](const Zip& zip) {
+        if (error)
+            *error = zip.errorString();
+        return QString();
+    };
+    // The listing comes first: the archive is written beside its target while it grows.
+    const QStringList entries = QDir(folder).entryList(QStringList{QStringLiteral("*")}, QDir::Files);
+    const QString archive = QDir(folder).filePath(kSendZipName);
+    Zip zip;
+    Zip::ErrorCode code = zip.createArchive(archive, true);
+    if (code != Zip::Ok) {
+        qCritical().noquote() << "ZIP ERROR"
+                              << "Can't create file" << QStringLiteral("\"%1\"").arg(zip.formatError(code));
+        return failed(zip);
+    }
+    for (const QString& entry : entries) {
+        if (entry == kSendZipName)
+            continue;
+        code = zip.addFile(QDir(folder).filePath(entry), QString(), Zip::AutoFull);
+        if (code != Zip::Ok) {
+            qCritical().noquote() << "ZIP ERROR"
+                                  << "Can't add file:" << entry
+                                  << QStringLiteral("\"%1\"").arg(zip.formatError(code));
+            return failed(zip);
+        }
+    }
+    code = zip.closeArchive();
+    if (code != Zip::Ok) {
+        qCritical().noquote() << "ZIP ERROR"
+                              << "Can't create file" << QStringLiteral("\"%1\"").arg(zip.formatError(code));
+        return failed(zip);
+    }
+    return archive;
+}
+
 QString FormProfileExchange::freshUid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -309,36 +346,9 @@ FormProfileExchange::SendResult FormProfileExchange::prepareSend(const QString& 
     if (written == 0)
         return SendResult::NothingEdited;
 
-    // The listing comes first: the archive is written beside its target while it grows.
-    const QStringList entries = QDir(folder).entryList(QStringList{QStringLiteral("*")}, QDir::Files);
-    const QString archive = QDir(folder).filePath(kSendZipName);
-    Zip zip;
-    Zip::ErrorCode code = zip.createArchive(archive, true);
-    if (code != Zip::Ok) {
-        qCritical().noquote() << "ZIP ERROR"
-                              << "Can't create file" << QStringLiteral("\"%1\"").arg(zip.formatError(code));
-        m_errorString = zip.errorString();
+    const QString archive = packFolderFiles(folder, &m_errorString);
+    if (archive.isEmpty())
         return SendResult::Failed;
-    }
-    for (const QString& entry : entries) {
-        if (entry == kSendZipName)
-            continue;
-        code = zip.addFile(QDir(folder).filePath(entry), QString(), Zip::AutoFull);
-        if (code != Zip::Ok) {
-            qCritical().noquote() << "ZIP ERROR"
-                                  << "Can't add file:" << entry
-                                  << QStringLiteral("\"%1\"").arg(zip.formatError(code));
-            m_errorString = zip.errorString();
-            return SendResult::Failed;
-        }
-    }
-    code = zip.closeArchive();
-    if (code != Zip::Ok) {
-        qCritical().noquote() << "ZIP ERROR"
-                              << "Can't create file" << QStringLiteral("\"%1\"").arg(zip.formatError(code));
-        m_errorString = zip.errorString();
-        return SendResult::Failed;
-    }
     if (zipPath)
         *zipPath = archive;
     return SendResult::Ready;

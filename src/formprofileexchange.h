@@ -35,6 +35,10 @@ public:
                                 QString* error = nullptr);
     // A fresh UUID text without braces.
     static QString freshUid();
+    // Packs every file of the folder but the package itself into "send.zip" there, each at
+    // the top level under its file name. The path of the package, or empty with the
+    // reason (the zip failures are also logged with "ZIP ERROR").
+    static QString packFolderFiles(const QString& folder, QString* error = nullptr);
 
     // Export of the profile tree of the id into the folder, "idRefs" last. False when
     // "idRefs" could not be written (idRefsFailed()) or other files could not
