@@ -130,6 +130,10 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     skinLabel = new QLabel(tr("No open theme"), ui->statusBar);
     ui->statusBar->addWidget(projectLabel, 0);
     ui->statusBar->addWidget(skinLabel, 0);
+    // User names, titles and profile names come from outside: they show as plain text.
+    for (QLabel* label :
+         {projectLabel, skinLabel, ui->lbCurrentUser, ui->lbCurrentFormName, ui->lbBindedFormProfile1})
+        label->setTextFormat(Qt::PlainText);
 
     // The web view that plays Flash movies in forms.
     QWebSettings* web = QWebSettings::globalSettings();
@@ -270,6 +274,10 @@ void MainWindow::disableWaitingActions()
                             ui->actThemeImagesEditor, ui->actServerFilesDialog})
         action->setEnabled(false);
     ui->tbChangeBindedProfile->setEnabled(false);
+    // Waits for the form profile edit dialog and the form profiles view's selection.
+    ui->actEditFormProfile->setEnabled(false);
+    ui->tbProfilesTreeEdit->setEnabled(false);
+    ui->actFormProfilesExport->setEnabled(false);
 }
 
 void MainWindow::reloadProjectTree()

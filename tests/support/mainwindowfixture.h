@@ -13,6 +13,8 @@
 #include "dbconnector.h"
 #include "dbtestsupport.h"
 #include "designerhooks.h"
+#include "designersettings.h"
+#include "filedescriptornamerefs.h"
 #include "formproject.h"
 #include "mainwindow.h"
 #include "mainwindowrootops.h"
@@ -26,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -142,6 +145,43 @@ public:
                                   {"name", name},
                                   {"localUid", uid},
                                   {"options", options}});
+    }
+
+    // A project made through FormProject as "projectFile.pmfpro" in the forms store folder
+    // named folder, bound to the profile uid when one is given.
+    QString makeProject(const QString& folder, const QString& boundUid = QString(), qint64 boundId = 0)
+    {
+        const QString path
+            = DesignerSettings::storeFormsPath() + folder + QStringLiteral("/projectFile.pmfpro");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        SessionManager scratch;
+        FormProject project(&scratch);
+        if (!project.createNew(path))
+            qWarning("MainWindowFixture: the project %s could not be made", qPrintable(path));
+        if (!boundUid.isEmpty()) {
+            project.setBindedFormProfileId(boundUid);
+            project.setBindedFormProfileRealId(boundId);
+            project.save(path);
+        }
+        return path;
+    }
+    // A skin made through TerminalTheme as "skin.qrc" in the skins store folder named folder.
+    QString makeSkin(const QString& folder)
+    {
+        const QString path = DesignerSettings::storeSkinsPath() + folder + QStringLiteral("/skin.qrc");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        TerminalTheme theme;
+        if (!theme.createNew(path))
+            qWarning("MainWindowFixture: the skin %s could not be made", qPrintable(path));
+        return path;
+    }
+    // A title in the store's name map.
+    static void nameStoreEntry(qint64 id, const QString& title)
+    {
+        BoxFileDescriptor descriptor;
+        descriptor.setId(id);
+        descriptor.setTitle(title);
+        FileDescriptorNameRefs().addDescriptor(descriptor);
     }
 
     QTemporaryDir dir;
