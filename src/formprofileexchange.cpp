@@ -8,6 +8,7 @@
 #include "imagesloader.h"
 #include "ziparchive.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,29 @@ QString FormProfileExchange::packFolderFiles(const QString& folder, QString* err
         return failed(zip);
     }
     return archive;
+}
+
+QString FormProfileExchange::nameByDigest(const QString& packagePath, QString* error)
+{
+    const auto failed = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return QString();
+    };
+    QByteArray bytes;
+    {
+        QFile package(packagePath);
+        if (!package.open(QIODevice::ReadWrite))
+            return failed(tr("Can't read %1").arg(nativePath(packagePath)));
+        bytes = package.readAll();
+    }
+    if (bytes.isEmpty())
+        return failed(tr("The package %1 is empty").arg(nativePath(packagePath)));
+    const QString digest
+        = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    if (!QFile::rename(packagePath, QFileInfo(packagePath).absolutePath() + QLatin1Char('/') + digest))
+        return failed(tr("Can't rename %1").arg(nativePath(packagePath)));
+    return digest;
 }
 
 QString FormProfileExchange::freshUid()

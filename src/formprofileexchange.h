@@ -39,6 +39,10 @@ public:
     // the top level under its file name. The path of the package, or empty with the
     // reason (the zip failures are also logged with "ZIP ERROR").
     static QString packFolderFiles(const QString& folder, QString* error = nullptr);
+    // Renames the package to the MD5 digest of its bytes (32 lower-case hex digits) in
+    // its folder and gives the digest; empty with the reason when the package cannot be
+    // read, is empty or cannot be renamed (the server finds it by that digest).
+    static QString nameByDigest(const QString& packagePath, QString* error = nullptr);
 
     // Export of the profile tree of the id into the folder, "idRefs" last. False when
     // "idRefs" could not be written (idRefsFailed()) or other files could not

@@ -25,7 +25,6 @@
 #include "terminaltheme.h"
 #include "usercachesettings.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -455,21 +454,9 @@ QString MainWindow::prepareSendBuildZip(bool isProject, BoxFileDescriptor descri
             return failed(builder.errorString());
     }
 
-    // The server finds the package by the digest that "info.json" names: without one, or
-    // under another name, the upload would be refused or stored wrongly.
-    QString digest;
-    {
-        QFile package(packagePath);
-        if (!package.open(QIODevice::ReadWrite))
-            return failed(tr("Can't read %1").arg(QDir::toNativeSeparators(packagePath)));
-        const QByteArray bytes = package.readAll();
-        package.close();
-        if (bytes.isEmpty())
-            return failed(tr("The package %1 is empty").arg(QDir::toNativeSeparators(packagePath)));
-        digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    }
-    if (!QFile::rename(packagePath, folder + QLatin1Char('/') + digest))
-        return failed(tr("Can't rename %1").arg(QDir::toNativeSeparators(packagePath)));
+    const QString digest = FormProfileExchange::nameByDigest(packagePath, &error);
+    if (digest.isEmpty())
+        return failed(error);
 
     const QString preview = isProject ? project->projectDir() + QStringLiteral("/preview.png")
                                       : theme->path() + QStringLiteral("preview.png");

@@ -13,6 +13,7 @@
 #include "unziparchive.h"
 #include "usercachesettings.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -102,6 +103,7 @@ private slots:
     void sendWritesEditedProfilesIntoAPackage();
     void sendWithoutEditedProfiles();
     void sendThatCannotWriteAFileFails();
+    void packageNamedByItsDigest();
 
 private:
     QString app(const QString& name) const { return m_app->path() + QLatin1Char('/') + name; }
@@ -490,6 +492,34 @@ void TestMainWindowProfiles::sendThatCannotWriteAFileFails()
     QVERIFY(zipPath.isEmpty());
     QVERIFY(!QFile::exists(app(QStringLiteral("a.json"))));
     QVERIFY(!QFile::exists(app(QStringLiteral("sendFiles/send.zip"))));
+}
+
+void TestMainWindowProfiles::packageNamedByItsDigest()
+{
+    const QString folder = app(QStringLiteral("sendBuild"));
+    const QByteArray bytes("package bytes");
+    const QString digest
+        = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    writeFile(folder + QStringLiteral("/temp.zip"), bytes);
+    QString error;
+    QCOMPARE(FormProfileExchange::nameByDigest(folder + QStringLiteral("/temp.zip"), &error), digest);
+    QCOMPARE(readFile(folder + QLatin1Char('/') + digest), bytes);
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/temp.zip")));
+
+    // An empty package has no digest; a package that cannot take its name stays.
+    writeFile(folder + QStringLiteral("/empty.zip"), QByteArray());
+    QVERIFY(FormProfileExchange::nameByDigest(folder + QStringLiteral("/empty.zip"), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    QVERIFY(FormProfileExchange::nameByDigest(folder + QStringLiteral("/missing.zip"), &error).isEmpty());
+    const QByteArray other("other bytes");
+    const QString otherDigest
+        = QString::fromLatin1(QCryptographicHash::hash(other, QCryptographicHash::Md5).toHex());
+    writeFile(folder + QLatin1Char('/') + otherDigest + QStringLiteral("/occupied"), "x");
+    writeFile(folder + QStringLiteral("/other.zip"), other);
+    error.clear();
+    QVERIFY(FormProfileExchange::nameByDigest(folder + QStringLiteral("/other.zip"), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(folder + QStringLiteral("/other.zip")), other);
 }
 
 QTEST_MAIN(TestMainWindowProfiles)
