@@ -30,20 +30,22 @@ QString rowText(const QVariant& id, const QString& name)
 class ProvidersTreeModel::IconSource
 {
 public:
-    // Lists the provider icons folder once.
     IconSource()
         : folder(ImagesLoader::providerIconsDir())
-    {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
-        files = QSet<QString>(names.cbegin(), names.cend());
-    }
+    { }
 
     // The icon of an image file name of the database ("<name>.png" in the icons folder),
     // or the fallback when the name is not a plain file name or the file is not there.
+    // The folder is listed once, at the first name that needs it.
     QIcon icon(const QString& imageFileName, const QIcon& fallback)
     {
         if (imageFileName.isEmpty() || !FileSafety::isPlainFileName(imageFileName))
             return fallback;
+        if (!listed) {
+            const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+            files = QSet<QString>(names.cbegin(), names.cend());
+            listed = true;
+        }
         const QString fileName = imageFileName + QStringLiteral(".png");
         if (!files.contains(fileName))
             return fallback;
@@ -55,6 +57,7 @@ public:
 
 private:
     QString folder;
+    bool listed = false;
     QSet<QString> files;
     QHash<QString, QIcon> icons;
 };
@@ -126,7 +129,9 @@ QString ProvidersTreeModel::providerCard(const Provider& provider)
 
     const QList<QPair<QString, QString>> items{
         {QStringLiteral("\u0413\u0440\u0443\u043F\u043F\u0430"), provider.groupName()},
-        {QStringLiteral("\u041D\u0430\u0437\u0432\u0430\u043D\u0438\u0435 \u043D\u0430 \u0447\u0435\u043A\u0435"), provider.checkName()},
+        {QStringLiteral(
+             "\u041D\u0430\u0437\u0432\u0430\u043D\u0438\u0435 \u043D\u0430 \u0447\u0435\u043A\u0435"),
+         provider.checkName()},
         {QStringLiteral("\u0410\u043B\u0438\u0430\u0441"), provider.aliases()},
         {QStringLiteral("\u0421\u0435\u0440\u0432\u0438\u0441"), provider.services()},
         {QStringLiteral("\u042E\u0440. \u043B\u0438\u0446\u043E"), provider.legalName()},
@@ -145,21 +150,26 @@ QString ProvidersTreeModel::providerCard(const Provider& provider)
         const QString scheme = url.scheme().toLower();
         if (url.isValid() && !url.host().isEmpty()
             && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-            card += QStringLiteral("<LI><b>\u0421\u0430\u0439\u0442:</b> <a href=\"%1\">%1</a>").arg(escaped(site));
+            card += QStringLiteral("<LI><b>\u0421\u0430\u0439\u0442:</b> <a href=\"%1\">%1</a>")
+                        .arg(escaped(site));
         else
             card += QStringLiteral("<LI><b>\u0421\u0430\u0439\u0442:</b> %1").arg(escaped(site));
     }
     card += QStringLiteral("</UL>");
     if (!provider.address().isEmpty())
-        card += QStringLiteral("<p><b>\u0410\u0434\u0440\u0435\u0441: </b>%1</p>").arg(escaped(provider.address()));
+        card += QStringLiteral("<p><b>\u0410\u0434\u0440\u0435\u0441: </b>%1</p>")
+                    .arg(escaped(provider.address()));
     if (!provider.description().isEmpty())
-        card += QStringLiteral("<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>%1</p>").arg(escaped(provider.description()));
+        card += QStringLiteral("<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>%1</p>")
+                    .arg(escaped(provider.description()));
     const QList<ProviderParameter> params = provider.params();
     if (!params.isEmpty()) {
         QStringList labels;
         for (const ProviderParameter& param : params)
             labels << QLatin1Char('"') + escaped(param.checkLabel()) + QLatin1Char('"');
-        card += QStringLiteral("<p><b>\u0414\u043E\u0441\u0442\u0443\u043F\u043D\u044B\u0435 \u043F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B: </b>%1</p>").arg(labels.join(QLatin1Char(',')));
+        card += QStringLiteral("<p><b>\u0414\u043E\u0441\u0442\u0443\u043F\u043D\u044B\u0435 "
+                               "\u043F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B: </b>%1</p>")
+                    .arg(labels.join(QLatin1Char(',')));
     }
     card += QStringLiteral("</td></tr></table>");
     return card;
