@@ -1,5 +1,6 @@
 #include "valuedialogs.h"
 
+#include "formprofileslistdialog.h"
 #include "gradientviewdialog.h"
 #include "inilabelvalueeditor.h"
 #include "paddingeditor.h"
@@ -48,9 +49,14 @@ ValueDialogs::StyleChoice DesignerValueDialogs::pickCustomStyle(SessionManager*,
     return StyleChoice();
 }
 
-ValueDialogs::ProfileChoice DesignerValueDialogs::pickFormProfile(SessionManager*, QWidget*)
+ValueDialogs::ProfileChoice DesignerValueDialogs::pickFormProfile(SessionManager* session, QWidget* parent)
 {
-    return ProfileChoice();
+    FormProfilesListDialog dialog(session, true, parent);
+    ProfileChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
+        choice.profileId = dialog.selectedProfileId();
+    return choice;
 }
 
 ValueDialogs::FileChoice DesignerValueDialogs::pickGifFile(SessionManager*, QWidget*)

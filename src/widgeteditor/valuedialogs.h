@@ -143,10 +143,11 @@ public:
     ImageChoice pickThemeImage(SessionManager* session, QWidget* parent) override;
     ImageChoice pickTexturePart(SessionManager* session, QWidget* parent) override;
 
-    // The style, profile, GIF, Flash, other file and server file pickers are not attached
-    // yet: each reports false, and its pick is never accepted.
+    // The form profile picker is the profile list in select mode.
+    bool canPickFormProfile() const override { return true; }
+    // The style, GIF, Flash, other file and server file pickers are not attached yet: each
+    // reports false, and its pick is never accepted.
     bool canPickCustomStyle() const override { return false; }
-    bool canPickFormProfile() const override { return false; }
     bool canPickGifFile() const override { return false; }
     bool canPickSwfFile() const override { return false; }
     bool canPickOtherFile() const override { return false; }

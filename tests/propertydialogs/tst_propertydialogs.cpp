@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeView>
 
 PELMARK_USE_NAMESPACE
 using namespace PanelSupport;
@@ -89,6 +90,7 @@ private slots:
     void showSettings_data();
     void showSettings();
     void formProfile();
+    void formProfileThroughProfileList();
     void statusImage();
     void statusImageWithoutSkin();
     void soundFile();
@@ -482,6 +484,38 @@ void TestPropertyDialogs::formProfile()
              QStringLiteral("Not select"));
 }
 
+void TestPropertyDialogs::formProfileThroughProfileList()
+{
+    // The designer's own dialogs: the profile list in select mode.
+    dialogsInstaller.reset();
+    QVERIFY(ValueDialogs::current()->canPickFormProfile());
+    PanelFixture fixture;
+    auto* popup
+        = static_cast<PopupWidget*>(fixture.add(QStringLiteral("PopupWidget"), QStringLiteral("popup")));
+    PropertyEditor* panel = fixture.open({popup});
+    QVERIFY(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->isDialogEnabled());
+    bool selectMode = false;
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [&selectMode](QDialog* dialog) {
+        auto* select = dialog->findChild<QPushButton*>(QStringLiteral("pbSelect"));
+        selectMode = select && !select->isHidden();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QModelIndex roots = tree->model()->index(0, 0);
+        tree->setCurrentIndex(tree->model()->index(0, 0, roots));
+        select->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QVERIFY(selectMode);
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+    QCOMPARE(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->text(),
+             QStringLiteral("Popular"));
+    // Closed without a choice: the reference stays.
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+}
+
 void TestPropertyDialogs::statusImage()
 {
     PanelFixture fixture;
@@ -684,7 +718,6 @@ void TestPropertyDialogs::unattachedPickers()
         {"GifImage", {"giffile"}},
         {"SwfWidget", {"swffile"}},
         {"InformationTabButton", {"textFileName"}},
-        {"PopupWidget", {"formProfile"}},
         {"ConnectionStatusWidget", {":/swf/resources/img/signal_green.png"}},
         {"TextLabel", {"wgt-style"}},
     };
