@@ -2,13 +2,11 @@
 #include "ui_formprofileitemeditdialog.h"
 
 #include "boxfiledescriptor.h"
+#include "profileimagepick.h"
 #include "profileimages.h"
-#include "prompt.h"
-#include "usercachesettings.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QPixmap>
 
 namespace {
@@ -53,37 +51,18 @@ QString FormProfileItemEditDialog::itemImageName(const ProviderFormProfileItem& 
 
 void FormProfileItemEditDialog::showItemImage()
 {
-    if (!profileItem.imageFileName().isEmpty()) {
-        const QString path = ProfileImages::iconPath(ProfileImages::iconsDir(), profileItem.imageFileName());
-        ui->lbFormItemImage->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
-        ui->pbDeleteImage->hide();
-        return;
-    }
-    if (profileItem.imgId() != 0) {
-        const QString path = ProfileImages::descriptorFilePath(profileItem.imgId());
-        if (!path.isEmpty()) {
-            ui->lbFormItemImage->setPixmap(QPixmap(path));
-            ui->pbDeleteImage->show();
-        } else {
-            ui->pbDeleteImage->hide();
-        }
-        return;
-    }
-    ui->lbFormItemImage->setPixmap(QPixmap());
-    ui->pbDeleteImage->hide();
+    const ProfileImagePick::Shown shown
+        = ProfileImagePick::show(ui->lbFormItemImage, profileItem.imageFileName(), profileItem.imgId());
+    ui->pbDeleteImage->setVisible(shown == ProfileImagePick::Shown::Descriptor);
 }
 
 void FormProfileItemEditDialog::on_pbChangeIcon_clicked()
 {
-    const QString filter = tr("PNG Files") + QStringLiteral("(*.png)");
-    const QString picked = Prompt::openFileName(this, tr("Browse image"),
-                                                UserCacheSettings().lastUserSelectCommonDir(), filter);
+    const QString picked = ProfileImagePick::pick(this, ui->lbFormItemImage, tr("Browse image"),
+                                                  tr("PNG Files") + QStringLiteral("(*.png)"));
     // A cancelled second choice keeps the first one, which the dialog still shows.
-    if (picked.isEmpty())
-        return;
-    newImageFile = picked;
-    UserCacheSettings().setLastUserSelectCommonDir(QFileInfo(newImageFile).absolutePath());
-    ui->lbFormItemImage->setPixmap(QPixmap(newImageFile));
+    if (!picked.isEmpty())
+        newImageFile = picked;
 }
 
 void FormProfileItemEditDialog::on_pbSave_clicked()

@@ -1,6 +1,6 @@
 #include "formprofileeditormodel.h"
 
-#include "profileelementrecord.h"
+#include "profileelementdragrecord.h"
 
 #include <QDebug>
 #include <QMimeData>
@@ -33,7 +33,7 @@ FormProfileEditorModel::FormProfileEditorModel(QObject* parent)
 
 QStringList FormProfileEditorModel::mimeTypes() const
 {
-    return QStringList{ProfileElementRecord::mimeType()};
+    return QStringList{ProfileElementDragRecord::mimeType()};
 }
 
 Qt::ItemFlags FormProfileEditorModel::flags(const QModelIndex& index) const
@@ -62,7 +62,9 @@ QMimeData* FormProfileEditorModel::mimeData(const QModelIndexList& indexes) cons
     record.insert(QStringLiteral("row"), first.row());
     record.insert(QStringLiteral("sortOrder"), first.data(PositionRole).toInt());
     record.insert(QStringLiteral("profileId"), parent.data(ProfileIdRole).toLongLong());
-    return ProfileElementRecord::newMimeData(record);
+    auto* data = new QMimeData;
+    ProfileElementDragRecord::store(data, record);
+    return data;
 }
 
 bool FormProfileEditorModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -77,7 +79,7 @@ bool FormProfileEditorModel::dropMimeData(const QMimeData* data, Qt::DropAction 
         emit message(tr("Drag and drop elements only in first column!"));
         return false;
     }
-    const QVariantMap record = ProfileElementRecord::read(data);
+    const QVariantMap record = ProfileElementDragRecord::read(data);
     if (record.value(QStringLiteral("thisTable")).toBool()) {
         const qint64 recordProfileId = record.value(QStringLiteral("profileId")).toLongLong();
         const int start = record.value(QStringLiteral("sortOrder")).toInt();

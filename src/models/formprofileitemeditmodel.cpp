@@ -1,7 +1,7 @@
 #include "formprofileitemeditmodel.h"
 
 #include "formprofilesloader.h"
-#include "profileelementrecord.h"
+#include "profileelementdragrecord.h"
 #include "profileimages.h"
 #include "provider.h"
 #include "providersloader.h"
@@ -44,7 +44,7 @@ FormProfileItemEditModel::~FormProfileItemEditModel() = default;
 
 QStringList FormProfileItemEditModel::mimeTypes() const
 {
-    return QStringList{ProfileElementRecord::mimeType()};
+    return QStringList{ProfileElementDragRecord::mimeType()};
 }
 
 Qt::ItemFlags FormProfileItemEditModel::flags(const QModelIndex& index) const
@@ -303,7 +303,9 @@ QMimeData* FormProfileItemEditModel::mimeData(const QModelIndexList& indexes) co
     record.insert(QStringLiteral("thisTableCol"), valid ? index.column() : -1);
     record.insert(QStringLiteral("modelName"), objectName());
     record.insert(QStringLiteral("imageId"), item.imgId());
-    return ProfileElementRecord::newMimeData(record);
+    auto* data = new QMimeData;
+    ProfileElementDragRecord::store(data, record);
+    return data;
 }
 
 bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -318,7 +320,7 @@ bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropActio
     QStandardItem* target = parent.model() == this ? itemFromIndex(parent) : nullptr;
     if (!target)
         return false;
-    const QVariantMap record = ProfileElementRecord::read(data);
+    const QVariantMap record = ProfileElementDragRecord::read(data);
     const QString title = record.value(QStringLiteral("tittle")).toString();
     const qint64 providerId = record.value(QStringLiteral("providerId")).toLongLong();
     const qint64 groupId = record.value(QStringLiteral("groupId")).toLongLong();

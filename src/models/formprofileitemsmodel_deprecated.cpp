@@ -2,7 +2,7 @@
 
 #include "formprofileitemeditmodel.h"
 #include "formprofilesloader.h"
-#include "profileelementrecord.h"
+#include "profileelementdragrecord.h"
 #include "profileimages.h"
 #include "providersloader.h"
 
@@ -22,7 +22,7 @@ FormProfileItemsModel_DEPRECATED::~FormProfileItemsModel_DEPRECATED() = default;
 
 QStringList FormProfileItemsModel_DEPRECATED::mimeTypes() const
 {
-    return QStringList{ProfileElementRecord::mimeType()};
+    return QStringList{ProfileElementDragRecord::mimeType()};
 }
 
 Qt::ItemFlags FormProfileItemsModel_DEPRECATED::flags(const QModelIndex& index) const
@@ -89,7 +89,9 @@ QMimeData* FormProfileItemsModel_DEPRECATED::mimeData(const QModelIndexList& ind
     }
     QVariantMap record = Cell::itemRecord(item);
     record.insert(QStringLiteral("thisTableRow"), row);
-    return ProfileElementRecord::newMimeData(record);
+    auto* data = new QMimeData;
+    ProfileElementDragRecord::store(data, record);
+    return data;
 }
 
 bool FormProfileItemsModel_DEPRECATED::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -98,7 +100,7 @@ bool FormProfileItemsModel_DEPRECATED::dropMimeData(const QMimeData* data, Qt::D
     Q_UNUSED(action)
     Q_UNUSED(parent)
     qDebug() << row << column;
-    const QVariantMap record = ProfileElementRecord::read(data);
+    const QVariantMap record = ProfileElementDragRecord::read(data);
     ProviderFormProfileItem item;
     item.setTitle(record.value(QStringLiteral("tittle")).toString());
     item.setId(record.value(QStringLiteral("id")).toLongLong());

@@ -3,7 +3,7 @@
 #include "formprofileeditormodel.h"
 #include "formprofileitemeditmodel.h"
 #include "formprofileitemsmodel_deprecated.h"
-#include "profileelementrecord.h"
+#include "profileelementdragrecord.h"
 
 #include <QJsonDocument>
 #include <QMimeData>
@@ -22,7 +22,9 @@ const QString kRemovedMark = QStringLiteral("(\u0423\u0434\u0430\u043b\u0435\u04
 
 QMimeData* recordData(const QVariantMap& record)
 {
-    return ProfileElementRecord::newMimeData(record);
+    auto* data = new QMimeData;
+    ProfileElementDragRecord::store(data, record);
+    return data;
 }
 
 QVariantMap providerRecord(qint64 id, const QString& title)
@@ -86,7 +88,7 @@ ProviderFormProfileItem element(qint64 id, qint64 providerId, qint64 groupId, qi
 QVariantMap recordOf(QMimeData* data)
 {
     QScopedPointer<QMimeData> owned(data);
-    return ProfileElementRecord::read(owned.data());
+    return ProfileElementDragRecord::read(owned.data());
 }
 
 }  // namespace
@@ -304,7 +306,7 @@ void TestProfileModels::editorDropMatrix()
         data.reset(recordData(providerRecord(101, QStringLiteral("Alpha"))));
     } else {
         data.reset(new QMimeData);
-        data->setData(ProfileElementRecord::mimeType(), "not json");
+        data->setData(ProfileElementDragRecord::mimeType(), "not json");
     }
     // A negative column below -1 stands for a drop on the cell of that column (as -column).
     const int dropColumn = column < -1 ? -1 : column;
