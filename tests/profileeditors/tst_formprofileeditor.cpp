@@ -3,6 +3,7 @@
 #include "filesafety.h"
 #include "formprofileeditor.h"
 #include "formprofileeditormodel.h"
+#include "formprofileslistdialog.h"
 #include "scriptedprompt.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ private slots:
     void saveFailureWritesNothing();
     void customGroupImage();
     void elementImageWrittenAtSave();
+
+    void listDialogOpensEditor();
 
 private:
     std::unique_ptr<FormProfileEditor> open(qint64 id);
@@ -887,6 +890,47 @@ void TestFormProfileEditor::elementImageWrittenAtSave()
     action("actEditItem")->trigger();
     m_editor.reset();
     QCOMPARE(fileBytes(iconsDir() + QStringLiteral("fi1.png")), fileBytes(picked));
+}
+
+void TestFormProfileEditor::listDialogOpensEditor()
+{
+    FormProfilesListDialog dialog(nullptr, false, nullptr);
+    auto* view = dialog.findChild<FormProfilesView*>(QStringLiteral("wgtProfilesTree"));
+    auto* edit = dialog.findChild<QAction*>(QStringLiteral("actionActEditProfile"));
+    view->treeView()->selectionModel()->select(profileRow(view->treeView()->model(), kRoot),
+                                               QItemSelectionModel::ClearAndSelect);
+    emit view->treeClicked();
+    QVERIFY(edit->isEnabled());
+    // Edit opens the editor on the selected profile; a save there reloads the list.
+    bool opened = false;
+    m_prompt->answerButton(QMessageBox::Ok);
+    ModalDriver::onModal(QStringLiteral("FormProfileEditor"), [&opened](QDialog* editor) {
+        opened
+            = editor->findChild<QLabel*>(QStringLiteral("lbProfileId"))->text() == QStringLiteral("Id: 1000");
+        editor->findChild<QLineEdit*>(QStringLiteral("leProfileName"))
+            ->setText(QStringLiteral("Main edited"));
+        QMetaObject::invokeMethod(editor, "on_leProfileName_editingFinished");
+        editor->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+        editor->findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+    });
+    edit->trigger();
+    QVERIFY(opened);
+    QCOMPARE(stored(QStringLiteral("select name from formProfiles where id=1000")).toString(),
+             QStringLiteral("Main edited"));
+    QVERIFY(profileRow(view->treeView()->model(), kRoot)
+                .data()
+                .toString()
+                .contains(QStringLiteral("Main edited")));
+    // A double-click opens it too.
+    opened = false;
+    view->treeView()->selectionModel()->select(profileRow(view->treeView()->model(), kGroup),
+                                               QItemSelectionModel::ClearAndSelect);
+    ModalDriver::onModal(QStringLiteral("FormProfileEditor"), [&opened](QDialog* editor) {
+        opened = editor->windowTitle() == QStringLiteral("Edit user group 'Sub'");
+        editor->reject();
+    });
+    emit view->doubleClicked();
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestFormProfileEditor)
