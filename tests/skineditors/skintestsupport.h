@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the skin and resource editor tests: private settings, images written
+// Shared helpers of the skin and resource editor tests: private settings, images written
 // to disk, a scripted prompt for each test and the texts of a grid.
 
 #include "abstractsettingsclass.h"

@@ -529,7 +529,7 @@ void TestTextureEditor::addTexture()
 
 void TestTextureEditor::addUniqueAfterTransliteration()
 {
-    // An entry Fon.png with parts whose image is gone: adding Фон.png never replaces it.
+    // An entry Fon.png with parts whose image is gone: adding the Cyrillic "Fon.png" never replaces it.
     QVERIFY(writePng(theme->imagesPath() + QStringLiteral("p.png")));
     TextureFile fon;
     fon.setFileName(QStringLiteral("Fon.png"));
