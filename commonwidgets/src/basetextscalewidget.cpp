@@ -90,10 +90,31 @@ void BaseTextScaleWidget::cancelDeferredFit()
     deferNext = false;
 }
 
+BaseTextScaleWidget::FitHold::FitHold(BaseTextScaleWidget* widget)
+    : m_widget(widget)
+{
+    if (m_widget)
+        ++m_widget->m_fitHolds;
+}
+
+BaseTextScaleWidget::FitHold::~FitHold()
+{
+    if (!m_widget || --m_widget->m_fitHolds > 0)
+        return;
+    SessionManager* session = m_widget->m_heldFitSession;
+    m_widget->m_heldFitSession = nullptr;
+    if (session)
+        m_widget->scaleText(session);
+}
+
 void BaseTextScaleWidget::scaleText(SessionManager* session)
 {
     if (!session || m_fitDeferred)
         return;
+    if (m_fitHolds > 0) {
+        m_heldFitSession = session;
+        return;
+    }
     TerminalTheme* theme = session->currentTheme();
     if (!theme)
         return;

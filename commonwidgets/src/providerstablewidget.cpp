@@ -4,6 +4,7 @@
 #include "namenumbers.h"
 #include "provideritemwidget.h"
 #include "sessionmanager.h"
+#include "textlabel.h"
 
 #include <QLabel>
 
@@ -65,8 +66,13 @@ ProviderItemWidget* ProvidersTableWidget::setItem(int row, int column, const QMo
     if (ProviderItemWidget* old = m_items.take(cell))
         delete old;
     m_items.insert(cell, item);
-    item->setContent(index, imagePath, caption, m_keepImageProportions);
-    item->show();
+    {
+        // Filled, then laid out at its form's size when shown: the caption fits once, at
+        // the size it has when the item is shown.
+        const BaseTextScaleWidget::FitHold hold(item->captionLabel());
+        item->setContent(index, imagePath, caption, m_keepImageProportions);
+        item->show();
+    }
     return item;
 }
 
@@ -74,9 +80,13 @@ void ProvidersTableWidget::updateItemsGeometry()
 {
     const int cellWidth = width() / m_colCount;
     const int cellHeight = height() / m_rowCount;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        // The item's layouts take its caption through sizes on the way to the cell's (its
+        // height is fixed through 0): it fits once, in the cell.
+        const BaseTextScaleWidget::FitHold hold(it.value()->captionLabel());
         it.value()->setGeometry(it.key().first * cellWidth, it.key().second * cellHeight, cellWidth,
                                 cellHeight);
+    }
 }
 
 void ProvidersTableWidget::scaleItemsText()

@@ -1,5 +1,6 @@
 // Provider tables and items, the scrollable list and the list widget.
 
+#include "basetextscalewidget.h"
 #include "favoritesproviderwidget.h"
 #include "kioskfixture.h"
 #include "listwidget.h"
@@ -79,6 +80,7 @@ private slots:
     void tableCellReplacedAtOnce();
     void tableResetAndFlags();
     void tableCountsClamped();
+    void tableFillFitsCaptionsInTheirCells();
 
     void itemNamesAndPaddings();
     void itemContent();
@@ -270,6 +272,68 @@ void TestProviderWidgets::tableCountsClamped()
     table.updateItemsGeometry();  // no division by zero
     QCOMPARE(table.itemAt(0, 0)->width(), 593 / 70);
     QCOMPARE(table.itemAt(0, 0)->height(), 482);
+}
+
+void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
+{
+    // The item's layouts take a caption through several sizes on the way to its cell;
+    // what shows is the fit at the cell's size, made with at most one sheet when the item
+    // is shown and one in its cell.
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    TerminalTheme* theme = fixture.loadSkin(
+        {{QStringLiteral("ProviderTables"), KioskFixture::textStyle(QStringLiteral("#102030"), 24)}});
+    QVERIFY(theme);
+    QWidget host;
+    host.resize(700, 600);
+    ProvidersTableWidget table(&fixture.session, QStringLiteral("providerWidget1"), &host);
+    table.setGeometry(0, 0, 593, 482);
+    table.setStyleSheet(theme->widgetStyleSheet(true, &table));
+    host.show();
+    const QStringList captions{QStringLiteral("Mobile"), QStringLiteral("Water and heating supply"),
+                               QStringLiteral("Regional water, heating and electricity supply company"),
+                               QStringLiteral("Internet")};
+
+    // A label of the same name, owner and size, fitted once with the caption.
+    const auto expectFittedInCells = [&] {
+        QSet<int> sizes;
+        for (ProviderItemWidget* item : table.items()) {
+            TextLabel* caption = item->captionLabel();
+            QWidget referenceHost;
+            TextLabel reference(&fixture.session, QStringLiteral("lbProviderItemCaption1"), &referenceHost);
+            reference.setObjectName(QStringLiteral("lbProviderItemCaption1"));
+            reference.setOwnerWidget(&table);
+            reference.label()->setWordWrap(true);
+            reference.label()->setTextFormat(Qt::PlainText);
+            reference.setGeometry(caption->geometry());
+            referenceHost.resize(700, 600);
+            referenceHost.show();
+            QCOMPARE(reference.label()->size(), caption->label()->size());
+            reference.setLocalizedText(item->caption());
+            QCOMPARE(caption->styleSheet(), reference.styleSheet());
+            QCOMPARE(caption->label()->font().pointSize(), reference.label()->font().pointSize());
+            sizes.insert(caption->label()->font().pointSize());
+        }
+        // Long and short captions end at different sizes, some below the skin's.
+        QVERIFY(sizes.size() > 1);
+        QVERIFY(*std::min_element(sizes.cbegin(), sizes.cend()) < 24);
+    };
+
+    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    table.resetTable(3, 4);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            table.setItem(row, column, QModelIndex(), QString(),
+                          captions.at((row + column) % captions.size()));
+    table.updateItemsGeometry();
+    QVERIFY(BaseTextScaleWidget::appliedStyleSheets() - before <= 2 * 12);
+    QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 148, 160));
+    expectFittedInCells();
+
+    // A resize of the table refits the captions in their new cells.
+    table.resize(400, 300);
+    QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 100, 100));
+    expectFittedInCells();
 }
 
 void TestProviderWidgets::itemNamesAndPaddings()
