@@ -90,21 +90,14 @@ void BaseTextScaleWidget::cancelDeferredFit()
     deferNext = false;
 }
 
-BaseTextScaleWidget::FitHold::FitHold(BaseTextScaleWidget* widget)
-    : m_widget(widget)
+void BaseTextScaleWidget::releaseFit()
 {
-    if (m_widget)
-        ++m_widget->m_fitHolds;
-}
-
-BaseTextScaleWidget::FitHold::~FitHold()
-{
-    if (!m_widget || --m_widget->m_fitHolds > 0)
+    if (m_fitHolds <= 0 || --m_fitHolds > 0)
         return;
-    SessionManager* session = m_widget->m_heldFitSession;
-    m_widget->m_heldFitSession = nullptr;
+    SessionManager* session = m_heldFitSession;
+    m_heldFitSession = nullptr;
     if (session)
-        m_widget->scaleText(session);
+        scaleText(session);
 }
 
 void BaseTextScaleWidget::scaleText(SessionManager* session)

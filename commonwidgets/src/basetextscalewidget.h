@@ -65,14 +65,26 @@ public:
 
     // A composite widget that lays a text widget out through sizes it only passes on the
     // way (a height fixed through 0, an item filled before it is placed) holds its fits:
-    // while a FitHold lives, scaleText only notes that it was asked; when the last hold
-    // goes, the widget fits once, at the size, text and style it then has, as the last of
-    // those fits would have left it. Holds nest.
+    // while held, scaleText only notes that it was asked; when the last hold is released,
+    // the widget fits once, at the size, text and style it then has, as the last of those
+    // fits would have left it. Holds nest; FitHold holds for a scope.
+    void holdFit() { ++m_fitHolds; }
+    void releaseFit();
+    bool isFitHeld() const { return m_fitHolds > 0; }
     class FitHold
     {
     public:
-        explicit FitHold(BaseTextScaleWidget* widget);
-        ~FitHold();
+        explicit FitHold(BaseTextScaleWidget* widget)
+            : m_widget(widget)
+        {
+            if (m_widget)
+                m_widget->holdFit();
+        }
+        ~FitHold()
+        {
+            if (m_widget)
+                m_widget->releaseFit();
+        }
         FitHold(const FitHold&) = delete;
         FitHold& operator=(const FitHold&) = delete;
 

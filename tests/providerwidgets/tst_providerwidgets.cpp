@@ -277,8 +277,7 @@ void TestProviderWidgets::tableCountsClamped()
 void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
 {
     // The item's layouts take a caption through several sizes on the way to its cell;
-    // what shows is the fit at the cell's size, made with at most one sheet when the item
-    // is shown and one in its cell.
+    // what shows is the fit at the size it ends at, made with one sheet.
     KioskFixture fixture;
     fixture.session.setIsFormViewerRun(true);
     TerminalTheme* theme = fixture.loadSkin(
@@ -293,9 +292,16 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
     const QStringList captions{QStringLiteral("Mobile"), QStringLiteral("Water and heating supply"),
                                QStringLiteral("Regional water, heating and electricity supply company"),
                                QStringLiteral("Internet")};
+    const auto fill = [&](int rows) {
+        table.resetTable(3, 4);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < 4; ++column)
+                table.setItem(row, column, QModelIndex(), QString(),
+                              captions.at((row + column) % captions.size()));
+    };
 
-    // A label of the same name, owner and size, fitted once with the caption.
-    const auto expectFittedInCells = [&] {
+    // Each caption shows what a label of the same name, owner and size shows after one fit.
+    const auto expectFitted = [&](bool inCells) {
         QSet<int> sizes;
         for (ProviderItemWidget* item : table.items()) {
             TextLabel* caption = item->captionLabel();
@@ -314,26 +320,38 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
             QCOMPARE(caption->label()->font().pointSize(), reference.label()->font().pointSize());
             sizes.insert(caption->label()->font().pointSize());
         }
-        // Long and short captions end at different sizes, some below the skin's.
-        QVERIFY(sizes.size() > 1);
-        QVERIFY(*std::min_element(sizes.cbegin(), sizes.cend()) < 24);
+        // In the cells long and short captions end at different sizes, some below the skin's.
+        if (inCells) {
+            QVERIFY(sizes.size() > 1);
+            QVERIFY(*std::min_element(sizes.cbegin(), sizes.cend()) < 24);
+        }
     };
 
-    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
-    table.resetTable(3, 4);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column)
-            table.setItem(row, column, QModelIndex(), QString(),
-                          captions.at((row + column) % captions.size()));
+    // A fill: one sheet per caption, in its cell.
+    quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    fill(3);
     table.updateItemsGeometry();
-    QVERIFY(BaseTextScaleWidget::appliedStyleSheets() - before <= 2 * 12);
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
     QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 148, 160));
-    expectFittedInCells();
+    expectFitted(true);
 
     // A resize of the table refits the captions in their new cells.
     table.resize(400, 300);
     QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 100, 100));
-    expectFittedInCells();
+    expectFitted(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Items filled and left unplaced fit where they are when the event loop runs, before
+    // any paint, or at once when the table is asked to refit its captions.
+    fill(1);
+    QCoreApplication::processEvents();
+    expectFitted(false);
+    fill(2);
+    table.scaleItemsText();
+    expectFitted(false);
+    before = BaseTextScaleWidget::appliedStyleSheets();
+    QCoreApplication::processEvents();
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets(), before);
 }
 
 void TestProviderWidgets::itemNamesAndPaddings()
