@@ -225,22 +225,52 @@ private slots:
     void on_actImportWorkspace_triggered();
     void importPreloadedWorkspaceIfNeed();
 
+public:
+    // Read access for tests.
+    StatusWidget* statusWindow() const;
+    QString pendingPreloadedWorkspaceFile() const { return pendingPreloadedWorkspace; }
+    // The export command of the form profiles panel for the profile selected in its view
+    // (nothing for an id of 0 or less): the folder dialog, the export and its report.
+    void exportSelectedFormProfile(qint64 profileId);
+
 private:
     void startBoxDataDownload();
     void startDealerFilesUpload(const QList<ServerFileItem>& files);
     void sendNotUploadedDealerFiles();
     QString prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor);
     void sendPrepearedZip(QString path, MainWindow::SendDataType type);
+    // The send branch of processFromAndSkinsDownlading: the server entry to overwrite.
+    void sendToChosenServerEntry();
+    // Unpacks a downloaded project or skin package into its store folder and opens it.
+    void unpackDownloadedPackage(const QString& path, bool isProject);
+    // Destroys the status window and shows a new one; with followLoader the box data
+    // loader's lines and additional status go to it.
+    void openStatusWindow(const QString& title, bool followLoader);
+    // Warns and gives true while the login is offline.
+    bool refuseOffline();
+    // Shows the status window again and gives true while the box data loader is busy.
+    bool loaderBusy();
 
-    void exportFormProfileWithRefs(qint64 profileId, const QString& folder);
+    // The export, import and send of form profiles report the files not written and the
+    // profiles not stored (0: all done); the reason of the last one is kept in
+    // profileExchangeError.
+    int exportFormProfileWithRefs(qint64 profileId, const QString& folder);
     void exportFormProfile(qint64 profileId, const QString& folder, QMap<qint64, QString>& idRefs);
-    void importFormProfilesFromDir(const QString& folder);
+    int importFormProfilesFromDir(const QString& folder);
     void importFormProfileFile(const QString& folder, const QString& fileName);
+    // Waits for the form profiles view: the id of its selected profile, -1 without one.
+    qint64 selectedFormProfileId() const;
+    // Stores a selected profile (id above 0) for the previews; whether a selection counts.
+    bool takeFormProfileSelection();
+    // The profile preview from a new viewer and controller, at the size chosen.
+    void startProfilePreview(int width, int height, bool windowed);
 
     void importWorkspaceFromFile(QString path);
     void offerPreloadedWorkspace();
     // Deletes the status window when one is shown.
     void closeStatusWindow();
+
+    QString profileExchangeError;
     // End of server exchange, form profiles and workspace commands
 
 private:
