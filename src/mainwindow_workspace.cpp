@@ -205,10 +205,8 @@ void MainWindow::checkNeedPreloadedWorkspace()
 {
     QMap<qint64, ProvidersGroup> groups;
     ProvidersLoader providers(nullptr);
-    if (!providers.providerGroupssByFilter(groups, QStringLiteral(" id >=0"))) {
-        qWarning() << "The provider groups could not be read: no preloaded workspace is offered";
-        return;
-    }
+    // An empty table and a failed query both leave the map empty.
+    providers.providerGroupssByFilter(groups, QStringLiteral(" id >=0"));
     if (groups.isEmpty())
         offerPreloadedWorkspace();
 }
