@@ -228,6 +228,7 @@ private slots:
     void projectWithoutReferencesIsSentAtOnce();
     void sendWithNothingOpenStopsAfterTheLists();
     void dealerFilesAlone();
+    void editedFormProfilesAreSent();
     void entryWithoutServerIdIsRefused();
     void packageThatDoesNotUnpackIsReported();
     void hiddenBuildAndSendAllDoesNothing();
@@ -651,6 +652,35 @@ void TestMainWindowServer::dealerFilesAlone()
     QVERIFY(world.mirror->itemByUid(QStringLiteral("chime")).id() > 0);
     QTest::qWait(200);
     QVERIFY(world.uploadsTo(BoxDataAccessManager::kSaveFileFormPath).isEmpty());
+}
+
+void TestMainWindowServer::editedFormProfilesAreSent()
+{
+    ServerWindow world(*m_standin);
+    writeFile(ImagesLoader::providerIconsDir() + QStringLiteral("p.png"), "profile image");
+    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfiles"),
+                             {{"id", 10},
+                              {"dealerId", 1001},
+                              {"name", "Local"},
+                              {"edited", 1},
+                              {"tempId", "local-uid"},
+                              {"localUid", "local-uid"},
+                              {"imageFileName", "p.png"},
+                              {"imageHash", "p-hash"}});
+    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfiles"),
+                             {{"id", 11}, {"dealerId", 1001}, {"name", "Server"}, {"edited", 0}});
+    world.ui->actionSend_form_profiles->trigger();
+    QCOMPARE(world.status()->windowTitle(), QStringLiteral("Send state"));
+    QTRY_COMPARE_WITH_TIMEOUT(world.uploadsTo(BoxDataAccessManager::kSaveFormProfilesPath).size(), 1,
+                              kRoadTimeout);
+    const StandinUpload upload = world.uploadsTo(BoxDataAccessManager::kSaveFormProfilesPath).first();
+    QCOMPARE(upload.entries, (QStringList{"local-uid.json", "p-hash"}));
+    // After the profiles the loader downloads the box data again.
+    QTRY_VERIFY_WITH_TIMEOUT(logTexts(world.status()).contains(QStringLiteral("Form profile loading...")),
+                             kRoadTimeout);
+    const QStringList texts = logTexts(world.status());
+    QCOMPARE(texts.at(0), QStringLiteral("Send form profiles..."));
+    QCOMPARE(texts.at(1), QStringLiteral("Form profile send complete"));
 }
 
 void TestMainWindowServer::entryWithoutServerIdIsRefused()
