@@ -198,6 +198,11 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The project and skin go with the window: the program must not keep them.
+    if (session->currentProject() && session->currentProject()->parent() == this)
+        mainWindowRootOps()->setCurrentProject(nullptr);
+    if (session->currentTheme() && session->currentTheme()->parent() == this)
+        mainWindowRootOps()->setCurrentTheme(nullptr);
     delete ui;
     ui = nullptr;
     delete formPreviewViewer.data();

@@ -42,6 +42,7 @@ private slots:
     void openProjectBoundProfile();
     void openProjectReportsLoadFailure();
     void openThemeLabelsAndActions();
+    void openThemeReportsLoadFailure();
     void openThemeIgnoresMissingFile_data();
     void openThemeIgnoresMissingFile();
     void localesListAndChoice();
@@ -363,6 +364,24 @@ void TestMainWindowFrame::openThemeLabelsAndActions()
     QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: 1765432109999 Night"));
     QCOMPARE(w.prompt.requests.size(), 0);
     QVERIFY(w.ops.themeChanges >= 2);
+}
+
+void TestMainWindowFrame::openThemeReportsLoadFailure()
+{
+    Window w;
+    const QString path = w.makeSkin(QStringLiteral("-303"));
+    const QString styles = QFileInfo(path).absolutePath() + QStringLiteral("/styles");
+    TestFiles::writeFile(styles, QByteArrayLiteral("[ broken"));
+    w.window->openTheme(path);
+    QVERIFY(w.session.currentTheme());
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    const QString start
+        = QStringLiteral("The theme %1 could not be loaded: ").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(w.prompt.last().text.startsWith(start) && w.prompt.last().text.size() > start.size(),
+             qPrintable(w.prompt.last().text));
+    QCOMPARE(TestFiles::readFile(styles), QByteArrayLiteral("[ broken"));
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: 303 "));
 }
 
 void TestMainWindowFrame::openThemeIgnoresMissingFile_data()
