@@ -223,6 +223,7 @@ private slots:
     void listsAndDealerFilesWhileBusy();
     void projectDownloadQueuesMissingFiles();
     void secondDownloadOfAProjectRefillsItsFolder();
+    void soundFileAlreadyThereIsNotRegistered();
     void skinSentThenDownloaded();
     void projectSendUploadsDealerFilesFirst();
     void projectWithoutReferencesIsSentAtOnce();
@@ -476,6 +477,22 @@ void TestMainWindowServer::secondDownloadOfAProjectRefillsItsFolder()
     }
     // Nothing was queued: the additional status stayed hidden.
     QCOMPARE(queueTexts, (QStringList{"<hidden>", "<hidden>"}));
+    QVERIFY(world.mirror->items().isEmpty());
+}
+
+void TestMainWindowServer::soundFileAlreadyThereIsNotRegistered()
+{
+    ServerWindow world(*m_standin);
+    // A file of that name lies in the sound folder, but the mirror's list does not know it.
+    writeFile(world.mirror->soundDir() + QStringLiteral("sound-uid-1"), "older file");
+    const qint64 id = world.uploadProject(
+        QStringLiteral("One sound"),
+        {soundFile(m_standin->server().baseUrl(), 60000, QStringLiteral("sound-uid-1"))});
+    QVERIFY(id > 0);
+    pickRow(id);
+    world.ui->actLoadFormProjectFromServer->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(world.session.currentProject(), kRoadTimeout);
+    QCOMPARE(readFile(world.mirror->soundDir() + QStringLiteral("sound-uid-1")), QByteArray("older file"));
     QVERIFY(world.mirror->items().isEmpty());
 }
 
