@@ -2,6 +2,7 @@
 // real archives and a real database, and the offer of a preloaded workspace.
 
 #include "mainwindowfixture.h"
+#include "rawzip.h"
 #include "testfiles.h"
 
 #include "formprofilesloader.h"
@@ -59,6 +60,8 @@ private slots:
     void importOpensTheProjectAndSkinAndStoresTheProfile();
     void brokenWorkspaces_data();
     void brokenWorkspaces();
+    void unpackChecksTheArchiveAndItsLayout_data();
+    void unpackChecksTheArchiveAndItsLayout();
     void importIntoAFolderThatHoldsFilesIsRefused_data();
     void importIntoAFolderThatHoldsFilesIsRefused();
     void preloadedWorkspaceOffer_data();
@@ -356,6 +359,57 @@ void TestMainWindowWorkspace::brokenWorkspaces()
     QVERIFY(!world.session.currentTheme());
     if (!tag.startsWith(QLatin1String("no-project")))
         QVERIFY(treeOf(target).isEmpty());
+}
+
+void TestMainWindowWorkspace::unpackChecksTheArchiveAndItsLayout_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("result");
+    const QStringList whole{"workSpaceExport/forms/p.pmfpro", "workSpaceExport/formProfile/idRefs"};
+    QTest::newRow("whole") << whole << int(WorkspaceArchive::Unpacked::Ok);
+    QTest::newRow("no top folder") << QStringList{"forms/p.pmfpro"}
+                                   << int(WorkspaceArchive::Unpacked::NoTopFolder);
+    QTest::newRow("no forms") << QStringList{"workSpaceExport/formProfile/idRefs"}
+                              << int(WorkspaceArchive::Unpacked::NoFormsFolder);
+    QTest::newRow("no formProfile") << QStringList{"workSpaceExport/forms/p.pmfpro"}
+                                    << int(WorkspaceArchive::Unpacked::NoFormProfileFolder);
+    QTest::newRow("entry leaving the folder")
+        << (whole + QStringList{"../../escape.txt"}) << int(WorkspaceArchive::Unpacked::ExtractFailed);
+    QTest::newRow("absolute entry") << (whole + QStringList{"/tmp/absolute.txt"})
+                                    << int(WorkspaceArchive::Unpacked::ExtractFailed);
+    QTest::newRow("no archive") << QStringList{} << int(WorkspaceArchive::Unpacked::OpenFailed);
+}
+
+void TestMainWindowWorkspace::unpackChecksTheArchiveAndItsLayout()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, result);
+    const QString tag
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString base = m_dir.filePath(QStringLiteral("unpack-%1").arg(tag));
+    const QString archive = base + QStringLiteral("/in.pmwrk");
+    QVector<rawzip::NewEntry> raw;
+    for (const QString& entry : entries) {
+        rawzip::NewEntry e;
+        e.name = entry.toUtf8();
+        e.data = "bytes of " + entry.toUtf8();
+        raw << e;
+    }
+    writeFile(archive, entries.isEmpty() ? QByteArray("no zip") : rawzip::build(raw));
+    const QString staging = base + QStringLiteral("/deep/staging");
+    writeFile(staging + QStringLiteral("/stale.txt"), "from before");
+    QString error;
+    QCOMPARE(int(WorkspaceArchive::unpack(archive, staging, &error)), result);
+    QCOMPARE(error.isEmpty(),
+             result != int(WorkspaceArchive::Unpacked::OpenFailed)
+                 && result != int(WorkspaceArchive::Unpacked::ExtractFailed));
+    // The staging folder is emptied first; nothing lands outside it.
+    QVERIFY(!QFile::exists(staging + QStringLiteral("/stale.txt")));
+    QVERIFY(!QFile::exists(base + QStringLiteral("/escape.txt")));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/absolute.txt")));
+    if (result == int(WorkspaceArchive::Unpacked::Ok))
+        QCOMPARE(readFile(staging + QStringLiteral("/workSpaceExport/forms/p.pmfpro")),
+                 QByteArray("bytes of workSpaceExport/forms/p.pmfpro"));
 }
 
 void TestMainWindowWorkspace::importIntoAFolderThatHoldsFilesIsRefused_data()
