@@ -1,5 +1,6 @@
 #include "formprofileslistdialog.h"
 
+#include "formprofileeditor.h"
 #include "formprofilesloader.h"
 #include "formprofilesview.h"
 #include "prompt.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Whether the form profile editor can be opened from the list: Edit and a double-click
 // open it once the editor is attached here; until then Edit stays disabled.
-constexpr bool kProfileEditorAttached = false;
+constexpr bool kProfileEditorAttached = true;
 
 }  // namespace
 
@@ -113,9 +114,10 @@ void FormProfilesListDialog::editSelectedProfile()
 {
     if (m_selectMode || selectedProfileId() <= 0 || !kProfileEditorAttached)
         return;
-    // The form profile editor opens here with m_session and the id; when it saved, the
-    // tree reloads.
-    Q_UNUSED(m_session)
+    FormProfileEditor editor(m_session, selectedProfileId(), nullptr);
+    editor.exec();
+    if (editor.isSaved())
+        ui->wgtProfilesTree->reload();
 }
 
 void FormProfilesListDialog::on_pbClose_clicked()

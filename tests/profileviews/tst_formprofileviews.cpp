@@ -125,7 +125,7 @@ private slots:
     void profileTypeTitles();
     void selectResults();
     void selectWithoutSelection();
-    void editStaysDisabled();
+    void editFollowsSelection();
     void listContextMenu();
     void createQuestion_data();
     void createQuestion();
@@ -559,7 +559,7 @@ void TestFormProfileViews::selectWithoutSelection()
     QCOMPARE(prompt.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-void TestFormProfileViews::editStaysDisabled()
+void TestFormProfileViews::editFollowsSelection()
 {
     FormProfilesListDialog dialog(nullptr, false);
     dialog.show();
@@ -569,12 +569,15 @@ void TestFormProfileViews::editStaysDisabled()
     const QModelIndex main = profileRow(*tree->model(), 12);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(main).center());
     QCOMPARE(dialog.selectedProfileId(), 12LL);
-    // The form profile editor is not attached yet: Edit stays disabled, and neither Edit
-    // nor a double-click opens anything.
-    QVERIFY(!edit->isEnabled());
+    // A profile enables Edit, which opens the form profile editor on it.
+    QVERIFY(edit->isEnabled());
+    QString opened;
+    ModalDriver::onModal(QStringLiteral("FormProfileEditor"), [&opened](QDialog* editor) {
+        opened = editor->findChild<QLabel*>(QStringLiteral("lbProfileId"))->text();
+        editor->reject();
+    });
     edit->trigger();
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(main).center());
-    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(opened, QStringLiteral("Id: 12"));
     // A node disables Edit too.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       tree->visualRect(tree->model()->index(0, 0)).center());

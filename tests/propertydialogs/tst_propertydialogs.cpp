@@ -6,6 +6,7 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbtestsupport.h"
+#include "designervaluedialogs.h"
 #include "existsstyledialogdialog.h"
 #include "modaldriver.h"
 #include "propertypanel.h"
@@ -14,6 +15,8 @@
 #include "serverfilescontainer.h"
 #include "usercachesettings.h"
 #include "widgetnames.h"
+
+#include <QScopeGuard>
 
 #include <QDir>
 #include <QFile>
@@ -488,6 +491,10 @@ void TestPropertyDialogs::formProfileThroughProfileList()
 {
     // The designer's own dialogs: the profile list in select mode.
     dialogsInstaller.reset();
+    QVERIFY(!ValueDialogs::current()->canPickFormProfile());
+    DesignerValueDialogs designer;
+    ValueDialogs::setDefault(&designer);
+    const auto restoreDefault = qScopeGuard([] { ValueDialogs::setDefault(nullptr); });
     QVERIFY(ValueDialogs::current()->canPickFormProfile());
     PanelFixture fixture;
     auto* popup
@@ -710,7 +717,8 @@ void TestPropertyDialogs::keyOfAnotherClass()
 
 void TestPropertyDialogs::unattachedPickers()
 {
-    // The designer's dialogs: the pickers that no issue attached yet are off.
+    // The editor library's own dialogs: the pickers that live above it are off. The
+    // designer's dialogs attach all of them.
     dialogsInstaller.reset();
     PanelFixture fixture;
     fixture.kiosk.loadSkin({});
@@ -721,14 +729,20 @@ void TestPropertyDialogs::unattachedPickers()
         {"ConnectionStatusWidget", {":/swf/resources/img/signal_green.png"}},
         {"TextLabel", {"wgt-style"}},
     };
-    for (const auto& entry : classes) {
-        PropertyEditor* panel
-            = fixture.open({fixture.add(QLatin1String(entry.first), QStringLiteral("w"), 1, 1)});
-        for (const QString& key : entry.second)
-            QVERIFY2(!cellOf<ExternalDialogItem>(panel, key)->isDialogEnabled(), entry.first);
-        fixture.panel.reset();
-        fixture.controller.removeWidget(fixture.controller.getWidgetByName(QStringLiteral("w")));
+    DesignerValueDialogs designer;
+    for (ValueDialogs* defaults : QList<ValueDialogs*>{nullptr, &designer}) {
+        ValueDialogs::setDefault(defaults);
+        for (const auto& entry : classes) {
+            PropertyEditor* panel
+                = fixture.open({fixture.add(QLatin1String(entry.first), QStringLiteral("w"), 1, 1)});
+            const bool attached = defaults != nullptr;
+            for (const QString& key : entry.second)
+                QVERIFY2(cellOf<ExternalDialogItem>(panel, key)->isDialogEnabled() == attached, entry.first);
+            fixture.panel.reset();
+            fixture.controller.removeWidget(fixture.controller.getWidgetByName(QStringLiteral("w")));
+        }
     }
+    ValueDialogs::setDefault(nullptr);
     // The dialogs that are there stay on, and a reset works without a picker.
     auto* swf = static_cast<SwfWidget*>(fixture.add(QStringLiteral("SwfWidget"), QStringLiteral("swf")));
     swf->setFileName(QStringLiteral("movie.swf"));
