@@ -8,6 +8,7 @@
 #include "dbinitializer.h"
 #include "designerhooks.h"
 #include "designersettings.h"
+#include "designervaluedialogs.h"
 #include "formproject.h"
 #include "logindlg.h"
 #include "pluginscontroller.h"
@@ -100,6 +101,7 @@ DesignerRoot::DesignerRoot(int& argc, char** argv)
         qWarning().noquote() << "The login handed over by the ending designer can't be used:"
                              << handoverError;
 
+    DesignerValueDialogs::installAsDefault();
     m_session.setDesignerMode(true);
     m_session.setSwfController(&m_swfController);
     m_session.setAnimationEnabled(true);
