@@ -7,6 +7,8 @@
 #include "testfiles.h"
 
 #include "formprofilesloader.h"
+#include "formprofilestreemodel.h"
+#include "formprofilesview.h"
 #include "formtestcontroller.h"
 #include "formviewer.h"
 #include "imagesloader.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace MainWindowFixture;
 
@@ -69,6 +72,7 @@ private slots:
     void waitingCommandsAreDisabled_data();
     void waitingCommandsAreDisabled();
     void withoutSelectionOnlyTheGeneralCommandsShow();
+    void selectedProfileShowsItsCommandsAndIsExported();
     void createProfileOrGroup_data();
     void createProfileOrGroup();
     void createRefusedByTheDatabase();
@@ -137,6 +141,36 @@ void TestMainWindowProfilesPanel::withoutSelectionOnlyTheGeneralCommandsShow()
                           "actImportFormProfile"}));
     // Without a selection the preview keeps its profile.
     QCOMPARE(previewFormProfileId, qint64(77));
+}
+
+void TestMainWindowProfilesPanel::selectedProfileShowsItsCommandsAndIsExported()
+{
+    Window world;
+    world.addProfile(4321, QStringLiteral("Root"), QStringLiteral("root-uid"));
+    world.ui->actFormProfilesRefrash->trigger();
+    QTreeView* tree = world.ui->formProfileTreeWidget->treeView();
+    QModelIndex found;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree->model()->index(row, 0, parent);
+            if (index.data(FormProfilesTreeModel::ProfileIdRole).toLongLong() == 4321)
+                found = index;
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    QVERIFY(found.isValid());
+    tree->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
+    QVERIFY(QMetaObject::invokeMethod(world.window.get(), "checkProfilesTreeToolButtons"));
+    QCOMPARE(previewFormProfileId, qint64(4321));
+    QVERIFY(!world.ui->tbProfilesTreePreview->isHidden());
+    QVERIFY(!world.ui->tbProfilesTreeEdit->isHidden());
+
+    const QString folder = world.appDir + QStringLiteral("/selected");
+    world.prompt.answerPath(folder);
+    world.ui->actFormProfilesExport->trigger();
+    QCOMPARE(world.prompt.last().text, QStringLiteral("Export form profile complete"));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/root-uid.json")));
 }
 
 void TestMainWindowProfilesPanel::createProfileOrGroup_data()
