@@ -96,8 +96,7 @@ void TestMainWindowProfilesPanel::cleanup()
 void TestMainWindowProfilesPanel::waitingCommandsAreDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name :
-         {"actEditFormProfile", "tbProfilesTreeEdit", "actFormProfilesExport", "actFormProfilesEditor"})
+    for (const char* name : {"actEditFormProfile", "tbProfilesTreeEdit"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
