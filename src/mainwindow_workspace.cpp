@@ -27,10 +27,10 @@ QString dataFolder(const QString& name)
     return QDir::fromNativeSeparators(AppFolders::subFolder(name));
 }
 
-// The folder of the workspaces that ship with the program.
-QString preloadedWorkspaceFolder()
+QString& preloadedFolderOverride()
 {
-    return QDir::fromNativeSeparators(AppFolders::assetsFolder() + QStringLiteral("/examples/workspace"));
+    static QString folder;
+    return folder;
 }
 
 // True when the folder lies there and holds at least one entry.
@@ -48,6 +48,18 @@ QString firstMatch(const QString& folder, const QString& pattern)
 }
 
 }  // namespace
+
+QString MainWindow::preloadedWorkspaceFolder()
+{
+    if (!preloadedFolderOverride().isEmpty())
+        return preloadedFolderOverride();
+    return QDir::fromNativeSeparators(AppFolders::assetsFolder() + QStringLiteral("/examples/workspace"));
+}
+
+void MainWindow::setPreloadedWorkspaceFolder(const QString& folder)
+{
+    preloadedFolderOverride() = QDir::fromNativeSeparators(folder);
+}
 
 void MainWindow::on_actExportWorkspace_triggered()
 {

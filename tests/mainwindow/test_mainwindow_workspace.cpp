@@ -33,11 +33,6 @@ QStringList archiveTree(const QString& archive, const QString& folder)
     return treeOf(folder);
 }
 
-QString preloadedFolder()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/examples/workspace");
-}
-
 }  // namespace
 
 class TestMainWindowWorkspace : public QObject
@@ -80,11 +75,15 @@ private:
 void TestMainWindowWorkspace::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    QCOMPARE(MainWindow::preloadedWorkspaceFolder(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/examples/workspace"));
+    // The shipped examples are not touched: other tests may run beside this one.
+    MainWindow::setPreloadedWorkspaceFolder(m_dir.filePath(QStringLiteral("examples/workspace")));
 }
 
 void TestMainWindowWorkspace::cleanup()
 {
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/examples")).removeRecursively();
+    QDir(m_dir.filePath(QStringLiteral("examples"))).removeRecursively();
 }
 
 void TestMainWindowWorkspace::openWorld(Window& world, bool withSkin)
@@ -461,7 +460,7 @@ void TestMainWindowWorkspace::preloadedWorkspaceOffer()
     QFETCH(bool, withGroup);
     QFETCH(int, answer);
     Window world;
-    const QString file = preloadedFolder() + QStringLiteral("/demo.pmwrk");
+    const QString file = MainWindow::preloadedWorkspaceFolder() + QStringLiteral("/demo.pmwrk");
     if (withFile)
         writeFile(file, "a workspace");
     if (withGroup)
