@@ -69,8 +69,8 @@ class TestMainWindowProfilesPanel : public QObject
 private slots:
     void cleanup();
 
-    void waitingCommandsAreDisabled_data();
-    void waitingCommandsAreDisabled();
+    void panelCommandsAreEnabled_data();
+    void panelCommandsAreEnabled();
     void withoutSelectionOnlyTheGeneralCommandsShow();
     void selectedProfileShowsItsCommandsAndIsExported();
     void createProfileOrGroup_data();
@@ -93,20 +93,23 @@ void TestMainWindowProfilesPanel::cleanup()
     qDeleteAll(viewers());
 }
 
-void TestMainWindowProfilesPanel::waitingCommandsAreDisabled_data()
+void TestMainWindowProfilesPanel::panelCommandsAreEnabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"actEditFormProfile", "tbProfilesTreeEdit"})
+    // The commands of the panel that need no dialog of a later attach point.
+    for (const char* name :
+         {"actFormProfilesExport", "actFormProfilesEditor", "actFormProfilePreview", "actCreateFormProfile",
+          "actSendFormProfiles", "actImportFormProfile", "tbProfilesTreeUpload"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void TestMainWindowProfilesPanel::waitingCommandsAreDisabled()
+void TestMainWindowProfilesPanel::panelCommandsAreEnabled()
 {
     QFETCH(QString, name);
     Window world;
     QObject* command = world.window->findChild<QObject*>(name);
     QVERIFY(command);
-    QVERIFY(!command->property("enabled").toBool());
+    QVERIFY(command->property("enabled").toBool());
 }
 
 void TestMainWindowProfilesPanel::withoutSelectionOnlyTheGeneralCommandsShow()
