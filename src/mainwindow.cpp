@@ -14,6 +14,7 @@
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
 #include "formprofilesloader.h"
+#include "formprofilesview.h"
 #include "formproject.h"
 #include "formviewer.h"
 #include "imagesloader.h"
@@ -22,6 +23,7 @@
 #include "propertyeditor.h"
 #include "sessionmanager.h"
 #include "settingsdlg.h"
+#include "systemprovidergroups.h"
 #include "terminaltheme.h"
 #include "updatescheckdialog.h"
 #include "widgeteditor.h"
@@ -255,36 +257,35 @@ qint64 MainWindow::storeIdOfPath(const QString& path)
 
 void MainWindow::loadSystemProviderGroups()
 {
-    // Waits for the system provider groups list (SystemProviderGroups::load).
     const QString path = systemProviderGroupsPath();
     if (QFileInfo::exists(path))
-        qDebug().noquote() << "System provider groups file" << QDir::toNativeSeparators(path)
-                           << "waits for the provider groups list";
+        SystemProviderGroups().load(path);
 }
 
 void MainWindow::connectFormProfilesView()
 {
-    // Waits for the form profiles view: reloaded() and treeClicked() to
-    // checkProfilesTreeToolButtons(), needContextMenu() to showFormProfilesContextMenu().
+    connect(ui->formProfileTreeWidget, &FormProfilesView::reloaded, this,
+            &MainWindow::checkProfilesTreeToolButtons);
+    connect(ui->formProfileTreeWidget, &FormProfilesView::treeClicked, this,
+            &MainWindow::checkProfilesTreeToolButtons);
+    connect(ui->formProfileTreeWidget, &FormProfilesView::needContextMenu, this,
+            &MainWindow::showFormProfilesContextMenu);
 }
 
 void MainWindow::reloadFormProfilesView()
 {
-    // Waits for the form profiles view (FormProfilesView::reload).
+    ui->formProfileTreeWidget->reload();
 }
 
 void MainWindow::disableWaitingActions()
 {
-    // Waits for the form profiles list dialog, the theme, texture and theme images editors
-    // and the server files dialog.
-    for (QAction* action : {ui->actFormProfilesEditor, ui->actThemeEditor, ui->actOpenTexturesEditor,
-                            ui->actThemeImagesEditor, ui->actServerFilesDialog})
+    // Waits for the theme, texture and theme images editors and the server files dialog.
+    for (QAction* action :
+         {ui->actThemeEditor, ui->actOpenTexturesEditor, ui->actThemeImagesEditor, ui->actServerFilesDialog})
         action->setEnabled(false);
-    ui->tbChangeBindedProfile->setEnabled(false);
-    // Waits for the form profile edit dialog and the form profiles view's selection.
+    // Waits for the form profile edit dialog.
     ui->actEditFormProfile->setEnabled(false);
     ui->tbProfilesTreeEdit->setEnabled(false);
-    ui->actFormProfilesExport->setEnabled(false);
 }
 
 void MainWindow::reloadProjectTree()

@@ -232,6 +232,10 @@ public:
     // The export command of the form profiles panel for the profile selected in its view
     // (nothing for an id of 0 or less): the folder dialog, the export and its report.
     void exportSelectedFormProfile(qint64 profileId);
+    // The folder of the workspaces that ship with the program ("examples/workspace" in the
+    // program's folder); a test puts another in its place (empty: the program's again).
+    static QString preloadedWorkspaceFolder();
+    static void setPreloadedWorkspaceFolder(const QString& folder);
 
 private:
     void startBoxDataDownload();

@@ -6,7 +6,9 @@
 #include "appfolders.h"
 #include "filesafety.h"
 #include "formprofileexchange.h"
+#include "formprofileslistdialog.h"
 #include "formprofilesloader.h"
+#include "formprofilesview.h"
 #include "formproject.h"
 #include "formtestcontroller.h"
 #include "formviewer.h"
@@ -89,9 +91,7 @@ void reportExchange(QWidget* parent, int failures, const QString& incomplete, co
 
 qint64 MainWindow::selectedFormProfileId() const
 {
-    // Waits for the form profiles view: FormProfilesView::selectedProfileId of
-    // ui->formProfileTreeWidget.
-    return -1;
+    return ui->formProfileTreeWidget->selectedProfileId();
 }
 
 bool MainWindow::takeFormProfileSelection()
@@ -254,8 +254,8 @@ void MainWindow::on_tbProfilesTreeAdd_clicked()
 
 void MainWindow::on_actFormProfilesEditor_triggered()
 {
-    // Waits for the form profiles list dialog: FormProfilesListDialog(session, false,
-    // nullptr).exec() here, before the structure tree is rebuilt.
+    FormProfilesListDialog dialog(session, false, nullptr);
+    dialog.exec();
     ui->wgStructureTree->reloadStructureTree(true);
 }
 

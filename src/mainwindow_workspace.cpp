@@ -27,10 +27,10 @@ QString dataFolder(const QString& name)
     return QDir::fromNativeSeparators(AppFolders::subFolder(name));
 }
 
-// The folder of the workspaces that ship with the program.
-QString preloadedWorkspaceFolder()
+QString& preloadedFolderOverride()
 {
-    return QDir::fromNativeSeparators(AppFolders::assetsFolder() + QStringLiteral("/examples/workspace"));
+    static QString folder;
+    return folder;
 }
 
 // True when the folder lies there and holds at least one entry.
@@ -48,6 +48,18 @@ QString firstMatch(const QString& folder, const QString& pattern)
 }
 
 }  // namespace
+
+QString MainWindow::preloadedWorkspaceFolder()
+{
+    if (!preloadedFolderOverride().isEmpty())
+        return preloadedFolderOverride();
+    return QDir::fromNativeSeparators(AppFolders::assetsFolder() + QStringLiteral("/examples/workspace"));
+}
+
+void MainWindow::setPreloadedWorkspaceFolder(const QString& folder)
+{
+    preloadedFolderOverride() = QDir::fromNativeSeparators(folder);
+}
 
 void MainWindow::on_actExportWorkspace_triggered()
 {
@@ -205,10 +217,8 @@ void MainWindow::checkNeedPreloadedWorkspace()
 {
     QMap<qint64, ProvidersGroup> groups;
     ProvidersLoader providers(nullptr);
-    if (!providers.providerGroupssByFilter(groups, QStringLiteral(" id >=0"))) {
-        qWarning() << "The provider groups could not be read: no preloaded workspace is offered";
-        return;
-    }
+    // An empty table and a failed query both leave the map empty.
+    providers.providerGroupssByFilter(groups, QStringLiteral(" id >=0"));
     if (groups.isEmpty())
         offerPreloadedWorkspace();
 }

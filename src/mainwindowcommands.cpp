@@ -9,6 +9,7 @@
 #include "copyfolderrecursively.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
+#include "formprofileslistdialog.h"
 #include "formprofilesloader.h"
 #include "formproject.h"
 #include "lineeditdialog.h"
@@ -402,12 +403,22 @@ void MainWindow::bindDefaultFormProfile()
 
 bool MainWindow::bindChosenRootProfile()
 {
-    // Waits for the form profiles list dialog: the question "On this project not select
-    // default provider form profile. To select profile press Yes or press No to create new
-    // default profile" (title "Warning", Yes and No); unless No, the list of root profiles
-    // in select mode; a chosen profile's local uid becomes the project's bound profile and
-    // true is returned. Until then the default profile is created at once.
-    return false;
+    const QMessageBox::StandardButton answer
+        = Prompt::question(this, tr("Warning"),
+                           tr("On this project not select default provider form profile. To select profile "
+                              "press Yes or press No "
+                              "to create new default profile"),
+                           QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::No)
+        return false;
+    const qint64 id = pickRootFormProfile();
+    FormProject* project = session->currentProject();
+    if (id < 0 || !project)
+        return false;
+    FormProfilesLoader loader(nullptr);
+    loader.loadProfiles(false);
+    project->setBindedFormProfileId(loader.getProfile(id).localUid());
+    return true;
 }
 
 void MainWindow::bindRootProfile(qint64 id)
@@ -426,9 +437,11 @@ void MainWindow::bindRootProfile(qint64 id)
 
 qint64 MainWindow::pickRootFormProfile()
 {
-    // Waits for the form profiles list dialog: root profiles in select mode; the chosen
-    // id when accepted.
-    return -1;
+    FormProfilesListDialog dialog(session, true, nullptr);
+    dialog.setProfilesType(1);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return dialog.selectedProfileId();
 }
 
 void MainWindow::on_tbChangeBindedProfile_clicked()

@@ -99,7 +99,7 @@ bool ProvidersTreeModel::isGroupIndex(const QModelIndex& index)
         && !index.data(GroupIdRole).isNull();
 }
 
-Provider ProvidersTreeModel::providerById(qint64 id)
+Provider ProvidersTreeModel::providerById(qint64 id) const
 {
     ProvidersLoader loader(db.data(), nullptr);
     Provider result;
@@ -107,14 +107,14 @@ Provider ProvidersTreeModel::providerById(qint64 id)
     return result;
 }
 
-Provider ProvidersTreeModel::provider(const QModelIndex& index)
+Provider ProvidersTreeModel::provider(const QModelIndex& index) const
 {
     if (!isProviderIndex(index))
         return Provider();
     return providerById(index.data(ProviderIdRole).toLongLong());
 }
 
-QString ProvidersTreeModel::providerCard(const Provider& provider)
+QString ProvidersTreeModel::providerCard(const Provider& provider) const
 {
     auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
     QString card;
@@ -178,8 +178,7 @@ QString ProvidersTreeModel::providerCard(const Provider& provider)
 QVariant ProvidersTreeModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::ToolTipRole && isProviderIndex(index))
-        return const_cast<ProvidersTreeModel*>(this)->providerCard(
-            const_cast<ProvidersTreeModel*>(this)->provider(index));
+        return providerCard(provider(index));
     return QStandardItemModel::data(index, role);
 }
 

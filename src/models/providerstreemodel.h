@@ -45,11 +45,11 @@ public:
 
     // The provider with that id read afresh from the database; a default provider (id -1)
     // when there is none.
-    Provider providerById(qint64 id);
+    Provider providerById(qint64 id) const;
     // The provider of a provider row; a default provider for any other index.
-    Provider provider(const QModelIndex& index);
+    Provider provider(const QModelIndex& index) const;
     // The provider's card as HTML; every value is escaped.
-    QString providerCard(const Provider& provider);
+    QString providerCard(const Provider& provider) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;

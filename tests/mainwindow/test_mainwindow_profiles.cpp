@@ -10,6 +10,7 @@
 #include "formprofilesloader.h"
 #include "imagesloader.h"
 #include "specialfileloader.h"
+#include "testfiles.h"
 #include "unziparchive.h"
 #include "usercachesettings.h"
 
@@ -23,18 +24,13 @@ using namespace DbTestSupport;
 
 namespace {
 
+using TestFiles::readFile;
+
+// Writes the file, making its folder first.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    TestFiles::writeFile(path, bytes);
 }
 
 QVariantMap jsonMap(const QString& path)

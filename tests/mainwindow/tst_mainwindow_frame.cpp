@@ -2,6 +2,7 @@
 // terminal language, window layout, change of user, language change and closing.
 
 #include "boxdataloader.h"
+#include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "testfiles.h"
@@ -161,10 +162,12 @@ void TestMainWindowFrame::constructedState_data()
     // Hidden, and waiting for the skin editors.
     for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
         QTest::newRow(name) << name << false << false;
-    // Waiting for the form profiles list dialog and the server files dialog.
-    for (const char* name :
-         {"actFormProfilesEditor", "actServerFilesDialog", "actEditFormProfile", "actFormProfilesExport"})
+    // Waiting for the server files dialog and the form profile edit dialog.
+    for (const char* name : {"actServerFilesDialog", "actEditFormProfile"})
         QTest::newRow(name) << name << true << false;
+    // The form profiles list dialog and the profiles view's selection are there.
+    for (const char* name : {"actFormProfilesEditor", "actFormProfilesExport"})
+        QTest::newRow(name) << name << true << true;
     for (const char* name :
          {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
           "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
@@ -202,7 +205,8 @@ void TestMainWindowFrame::constructedLabels()
     QVERIFY(w.ui->lbCustomFormIndicator->isHidden());
     QVERIFY(w.ui->wgtProfileslist->isHidden());
     QCOMPARE(w.ui->formProfileTreeWidget->objectName(), QStringLiteral("formProfileTreeWidget"));
-    QVERIFY(!w.ui->tbChangeBindedProfile->isEnabled());
+    QVERIFY(w.ui->tbChangeBindedProfile->isEnabled());
+    QVERIFY(qobject_cast<FormProfilesView*>(w.ui->formProfileTreeWidget));
     QVERIFY(!w.ui->tbProfilesTreeEdit->isEnabled());
     for (QDockWidget* dock : {w.ui->dockComponents, w.ui->dockStructure, w.ui->dockPropertyEditor})
         QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
@@ -293,10 +297,14 @@ void TestMainWindowFrame::openProjectBoundProfile()
     QCOMPARE(w.ui->lbBindedFormProfile1->styleSheet(), QString());
     QCOMPARE(w.prompt.requests.size(), 0);
 
-    // A bound uid the database does not hold: a default profile is made and bound.
+    // A bound uid the database does not hold: asked whether to pick a stored profile, No
+    // makes a default profile and binds it.
     const QString stray = w.makeProject(QStringLiteral("-202"), QStringLiteral("gone-uid"), 999);
+    w.prompt.answerButton(QMessageBox::No);
     w.window->openProject(stray);
-    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.requests.first().buttons,
+             QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
     QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
     QVERIFY2(w.prompt.last().text.startsWith(
                  QStringLiteral("New default profile was created - New default profile ")),

@@ -11,6 +11,7 @@
 #include "appsession.h"
 #include "connectionthreadscontroller.h"
 #include "dbconnector.h"
+#include "dbformprofilelookup.h"
 #include "dbtestsupport.h"
 #include "designerhooks.h"
 #include "designersettings.h"
@@ -118,6 +119,7 @@ public:
             qWarning("MainWindowFixture: the database could not be created");
         connector = std::make_unique<DbConnector>(false, nullptr);
         SpecialFileLoader::install();
+        DbFormProfileLookup::install();
         DbTestSupport::execAll(connector->db,
                                {"insert into comissions (id, name) values (1, 'C')",
                                 "insert into profiles (id, dealerId, name, defaultCommissionProfileId) "
