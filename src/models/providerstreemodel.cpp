@@ -370,19 +370,22 @@ void ProvidersTreeModel::searchProviders(const QString& text)
 
     QSqlQuery query(db->db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
+    bool ran = query.prepare(QStringLiteral(
         "select p.id, p.name, p.imageFileName, 0, p.groupId from providers p where (p.name like :name) or "
         "(p.aliases like :alias) or (:isNumber <> 0 and p.id = :id) or (p.id in (select providerId from "
         "defcodes "
         "where minPhone < :low and maxPhone > :high))"));
-    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    query.bindValue(QStringLiteral(":name"), pattern);
-    query.bindValue(QStringLiteral(":alias"), pattern);
-    query.bindValue(QStringLiteral(":isNumber"), isNumber ? 1 : 0);
-    query.bindValue(QStringLiteral(":id"), number);
-    query.bindValue(QStringLiteral(":low"), number);
-    query.bindValue(QStringLiteral(":high"), number);
-    if (!query.exec()) {
+    if (ran) {
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        query.bindValue(QStringLiteral(":name"), pattern);
+        query.bindValue(QStringLiteral(":alias"), pattern);
+        query.bindValue(QStringLiteral(":isNumber"), isNumber ? 1 : 0);
+        query.bindValue(QStringLiteral(":id"), number);
+        query.bindValue(QStringLiteral(":low"), number);
+        query.bindValue(QStringLiteral(":high"), number);
+        ran = query.exec();
+    }
+    if (!ran) {
         qWarning().noquote() << query.lastError().text();
         return;
     }

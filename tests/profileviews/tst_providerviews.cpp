@@ -87,6 +87,9 @@ private slots:
     void search_data();
     void search();
     void searchFailureKeepsRows();
+    void failingStatements_data();
+    void failingStatements();
+    void barcodeTablesKeptWhenTheirQueryFails();
     void plainList();
     void rowIcons();
     void barcodeRulesOfAdmittedProvidersOnly();
@@ -427,6 +430,56 @@ void TestProviderViews::searchFailureKeepsRows()
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("profileitems")));
     model->selectAll();
     QCOMPARE(model->rowCount(), 0);
+}
+
+void TestProviderViews::failingStatements_data()
+{
+    QTest::addColumn<QString>("table");  // renamed away before the fill
+    QTest::addColumn<QString>("fill");
+    QTest::addColumn<int>("level");  // QtMsgType of the log line, -1 for none
+    QTest::addColumn<QString>("rows");  // top-level rows afterwards
+    QTest::addColumn<int>("columns");
+    QTest::newRow("groups of the tree") << "groups"
+                                        << "tree" << -1 << "" << 1;
+    QTest::newRow("providers of the tree")
+        << "providers"
+        << "tree" << int(QtCriticalMsg) << "Default{} Internet{} Phones{} Water{}" << 1;
+    QTest::newRow("search") << "defcodes"
+                            << "search" << int(QtWarningMsg) << "" << 2;
+    QTest::newRow("plain list") << "providers"
+                                << "plain" << int(QtWarningMsg) << "" << 1;
+}
+
+void TestProviderViews::failingStatements()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, fill);
+    QFETCH(int, level);
+    QFETCH(QString, rows);
+    QFETCH(int, columns);
+    ProvidersTreeModel* model = freshModel();
+    model->selectAll();
+    m_world.exec({QStringLiteral("alter table %1 rename to %1_gone").arg(table)});
+    if (level >= 0)
+        QTest::ignoreMessage(QtMsgType(level), QRegularExpression(table));
+    if (fill == QLatin1String("tree"))
+        model->selectAll();
+    else if (fill == QLatin1String("search"))
+        model->searchProviders(QStringLiteral("Aqua"));
+    else
+        model->selectPlain();
+    QCOMPARE(treeText(*model), rows);
+    QCOMPARE(model->columnCount(), columns);
+}
+
+void TestProviderViews::barcodeTablesKeptWhenTheirQueryFails()
+{
+    ProvidersTreeModel* model = freshModel();
+    m_world.exec({"alter table barcodes rename to barcodes_gone"});
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("barcodes")));
+    model->updateBarcodes();
+    model->searchProviders(QStringLiteral("1512345"));
+    QCOMPARE(rowTexts(*model), QStringList{"72\tNet"});
 }
 
 void TestProviderViews::plainList()
