@@ -449,6 +449,23 @@ int main(int argc, char** argv)
         firstFill = msSince(timer);
         fillStatements = g_statements;
     }
+    // The bare reference on the same rows, its first fill right after the editor's.
+    QStandardItemModel bareModel;
+    QTreeView bareView;
+    bareView.setModel(&bareModel);
+    bareView.show();
+    QHash<QString, QIcon> icons;
+    timer.restart();
+    const std::vector<BareRow> rows = bareRead(readOnly.db);
+    bareModel.setHorizontalHeaderLabels(
+        {QStringLiteral("Profile structure"), QStringLiteral("Image"), QStringLiteral("Type")});
+    auto* bareRoot = new QStandardItem(QStringLiteral("Big root"));
+    bareModel.appendRow({bareRoot, new QStandardItem, new QStandardItem});
+    bareFill(bareRoot, rows, icons);
+    bareView.expand(bareRoot->index());
+    QCoreApplication::processEvents();
+    const double bareFirst = msSince(timer);
+    std::vector<double> bareRebuilds;
     g_statements = 0;
     timer.restart();
     auto editor = std::make_unique<FormProfileEditor>(nullptr, kRoot, nullptr);
@@ -496,32 +513,13 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         drops.push_back(msSince(timer));
         dropStatements += g_statements;
-    }
-    editor.reset();
-
-    // The bare reference on the same rows.
-    QStandardItemModel bareModel;
-    QTreeView bareView;
-    bareView.setModel(&bareModel);
-    bareView.show();
-    QHash<QString, QIcon> icons;
-    timer.restart();
-    const std::vector<BareRow> rows = bareRead(readOnly.db);
-    bareModel.setHorizontalHeaderLabels(
-        {QStringLiteral("Profile structure"), QStringLiteral("Image"), QStringLiteral("Type")});
-    auto* bareRoot = new QStandardItem(QStringLiteral("Big root"));
-    bareModel.appendRow({bareRoot, new QStandardItem, new QStandardItem});
-    bareFill(bareRoot, rows, icons);
-    bareView.expand(bareRoot->index());
-    QCoreApplication::processEvents();
-    const double bareFirst = msSince(timer);
-    std::vector<double> bareRebuilds;
-    for (int r = 0; r < kDrops; ++r) {
+        // A bare rebuild right after each drop, so that both meet the same load of the machine.
         timer.restart();
         bareFill(bareRoot, rows, icons);
         QCoreApplication::processEvents();
         bareRebuilds.push_back(msSince(timer));
     }
+    editor.reset();
 
     out << QString::asprintf("elements %d, shown rows %d, providers %d\n", kElements, shownRows, kProviders);
     out << QString::asprintf(
