@@ -8,6 +8,7 @@
 #include "dbinitializer.h"
 #include "designerhooks.h"
 #include "designersettings.h"
+#include "designervaluedialogs.h"
 #include "formproject.h"
 #include "logindlg.h"
 #include "pluginscontroller.h"
@@ -100,6 +101,7 @@ DesignerRoot::DesignerRoot(int& argc, char** argv)
         qWarning().noquote() << "The login handed over by the ending designer can't be used:"
                              << handoverError;
 
+    DesignerValueDialogs::installAsDefault();
     m_session.setDesignerMode(true);
     m_session.setSwfController(&m_swfController);
     m_session.setAnimationEnabled(true);
@@ -221,11 +223,7 @@ int DesignerRoot::exec()
             result = QApplication::exec();
             window.reset();
         } else {
-            qWarning() << "This build has no main window; the run ends after the login";
-            Prompt::information(nullptr, tr("PelmarkDesigner"),
-                                tr("This build of the designer has no main window yet: the login and the "
-                                   "local database are ready, and the program ends here."),
-                                QMessageBox::Ok);
+            qWarning() << "No main window factory is installed; the run ends after the login";
             result = 0;
         }
     }

@@ -30,20 +30,22 @@ QString rowText(const QVariant& id, const QString& name)
 class ProvidersTreeModel::IconSource
 {
 public:
-    // Lists the provider icons folder once.
     IconSource()
         : folder(ImagesLoader::providerIconsDir())
-    {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
-        files = QSet<QString>(names.cbegin(), names.cend());
-    }
+    { }
 
     // The icon of an image file name of the database ("<name>.png" in the icons folder),
     // or the fallback when the name is not a plain file name or the file is not there.
+    // The folder is listed once, at the first name that needs it.
     QIcon icon(const QString& imageFileName, const QIcon& fallback)
     {
         if (imageFileName.isEmpty() || !FileSafety::isPlainFileName(imageFileName))
             return fallback;
+        if (!listed) {
+            const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+            files = QSet<QString>(names.cbegin(), names.cend());
+            listed = true;
+        }
         const QString fileName = imageFileName + QStringLiteral(".png");
         if (!files.contains(fileName))
             return fallback;
@@ -55,6 +57,7 @@ public:
 
 private:
     QString folder;
+    bool listed = false;
     QSet<QString> files;
     QHash<QString, QIcon> icons;
 };

@@ -3,6 +3,7 @@
 #include "basetextscalewidget.h"
 #include "boolitemeditor.h"
 #include "comboboxedititem.h"
+#include "designerroot.h"
 #include "externaldialogitem.h"
 #include "formproject.h"
 #include "intvalueitem.h"
@@ -143,7 +144,11 @@ void PropertyEditor::setServerFilesSource(std::function<ServerFilesContainer*()>
 ServerFilesContainer* PropertyEditor::serverFiles()
 {
     const auto& source = serverFilesSource();
-    return source ? source() : nullptr;
+    if (source)
+        return source();
+    // The root's mirror, made by the login (its accessors are inline: no link to the root).
+    DesignerRoot* root = DesignerRoot::instance();
+    return root ? root->serverFilesContainer() : nullptr;
 }
 
 QList<QWidget*> PropertyEditor::liveWidgets() const

@@ -9,13 +9,21 @@
 namespace {
 
 ValueDialogs* installed = nullptr;
+ValueDialogs* defaultDialogs = nullptr;
 
 }  // namespace
 
 ValueDialogs* ValueDialogs::current()
 {
-    static DesignerValueDialogs designerDialogs;
-    return installed ? installed : &designerDialogs;
+    static BasicValueDialogs basicDialogs;
+    if (installed)
+        return installed;
+    return defaultDialogs ? defaultDialogs : &basicDialogs;
+}
+
+void ValueDialogs::setDefault(ValueDialogs* dialogs)
+{
+    defaultDialogs = dialogs;
 }
 
 ValueDialogs* ValueDialogs::install(ValueDialogs* dialogs)
@@ -25,7 +33,7 @@ ValueDialogs* ValueDialogs::install(ValueDialogs* dialogs)
     return previous;
 }
 
-ValueDialogs::GradientChoice DesignerValueDialogs::selectGradient(GradientManager* gradients, QWidget* parent)
+ValueDialogs::GradientChoice BasicValueDialogs::selectGradient(GradientManager* gradients, QWidget* parent)
 {
     GradientChoice choice;
     // The picker carries its own title, "Select Gradient".
@@ -33,49 +41,49 @@ ValueDialogs::GradientChoice DesignerValueDialogs::selectGradient(GradientManage
     return choice;
 }
 
-ValueDialogs::ImageChoice DesignerValueDialogs::pickThemeImage(SessionManager*, QWidget*)
+ValueDialogs::ImageChoice BasicValueDialogs::pickThemeImage(SessionManager*, QWidget*)
 {
     return ImageChoice();
 }
 
-ValueDialogs::ImageChoice DesignerValueDialogs::pickTexturePart(SessionManager*, QWidget*)
+ValueDialogs::ImageChoice BasicValueDialogs::pickTexturePart(SessionManager*, QWidget*)
 {
     return ImageChoice();
 }
 
-ValueDialogs::StyleChoice DesignerValueDialogs::pickCustomStyle(SessionManager*, QWidget*)
+ValueDialogs::StyleChoice BasicValueDialogs::pickCustomStyle(SessionManager*, QWidget*)
 {
     return StyleChoice();
 }
 
-ValueDialogs::ProfileChoice DesignerValueDialogs::pickFormProfile(SessionManager*, QWidget*)
+ValueDialogs::ProfileChoice BasicValueDialogs::pickFormProfile(SessionManager*, QWidget*)
 {
     return ProfileChoice();
 }
 
-ValueDialogs::FileChoice DesignerValueDialogs::pickGifFile(SessionManager*, QWidget*)
+ValueDialogs::FileChoice BasicValueDialogs::pickGifFile(SessionManager*, QWidget*)
 {
     return FileChoice();
 }
 
-ValueDialogs::FileChoice DesignerValueDialogs::pickSwfFile(SessionManager*, QWidget*)
+ValueDialogs::FileChoice BasicValueDialogs::pickSwfFile(SessionManager*, QWidget*)
 {
     return FileChoice();
 }
 
-ValueDialogs::FileChoice DesignerValueDialogs::pickOtherFile(SessionManager*, const QString&,
-                                                             const QStringList&, const QString&, QWidget*)
+ValueDialogs::FileChoice BasicValueDialogs::pickOtherFile(SessionManager*, const QString&, const QStringList&,
+                                                          const QString&, QWidget*)
 {
     return FileChoice();
 }
 
-ValueDialogs::FileChoice DesignerValueDialogs::pickServerFile(SessionManager*, QWidget*)
+ValueDialogs::FileChoice BasicValueDialogs::pickServerFile(SessionManager*, QWidget*)
 {
     return FileChoice();
 }
 
-ValueDialogs::PopupSettingsChoice
-DesignerValueDialogs::editPopupShowSettings(const PopupShowSettings& settings, QWidget* parent)
+ValueDialogs::PopupSettingsChoice BasicValueDialogs::editPopupShowSettings(const PopupShowSettings& settings,
+                                                                           QWidget* parent)
 {
     PopupWidgetShowSettingsDialog dialog(settings, parent);
     PopupSettingsChoice choice;
@@ -85,11 +93,9 @@ DesignerValueDialogs::editPopupShowSettings(const PopupShowSettings& settings, Q
     return choice;
 }
 
-ValueDialogs::IniTextChoice DesignerValueDialogs::editIniText(SessionManager* session,
-                                                              bool hideIfZeroInputSumm,
-                                                              bool hideIfZeroPayboxCount,
-                                                              bool hideIfNullMinSumm, const QString& text,
-                                                              QWidget* parent)
+ValueDialogs::IniTextChoice BasicValueDialogs::editIniText(SessionManager* session, bool hideIfZeroInputSumm,
+                                                           bool hideIfZeroPayboxCount, bool hideIfNullMinSumm,
+                                                           const QString& text, QWidget* parent)
 {
     IniLabelValueEditor dialog(session, hideIfZeroInputSumm, hideIfZeroPayboxCount, hideIfNullMinSumm, text,
                                parent);
@@ -104,8 +110,8 @@ ValueDialogs::IniTextChoice DesignerValueDialogs::editIniText(SessionManager* se
     return choice;
 }
 
-ValueDialogs::TextChoice DesignerValueDialogs::editText(const QString& text, const QString& title,
-                                                        QWidget* parent)
+ValueDialogs::TextChoice BasicValueDialogs::editText(const QString& text, const QString& title,
+                                                     QWidget* parent)
 {
     TextEditEditDialog dialog(text, parent);
     dialog.setWindowTitle(title);
@@ -116,8 +122,8 @@ ValueDialogs::TextChoice DesignerValueDialogs::editText(const QString& text, con
     return choice;
 }
 
-ValueDialogs::PaddingChoice DesignerValueDialogs::editPadding(const WidgetPadding& padding,
-                                                              const QString& title, QWidget* parent)
+ValueDialogs::PaddingChoice BasicValueDialogs::editPadding(const WidgetPadding& padding, const QString& title,
+                                                           QWidget* parent)
 {
     PaddingEditor dialog(padding, parent);
     dialog.setWindowTitle(title);

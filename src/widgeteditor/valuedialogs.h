@@ -3,10 +3,11 @@
 // One seam for the value dialogs that the style and property editors open: each
 // operation runs its dialog modally and returns whether it was accepted and what the
 // caller reads from it. Editors call ValueDialogs::current(); the designer's dialogs
+// (DesignerValueDialogs, designervaluedialogs.h, installed as the default at start-up)
 // answer unless a test installed a scripted answerer (tests/support/scriptedvaluedialogs.h).
 //
 // Later dialogs are added here as further operations, each implemented by
-// DesignerValueDialogs and by the scripted answerer.
+// BasicValueDialogs or DesignerValueDialogs and by the scripted answerer.
 
 // popupwidget.h keeps a guarded pointer to an animation class it only declares.
 #include <QPropertyAnimation>
@@ -124,27 +125,29 @@ public:
     virtual PaddingChoice editPadding(const WidgetPadding& padding, const QString& title, QWidget* parent)
         = 0;
 
-    // The installed answerer, the designer's dialogs when none is installed.
+    // The installed answerer; when none is installed the default dialogs (the designer's
+    // once installed as the default, else this library's own).
     static ValueDialogs* current();
+    // Sets the dialogs that current() gives while no answerer is installed (not owned;
+    // nullptr restores this library's own).
+    static void setDefault(ValueDialogs* dialogs);
     // Installs an answerer (not owned; nullptr restores the designer's dialogs) and returns
     // the previous one (nullptr when it was the designer's).
     static ValueDialogs* install(ValueDialogs* dialogs);
 };
 
-// The designer's own dialogs.
-class DesignerValueDialogs : public ValueDialogs
+// The dialogs of the editor library itself. The pickers of the skin's images, textures
+// and styles, of form profiles and of the project's and the dealer's files live above this
+// library: here each reports false and its pick is never accepted.
+class BasicValueDialogs : public ValueDialogs
 {
 public:
     GradientChoice selectGradient(GradientManager* gradients, QWidget* parent) override;
-    // The skin image picker and the texture editor are not attached yet: both report
-    // false, and their pick operations are never accepted.
     bool canPickThemeImage() const override { return false; }
     bool canPickTexturePart() const override { return false; }
     ImageChoice pickThemeImage(SessionManager* session, QWidget* parent) override;
     ImageChoice pickTexturePart(SessionManager* session, QWidget* parent) override;
 
-    // The style, profile, GIF, Flash, other file and server file pickers are not attached
-    // yet: each reports false, and its pick is never accepted.
     bool canPickCustomStyle() const override { return false; }
     bool canPickFormProfile() const override { return false; }
     bool canPickGifFile() const override { return false; }

@@ -1,11 +1,13 @@
 // The form profiles tree (model and view), the item delegate and the form profiles list
 // dialog, on a real migrated database file and a real icons folder.
+#include "boxfiledescriptor.h"
 #include "formitemdelegate.h"
 #include "formprofileslistdialog.h"
 #include "formprofilestreemodel.h"
 #include "formprofilesview.h"
 #include "modaldriver.h"
 #include "scriptedprompt.h"
+#include "specialfileloader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +102,7 @@ private slots:
     void profileTypes();
     void rowTextsAndRoles();
     void icons();
+    void descriptorIcon();
     void exclusions_data();
     void exclusions();
     void dealerFallsBackToUserCache();
@@ -222,6 +225,24 @@ void TestFormProfileViews::icons()
     QVERIFY(iconColour(unsafe) != kOutsideColour);
     // An image descriptor that is not found: no icon.
     QVERIFY(profileRow(model, 22).data(Qt::DecorationRole).isNull());
+}
+
+void TestFormProfileViews::descriptorIcon()
+{
+    // A profile without an image file name but with a stored descriptor: the descriptor's file.
+    SpecialFileLoader::install();
+    m_world.exec(
+        {"insert into fileDescriptors (id, dealerId, name, kindId, dataHash) values (79, 1001, 'pic.png', "
+         "1, 'ab12')",
+         "update formProfiles set imgId = 79 where id = 22"});
+    QVERIFY(QDir().mkpath(SpecialFileLoader::formProfileIconsDir()));
+    QVERIFY(
+        writeImage(SpecialFileLoader::formProfileIconsDir() + QStringLiteral("ab12_pic.png"), kImageColour));
+    FormProfilesTreeModel model;
+    model.reload();
+    const QIcon icon = profileRow(model, 22).data(Qt::DecorationRole).value<QIcon>();
+    BoxFileDescriptor::setFileLoader(QSharedPointer<IBoxFileLoader>());
+    QCOMPARE(iconColour(icon), kImageColour);
 }
 
 void TestFormProfileViews::exclusions_data()

@@ -111,6 +111,7 @@ private slots:
     void selectProviderRefusesGroupRow();
     void selectGroup();
     void selectCancelled();
+    void selectByDoubleClickSlot();
 
     // System provider groups.
     void loadGroups_data();
@@ -515,15 +516,22 @@ void TestProviderViews::card()
     const QString image = QDir::toNativeSeparators(m_world.iconsDir() + QStringLiteral("/42.png"));
     QCOMPARE(
         card,
-        QStringLiteral("<table width=\"100%\"><tr><td><big><b>Mobile 42</b></big></td><td align=\"right\" "
-                       "rowspan=\"2\"><img src=\"%1\" width=\"200\"/><br></td></tr><tr><td><UL>"
-                       "<LI><b>\u0413\u0440\u0443\u043F\u043F\u0430:</b> Phones<LI><b>\u041D\u0430\u0437\u0432\u0430\u043D\u0438\u0435 \u043D\u0430 \u0447\u0435\u043A\u0435:</b> Receipt<LI><b>\u0410\u043B\u0438\u0430\u0441:</b> mob"
-                       "<LI><b>\u0421\u0435\u0440\u0432\u0438\u0441:</b> Pay<LI><b>\u042E\u0440. \u043B\u0438\u0446\u043E:</b> LLC<LI><b>\u0418\u041D\u041D:</b> 77"
-                       "<LI><b>\u0420\u0435\u0433\u0438\u043E\u043D:</b> North<LI><b>\u0422\u0435\u043B\u0435\u0444\u043E\u043D:</b> +1"
-                       "<LI><b>\u0421\u0430\u0439\u0442:</b> <a href=\"https://example.org/a?b=1&amp;c=2\">"
-                       "https://example.org/a?b=1&amp;c=2</a></UL><p><b>\u0410\u0434\u0440\u0435\u0441: </b>Street 1</p>"
-                       "<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>About</p><p><b>\u0414\u043E\u0441\u0442\u0443\u043F\u043D\u044B\u0435 \u043F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B: </b>\"Account\",\"Sum\"</p>"
-                       "</td></tr></table>")
+        QStringLiteral(
+            "<table width=\"100%\"><tr><td><big><b>Mobile 42</b></big></td><td align=\"right\" "
+            "rowspan=\"2\"><img src=\"%1\" width=\"200\"/><br></td></tr><tr><td><UL>"
+            "<LI><b>\u0413\u0440\u0443\u043F\u043F\u0430:</b> "
+            "Phones<LI><b>\u041D\u0430\u0437\u0432\u0430\u043D\u0438\u0435 \u043D\u0430 "
+            "\u0447\u0435\u043A\u0435:</b> Receipt<LI><b>\u0410\u043B\u0438\u0430\u0441:</b> mob"
+            "<LI><b>\u0421\u0435\u0440\u0432\u0438\u0441:</b> Pay<LI><b>\u042E\u0440. "
+            "\u043B\u0438\u0446\u043E:</b> LLC<LI><b>\u0418\u041D\u041D:</b> 77"
+            "<LI><b>\u0420\u0435\u0433\u0438\u043E\u043D:</b> "
+            "North<LI><b>\u0422\u0435\u043B\u0435\u0444\u043E\u043D:</b> +1"
+            "<LI><b>\u0421\u0430\u0439\u0442:</b> <a href=\"https://example.org/a?b=1&amp;c=2\">"
+            "https://example.org/a?b=1&amp;c=2</a></UL><p><b>\u0410\u0434\u0440\u0435\u0441: </b>Street 1</p>"
+            "<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: "
+            "</b>About</p><p><b>\u0414\u043E\u0441\u0442\u0443\u043F\u043D\u044B\u0435 "
+            "\u043F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B: </b>\"Account\",\"Sum\"</p>"
+            "</td></tr></table>")
             .arg(image));
     // A provider that the database lacks has the card of a default provider.
     QCOMPARE(model->providerCard(model->providerById(999)),
@@ -539,18 +547,21 @@ void TestProviderViews::cardEscapesValues_data()
     QTest::newRow("name") << "name"
                           << "<i>A&B</i>"
                           << "<big><b>&lt;i&gt;A&amp;B&lt;/i&gt;</b></big>";
-    QTest::newRow("description") << "description"
-                                 << "<script>x</script>"
-                                 << "<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>&lt;script&gt;x&lt;/script&gt;</p>";
+    QTest::newRow("description")
+        << "description"
+        << "<script>x</script>"
+        << "<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>&lt;script&gt;x&lt;/script&gt;</p>";
     QTest::newRow("site, script scheme") << "site"
                                          << "javascript:alert(1)"
                                          << "<LI><b>\u0421\u0430\u0439\u0442:</b> javascript:alert(1)</UL>";
-    QTest::newRow("site, quote") << "site"
-                                 << "http://a.example/\"onmouseover=\"x"
-                                 << "<LI><b>\u0421\u0430\u0439\u0442:</b> http://a.example/&quot;onmouseover=&quot;x</UL>";
-    QTest::newRow("site, ampersand") << "site"
-                                     << "http://a.example/?a=1&b=<2>"
-                                     << "<LI><b>\u0421\u0430\u0439\u0442:</b> http://a.example/?a=1&amp;b=&lt;2&gt;</UL>";
+    QTest::newRow("site, quote")
+        << "site"
+        << "http://a.example/\"onmouseover=\"x"
+        << "<LI><b>\u0421\u0430\u0439\u0442:</b> http://a.example/&quot;onmouseover=&quot;x</UL>";
+    QTest::newRow("site, ampersand")
+        << "site"
+        << "http://a.example/?a=1&b=<2>"
+        << "<LI><b>\u0421\u0430\u0439\u0442:</b> http://a.example/?a=1&amp;b=&lt;2&gt;</UL>";
     QTest::newRow("site, no scheme") << "site"
                                      << "example.org"
                                      << "<LI><b>\u0421\u0430\u0439\u0442:</b> example.org</UL>";
@@ -825,6 +836,22 @@ void TestProviderViews::selectCancelled()
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(dialog.selectedProvider().id(), qint64(-1));
+}
+
+void TestProviderViews::selectByDoubleClickSlot()
+{
+    // The dialog's double-click slot does what OK does; no widget of the form is bound to it.
+    ProviderSelectDialog dialog(true);
+    ProvidersView* view = dialog.findChild<ProvidersView*>();
+    view->treeView()->setCurrentIndex(rowWithName(*view->model(), QStringLiteral("Water")));
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_tvProviders_doubleClicked",
+                                      Q_ARG(QModelIndex, QModelIndex())));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedGroupId(), qint64(5));
+    // The search slot and its timer change nothing.
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_leSearchProvider_textChanged", Q_ARG(QString, "x")));
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "doSearch"));
+    QCOMPARE(dialog.selectedGroupId(), qint64(5));
 }
 
 // ---- system provider groups ----

@@ -6,6 +6,7 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbtestsupport.h"
+#include "designervaluedialogs.h"
 #include "existsstyledialogdialog.h"
 #include "modaldriver.h"
 #include "propertypanel.h"
@@ -15,12 +16,15 @@
 #include "usercachesettings.h"
 #include "widgetnames.h"
 
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeView>
 
 PELMARK_USE_NAMESPACE
 using namespace PanelSupport;
@@ -89,6 +93,7 @@ private slots:
     void showSettings_data();
     void showSettings();
     void formProfile();
+    void formProfileThroughProfileList();
     void statusImage();
     void statusImageWithoutSkin();
     void soundFile();
@@ -482,6 +487,42 @@ void TestPropertyDialogs::formProfile()
              QStringLiteral("Not select"));
 }
 
+void TestPropertyDialogs::formProfileThroughProfileList()
+{
+    // The designer's own dialogs: the profile list in select mode.
+    dialogsInstaller.reset();
+    QVERIFY(!ValueDialogs::current()->canPickFormProfile());
+    DesignerValueDialogs designer;
+    ValueDialogs::setDefault(&designer);
+    const auto restoreDefault = qScopeGuard([] { ValueDialogs::setDefault(nullptr); });
+    QVERIFY(ValueDialogs::current()->canPickFormProfile());
+    PanelFixture fixture;
+    auto* popup
+        = static_cast<PopupWidget*>(fixture.add(QStringLiteral("PopupWidget"), QStringLiteral("popup")));
+    PropertyEditor* panel = fixture.open({popup});
+    QVERIFY(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->isDialogEnabled());
+    bool selectMode = false;
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [&selectMode](QDialog* dialog) {
+        auto* select = dialog->findChild<QPushButton*>(QStringLiteral("pbSelect"));
+        selectMode = select && !select->isHidden();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QModelIndex roots = tree->model()->index(0, 0);
+        tree->setCurrentIndex(tree->model()->index(0, 0, roots));
+        select->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QVERIFY(selectMode);
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+    QCOMPARE(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->text(),
+             QStringLiteral("Popular"));
+    // Closed without a choice: the reference stays.
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+}
+
 void TestPropertyDialogs::statusImage()
 {
     PanelFixture fixture;
@@ -676,7 +717,8 @@ void TestPropertyDialogs::keyOfAnotherClass()
 
 void TestPropertyDialogs::unattachedPickers()
 {
-    // The designer's dialogs: the pickers that no issue attached yet are off.
+    // The editor library's own dialogs: the pickers that live above it are off. The
+    // designer's dialogs attach all of them.
     dialogsInstaller.reset();
     PanelFixture fixture;
     fixture.kiosk.loadSkin({});
@@ -684,18 +726,23 @@ void TestPropertyDialogs::unattachedPickers()
         {"GifImage", {"giffile"}},
         {"SwfWidget", {"swffile"}},
         {"InformationTabButton", {"textFileName"}},
-        {"PopupWidget", {"formProfile"}},
         {"ConnectionStatusWidget", {":/swf/resources/img/signal_green.png"}},
         {"TextLabel", {"wgt-style"}},
     };
-    for (const auto& entry : classes) {
-        PropertyEditor* panel
-            = fixture.open({fixture.add(QLatin1String(entry.first), QStringLiteral("w"), 1, 1)});
-        for (const QString& key : entry.second)
-            QVERIFY2(!cellOf<ExternalDialogItem>(panel, key)->isDialogEnabled(), entry.first);
-        fixture.panel.reset();
-        fixture.controller.removeWidget(fixture.controller.getWidgetByName(QStringLiteral("w")));
+    DesignerValueDialogs designer;
+    for (ValueDialogs* defaults : QList<ValueDialogs*>{nullptr, &designer}) {
+        ValueDialogs::setDefault(defaults);
+        for (const auto& entry : classes) {
+            PropertyEditor* panel
+                = fixture.open({fixture.add(QLatin1String(entry.first), QStringLiteral("w"), 1, 1)});
+            const bool attached = defaults != nullptr;
+            for (const QString& key : entry.second)
+                QVERIFY2(cellOf<ExternalDialogItem>(panel, key)->isDialogEnabled() == attached, entry.first);
+            fixture.panel.reset();
+            fixture.controller.removeWidget(fixture.controller.getWidgetByName(QStringLiteral("w")));
+        }
     }
+    ValueDialogs::setDefault(nullptr);
     // The dialogs that are there stay on, and a reset works without a picker.
     auto* swf = static_cast<SwfWidget*>(fixture.add(QStringLiteral("SwfWidget"), QStringLiteral("swf")));
     swf->setFileName(QStringLiteral("movie.swf"));
