@@ -279,9 +279,7 @@ void MainWindow::disableWaitingActions()
                             ui->actThemeImagesEditor, ui->actServerFilesDialog})
         action->setEnabled(false);
     ui->tbChangeBindedProfile->setEnabled(false);
-    // Waits for the form profile edit dialog and the form profiles view's selection.
-    ui->actEditFormProfile->setEnabled(false);
-    ui->tbProfilesTreeEdit->setEnabled(false);
+    // Waits for the form profiles view's selection.
     ui->actFormProfilesExport->setEnabled(false);
 }
 

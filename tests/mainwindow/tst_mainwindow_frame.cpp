@@ -162,14 +162,14 @@ void TestMainWindowFrame::constructedState_data()
     for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
         QTest::newRow(name) << name << false << false;
     // Waiting for the form profiles list dialog and the server files dialog.
-    for (const char* name :
-         {"actFormProfilesEditor", "actServerFilesDialog", "actEditFormProfile", "actFormProfilesExport"})
+    for (const char* name : {"actFormProfilesEditor", "actServerFilesDialog", "actFormProfilesExport"})
         QTest::newRow(name) << name << true << false;
     for (const char* name :
          {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
           "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
           "actionOpenTheme", "actBuildAndSendProject", "actBuildProject", "actionBuildTheme",
-          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize"})
+          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize",
+          "actEditFormProfile"})
         QTest::newRow(name) << name << true << true;
 }
 
@@ -203,7 +203,7 @@ void TestMainWindowFrame::constructedLabels()
     QVERIFY(w.ui->wgtProfileslist->isHidden());
     QCOMPARE(w.ui->formProfileTreeWidget->objectName(), QStringLiteral("formProfileTreeWidget"));
     QVERIFY(!w.ui->tbChangeBindedProfile->isEnabled());
-    QVERIFY(!w.ui->tbProfilesTreeEdit->isEnabled());
+    QVERIFY(w.ui->tbProfilesTreeEdit->isEnabled());
     for (QDockWidget* dock : {w.ui->dockComponents, w.ui->dockStructure, w.ui->dockPropertyEditor})
         QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(w.ui->dockComponents->windowTitle(), QStringLiteral("Components"));
