@@ -100,7 +100,9 @@ FormProfileEditDialog::FormProfileEditDialog(SessionManager* sessionManager, qin
     ui->profileTable->verticalHeader()->hide();
     ui->profileTable->setDragDropMode(QAbstractItemView::DragDrop);
     ui->profileTable->horizontalHeader()->setStretchLastSection(true);
-    ui->profileTable->setItemDelegate(new FormItemDelegate());
+    auto* delegate = new FormItemDelegate();
+    delegate->setParent(this);
+    ui->profileTable->setItemDelegate(delegate);
 
     ui->formProfilesView->setProfilesType(2);
     ui->formProfilesView->setDragEnabled();

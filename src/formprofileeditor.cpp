@@ -55,7 +55,7 @@ const QColor kOtherDealerColour(255, 0, 0);
 
 // The cached value of the key, read once with load when the cache lacks it.
 template <typename T, typename Load>
-T cachedValue(QMap<qint64, T>& cache, qint64 key, Load load)
+const T& cachedValue(QHash<qint64, T>& cache, qint64 key, Load load)
 {
     auto found = cache.find(key);
     if (found == cache.end())
@@ -81,6 +81,9 @@ FormProfileEditor::FormProfileEditor(SessionManager* sessionManager, qint64 edit
     , model(new FormProfileEditorModel(this))
     , toolBar(new QToolBar(this))
     , contextMenu(new QMenu(this))
+    , providerKindFormat(tr("provider: %1 %2"))
+    , providerTipFormat(tr("Provider id = %1"))
+    , groupKindFormat(tr("system group: %1"))
 {
     initProfileEditorsResources();
     ui->setupUi(this);
@@ -119,6 +122,9 @@ FormProfileEditor::FormProfileEditor(SessionManager* sessionManager, qint64 edit
     ui->tvEditorTree->setAcceptDrops(true);
     ui->tvEditorTree->setDropIndicatorShown(true);
     ui->tvEditorTree->setDragDropMode(QAbstractItemView::DragDrop);
+    // Every row is as high as an element image (the root row says so), so that making a
+    // row of a long profile current costs no measuring of the rows above it.
+    ui->tvEditorTree->setUniformRowHeights(true);
 
     profilesLoader.loadProfiles(true);
     ui->leProfileName->setText(profileById(profileId).name());
@@ -141,6 +147,20 @@ ProviderFormProfile FormProfileEditor::profileById(qint64 id)
     const ProviderFormProfile profile = profilesLoader.getProfile(id);
     profiles.insert(id, profile);
     return profile;
+}
+
+ProviderFormProfile& FormProfileEditor::workingCopy(qint64 id)
+{
+    profileById(id);
+    return profiles[id];
+}
+
+QList<ProviderFormProfileItem> FormProfileEditor::takeItems(ProviderFormProfile& profile)
+{
+    // The list leaves the profile, so that changing it copies no element.
+    QList<ProviderFormProfileItem> items = profile.items();
+    profile.setItems(QList<ProviderFormProfileItem>());
+    return items;
 }
 
 void FormProfileEditor::storeProfile(const ProviderFormProfile& profile)
@@ -189,10 +209,12 @@ void FormProfileEditor::prefetch(const QList<ProviderFormProfileItem>& items)
         }
     }
     if (!providerIds.isEmpty()) {
-        QMap<qint64, Provider> read;
+        QHash<qint64, ProviderHeader> read;
         providersLoader.providerHeadersByIds(read, providerIds);
-        for (const qint64 id : providerIds)
-            providerCache.insert(id, read.value(id, Provider()));
+        for (const qint64 id : providerIds) {
+            const auto found = read.constFind(id);
+            providerCache.insert(id, found != read.constEnd() ? found.value() : ProviderHeader());
+        }
     }
     if (!groupIds.isEmpty()) {
         QMap<qint64, ProvidersGroup> read;
@@ -213,16 +235,22 @@ void FormProfileEditor::prefetch(const QList<ProviderFormProfileItem>& items)
     }
 }
 
-Provider FormProfileEditor::cachedProvider(qint64 id)
+const ProviderHeader& FormProfileEditor::cachedProvider(qint64 id)
 {
     return cachedValue(providerCache, id, [this](qint64 key) {
         Provider provider;
-        providersLoader.providerById(provider, key, true);
-        return provider;
+        ProviderHeader header;
+        if (providersLoader.providerById(provider, key, true)) {
+            header.id = provider.id();
+            header.groupId = provider.groupId();
+            header.name = provider.name();
+            header.imageFileName = provider.imageFileName();
+        }
+        return header;
     });
 }
 
-ProvidersGroup FormProfileEditor::cachedGroup(qint64 id)
+const ProvidersGroup& FormProfileEditor::cachedGroup(qint64 id)
 {
     return cachedValue(groupCache, id, [this](qint64 key) {
         ProvidersGroup group;
@@ -231,7 +259,7 @@ ProvidersGroup FormProfileEditor::cachedGroup(qint64 id)
     });
 }
 
-QString FormProfileEditor::descriptorPath(qint64 imgId)
+const QString& FormProfileEditor::descriptorPath(qint64 imgId)
 {
     return cachedValue(descriptorPaths, imgId,
                        [](qint64 key) { return ProfileImages::descriptorFilePath(key); });
@@ -245,10 +273,17 @@ QIcon FormProfileEditor::cachedIcon(const QString& path)
     return found.value();
 }
 
+QString FormProfileEditor::iconPath(const QString& name)
+{
+    if (!iconFolder)
+        iconFolder = std::make_unique<ProfileImages::IconFolder>(iconsDir);
+    return iconFolder->path(name);
+}
+
 QString FormProfileEditor::itemImagePath(const ProviderFormProfileItem& item)
 {
     if (!item.imageFileName().isEmpty())
-        return ProfileImages::iconPath(iconsDir, item.imageFileName());
+        return iconPath(item.imageFileName());
     if (item.imgId() != 0)
         return descriptorPath(item.imgId());
     if (item.providerId() <= 0) {
@@ -256,13 +291,13 @@ QString FormProfileEditor::itemImagePath(const ProviderFormProfileItem& item)
             return QString();
         const ProviderFormProfile group = profileById(item.subProfileId());
         if (!group.imageFileName().isEmpty())
-            return ProfileImages::iconPath(iconsDir, group.imageFileName());
+            return iconPath(group.imageFileName());
         return group.imgId() != 0 ? descriptorPath(group.imgId()) : QString();
     }
-    const Provider provider = cachedProvider(item.providerId());
-    if (provider.imageFileName().isEmpty())
+    const ProviderHeader& provider = cachedProvider(item.providerId());
+    if (provider.imageFileName.isEmpty())
         return QString();
-    return ProfileImages::iconPath(iconsDir, provider.imageFileName() + QStringLiteral(".png"));
+    return iconPath(provider.imageFileName + QStringLiteral(".png"));
 }
 
 // The tree -----------------------------------------------------------------------------------
@@ -286,6 +321,7 @@ void FormProfileEditor::buildTree()
                 .arg(profile.id())
                 .arg(profile.dealerId()));
     }
+    name->setSizeHint(QSize(0, ui->tvEditorTree->iconSize().height() + 4));
     name->appendRow(new QStandardItem(QStringLiteral("NULL")));
     auto* kind = new QStandardItem(tr("editing %1").arg(kindWord(profile, tr("user group"), tr("profilll"))));
     model->appendRow({name, new QStandardItem, kind});
@@ -316,19 +352,46 @@ void FormProfileEditor::on_tvEditorTree_expanded(QModelIndex index)
     }
 }
 
+const FormProfileEditor::RowTexts& FormProfileEditor::providerTexts(qint64 providerId)
+{
+    auto found = providerRowTexts.find(providerId);
+    if (found == providerRowTexts.end()) {
+        const ProviderHeader& provider = cachedProvider(providerId);
+        RowTexts texts;
+        texts.name = provider.name;
+        const QString id = QString::number(provider.id);
+        texts.tooltip = providerTipFormat.arg(QString::number(providerId));
+        texts.kind = providerKindFormat.arg(id, provider.name);
+        if (!provider.imageFileName.isEmpty())
+            texts.imagePath = iconPath(provider.imageFileName + QStringLiteral(".png"));
+        found = providerRowTexts.insert(providerId, texts);
+    }
+    return found.value();
+}
+
+const FormProfileEditor::RowTexts& FormProfileEditor::groupTexts(qint64 groupId)
+{
+    auto found = groupRowTexts.find(groupId);
+    if (found == groupRowTexts.end()) {
+        const ProvidersGroup& group = cachedGroup(groupId);
+        RowTexts texts;
+        texts.name = group.name();
+        texts.kind = groupKindFormat.arg(group.name());
+        found = groupRowTexts.insert(groupId, texts);
+    }
+    return found.value();
+}
+
 void FormProfileEditor::fillProfileRows(const QList<ProviderFormProfileItem>& items, QStandardItem* parent)
 {
     prefetch(items);
-    const QString providerKind = tr("provider: %1 %2");
-    const QString groupKind = tr("system group: %1");
     const QString subKind = tr("user grouppa: %1 %2");
-    const QString providerTip = tr("Provider id = %1");
     const QString ownGroupTip = tr("Custom group id=%1, dealer id=%2");
+    const QString emptyText = tr("empty");
+    const QString undefinedText = tr("undefined");
     const QString otherGroupTip
         = tr("Custom group id=%1 This group owned by dealer id=%2. You cant use this group "
              "in your profiles. If it need make copy of this group on sever");
-    QList<QList<QStandardItem*>> rows;
-    rows.reserve(items.size());
     int position = -1;
     for (const ProviderFormProfileItem& item : items) {
         ++position;
@@ -337,24 +400,28 @@ void FormProfileEditor::fillProfileRows(const QList<ProviderFormProfileItem>& it
         auto* name = new QStandardItem;
         auto* image = new QStandardItem;
         auto* kind = new QStandardItem;
-        const QString imagePath = itemImagePath(item);
+        // A provider without an image of its own shows the provider's image.
+        const bool ownImage = !item.imageFileName().isEmpty() || item.imgId() != 0;
+        const QString imagePath = item.providerId() > 0 && !ownImage
+            ? providerTexts(item.providerId()).imagePath
+            : itemImagePath(item);
         if (!imagePath.isEmpty()) {
             image->setIcon(cachedIcon(imagePath));
             name->setData(imagePath, Roles::ImagePathRole);
         }
         name->setData(position, Roles::PositionRole);
         if (item.providerId() > 0) {
-            const Provider provider = cachedProvider(item.providerId());
+            const RowTexts& texts = providerTexts(item.providerId());
             name->setData(int64Value(item.providerId()), Roles::ProviderIdRole);
-            name->setText(item.title().isEmpty() ? provider.name() : item.title());
-            name->setToolTip(providerTip.arg(item.providerId()));
-            kind->setText(providerKind.arg(provider.id()).arg(provider.name()));
+            name->setText(item.title().isEmpty() ? texts.name : item.title());
+            name->setToolTip(texts.tooltip);
+            kind->setText(texts.kind);
         } else if (item.providerGroupId() > 0) {
-            const ProvidersGroup group = cachedGroup(item.providerGroupId());
+            const RowTexts& texts = groupTexts(item.providerGroupId());
             name->setData(int64Value(item.providerGroupId()), Roles::GroupIdRole);
-            name->setText(item.title().isEmpty() ? group.name() : item.title());
+            name->setText(item.title().isEmpty() ? texts.name : item.title());
             name->appendRow(new QStandardItem);
-            kind->setText(groupKind.arg(group.name()));
+            kind->setText(texts.kind);
         } else if (item.subProfileId() > 0) {
             const ProviderFormProfile group = profileById(item.subProfileId());
             name->setData(int64Value(item.subProfileId()), Roles::ProfileIdRole);
@@ -368,13 +435,11 @@ void FormProfileEditor::fillProfileRows(const QList<ProviderFormProfileItem>& it
             name->appendRow(new QStandardItem);
             kind->setText(subKind.arg(group.id()).arg(group.name()));
         } else {
-            name->setText(tr("empty"));
-            kind->setText(tr("undefined"));
+            name->setText(emptyText);
+            kind->setText(undefinedText);
         }
-        rows.append({name, image, kind});
+        parent->appendRow({name, image, kind});
     }
-    for (const QList<QStandardItem*>& row : rows)
-        parent->appendRow(row);
 }
 
 void FormProfileEditor::showProfileImage()
@@ -692,6 +757,11 @@ void FormProfileEditor::on_pbSave_clicked()
         if (!image->commit(&error))
             imageErrors.append(error);
     }
+    // The icons folder changed: its files are looked at anew.
+    if (!images.empty()) {
+        iconFolder.reset();
+        iconCache.clear();
+    }
     if (!imageErrors.isEmpty()) {
         qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
         Prompt::warning(this, tr("Error"), imageErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
@@ -933,9 +1003,9 @@ void FormProfileEditor::moveOrInsertItem(QModelIndex index, qint64 targetProfile
     }
     if (targetProfileId <= 0)
         return;
-    ProviderFormProfile profile = profileById(targetProfileId);
+    ProviderFormProfile& profile = workingCopy(targetProfileId);
     profile.setEdited(1);
-    QList<ProviderFormProfileItem> items = profile.items();
+    QList<ProviderFormProfileItem> items = takeItems(profile);
     ProviderFormProfileItem element = newElement(targetProfileId);
     if (record.contains(QStringLiteral("tittle")))
         element.setTitle(record.value(QStringLiteral("tittle")).toString());
@@ -964,7 +1034,6 @@ void FormProfileEditor::moveOrInsertItem(QModelIndex index, qint64 targetProfile
         items.insert(qBound(0, row, items.size()), element);
     }
     profile.setItems(items);
-    storeProfile(profile);
     if (index.isValid())
         rebuildRows(index, displayedEndIndex);
     else
@@ -976,9 +1045,9 @@ void FormProfileEditor::replaceItems(QModelIndex index, qint64 targetProfileId, 
 {
     if (targetProfileId <= 0 || start == end)
         return;
-    ProviderFormProfile profile = profileById(targetProfileId);
+    ProviderFormProfile& profile = workingCopy(targetProfileId);
     profile.setEdited(1);
-    QList<ProviderFormProfileItem> items = profile.items();
+    QList<ProviderFormProfileItem> items = takeItems(profile);
     const auto inside = [&items](int k) { return k >= 0 && k < items.size(); };
     if (replace) {
         if (inside(start) && inside(end))
@@ -994,7 +1063,6 @@ void FormProfileEditor::replaceItems(QModelIndex index, qint64 targetProfileId, 
         }
     }
     profile.setItems(items);
-    storeProfile(profile);
     if (index.isValid())
         rebuildRows(index, displayedEndIndex);
 }

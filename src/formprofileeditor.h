@@ -8,6 +8,7 @@
 // it is created).
 
 #include "formprofilesloader.h"
+#include "profileimages.h"
 #include "provider.h"
 #include "providerformprofile.h"
 #include "providersgroup.h"
@@ -21,6 +22,8 @@
 #include <QModelIndex>
 #include <QSet>
 #include <QVariantMap>
+
+#include <memory>
 
 class FormProfileEditorModel;
 class QContextMenuEvent;
@@ -69,6 +72,9 @@ private slots:
 private:
     ProviderFormProfile profileById(qint64 id);
     void storeProfile(const ProviderFormProfile& profile);
+    // The working copy itself (made when missing), and its element list taken out of it.
+    ProviderFormProfile& workingCopy(qint64 id);
+    static QList<ProviderFormProfileItem> takeItems(ProviderFormProfile& profile);
     QModelIndex selectedRow() const;
     void showProfileImage();
     QString itemImagePath(const ProviderFormProfileItem& item);
@@ -80,10 +86,23 @@ private:
     // One query each for the providers, groups and image descriptors of the elements that
     // a fill shows and that no earlier fill read.
     void prefetch(const QList<ProviderFormProfileItem>& items);
-    Provider cachedProvider(qint64 id);
-    ProvidersGroup cachedGroup(qint64 id);
-    QString descriptorPath(qint64 imgId);
+    // The texts and image of a provider's or system group's row, made once per id.
+    struct RowTexts
+    {
+        QString name;
+        QString tooltip;
+        QString kind;
+        QString imagePath;
+    };
+    const RowTexts& providerTexts(qint64 providerId);
+    const RowTexts& groupTexts(qint64 groupId);
+    // References into the caches, valid while the editor lives.
+    const ProviderHeader& cachedProvider(qint64 id);
+    const ProvidersGroup& cachedGroup(qint64 id);
+    const QString& descriptorPath(qint64 imgId);
     QIcon cachedIcon(const QString& path);
+    // The icons folder's file of a name that passed the plain-name check, once per name.
+    QString iconPath(const QString& name);
     bool ownDealer(const ProviderFormProfile& profile) const { return profile.dealerId() == dealerId; }
     // The word for a profile's kind in one sentence: the custom group word or the profile word.
     static QString kindWord(const ProviderFormProfile& profile, const QString& groupWord,
@@ -111,11 +130,18 @@ private:
     QString newImageFile;
     qint64 dealerId = -1;
     bool saved = false;
+    // Row texts with placeholders, translated once.
+    const QString providerKindFormat;
+    const QString providerTipFormat;
+    const QString groupKindFormat;
 
     // Images picked in the element dialog and not yet written: image name -> picked file.
     QMap<QString, QString> pendingItemImages;
-    QMap<qint64, Provider> providerCache;
-    QMap<qint64, ProvidersGroup> groupCache;
-    QMap<qint64, QString> descriptorPaths;
+    QHash<qint64, ProviderHeader> providerCache;
+    QHash<qint64, ProvidersGroup> groupCache;
+    QHash<qint64, QString> descriptorPaths;
     QHash<QString, QIcon> iconCache;
+    std::unique_ptr<ProfileImages::IconFolder> iconFolder;
+    QHash<qint64, RowTexts> providerRowTexts;
+    QHash<qint64, RowTexts> groupRowTexts;
 };

@@ -283,9 +283,6 @@ void MainWindow::disableWaitingActions()
     for (QAction* action :
          {ui->actThemeEditor, ui->actOpenTexturesEditor, ui->actThemeImagesEditor, ui->actServerFilesDialog})
         action->setEnabled(false);
-    // Waits for the form profile edit dialog.
-    ui->actEditFormProfile->setEnabled(false);
-    ui->tbProfilesTreeEdit->setEnabled(false);
 }
 
 void MainWindow::reloadProjectTree()

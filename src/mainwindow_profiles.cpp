@@ -5,6 +5,7 @@
 
 #include "appfolders.h"
 #include "filesafety.h"
+#include "formprofileeditdialog.h"
 #include "formprofileexchange.h"
 #include "formprofileslistdialog.h"
 #include "formprofilesloader.h"
@@ -219,10 +220,11 @@ void MainWindow::on_tbProfilesTreeEdit_clicked()
 
 void MainWindow::showFormProfileEditDialog(qlonglong id)
 {
-    // Waits for the form profile edit dialog: FormProfileEditDialog(session, id, false,
-    // nullptr).exec(), then reloadFormProfilesView() and
-    // ui->wgStructureTree->reloadStructureTree(true).
-    qDebug() << "The form profile editor waits for its dialog; profile" << id;
+    FormProfileEditDialog dialog(session, id, false, nullptr);
+    dialog.exec();
+    // Whatever the result: the profile and the screens bound to it may have changed.
+    reloadFormProfilesView();
+    ui->wgStructureTree->reloadStructureTree(true);
 }
 
 void MainWindow::on_actCreateFormProfile_triggered()

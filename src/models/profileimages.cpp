@@ -6,6 +6,8 @@
 #include "imagesloader.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 namespace ProfileImages {
@@ -25,6 +27,36 @@ QString iconPath(const QString& folder, const QString& name)
         return QString();
     }
     return folder + name;
+}
+
+IconFolder::IconFolder(const QString& folder)
+    : m_folder(folder)
+{
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            m_links.insert(entry.fileName());
+    }
+}
+
+QString IconFolder::path(const QString& name)
+{
+    auto found = m_paths.find(name);
+    if (found != m_paths.end())
+        return found.value();
+    QString result;
+    if (m_links.contains(name)) {
+        result = iconPath(m_folder, name);
+    } else if (!name.isEmpty()) {
+        // A plain name that is no link names a file inside the folder, or nothing.
+        if (FileSafety::isPlainFileName(name))
+            result = m_folder + name;
+        else
+            qWarning().noquote()
+                << QStringLiteral("The image name \"%1\" is not a plain file name; no image shown").arg(name);
+    }
+    return m_paths.insert(name, result).value();
 }
 
 QString descriptorFilePath(qint64 imgId)

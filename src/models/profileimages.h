@@ -2,6 +2,8 @@
 
 // The image look-ups and names shared by the form profile editors and their models.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace ProfileImages {
@@ -12,6 +14,21 @@ QString iconsDir();
 // folder + name when the name is a plain file name inside the folder; otherwise (a name
 // from the database or a drag record that would reach elsewhere) an empty text.
 QString iconPath(const QString& folder, const QString& name);
+
+// The same check for many names of one folder: the folder is listed once, and only names
+// that are symbolic links there get the full check of where they point.
+class IconFolder
+{
+public:
+    explicit IconFolder(const QString& folder);
+    // iconPath(folder, name), remembered per name.
+    QString path(const QString& name);
+
+private:
+    QString m_folder;
+    QSet<QString> m_links;
+    QHash<QString, QString> m_paths;
+};
 
 // The local file of the image descriptor with that id, read from a descriptor store made
 // for the look-up; empty when the id is 0 or no descriptor has it.

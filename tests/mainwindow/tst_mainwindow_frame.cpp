@@ -162,8 +162,8 @@ void TestMainWindowFrame::constructedState_data()
     // Hidden, and waiting for the skin editors.
     for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
         QTest::newRow(name) << name << false << false;
-    // Waiting for the server files dialog and the form profile edit dialog.
-    for (const char* name : {"actServerFilesDialog", "actEditFormProfile"})
+    // Waiting for the server files dialog.
+    for (const char* name : {"actServerFilesDialog"})
         QTest::newRow(name) << name << true << false;
     // The form profiles list dialog and the profiles view's selection are there.
     for (const char* name : {"actFormProfilesEditor", "actFormProfilesExport"})
@@ -172,7 +172,8 @@ void TestMainWindowFrame::constructedState_data()
          {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
           "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
           "actionOpenTheme", "actBuildAndSendProject", "actBuildProject", "actionBuildTheme",
-          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize"})
+          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize",
+          "actEditFormProfile"})
         QTest::newRow(name) << name << true << true;
 }
 
@@ -207,7 +208,7 @@ void TestMainWindowFrame::constructedLabels()
     QCOMPARE(w.ui->formProfileTreeWidget->objectName(), QStringLiteral("formProfileTreeWidget"));
     QVERIFY(w.ui->tbChangeBindedProfile->isEnabled());
     QVERIFY(qobject_cast<FormProfilesView*>(w.ui->formProfileTreeWidget));
-    QVERIFY(!w.ui->tbProfilesTreeEdit->isEnabled());
+    QVERIFY(w.ui->tbProfilesTreeEdit->isEnabled());
     for (QDockWidget* dock : {w.ui->dockComponents, w.ui->dockStructure, w.ui->dockPropertyEditor})
         QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(w.ui->dockComponents->windowTitle(), QStringLiteral("Components"));

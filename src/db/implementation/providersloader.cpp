@@ -270,14 +270,15 @@ bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QL
     return providersByIds(providers, texts);
 }
 
-bool ProvidersLoader::providerHeadersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids)
+bool ProvidersLoader::providerHeadersByIds(QHash<qint64, ProviderHeader>& headers, const QList<qint64>& ids)
 {
-    providers.clear();
+    headers.clear();
     if (!connected())
         return false;
     if (ids.isEmpty())
         return true;
     QStringList literals;
+    literals.reserve(ids.size());
     for (const qint64 id : ids)
         literals.append(idLiteral(id));
     QSqlQuery query(connector->db);
@@ -287,15 +288,14 @@ bool ProvidersLoader::providerHeadersByIds(QMap<qint64, Provider>& providers, co
         DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
+    headers.reserve(ids.size());
     while (query.next()) {
-        Provider provider;
-        provider.setId(query.value(0).toLongLong());
-        provider.setName(query.value(1).toString());
-        provider.setImageFileName(query.value(2).toString());
-        ProvidersGroup group;
-        group.setId(query.value(3).toLongLong());
-        provider.setGroup(group);
-        providers.insert(provider.id(), provider);
+        ProviderHeader header;
+        header.id = query.value(0).toLongLong();
+        header.name = query.value(1).toString();
+        header.imageFileName = query.value(2).toString();
+        header.groupId = query.value(3).toLongLong();
+        headers.insert(header.id, header);
     }
     return true;
 }
@@ -303,10 +303,10 @@ bool ProvidersLoader::providerHeadersByIds(QMap<qint64, Provider>& providers, co
 bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids)
 {
     names.clear();
-    QMap<qint64, Provider> providers;
-    if (!providerHeadersByIds(providers, ids))
+    QHash<qint64, ProviderHeader> headers;
+    if (!providerHeadersByIds(headers, ids))
         return false;
-    for (auto it = providers.cbegin(); it != providers.cend(); ++it)
-        names.insert(it.key(), it->name());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        names.insert(it.key(), it->name);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "providerparameter.h"
 #include "providersgroup.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -13,6 +14,15 @@
 #include <QVariant>
 
 class DbConnector;
+
+// What lists of many providers show of each: its id, name, image file name and group id.
+struct ProviderHeader
+{
+    qint64 id = -1;
+    qint64 groupId = 0;
+    QString name;
+    QString imageFileName;
+};
 
 // Reads providers with their groups and parameters, and provider groups, from the local
 // database: by id with a per-object cache, or by an SQL condition. The condition
@@ -38,10 +48,10 @@ public:
     // Ids as texts; every text must be a 64-bit decimal number, otherwise nothing is read.
     bool providersByIds(QMap<qint64, Provider>& providers, const QStringList& ids);
     bool providersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids);
-    // The providers with these ids in one query, without their parameters: id, name, image
-    // file name and group id only (for lists that show many providers at once); an id the
-    // database does not hold has no entry. False when the query did not run.
-    bool providerHeadersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids);
+    // The headers of the providers with these ids in one query (for lists that show many
+    // providers at once); an id the database does not hold has no entry. False when the
+    // query did not run.
+    bool providerHeadersByIds(QHash<qint64, ProviderHeader>& headers, const QList<qint64>& ids);
     // The names of the providers with these ids, in one query and without their parameters;
     // an id the database does not hold has no entry. False when the query did not run.
     bool providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids);
