@@ -84,15 +84,22 @@ void TextureEditorWidget::reloadPartsList()
     const QString folder = imagesFolder();
     if (folder.isEmpty())
         return;
+    QList<QStandardItem*> rows;
     for (const TexturePart& part : m_textureFile.parts()) {
         const QString path = FileSafety::resolveInside(folder, part.file());
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile())
             continue;
-        auto* item = new QStandardItem(QIcon(path), part.name());
+        // An image read for an earlier listing is shown again while its file is unchanged.
+        auto cached = iconCache.find(path);
+        if (cached == iconCache.end() || cached->first != info.lastModified())
+            cached = iconCache.insert(path, qMakePair(info.lastModified(), QIcon(path)));
+        auto* item = new QStandardItem(cached->second, part.name());
         item->setData(part.rect(), RectRole);
         item->setData(part.file(), FileRole);
-        partsModel->appendRow(item);
+        rows << item;
     }
+    partsModel->invisibleRootItem()->appendRows(rows);
 }
 
 bool TextureEditorWidget::eventFilter(QObject* watched, QEvent* event)
