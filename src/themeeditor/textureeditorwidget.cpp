@@ -86,8 +86,16 @@ void TextureEditorWidget::reloadPartsList()
         return;
     QList<QStandardItem*> rows;
     for (const TexturePart& part : m_textureFile.parts()) {
-        const QString path = FileSafety::resolveInside(folder, part.file());
-        const QFileInfo info(path);
+        // A plain name names a file of the folder; only a link is followed to see where it
+        // leads (resolving every name would cost a walk of the whole path per part).
+        if (!FileSafety::isPlainFileName(part.file()))
+            continue;
+        QString path = folder + part.file();
+        QFileInfo info(path);
+        if (info.isSymLink()) {
+            path = FileSafety::resolveInside(folder, part.file());
+            info = QFileInfo(path);
+        }
         if (path.isEmpty() || !info.isFile())
             continue;
         // An image read for an earlier listing is shown again while its file is unchanged.
