@@ -63,9 +63,12 @@ void init(int* argc, char*** argv, bool gui)
     Q_UNUSED(argv);
     if (gui) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A fixed font setup (fonts.conf beside this file) instead of the system's, whose
+        // configuration fontconfig cannot load without a leak.
+        qputenv("FONTCONFIG_FILE", PELMARK_FUZZ_FONTS_CONF);
         new QApplication(appArgc, appArgv);
         // The font configuration is loaded once, on the first font, and kept for the
-        // process: loaded here, it is not taken for a leak of the first input.
+        // process: loaded here, the first input does not count it as its own allocations.
         QGraphicsScene scene;
         QFontMetrics(QFont()).height();
     } else {

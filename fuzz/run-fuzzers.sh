@@ -43,25 +43,14 @@ fi
 
 work="$build/fuzz-work"
 mkdir -p "$work"
-# Leaks of each input are caught by libFuzzer itself; the check at exit would only report
-# what system libraries (fontconfig) allocate once and never free. Qt is built without frame
-# pointers: only the slow unwinder sees QJsonDocument::fromJson in a leak's stack, which
-# the suppression names.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:leak_check_at_exit=0:fast_unwind_on_malloc=0:allocator_may_return_null=0:handle_abort=1}"
+# libFuzzer checks every input for leaks, LeakSanitizer the whole process at exit. Qt is
+# built without frame pointers: only the slow unwinder sees QJsonDocument::fromJson in a
+# leak's stack, which the suppression names. The targets that lay out text bring their own
+# font configuration (fuzz/fonts.conf, set by FuzzSupport::init).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:fast_unwind_on_malloc=0:allocator_may_return_null=0:handle_abort=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}"
 export QT_QPA_PLATFORM=offscreen
-# Fontconfig reloads its configuration every 30 seconds and never frees the old one, which
-# the GUI targets' leak check would report: the system configuration without rescans.
-cat >"$work/fonts.conf" <<'CONF'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <config><rescan><int>0</int></rescan></config>
-</fontconfig>
-CONF
-export FONTCONFIG_FILE="$work/fonts.conf"
 
 run_one() {
   local name="$1"

@@ -223,11 +223,7 @@ int DesignerRoot::exec()
             result = QApplication::exec();
             window.reset();
         } else {
-            qWarning() << "This build has no main window; the run ends after the login";
-            Prompt::information(nullptr, tr("PelmarkDesigner"),
-                                tr("This build of the designer has no main window yet: the login and the "
-                                   "local database are ready, and the program ends here."),
-                                QMessageBox::Ok);
+            qWarning() << "No main window factory is installed; the run ends after the login";
             result = 0;
         }
     }

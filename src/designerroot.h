@@ -46,8 +46,8 @@ public:
     // Opens, creates and migrates the current dealer's database; false after a message.
     bool initDatabase();
 
-    // The factory of the main window; without one, exec() says that this build has no
-    // main window and ends after the login.
+    // The factory of the main window (the program installs the real one); without one,
+    // exec() logs that and ends after the login.
     static void setMainWindowFactory(const DesignerMainWindowFactory& factory);
 
     SessionManager* sessionManager() { return &m_session; }

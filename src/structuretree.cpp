@@ -6,11 +6,14 @@
 #include "designerresources.h"
 #include "filedescriptorscontroller.h"
 #include "formprofilekeys.h"
+#include "formprofileslistdialog.h"
 #include "formproject.h"
 #include "lineeditdialog.h"
 #include "prompt.h"
+#include "providerformparamdialog.h"
 #include "providerformprofile.h"
 #include "providerformprofileitem.h"
+#include "providerselectdialog.h"
 #include "providersloader.h"
 #include "providersselectmodel.h"
 #include "sessionmanager.h"
@@ -909,6 +912,62 @@ void StructureTree::on_actStructureTreeRemoveProviderForm_triggered()
     for (const QString& path : removed)
         emit closeEditor(path);
     reloadStructureTree(true);
+}
+
+void StructureTree::on_actScreensTreeCreateCustomProviderScreen_triggered()
+{
+    if (!m_session)
+        return;
+    ProviderSelectDialog providers(false, nullptr);
+    if (providers.exec() != QDialog::Accepted)
+        return;
+    const qint64 providerId = providers.selectedProvider().id();
+    ProviderFormParamDialog parameters(providerId, nullptr);
+    if (parameters.exec() != QDialog::Accepted || !project())
+        return;
+    project()->createCustomProviderScreen(providerId, parameters.selectedParameters(),
+                                          parameters.selectedParameterLabels());
+    reloadStructureTree(true);
+}
+
+void StructureTree::on_actSelectGroupForCustomize_triggered()
+{
+    const QList<PromptButton> buttons{{tr("System group"), QMessageBox::YesRole},
+                                      {tr("Provider form profile"), QMessageBox::NoRole},
+                                      {tr("Cancel"), QMessageBox::RejectRole}};
+    const int answer
+        = Prompt::choice(nullptr, QMessageBox::Question, tr("Warning"),
+                         tr("Select target object for creating custom provider select screen"), buttons);
+    const QString exists = tr("Custom provider select screen already exists for this object");
+    if (answer == 0) {
+        ProviderSelectDialog groups(true, nullptr);
+        if (groups.exec() != QDialog::Accepted)
+            return;
+        const qint64 groupId = groups.selectedGroupId();
+        if (groupId == -1 || !project())
+            return;
+        if (project()->hasCustomGroupScreen(groupId)) {
+            Prompt::warning(this, tr("Warning"), exists, QMessageBox::Ok);
+            return;
+        }
+        project()->addCustomGroupScreen(groupId, QString());
+        reloadStructureTree(true);
+    } else if (answer == 1) {
+        FormProfilesListDialog profiles(m_session, true, nullptr);
+        if (profiles.exec() != QDialog::Accepted)
+            return;
+        const qint64 profileId = profiles.selectedProfileId();
+        if (profileId == -1 || !project())
+            return;
+        readProfiles();
+        const ProviderFormProfile profile = m_profiles.getProfile(profileId);
+        if (project()->hasCustomSubprofileScreen(profile.uid())) {
+            Prompt::warning(this, tr("Warning"), exists, QMessageBox::Ok);
+            return;
+        }
+        project()->addCustomSubprofileScreen(profile.id(), profile.localUid(), QString());
+        reloadStructureTree(true);
+    }
 }
 
 void StructureTree::createNamedScreen(const QString& label, bool (FormProject::*makeScreen)(const QString&))

@@ -103,6 +103,8 @@ private slots:
     void on_actStructureTreeAddCustomSubprofileScreen_triggered();
     void on_actStructureTreeRemoveCustomSubprofileTree_triggered();
     void on_actStructureTreeEditProfile_triggered();
+    void on_actScreensTreeCreateCustomProviderScreen_triggered();
+    void on_actSelectGroupForCustomize_triggered();
     void on_actScreensTreeCreateCustomDkbScreen_triggered();
     void on_actScreensTreeCreateCustomFkbScreen_triggered();
     void on_actScrrensTreeCreateProviderQuickSearchScreen_triggered();

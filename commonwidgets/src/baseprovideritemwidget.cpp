@@ -85,6 +85,8 @@ void BaseProviderItemWidget::updateContentLayout()
     int captionHeight = 0;
     if (m_captionLabel) {
         captionHeight = captionShown ? (imageShown ? h / 2 : h) : 0;
+        // Fixing the height passes through 0: the caption fits once, at its new height.
+        const BaseTextScaleWidget::FitHold hold(m_captionLabel);
         fixHeight(m_captionLabel, captionHeight);
     }
     if (!imageShown)

@@ -90,10 +90,24 @@ void BaseTextScaleWidget::cancelDeferredFit()
     deferNext = false;
 }
 
+void BaseTextScaleWidget::releaseFit()
+{
+    if (m_fitHolds <= 0 || --m_fitHolds > 0)
+        return;
+    SessionManager* session = m_heldFitSession;
+    m_heldFitSession = nullptr;
+    if (session)
+        scaleText(session);
+}
+
 void BaseTextScaleWidget::scaleText(SessionManager* session)
 {
     if (!session || m_fitDeferred)
         return;
+    if (m_fitHolds > 0) {
+        m_heldFitSession = session;
+        return;
+    }
     TerminalTheme* theme = session->currentTheme();
     if (!theme)
         return;

@@ -63,6 +63,35 @@ public:
     // the skin's current style for it: the skin's style is applied, with the fitted font.
     bool showsCurrentFit(SessionManager* session) const;
 
+    // A composite widget that lays a text widget out through sizes it only passes on the
+    // way (a height fixed through 0, an item filled before it is placed) holds its fits:
+    // while held, scaleText only notes that it was asked; when the last hold is released,
+    // the widget fits once, at the size, text and style it then has, as the last of those
+    // fits would have left it. Holds nest; FitHold holds for a scope.
+    void holdFit() { ++m_fitHolds; }
+    void releaseFit();
+    bool isFitHeld() const { return m_fitHolds > 0; }
+    class FitHold
+    {
+    public:
+        explicit FitHold(BaseTextScaleWidget* widget)
+            : m_widget(widget)
+        {
+            if (m_widget)
+                m_widget->holdFit();
+        }
+        ~FitHold()
+        {
+            if (m_widget)
+                m_widget->releaseFit();
+        }
+        FitHold(const FitHold&) = delete;
+        FitHold& operator=(const FitHold&) = delete;
+
+    private:
+        BaseTextScaleWidget* m_widget;
+    };
+
 protected:
     bool m_autoSizeText = true;
     QRect m_textBounds;
@@ -72,6 +101,9 @@ protected:
 
 private:
     bool m_fitDeferred = false;
+    int m_fitHolds = 0;
+    // The session of the last fit asked while held; null when none was asked.
+    SessionManager* m_heldFitSession = nullptr;
     // The widget's style sheet as the last fit left it.
     QString m_fittedSheet;
 

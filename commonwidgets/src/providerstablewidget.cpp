@@ -4,10 +4,25 @@
 #include "namenumbers.h"
 #include "provideritemwidget.h"
 #include "sessionmanager.h"
+#include "textlabel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 
+#include <utility>
+
 PELMARK_BEGIN_NAMESPACE
+
+namespace {
+
+QEvent::Type fitUnplacedEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace
 
 ProvidersTableWidget::ProvidersTableWidget(SessionManager* session, const QString& objectName,
                                            QWidget* parent)
@@ -51,6 +66,7 @@ void ProvidersTableWidget::resetTable(int rows, int columns)
 
 void ProvidersTableWidget::clearItems()
 {
+    fitUnplacedCaptions();
     for (ProviderItemWidget* item : qAsConst(m_items))
         item->deleteLater();
     m_items.clear();
@@ -65,6 +81,14 @@ ProviderItemWidget* ProvidersTableWidget::setItem(int row, int column, const QMo
     if (ProviderItemWidget* old = m_items.take(cell))
         delete old;
     m_items.insert(cell, item);
+    // A fill places its items next (updateItemsGeometry): the caption fits there, not at
+    // the form's size it has when shown; an item left unplaced fits before the next paint.
+    item->captionLabel()->holdFit();
+    m_unplaced.append(item);
+    if (!m_fitPosted) {
+        m_fitPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(fitUnplacedEventType()), Qt::HighEventPriority);
+    }
     item->setContent(index, imagePath, caption, m_keepImageProportions);
     item->show();
     return item;
@@ -74,13 +98,21 @@ void ProvidersTableWidget::updateItemsGeometry()
 {
     const int cellWidth = width() / m_colCount;
     const int cellHeight = height() / m_rowCount;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+    const QList<QPointer<ProviderItemWidget>> unplaced = std::exchange(m_unplaced, {});
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        // The item's layouts take its caption through sizes on the way to the cell's (its
+        // height is fixed through 0): it fits once, in the cell.
+        const BaseTextScaleWidget::FitHold hold(it.value()->captionLabel());
+        if (unplaced.contains(it.value()))
+            it.value()->captionLabel()->releaseFit();
         it.value()->setGeometry(it.key().first * cellWidth, it.key().second * cellHeight, cellWidth,
                                 cellHeight);
+    }
 }
 
 void ProvidersTableWidget::scaleItemsText()
 {
+    fitUnplacedCaptions();
     for (ProviderItemWidget* item : qAsConst(m_items))
         item->scaleCaption();
 }
@@ -110,6 +142,23 @@ ProviderItemWidget* ProvidersTableWidget::itemAt(int row, int column) const
 QList<ProviderItemWidget*> ProvidersTableWidget::items() const
 {
     return m_items.values();
+}
+
+void ProvidersTableWidget::fitUnplacedCaptions()
+{
+    for (const QPointer<ProviderItemWidget>& item : std::exchange(m_unplaced, {}))
+        if (item)
+            item->captionLabel()->releaseFit();
+}
+
+bool ProvidersTableWidget::event(QEvent* event)
+{
+    if (event->type() == fitUnplacedEventType()) {
+        m_fitPosted = false;
+        fitUnplacedCaptions();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ProvidersTableWidget::resizeEvent(QResizeEvent* event)

@@ -84,9 +84,13 @@ public:
     SessionManager* sessionManager() const { return m_session; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fits the captions of the items filled but not placed yet.
+    void fitUnplacedCaptions();
+
     int m_colCount = 4;
     int m_rowCount = 3;
     int m_tableIndex = 0;
@@ -101,6 +105,10 @@ private:
     bool m_keepImageProportions = true;
     WidgetPadding m_padding;
     WidgetPadding m_paddingContent;
+    // Items filled and not placed yet: their captions fit once, in their cells, or at the
+    // latest when the event loop next runs (before any paint).
+    QList<QPointer<ProviderItemWidget>> m_unplaced;
+    bool m_fitPosted = false;
 };
 
 PELMARK_END_NAMESPACE

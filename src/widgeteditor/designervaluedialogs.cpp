@@ -1,5 +1,6 @@
 #include "designervaluedialogs.h"
 
+#include "formprofileslistdialog.h"
 #include "gifimagesdialog.h"
 #include "otherfilesdialog.h"
 #include "serverfilesdialog.h"
@@ -88,5 +89,15 @@ ValueDialogs::FileChoice DesignerValueDialogs::pickServerFile(SessionManager* se
     choice.accepted = dialog.exec() == QDialog::Accepted;
     if (choice.accepted)
         choice.fileName = dialog.selectedUid();
+    return choice;
+}
+
+ValueDialogs::ProfileChoice DesignerValueDialogs::pickFormProfile(SessionManager* session, QWidget* parent)
+{
+    FormProfilesListDialog dialog(session, true, parent);
+    ProfileChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
+        choice.profileId = dialog.selectedProfileId();
     return choice;
 }

@@ -154,8 +154,8 @@ public:
 
     qint64 providerId() const { return m_providerId; }
     void setProviderId(qint64 id) { m_providerId = id; }
-    int pluginProviderId() const { return m_pluginProviderId; }
-    void setPluginProviderId(int id) { m_pluginProviderId = id; }
+    qint64 pluginProviderId() const { return m_pluginProviderId; }
+    void setPluginProviderId(qint64 id) { m_pluginProviderId = id; }
     qint64 formProfileId() const { return m_formProfileId; }
     void setFormProfileId(qint64 id);
     qint64 customGroupId() const { return m_customGroupId; }
@@ -372,7 +372,7 @@ private:
     QMap<QString, QAction*> m_keyboardLanguageActions;
     QList<QGraphicsLineItem*> m_activeRectLines;
     qint64 m_providerId = -1;
-    int m_pluginProviderId = -1;
+    qint64 m_pluginProviderId = -1;
     qint64 m_formProfileId = -1;
     qint64 m_customGroupId = -1;
     quint8 m_viewMode = EditLayoutMode;

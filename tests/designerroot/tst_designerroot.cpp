@@ -93,7 +93,7 @@ private slots:
     void formViewerFlagReachesTheSession();
     void currentSkinAndProject();
     void executionAsksTheWindowInOrder();
-    void executionWithoutMainWindowSaysSo();
+    void executionWithoutMainWindowEndsAfterLogin();
     void emptyDatabaseFileIsCreatedAgain();
 };
 
@@ -211,17 +211,14 @@ void DesignerRootTest::executionAsksTheWindowInOrder()
     QCOMPARE(DesignerHooks::instance()->soundFolder(), g_root->soundDir());
 }
 
-void DesignerRootTest::executionWithoutMainWindowSaysSo()
+void DesignerRootTest::executionWithoutMainWindowEndsAfterLogin()
 {
     ScriptedPrompt prompt;
-    prompt.answerButton(QMessageBox::Ok);
     ScriptedPrompt::Installer installer(&prompt);
     answerLoginLocally(QStringLiteral("31"), QStringLiteral("dan"));
     ServerFilesContainer* before = g_root->serverFilesContainer();
     QCOMPARE(g_root->exec(), 0);
-    QCOMPARE(prompt.requests.size(), 1);
-    QCOMPARE(prompt.requests.at(0).icon, QMessageBox::Information);
-    QVERIFY(prompt.requests.at(0).text.contains(QStringLiteral("no main window")));
+    QCOMPARE(prompt.requests.size(), 0);
     // Each login makes a new mirror; the earlier one stays a child of the root.
     QVERIFY(g_root->serverFilesContainer() != before);
     QCOMPARE(before->parent(), g_root);

@@ -16,12 +16,15 @@
 #include "usercachesettings.h"
 #include "widgetnames.h"
 
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeView>
 
 PELMARK_USE_NAMESPACE
 using namespace PanelSupport;
@@ -90,6 +93,7 @@ private slots:
     void showSettings_data();
     void showSettings();
     void formProfile();
+    void formProfileThroughProfileList();
     void statusImage();
     void statusImageWithoutSkin();
     void soundFile();
@@ -483,6 +487,42 @@ void TestPropertyDialogs::formProfile()
              QStringLiteral("Not select"));
 }
 
+void TestPropertyDialogs::formProfileThroughProfileList()
+{
+    // The designer's own dialogs: the profile list in select mode.
+    dialogsInstaller.reset();
+    QVERIFY(!ValueDialogs::current()->canPickFormProfile());
+    DesignerValueDialogs designer;
+    ValueDialogs::setDefault(&designer);
+    const auto restoreDefault = qScopeGuard([] { ValueDialogs::setDefault(nullptr); });
+    QVERIFY(ValueDialogs::current()->canPickFormProfile());
+    PanelFixture fixture;
+    auto* popup
+        = static_cast<PopupWidget*>(fixture.add(QStringLiteral("PopupWidget"), QStringLiteral("popup")));
+    PropertyEditor* panel = fixture.open({popup});
+    QVERIFY(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->isDialogEnabled());
+    bool selectMode = false;
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [&selectMode](QDialog* dialog) {
+        auto* select = dialog->findChild<QPushButton*>(QStringLiteral("pbSelect"));
+        selectMode = select && !select->isHidden();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QModelIndex roots = tree->model()->index(0, 0);
+        tree->setCurrentIndex(tree->model()->index(0, 0, roots));
+        select->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QVERIFY(selectMode);
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+    QCOMPARE(cellOf<ExternalDialogItem>(panel, QStringLiteral("formProfile"))->text(),
+             QStringLiteral("Popular"));
+    // Closed without a choice: the reference stays.
+    ModalDriver::onModal(QStringLiteral("FormProfilesListDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
+    });
+    panel->showExternalDialog(QStringLiteral("formProfile"));
+    QCOMPARE(popup->formProfileRef(), QStringLiteral("uid-7"));
+}
+
 void TestPropertyDialogs::statusImage()
 {
     PanelFixture fixture;
@@ -678,7 +718,7 @@ void TestPropertyDialogs::keyOfAnotherClass()
 void TestPropertyDialogs::unattachedPickers()
 {
     // The editor library's own dialogs: the pickers that live above it are off. The
-    // designer's dialogs attach all of them but the form profile picker.
+    // designer's dialogs attach all of them.
     dialogsInstaller.reset();
     PanelFixture fixture;
     fixture.kiosk.loadSkin({});
@@ -686,7 +726,6 @@ void TestPropertyDialogs::unattachedPickers()
         {"GifImage", {"giffile"}},
         {"SwfWidget", {"swffile"}},
         {"InformationTabButton", {"textFileName"}},
-        {"PopupWidget", {"formProfile"}},
         {"ConnectionStatusWidget", {":/swf/resources/img/signal_green.png"}},
         {"TextLabel", {"wgt-style"}},
     };
@@ -696,7 +735,7 @@ void TestPropertyDialogs::unattachedPickers()
         for (const auto& entry : classes) {
             PropertyEditor* panel
                 = fixture.open({fixture.add(QLatin1String(entry.first), QStringLiteral("w"), 1, 1)});
-            const bool attached = defaults && QLatin1String(entry.first) != QLatin1String("PopupWidget");
+            const bool attached = defaults != nullptr;
             for (const QString& key : entry.second)
                 QVERIFY2(cellOf<ExternalDialogItem>(panel, key)->isDialogEnabled() == attached, entry.first);
             fixture.panel.reset();

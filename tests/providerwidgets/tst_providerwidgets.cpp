@@ -1,5 +1,6 @@
 // Provider tables and items, the scrollable list and the list widget.
 
+#include "basetextscalewidget.h"
 #include "favoritesproviderwidget.h"
 #include "kioskfixture.h"
 #include "listwidget.h"
@@ -79,6 +80,7 @@ private slots:
     void tableCellReplacedAtOnce();
     void tableResetAndFlags();
     void tableCountsClamped();
+    void tableFillFitsCaptionsInTheirCells();
 
     void itemNamesAndPaddings();
     void itemContent();
@@ -270,6 +272,86 @@ void TestProviderWidgets::tableCountsClamped()
     table.updateItemsGeometry();  // no division by zero
     QCOMPARE(table.itemAt(0, 0)->width(), 593 / 70);
     QCOMPARE(table.itemAt(0, 0)->height(), 482);
+}
+
+void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
+{
+    // The item's layouts take a caption through several sizes on the way to its cell;
+    // what shows is the fit at the size it ends at, made with one sheet.
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    TerminalTheme* theme = fixture.loadSkin(
+        {{QStringLiteral("ProviderTables"), KioskFixture::textStyle(QStringLiteral("#102030"), 24)}});
+    QVERIFY(theme);
+    QWidget host;
+    host.resize(700, 600);
+    ProvidersTableWidget table(&fixture.session, QStringLiteral("providerWidget1"), &host);
+    table.setGeometry(0, 0, 593, 482);
+    table.setStyleSheet(theme->widgetStyleSheet(true, &table));
+    host.show();
+    const QStringList captions{QStringLiteral("Mobile"), QStringLiteral("Water and heating supply"),
+                               QStringLiteral("Regional water, heating and electricity supply company"),
+                               QStringLiteral("Internet")};
+    const auto fill = [&](int rows) {
+        table.resetTable(3, 4);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < 4; ++column)
+                table.setItem(row, column, QModelIndex(), QString(),
+                              captions.at((row + column) % captions.size()));
+    };
+
+    // Each caption shows what a label of the same name, owner and size shows after one fit.
+    const auto expectFitted = [&](bool inCells) {
+        QSet<int> sizes;
+        for (ProviderItemWidget* item : table.items()) {
+            TextLabel* caption = item->captionLabel();
+            QWidget referenceHost;
+            TextLabel reference(&fixture.session, QStringLiteral("lbProviderItemCaption1"), &referenceHost);
+            reference.setObjectName(QStringLiteral("lbProviderItemCaption1"));
+            reference.setOwnerWidget(&table);
+            reference.label()->setWordWrap(true);
+            reference.label()->setTextFormat(Qt::PlainText);
+            reference.setGeometry(caption->geometry());
+            referenceHost.resize(700, 600);
+            referenceHost.show();
+            QCOMPARE(reference.label()->size(), caption->label()->size());
+            reference.setLocalizedText(item->caption());
+            QCOMPARE(caption->styleSheet(), reference.styleSheet());
+            QCOMPARE(caption->label()->font().pointSize(), reference.label()->font().pointSize());
+            sizes.insert(caption->label()->font().pointSize());
+        }
+        // In the cells long and short captions end at different sizes, some below the skin's.
+        if (inCells) {
+            QVERIFY(sizes.size() > 1);
+            QVERIFY(*std::min_element(sizes.cbegin(), sizes.cend()) < 24);
+        }
+    };
+
+    // A fill: one sheet per caption, in its cell.
+    quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    fill(3);
+    table.updateItemsGeometry();
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
+    QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 148, 160));
+    expectFitted(true);
+
+    // A resize of the table refits the captions in their new cells.
+    table.resize(400, 300);
+    QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 100, 100));
+    expectFitted(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Items filled and left unplaced fit where they are when the event loop runs, before
+    // any paint, or at once when the table is asked to refit its captions.
+    fill(1);
+    QCoreApplication::processEvents();
+    expectFitted(false);
+    fill(2);
+    table.scaleItemsText();
+    expectFitted(false);
+    before = BaseTextScaleWidget::appliedStyleSheets();
+    QCoreApplication::processEvents();
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets(), before);
 }
 
 void TestProviderWidgets::itemNamesAndPaddings()

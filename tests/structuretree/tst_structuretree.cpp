@@ -7,6 +7,7 @@
 #include "customsubprofilescreenlistdialog.h"
 #include "lineeditdialog.h"
 #include "modaldriver.h"
+#include "providersview.h"
 #include "scriptedprompt.h"
 #include "structurefixture.h"
 #include "widgetnames.h"
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 using namespace StructureFixture;
 
@@ -184,6 +186,10 @@ private slots:
     void editProfile_data();
     void editProfile();
     void providerNameInQuestionIsPlainText();
+    void customProviderScreen();
+    void customProviderScreenCancelled();
+    void selectScreenTarget_data();
+    void selectScreenTarget();
 
     // The copy source dialog.
     void dialogRows();
@@ -720,11 +726,11 @@ void TestStructureTree::actionsOfTheForm()
         if (!action->icon().isNull())
             QVERIFY2(!action->icon().pixmap(20, 20).isNull(), qPrintable(entry.first));
     }
-    // The two that wait for the provider and profile choice dialogs: visible, disabled.
+    // The two that run the provider and profile choice dialogs: visible, enabled.
     for (const QString& name :
          QStringList{"actScreensTreeCreateCustomProviderScreen", "actSelectGroupForCustomize"}) {
         QVERIFY(m_panel->action(name)->isVisible());
-        QVERIFY(!m_panel->action(name)->isEnabled());
+        QVERIFY(m_panel->action(name)->isEnabled());
     }
 
     auto names = [](const QList<QAction*>& actions) {
@@ -1221,6 +1227,145 @@ void TestStructureTree::providerNameInQuestionIsPlainText()
     shown.setHtml(m_prompt->last().text);
     QCOMPARE(shown.toPlainText(),
              QStringLiteral("Screen 1 for provider \"81 Fibre <b>net</b>\" be removed. Continue?"));
+}
+
+// --- The provider and profile choices ---
+
+namespace {
+
+// The row of the providers tree or the profiles tree whose data under the role is the value.
+QModelIndex rowWithValue(const QAbstractItemModel* model, int role, qint64 value,
+                         const QModelIndex& parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (!index.data(role).isNull() && index.data(role).toLongLong() == value)
+            return index;
+        const QModelIndex inner = rowWithValue(model, role, value, index);
+        if (inner.isValid())
+            return inner;
+    }
+    return QModelIndex();
+}
+
+// Picks the row with the value in the first tree of the next modal dialog of that name and
+// clicks the button.
+void pickInDialog(const QString& dialogName, int role, qint64 value, const QString& button)
+{
+    ModalDriver::onModal(dialogName, [role, value, button](QDialog* dialog) {
+        QTreeView* tree = dialog->findChild<QTreeView*>();
+        QVERIFY(tree);
+        const QModelIndex index = rowWithValue(tree->model(), role, value);
+        QVERIFY(index.isValid() || value < 0);
+        tree->setCurrentIndex(index);
+        dialog->findChild<QPushButton*>(button)->click();
+    });
+}
+
+}  // namespace
+
+void TestStructureTree::customProviderScreen()
+{
+    DbTestSupport::execAll(m_db.connector()->db,
+                           {"insert into providerparams (providerId, pos, name, label) values (42, 1, 'acc', "
+                            "'Account'), (42, 2, 'sum', 'Sum')"});
+    start();
+    FormProject& p = m_project->project;
+    pickInDialog(QStringLiteral("ProviderSelectDialog"), Qt::UserRole + 1, 42, QStringLiteral("pbOk"));
+    QStringList offered;
+    ModalDriver::onModal(QStringLiteral("ProviderFormParamDialog"), [&offered](QDialog* dialog) {
+        auto* table = dialog->findChild<QTableView*>(QStringLiteral("tvProviderParams"));
+        auto* params = qobject_cast<QStandardItemModel*>(table->model());
+        for (int row = 0; row < params->rowCount(); ++row)
+            offered << params->item(row)->text();
+        params->item(0)->setCheckState(Qt::Checked);
+        dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    });
+    m_panel->action(QStringLiteral("actScreensTreeCreateCustomProviderScreen"))->trigger();
+    // The second dialog is the one of the provider chosen in the first.
+    QCOMPARE(offered, (QStringList{"acc (Account)", "sum (Sum)"}));
+    QCOMPARE(p.customProviderForms.value(42).size(), 1);
+    QVERIFY(QFileInfo::exists(
+        m_project->file(QStringLiteral("provider_forms/") + p.customProviderForms.value(42).first())));
+}
+
+void TestStructureTree::customProviderScreenCancelled()
+{
+    start();
+    FormProject& p = m_project->project;
+    // OK with a group row warns and keeps the dialog open; Cancel ends it.
+    ModalDriver::onModal(QStringLiteral("ProviderSelectDialog"), [](QDialog* dialog) {
+        QTreeView* tree = dialog->findChild<QTreeView*>();
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+        QVERIFY(dialog->isVisible());
+        dialog->findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+    });
+    m_panel->action(QStringLiteral("actScreensTreeCreateCustomProviderScreen"))->trigger();
+    QVERIFY(p.customProviderForms.isEmpty());
+    QCOMPARE(m_prompt->requests.size(), 1);
+    QCOMPARE(m_prompt->last().text, QStringLiteral("Select provider"));
+    // Without a session nothing is asked.
+    m_panel.reset(new Panel);
+    m_panel->action(QStringLiteral("actScreensTreeCreateCustomProviderScreen"))->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestStructureTree::selectScreenTarget_data()
+{
+    QTest::addColumn<int>("answer");  // 0 system group, 1 form profile, 2 cancel
+    QTest::addColumn<qint64>("pick");  // group id or profile id
+    QTest::addColumn<bool>("exists");  // the project has that screen already
+    QTest::addColumn<QString>("expected");  // "group", "subprofile", "warning" or "none"
+    QTest::newRow("system group") << 0 << qint64(8) << false << "group";
+    QTest::newRow("system group with screen") << 0 << qint64(8) << true << "warning";
+    QTest::newRow("form profile") << 1 << qint64(300) << false << "subprofile";
+    QTest::newRow("form profile with screen") << 1 << qint64(300) << true << "warning";
+    QTest::newRow("cancel") << 2 << qint64(0) << false << "none";
+}
+
+void TestStructureTree::selectScreenTarget()
+{
+    QFETCH(int, answer);
+    QFETCH(qint64, pick);
+    QFETCH(bool, exists);
+    QFETCH(QString, expected);
+    start();
+    FormProject& p = m_project->project;
+    if (exists) {
+        QVERIFY(answer == 0 ? p.addCustomGroupScreen(pick, QString())
+                            : p.addCustomSubprofileScreen(pick, QStringLiteral("loop-uid"), QString()));
+    }
+    m_prompt->answerChoice(answer);
+    if (answer == 0)
+        pickInDialog(QStringLiteral("ProviderSelectDialog"), Qt::UserRole + 2, pick, QStringLiteral("pbOk"));
+    else if (answer == 1)
+        pickInDialog(QStringLiteral("FormProfilesListDialog"), Qt::UserRole + 1, pick,
+                     QStringLiteral("pbSelect"));
+    m_panel->action(QStringLiteral("actSelectGroupForCustomize"))->trigger();
+
+    const PromptRequest question = m_prompt->requests.first();
+    QCOMPARE(question.kind, PromptRequest::Choice);
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.title, QStringLiteral("Warning"));
+    QCOMPARE(question.text,
+             QStringLiteral("Select target object for creating custom provider select screen"));
+    QCOMPARE(question.choices,
+             (QList<PromptButton>{{"System group", QMessageBox::YesRole},
+                                  {"Provider form profile", QMessageBox::NoRole},
+                                  {"Cancel", QMessageBox::RejectRole}}));
+    if (expected == QLatin1String("warning")) {
+        QCOMPARE(m_prompt->requests.size(), 2);
+        QCOMPARE(m_prompt->last().title, QStringLiteral("Warning"));
+        QCOMPARE(m_prompt->last().text,
+                 QStringLiteral("Custom provider select screen already exists for this object"));
+    } else {
+        QCOMPARE(m_prompt->requests.size(), 1);
+    }
+    QCOMPARE(p.hasCustomGroupScreen(8), expected == QLatin1String("group") || (exists && answer == 0));
+    QCOMPARE(p.hasCustomSubprofileScreen(QStringLiteral("loop-uid")),
+             expected == QLatin1String("subprofile") || (exists && answer == 1));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestStructureTree::namedScreens_data()

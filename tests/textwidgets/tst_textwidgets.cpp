@@ -102,6 +102,7 @@ private slots:
     void fittingWrapsWords();
     void fittingOneSheetAndShortCut();
     void labelNotShownYetFitsWithOneSheet();
+    void heldFitsFitOnceWhenReleased();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -286,6 +287,38 @@ void TestTextWidgets::labelNotShownYetFitsWithOneSheet()
     QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(1));
     QCOMPARE(label.label()->font().pointSize(), 8);
     QVERIFY(!label.isVisible());
+}
+
+void TestTextWidgets::heldFitsFitOnceWhenReleased()
+{
+    KioskFixture fixture;
+    QVERIFY(
+        fixture.loadSkin({{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("black"), 20)}}));
+    ShownLabel shown(&fixture.session, QSize(textWidthAt(20) + 4, 60));
+    shown.label.setLocalizedText(kText);
+    QCOMPARE(shown.label.label()->font().pointSize(), 20);
+    const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+    {
+        const BaseTextScaleWidget::FitHold outer(&shown.label);
+        {
+            const BaseTextScaleWidget::FitHold inner(&shown.label);
+            shown.label.resize(textWidthAt(10), 0);
+            shown.label.resize(textWidthAt(10), 60);
+        }
+        // The inner hold went, the outer one still holds.
+        shown.label.resize(textWidthAt(8), 60);
+        QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(0));
+        QCOMPARE(shown.label.label()->font().pointSize(), 20);
+    }
+    // One fit, at the last size.
+    QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(1));
+    QCOMPARE(shown.label.label()->font().pointSize(), 8);
+    // A hold in which no fit was asked fits nothing.
+    shown.label.setStyleSheet(QString());
+    {
+        const BaseTextScaleWidget::FitHold idle(&shown.label);
+    }
+    QCOMPARE(shown.label.styleSheet(), QString());
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()

@@ -270,9 +270,9 @@ bool ProvidersLoader::providersByIds(QMap<qint64, Provider>& providers, const QL
     return providersByIds(providers, texts);
 }
 
-bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids)
+bool ProvidersLoader::providerHeadersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids)
 {
-    names.clear();
+    providers.clear();
     if (!connected())
         return false;
     if (ids.isEmpty())
@@ -282,12 +282,31 @@ bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QLi
         literals.append(idLiteral(id));
     QSqlQuery query(connector->db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select id, name from providers where id in (%1)")
+    if (!query.exec(QStringLiteral("select id, name, imageFileName, groupId from providers where id in (%1)")
                         .arg(literals.join(QLatin1Char(','))))) {
         DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
         return false;
     }
-    while (query.next())
-        names.insert(query.value(0).toLongLong(), query.value(1).toString());
+    while (query.next()) {
+        Provider provider;
+        provider.setId(query.value(0).toLongLong());
+        provider.setName(query.value(1).toString());
+        provider.setImageFileName(query.value(2).toString());
+        ProvidersGroup group;
+        group.setId(query.value(3).toLongLong());
+        provider.setGroup(group);
+        providers.insert(provider.id(), provider);
+    }
+    return true;
+}
+
+bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids)
+{
+    names.clear();
+    QMap<qint64, Provider> providers;
+    if (!providerHeadersByIds(providers, ids))
+        return false;
+    for (auto it = providers.cbegin(); it != providers.cend(); ++it)
+        names.insert(it.key(), it->name());
     return true;
 }

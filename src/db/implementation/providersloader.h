@@ -38,6 +38,10 @@ public:
     // Ids as texts; every text must be a 64-bit decimal number, otherwise nothing is read.
     bool providersByIds(QMap<qint64, Provider>& providers, const QStringList& ids);
     bool providersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids);
+    // The providers with these ids in one query, without their parameters: id, name, image
+    // file name and group id only (for lists that show many providers at once); an id the
+    // database does not hold has no entry. False when the query did not run.
+    bool providerHeadersByIds(QMap<qint64, Provider>& providers, const QList<qint64>& ids);
     // The names of the providers with these ids, in one query and without their parameters;
     // an id the database does not hold has no entry. False when the query did not run.
     bool providerNamesByIds(QMap<qint64, QString>& names, const QList<qint64>& ids);

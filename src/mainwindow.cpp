@@ -1,0 +1,538 @@
+// The frame of the main window: construction, the current project and skin, labels, the
+// terminal language, the window layout, change of user, language change, closing, the
+// update check windows and the settings command.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appfolders.h"
+#include "appsession.h"
+#include "boxdataloader.h"
+#include "connectionthreadscontroller.h"
+#include "designerresources.h"
+#include "designerroot.h"
+#include "designersettings.h"
+#include "filedescriptornamerefs.h"
+#include "formprofilesloader.h"
+#include "formproject.h"
+#include "formviewer.h"
+#include "imagesloader.h"
+#include "mainwindowrootops.h"
+#include "prompt.h"
+#include "propertyeditor.h"
+#include "sessionmanager.h"
+#include "settingsdlg.h"
+#include "terminaltheme.h"
+#include "updatescheckdialog.h"
+#include "widgeteditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QWebSettings>
+
+namespace {
+
+// The real root's operations.
+class DesignerRootOps : public IMainWindowRootOps
+{
+public:
+    void setCurrentProject(FormProject* project) override
+    {
+        DesignerRoot::instance()->setCurrentProject(project);
+    }
+    void setCurrentTheme(TerminalTheme* theme) override { DesignerRoot::instance()->setCurrentTheme(theme); }
+    bool login(bool relogin) override { return DesignerRoot::instance()->login(relogin); }
+    void setIsFormViewerRun(bool running) override { DesignerRoot::instance()->setIsFormViewerRun(running); }
+    ServerFilesContainer* serverFilesContainer() const override
+    {
+        return DesignerRoot::instance() ? DesignerRoot::instance()->serverFilesContainer() : nullptr;
+    }
+};
+
+IMainWindowRootOps*& installedRootOps()
+{
+    static IMainWindowRootOps* ops = nullptr;
+    return ops;
+}
+
+// The real window behind the root's interface.
+class DesignerMainWindowHandle : public IDesignerMainWindow
+{
+public:
+    explicit DesignerMainWindowHandle(SessionManager* session)
+        : window(new MainWindow(session, nullptr))
+    { }
+    void showMaximized() override { window->showMaximized(); }
+    void reloadCurrentUserLablel() override { window->reloadCurrentUserLablel(); }
+    void checkNeedPreloadedWorkspace() override { window->checkNeedPreloadedWorkspace(); }
+    void openProject(const QString& path) override { window->openProject(path); }
+    void openTheme(const QString& path) override { window->openTheme(path); }
+
+private:
+    std::unique_ptr<MainWindow> window;
+};
+
+// Every screen editor the window opens gets the real property panel, whose cells reach the
+// root's server files mirror.
+void installPropertyPanels()
+{
+    WidgetEditor::setPropertyEditorFactory([](SessionManager* session, const QList<QWidget*>& selection,
+                                              const WidgetPlacement& placement, qint64 providerId,
+                                              WidgetsController* controller) -> PropertyEditorInterface* {
+        return new PropertyEditor(session, selection, placement, providerId, controller);
+    });
+    PropertyEditor::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
+}
+
+}  // namespace
+
+IMainWindowRootOps* mainWindowRootOps()
+{
+    static DesignerRootOps rootOps;
+    return installedRootOps() ? installedRootOps() : &rootOps;
+}
+
+IMainWindowRootOps* installMainWindowRootOps(IMainWindowRootOps* ops)
+{
+    IMainWindowRootOps* previous = installedRootOps();
+    installedRootOps() = ops;
+    return previous;
+}
+
+std::unique_ptr<IDesignerMainWindow> makeDesignerMainWindow(SessionManager* session)
+{
+    return std::make_unique<DesignerMainWindowHandle>(session);
+}
+
+MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+    , session(sessionManager)
+{
+    initDesignerResources();
+    installPropertyPanels();
+    boxDataLoader = new BoxDataLoader();
+    fileLoader = new ImagesLoader();
+    serverFileLoader = new ImagesLoader();
+    profilesContextMenu = new QMenu(this);
+
+    ui->setupUi(this);
+    connect(ui->menuEdit, &QMenu::aboutToShow, this, &MainWindow::menuEditAboutToShowHandler);
+
+    projectLabel = new QLabel(tr("No open project"), ui->statusBar);
+    skinLabel = new QLabel(tr("No open theme"), ui->statusBar);
+    ui->statusBar->addWidget(projectLabel, 0);
+    ui->statusBar->addWidget(skinLabel, 0);
+    // User names, titles and profile names come from outside: they show as plain text.
+    for (QLabel* label :
+         {projectLabel, skinLabel, ui->lbCurrentUser, ui->lbCurrentFormName, ui->lbBindedFormProfile1})
+        label->setTextFormat(Qt::PlainText);
+
+    // The web view that plays Flash movies in forms.
+    QWebSettings* web = QWebSettings::globalSettings();
+    web->setAttribute(QWebSettings::JavascriptEnabled, true);
+    web->setAttribute(QWebSettings::PluginsEnabled, true);
+    web->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
+
+    connect(ui->wgStructureTree, &StructureTree::openEditorWithParameters, this,
+            &MainWindow::openEditorWithParameters);
+    connect(ui->wgStructureTree, &StructureTree::needEditFormProfile, this,
+            &MainWindow::showFormProfileEditDialog);
+    connect(ui->wgStructureTree, &StructureTree::closeEditor, this, &MainWindow::closeEditor);
+    ui->wgStructureTree->setSessionManager(session);
+
+    ui->wgtProfileslist->hide();
+    ui->lbCustomFormIndicator->hide();
+    ui->lbLogin->installEventFilter(this);
+
+    for (QAction* action : {ui->actBuildAndSendAll, ui->actThemeImagesEditor, ui->actExportWorkspace,
+                            ui->actThemeEditor, ui->actOpenTexturesEditor})
+        action->setVisible(false);
+
+    updateWindowTitle();
+    qDebug().noquote() << "Application version" << QCoreApplication::applicationVersion();
+    DesignerSettings().installTranslators();
+    setCurrentFormLabel(QString(), QString());
+    loadSystemProviderGroups();
+
+    for (QAction* action : {ui->actFormProfilePreview, ui->actCreateFormProfile, ui->actEditFormProfile,
+                            ui->actSendFormProfiles, ui->actFormProfilesRefrash, ui->actFormProfilesExport,
+                            ui->actImportFormProfile})
+        profilesContextMenu->addAction(action);
+    connectFormProfilesView();
+
+    connect(boxDataLoader, &BoxDataLoader::allDownloadsFinished, this,
+            &MainWindow::on_actFormProfilesRefrash_triggered);
+    connect(boxDataLoader, &BoxDataLoader::allDownloadsFinished, this, &MainWindow::checkBindedFormProfile);
+    connect(boxDataLoader, &BoxDataLoader::allDownloadsFinished, this,
+            &MainWindow::importPreloadedWorkspaceIfNeed);
+    connect(boxDataLoader, &BoxDataLoader::needForceUpdateProgram, this,
+            &MainWindow::needForceUpdateProgramByVersion);
+    connect(boxDataLoader, &BoxDataLoader::formProjectsAndSkinsDownloaded, this,
+            &MainWindow::processFromAndSkinsDownlading);
+    connect(boxDataLoader, &BoxDataLoader::dealerServerFilesUploaded, this,
+            &MainWindow::uploadDealerServerFilesHandler);
+    connect(fileLoader, &ImagesLoader::fileDescriptorDownloaded, this,
+            &MainWindow::processDownloadedFileDescriptor);
+    connect(serverFileLoader, &ImagesLoader::fileDescriptorDownloaded, this,
+            &MainWindow::processDownloadedServerFileDescriptor);
+
+    loadLocalesList();
+    restoreWindowState();
+
+    ui->dockComponents->hide();
+    ui->dockStructure->hide();
+    ui->dockPropertyEditor->hide();
+    ui->actOpenTexturesEditor->setVisible(false);
+    disableWaitingActions();
+
+    showCheckUpdatesDialog(true);
+}
+
+MainWindow::~MainWindow()
+{
+    // The project and skin go with the window: the program must not keep them.
+    if (session->currentProject() && session->currentProject()->parent() == this)
+        mainWindowRootOps()->setCurrentProject(nullptr);
+    if (session->currentTheme() && session->currentTheme()->parent() == this)
+        mainWindowRootOps()->setCurrentTheme(nullptr);
+    delete ui;
+    ui = nullptr;
+    delete formPreviewViewer.data();
+    delete profilePreviewViewer.data();
+    delete boxDataLoader.data();
+    delete fileLoader.data();
+    delete serverFileLoader.data();
+    hideCheckUpdatesDialog();
+}
+
+QMenu* MainWindow::formProfilesContextMenu() const
+{
+    return profilesContextMenu.data();
+}
+
+UpdatesCheckDialog* MainWindow::updatesDialog() const
+{
+    return updatesCheckDialog.data();
+}
+
+BoxDataLoader* MainWindow::dataLoader() const
+{
+    return boxDataLoader.data();
+}
+
+ImagesLoader* MainWindow::packageLoader() const
+{
+    return fileLoader.data();
+}
+
+ImagesLoader* MainWindow::referencedFilesLoader() const
+{
+    return serverFileLoader.data();
+}
+
+QString MainWindow::systemProviderGroupsPath()
+{
+    return QDir::fromNativeSeparators(AppFolders::applicationFolder() + QDir::separator()
+                                      + QStringLiteral("providers"));
+}
+
+qint64 MainWindow::storeIdOfPath(const QString& path)
+{
+    bool ok = false;
+    const qint64 id = QFileInfo(path).absoluteDir().dirName().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+void MainWindow::loadSystemProviderGroups()
+{
+    // Waits for the system provider groups list (SystemProviderGroups::load).
+    const QString path = systemProviderGroupsPath();
+    if (QFileInfo::exists(path))
+        qDebug().noquote() << "System provider groups file" << QDir::toNativeSeparators(path)
+                           << "waits for the provider groups list";
+}
+
+void MainWindow::connectFormProfilesView()
+{
+    // Waits for the form profiles view: reloaded() and treeClicked() to
+    // checkProfilesTreeToolButtons(), needContextMenu() to showFormProfilesContextMenu().
+}
+
+void MainWindow::reloadFormProfilesView()
+{
+    // Waits for the form profiles view (FormProfilesView::reload).
+}
+
+void MainWindow::disableWaitingActions()
+{
+    // Waits for the form profiles list dialog, the theme, texture and theme images editors
+    // and the server files dialog.
+    for (QAction* action : {ui->actFormProfilesEditor, ui->actThemeEditor, ui->actOpenTexturesEditor,
+                            ui->actThemeImagesEditor, ui->actServerFilesDialog})
+        action->setEnabled(false);
+    ui->tbChangeBindedProfile->setEnabled(false);
+    // Waits for the form profile edit dialog and the form profiles view's selection.
+    ui->actEditFormProfile->setEnabled(false);
+    ui->tbProfilesTreeEdit->setEnabled(false);
+    ui->actFormProfilesExport->setEnabled(false);
+}
+
+void MainWindow::reloadProjectTree()
+{ }
+
+void MainWindow::test11()
+{ }
+
+bool MainWindow::closeProjectAndEditors()
+{
+    for (WidgetEditor* editor : openEditors()) {
+        dropEditRecordsOf(editor);
+        delete editor;
+    }
+    currentEditor = nullptr;
+    FormProject* previous = session->currentProject();
+    mainWindowRootOps()->setCurrentProject(nullptr);
+    delete previous;
+    return previous != nullptr;
+}
+
+void MainWindow::openProject(const QString& path)
+{
+    ui->actExportWorkspace->setVisible(true);
+    if (!closeProjectAndEditors()) {
+        ui->dockComponents->show();
+        ui->dockStructure->show();
+    }
+    auto* project = new FormProject(session, this);
+    const bool loaded = project->load(path);
+    mainWindowRootOps()->setCurrentProject(project);
+    if (!loaded) {
+        qWarning().noquote() << "The project" << QDir::toNativeSeparators(path)
+                             << "could not be loaded:" << project->errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("The project %1 could not be loaded: %2")
+                            .arg(QDir::toNativeSeparators(path), project->errorString()));
+    }
+
+    const qint64 id = storeIdOfPath(path);
+    projectLabel->setText(
+        tr("Active project: %1 %2").arg(QString::number(qAbs(id)), FileDescriptorNameRefs().displayName(id)));
+
+    const QString bound = project->bindedFormProfileId();
+    bool found = false;
+    {
+        FormProfilesLoader loader(nullptr);
+        loader.loadProfiles(false);
+        found = !bound.isEmpty() && loader.getProfileByLocalUid(bound).uid() == bound;
+    }
+    updateRootProfileLabel();
+    ui->wgStructureTree->reloadStructureTree(true);
+    if (!found) {
+        bindDefaultFormProfile();
+        updateRootProfileLabel();
+        ui->wgStructureTree->reloadStructureTree(true);
+    }
+
+    const int index = ui->cbCurrentLocale->findData(project->currentLocale(), Qt::UserRole, Qt::MatchExactly);
+    if (index >= 0)
+        ui->cbCurrentLocale->setCurrentIndex(index);
+}
+
+void MainWindow::openTheme(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+
+    auto* theme = new TerminalTheme(this);
+    if (TerminalTheme* previous = session->currentTheme()) {
+        mainWindowRootOps()->setCurrentTheme(nullptr);
+        delete previous;
+    }
+    mainWindowRootOps()->setCurrentTheme(theme);
+    if (!theme->load(path)) {
+        qWarning().noquote() << "The skin" << QDir::toNativeSeparators(path)
+                             << "could not be loaded:" << theme->errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("The theme %1 could not be loaded: %2")
+                            .arg(QDir::toNativeSeparators(path), theme->errorString()));
+    }
+
+    const qint64 id = storeIdOfPath(path);
+    skinLabel->setText(
+        tr("Active skin: %1 %2").arg(QString::number(qAbs(id)), FileDescriptorNameRefs().displayName(id)));
+
+    reloadEditorsStyles();
+    ui->actThemeEditor->setVisible(true);
+    ui->actOpenTexturesEditor->setVisible(true);
+}
+
+void MainWindow::updateRootProfileLabel()
+{
+    FormProject* project = session->currentProject();
+    if (!project)
+        return;
+    if (project->bindedFormProfileId().isEmpty()) {
+        ui->lbBindedFormProfile1->setText(tr("Root profile: NOT SELECTED"));
+        ui->lbBindedFormProfile1->setStyleSheet(QStringLiteral("QLabel{color:rgb(255,0,0);}"));
+        return;
+    }
+    FormProfilesLoader loader(nullptr);
+    loader.loadProfiles(false);
+    const ProviderFormProfile profile
+        = loader.getProfileByLocalUid(project->bindedFormProfileId(), project->bindedFormProfileRealId());
+    ui->lbBindedFormProfile1->setText(tr("Current root profile: %1").arg(profile.name()));
+    ui->lbBindedFormProfile1->setStyleSheet(QString());
+}
+
+void MainWindow::reloadCurrentUserLablel()
+{
+    const AppSession current = AppSession::currentSession();
+    ui->lbCurrentUser->setText(tr("Current agent: %1@%2%3")
+                                   .arg(current.dealerId())
+                                   .arg(current.userName(), current.isOffline() ? tr("(LOCAL)") : QString()));
+}
+
+void MainWindow::updateWindowTitle()
+{
+    setWindowTitle(
+        QStringLiteral("%1 %2").arg(tr("PelmarkDesigner"), QCoreApplication::applicationVersion()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ui && watched == ui->lbLogin && event->type() == QEvent::MouseButtonPress) {
+        if (Prompt::question(this, tr("Warning"), tr("Unsaved data will be lost. Continue change user?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+            == QMessageBox::Yes)
+            mainWindowRootOps()->login(true);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !ui)
+        return;
+    ui->retranslateUi(this);
+    updateWindowTitle();
+    reloadFormProfilesView();
+    reloadCurrentUserLablel();
+    updateRootProfileLabel();
+}
+
+bool MainWindow::confirmLosingUnsavedData()
+{
+    if (editRecords.isEmpty())
+        return true;
+    return Prompt::question(this, tr("Confirm"), tr("Unsaved data will be lost. Continue?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!confirmLosingUnsavedData()) {
+        event->ignore();
+        return;
+    }
+    saveWindowState();
+    // The records are given up now, so that closing the other windows asks nothing more.
+    editRecords.clear();
+    QApplication::closeAllWindows();
+    event->accept();
+}
+
+void MainWindow::on_actClose_triggered()
+{
+    if (!confirmLosingUnsavedData())
+        return;
+    saveWindowState();
+    QCoreApplication::quit();
+}
+
+void MainWindow::loadLocalesList()
+{
+    ui->cbCurrentLocale->clear();
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry))
+        ui->cbCurrentLocale->addItem(
+            QStringLiteral("%1(%2)").arg(locale.nativeLanguageName(), locale.nativeCountryName()),
+            locale.name());
+}
+
+void MainWindow::on_cbCurrentLocale_currentIndexChanged(int index)
+{
+    if (FormProject* project = session->currentProject())
+        project->setCurrentLocale(ui->cbCurrentLocale->itemData(index).toString());
+}
+
+void MainWindow::saveWindowState()
+{
+    if (!session->currentProject())
+        return;
+    DesignerSettings settings;
+    settings.setMainWindowGeometry(saveGeometry());
+    settings.setMainWindowState(saveState(0));
+    settings.setMetaVersion();
+}
+
+void MainWindow::restoreWindowState()
+{
+    const DesignerSettings settings;
+    const QByteArray geometry = settings.mainWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.mainWindowState();
+    if (!state.isEmpty() && settings.metaVersion() == 1) {
+        restoreState(state, 0);
+        return;
+    }
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockStructure);
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockComponents);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockPropertyEditor);
+    for (QDockWidget* dock : {ui->dockStructure, ui->dockComponents, ui->dockPropertyEditor})
+        dock->setFloating(false);
+}
+
+void MainWindow::showCheckUpdatesDialog(bool autoHide)
+{
+    hideCheckUpdatesDialog();
+    updatesCheckDialog = new UpdatesCheckDialog(autoHide, this);
+    connect(updatesCheckDialog, &UpdatesCheckDialog::noUpdates, this, &MainWindow::hideCheckUpdatesDialog);
+    updatesCheckDialog->show();
+}
+
+void MainWindow::hideCheckUpdatesDialog()
+{
+    if (updatesCheckDialog)
+        updatesCheckDialog->deleteLater();
+}
+
+void MainWindow::on_actCheckUpdates_triggered()
+{
+    showCheckUpdatesDialog(false);
+}
+
+void MainWindow::needForceUpdateProgramByVersion()
+{
+    closeStatusWindow();
+    Prompt::warning(nullptr, tr("Warning!!!"), tr("You program version is old. Need download new version"),
+                    QMessageBox::Ok);
+    showCheckUpdatesDialog(false);
+}
+
+void MainWindow::on_actionSettings_triggered()
+{
+    SettingsDlg dialog(nullptr);
+    dialog.exec();
+}

@@ -1,0 +1,353 @@
+#pragma once
+
+// The designer's working window: the menus and the tool bar from which every command
+// starts, the page stack of the open screen editors, the components, project and property
+// docks, the labels of the current form and agent, the status labels of the active project
+// and skin, and the terminal language of the open project. Project and skin files become
+// current only through openProject and openTheme.
+//
+// The frame, editor hosting, grid and project/skin commands live in mainwindow.cpp and
+// mainwindowcommands.cpp; the server exchange in mainwindow_server.cpp, the form profiles
+// panel and its export, import and send in mainwindow_profiles.cpp, the workspace commands
+// in mainwindow_workspace.cpp.
+
+#include "boxfiledescriptor.h"
+#include "idesignermainwindow.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class BoxDataLoader;
+class FormTestController;
+class FormViewer;
+class ImagesLoader;
+class QCloseEvent;
+class QContextMenuEvent;
+class QEvent;
+class QLabel;
+class QMenu;
+class ServerFileItem;
+class SessionManager;
+class StatusWidget;
+class ThemeEditor;
+class UpdatesCheckDialog;
+class WidgetEditor;
+
+namespace Ui {
+class MainWindow;
+}
+
+// One snapshot of a whole form that an editor sent before a change: the undo step.
+class EditRecord
+{
+public:
+    EditRecord() = default;
+    EditRecord(QObject* editor, const QVariant& value, const QDateTime& time)
+        : m_editor(editor)
+        , m_value(value)
+        , m_time(time)
+    { }
+
+    QObject* editor() const { return m_editor; }
+    void setEditor(QObject* editor) { m_editor = editor; }
+    QVariant value() const { return m_value; }
+    void setValue(const QVariant& value) { m_value = value; }
+    QDateTime time() const { return m_time; }
+    void setTime(const QDateTime& time) { m_time = time; }
+    int index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+
+private:
+    QObject* m_editor = nullptr;
+    QVariant m_value;
+    QDateTime m_time;
+    int m_index = -1;
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // What is to happen when the server's lists of projects and skins have arrived.
+    enum ServerAction : qint32 {
+        NoServerAction = 0,
+        SendProject = 1,
+        SendSkin = 2,
+        SendProjectAndSkin = 3,
+        LoadProject = 4,
+        LoadSkin = 5
+    };
+    // The kind of a prepared upload package.
+    enum SendDataType : qint32 { SendFormProfile = 1, SendTerminalForms = 2, SendTerminalSkin = 3 };
+
+    MainWindow(SessionManager* session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Closes the open editors and the current project and makes the project file current.
+    void openProject(const QString& path);
+    // Makes the skin file (a skin's .qrc) current; nothing happens for a missing file.
+    void openTheme(const QString& path);
+
+    // Read access for tests and the root.
+    Ui::MainWindow* form() const { return ui; }
+    WidgetEditor* editor() const { return currentEditor; }
+    QList<EditRecord> undoRecords() const { return editRecords; }
+    QLabel* projectStatusLabel() const { return projectLabel; }
+    QLabel* skinStatusLabel() const { return skinLabel; }
+    QMenu* formProfilesContextMenu() const;
+    UpdatesCheckDialog* updatesDialog() const;
+    ServerAction pendingServerAction() const { return serverAction; }
+    BoxDataLoader* dataLoader() const;
+    ImagesLoader* packageLoader() const;
+    ImagesLoader* referencedFilesLoader() const;
+
+    // The "providers" file of system provider groups in the program's data folder.
+    static QString systemProviderGroupsPath();
+    // The store id of a project or skin file: the name of its folder as a number, 0 when
+    // that name is not one.
+    static qint64 storeIdOfPath(const QString& path);
+
+public slots:
+    void reloadProjectTree();
+    void reloadCurrentUserLablel();
+    void test11();
+    void showFormProfileEditDialog(qlonglong id);
+    void checkBindedFormProfile();
+    void checkNeedPreloadedWorkspace();
+    void closeEditor(QString path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    // Frame.
+    void on_actClose_triggered();
+    void on_actionSettings_triggered();
+    void on_actCheckUpdates_triggered();
+    void on_cbCurrentLocale_currentIndexChanged(int index);
+    void showCheckUpdatesDialog(bool autoHide);
+    void hideCheckUpdatesDialog();
+    void needForceUpdateProgramByVersion();
+
+    // Editor hosting, components tree, edit menu.
+    void openEditorWithParameters(QString path, qlonglong profileId, qlonglong groupId, qlonglong providerId,
+                                  qlonglong pliginId, QString fileName, QString formDescription,
+                                  bool isCustom);
+    void on_componentsTree_clicked(QModelIndex index);
+    void on_componentsTree_doubleClicked(QModelIndex index);
+    void on_tbComponentsTreeShowComponent_clicked();
+    void on_tbComponentsTreeAddComponentToScreen_clicked();
+    void checkComponentsTreeToolButtons();
+    void processComponentSelectionInWidgetEditor(QList<QWidget*> widgets);
+    void menuEditAboutToShowHandler();
+    void on_actionUndo_triggered();
+    void editorEditActionHandler(QVariantMap map);
+
+    // Grid size.
+    void on_actionEditGridSize_triggered();
+
+    // Project and skin commands.
+    void on_actionNewProject_triggered();
+    void on_actOpenProject_triggered();
+    void on_actionSaveProject_triggered();
+    void on_actionSaveProjectAs_triggered();
+    void on_actBuildProject_triggered();
+    void on_actionActBuildAll_triggered();
+    void on_actionNewTheme_triggered();
+    void on_actionOpenTheme_triggered();
+    void on_actionBuildTheme_triggered();
+    void on_actThemeEditor_triggered();
+    void openThemeEditor();
+    void themeSavedFromEditor();
+    void on_actOpenTexturesEditor_triggered();
+    void on_actThemeImagesEditor_triggered();
+    void on_actProjectLocalisation_triggered();
+    void on_actServerFilesDialog_triggered();
+    void on_tbChangeBindedProfile_clicked();
+
+    // Server exchange, form profiles and workspace commands
+private slots:
+    // Server downloads.
+    void on_actionLoadFromServer_triggered();
+    void on_actReloadAllProvidersAndProfiles_triggered();
+    void on_actLoadFormProjectFromServer_triggered();
+    void on_actLoadThemeFromServer_triggered();
+    void downloadFormProjectAndSkins();
+    void processFromAndSkinsDownlading();
+    void processDownloadedFileDescriptor(QString path);
+    void processDownloadedServerFileDescriptor(QString path);
+    void downloadServerFileFormQueue();
+
+    // Sending packages.
+    void on_actBuildAndSendProject_triggered();
+    void on_actBuildAndSendTheme_triggered();
+    void on_actBuildAndSendAll_triggered();
+    void on_actSendDealerFiles_triggered();
+    void uploadDealerServerFilesHandler();
+
+    // Form profiles panel.
+    void on_actFormProfilePreview_triggered();
+    void on_actEditFormProfile_triggered();
+    void on_actFormProfilesRefrash_triggered();
+    void on_actCreateFormProfile_triggered();
+    void on_actFormProfilesEditor_triggered();
+    void showFormProfilesContextMenu(QContextMenuEvent* event);
+    void checkProfilesTreeToolButtons();
+    void on_tbProfilesTreePreview_clicked();
+    void on_tbProfilesTreeAdd_clicked();
+    void on_tbProfilesTreeEdit_clicked();
+    void on_tbProfilesTreeRefresh_clicked();
+    void previewWidgetEditor();
+    void restoreLocaleAfterPreviewProfile();
+
+    // Form profile export, import and send.
+    void on_actFormProfilesExport_triggered();
+    void on_actImportFormProfile_triggered();
+    void on_actSendFormProfiles_triggered();
+    void on_actionSend_form_profiles_triggered();
+    void on_tbProfilesTreeUpload_clicked();
+
+    // Workspace export and import.
+    void on_actExportWorkspace_triggered();
+    void on_actImportWorkspace_triggered();
+    void importPreloadedWorkspaceIfNeed();
+
+public:
+    // Read access for tests.
+    StatusWidget* statusWindow() const;
+    QString pendingPreloadedWorkspaceFile() const { return pendingPreloadedWorkspace; }
+    // The export command of the form profiles panel for the profile selected in its view
+    // (nothing for an id of 0 or less): the folder dialog, the export and its report.
+    void exportSelectedFormProfile(qint64 profileId);
+
+private:
+    void startBoxDataDownload();
+    void startDealerFilesUpload(const QList<ServerFileItem>& files);
+    void sendNotUploadedDealerFiles();
+    QString prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor);
+    void sendPrepearedZip(QString path, MainWindow::SendDataType type);
+    // The send branch of processFromAndSkinsDownlading: the server entry to overwrite.
+    void sendToChosenServerEntry();
+    // Unpacks a downloaded project or skin package into its store folder and opens it.
+    void unpackDownloadedPackage(const QString& path, bool isProject);
+    // Destroys the status window and shows a new one; with followLoader the box data
+    // loader's lines and additional status go to it.
+    void openStatusWindow(const QString& title, bool followLoader);
+    // Warns and gives true while the login is offline.
+    bool refuseOffline();
+    // Shows the status window again and gives true while the box data loader is busy.
+    bool loaderBusy();
+
+    // The export, import and send of form profiles report the files not written and the
+    // profiles not stored (0: all done); the reason of the last one is kept in
+    // profileExchangeError.
+    int exportFormProfileWithRefs(qint64 profileId, const QString& folder);
+    void exportFormProfile(qint64 profileId, const QString& folder, QMap<qint64, QString>& idRefs);
+    int importFormProfilesFromDir(const QString& folder);
+    void importFormProfileFile(const QString& folder, const QString& fileName);
+    // Waits for the form profiles view: the id of its selected profile, -1 without one.
+    qint64 selectedFormProfileId() const;
+    // Stores a selected profile (id above 0) for the previews; whether a selection counts.
+    bool takeFormProfileSelection();
+    // The profile preview from a new viewer and controller, at the size chosen.
+    void startProfilePreview(int width, int height, bool windowed);
+
+    void importWorkspaceFromFile(QString path);
+    void offerPreloadedWorkspace();
+    // Deletes the status window when one is shown.
+    void closeStatusWindow();
+
+    QString profileExchangeError;
+    // End of server exchange, form profiles and workspace commands
+
+private:
+    // Frame.
+    void updateRootProfileLabel();
+    void updateWindowTitle();
+    void saveWindowState();
+    void restoreWindowState();
+    void loadLocalesList();
+    // Waits for the system provider groups list: fills it from the "providers" file.
+    void loadSystemProviderGroups();
+    // Waits for the form profiles view: its signals to the panel's slots.
+    void connectFormProfilesView();
+    // Waits for the form profiles view: reloads the panel's tree.
+    void reloadFormProfilesView();
+    // Waits for the skin editors and the server files dialog: the actions that open them.
+    void disableWaitingActions();
+    // True when no undo records exist or the user agrees to lose them.
+    bool confirmLosingUnsavedData();
+    // Deletes the open editors and the current project; whether there was one.
+    bool closeProjectAndEditors();
+
+    // Editor hosting.
+    void openEditor(QString path, qint64 providerId, qint64 pluginProviderId);
+    void showEditorPage(QWidget* editor);
+    void setCurrentFormLabel(const QString& fileName, const QString& description);
+    void reloadEditorsStyles();
+    void openProvidersFormEditor();
+    void updatePreviewImages();
+    EditRecord* lastEditRecord(QObject* editor);
+    QList<WidgetEditor*> openEditors() const;
+    void dropEditRecordsOf(QObject* editor);
+
+    // Project and skin commands.
+    // The file of a local project or skin copy the user chooses; empty when nothing is to
+    // be opened (cancelled, a server download started, or a bad choice warned about).
+    QString chooseLocalCopy(bool skins);
+    bool saveProject(QString path);
+    void bindDefaultFormProfile();
+    // Waits for the form profiles list dialog: binds a root profile the user picks; false
+    // when none was picked.
+    bool bindChosenRootProfile();
+    // Waits for the form profiles list dialog: the root profile the user picks, -1 for none.
+    qint64 pickRootFormProfile();
+    // Binds the stored profile id to the project (local uid and real id).
+    void bindRootProfile(qint64 id);
+    // Waits for the theme editor: offers it after "Open theme".
+    void offerThemeEditor();
+    bool buildProject();
+    bool buildTheme();
+
+    Ui::MainWindow* ui = nullptr;
+    SessionManager* session = nullptr;
+    QPointer<FormViewer> formPreviewViewer;
+    QPointer<QObject> formPreviewController;
+    QPointer<FormViewer> profilePreviewViewer;
+    QPointer<FormTestController> profilePreviewController;
+    QPointer<BoxDataLoader> boxDataLoader;
+    QPointer<ImagesLoader> fileLoader;
+    QPointer<ImagesLoader> serverFileLoader;
+    QPointer<StatusWidget> statusWidget;
+    QPointer<QMenu> profilesContextMenu;
+    QPointer<ThemeEditor> themeEditor;
+    WidgetEditor* currentEditor = nullptr;
+    QString savedLocale;
+    ServerAction serverAction = NoServerAction;
+    QString pendingPreloadedWorkspace;
+    QPointer<UpdatesCheckDialog> updatesCheckDialog;
+    bool sendProjectAfterDealerFiles = false;
+    BoxFileDescriptor pendingProjectDescriptor;
+    BoxFileDescriptor downloadedDescriptor;
+    QString downloadFilePath;
+    QList<BoxFileDescriptor> serverFilesQueue;
+    QLabel* projectLabel = nullptr;
+    QLabel* skinLabel = nullptr;
+    QList<EditRecord> editRecords;
+};
+
+// The factory the program installs in the root: the real window behind the root's interface.
+std::unique_ptr<IDesignerMainWindow> makeDesignerMainWindow(SessionManager* session);

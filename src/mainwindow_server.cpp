@@ -1,0 +1,519 @@
+// The main window's server exchange: downloads of box data, projects, skins and the
+// server files a project refers to, and the sending of packages and dealer files.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appfolders.h"
+#include "appsession.h"
+#include "boxdataloader.h"
+#include "designersettings.h"
+#include "exactjson.h"
+#include "filedescriptornamerefs.h"
+#include "filesafety.h"
+#include "formprofileexchange.h"
+#include "formproject.h"
+#include "imagesloader.h"
+#include "mainwindowrootops.h"
+#include "prompt.h"
+#include "providersloader.h"
+#include "selectboxdescriptoritem.h"
+#include "serverfileitem.h"
+#include "serverfilescontainer.h"
+#include "sessionmanager.h"
+#include "statuswidget.h"
+#include "terminaltheme.h"
+#include "usercachesettings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+// The file that every package and referenced server file is downloaded to in turn.
+QString downloadFileName()
+{
+    return QDir::fromNativeSeparators(AppFolders::subFolder(QStringLiteral("lastRecvFile")));
+}
+
+bool isOffline()
+{
+    return AppSession::currentSession().isOffline();
+}
+
+}  // namespace
+
+StatusWidget* MainWindow::statusWindow() const
+{
+    return statusWidget;
+}
+
+void MainWindow::closeStatusWindow()
+{
+    delete statusWidget.data();
+}
+
+void MainWindow::openStatusWindow(const QString& title, bool followLoader)
+{
+    closeStatusWindow();
+    statusWidget = new StatusWidget(title, nullptr);
+    if (followLoader && boxDataLoader) {
+        connect(boxDataLoader, &BoxDataLoader::processDescription, statusWidget, &StatusWidget::addMessage);
+        connect(boxDataLoader, &BoxDataLoader::processAdditionalDescription, statusWidget,
+                &StatusWidget::additionalStatus);
+    }
+    statusWidget->show();
+}
+
+bool MainWindow::refuseOffline()
+{
+    if (!isOffline())
+        return false;
+    Prompt::warning(this, tr("Warning"), tr("You not logined to server. Login first"));
+    return true;
+}
+
+bool MainWindow::loaderBusy()
+{
+    if (!boxDataLoader || !boxDataLoader->isBusy())
+        return false;
+    if (statusWidget)
+        statusWidget->show();
+    return true;
+}
+
+// ---- downloads ----
+
+void MainWindow::on_actionLoadFromServer_triggered()
+{
+    startBoxDataDownload();
+}
+
+void MainWindow::startBoxDataDownload()
+{
+    if (loaderBusy())
+        return;
+    if (refuseOffline())
+        return;
+    if (!boxDataLoader)
+        return;
+    openStatusWindow(tr("Download status"), true);
+    statusWidget->clear();
+    boxDataLoader->setServerFilesContainer(mainWindowRootOps()->serverFilesContainer());
+    boxDataLoader->download();
+}
+
+void MainWindow::on_actReloadAllProvidersAndProfiles_triggered()
+{
+    if (Prompt::question(this, tr("Warning"), tr("Reload all providers from server?"),
+                         QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    {
+        ProvidersLoader providers(nullptr);
+        if (!providers.resetProvidersObjVersion())
+            qWarning() << "The object versions of the stored providers could not be reset";
+    }
+    startBoxDataDownload();
+}
+
+void MainWindow::on_actLoadFormProjectFromServer_triggered()
+{
+    serverAction = LoadProject;
+    downloadFormProjectAndSkins();
+}
+
+void MainWindow::on_actLoadThemeFromServer_triggered()
+{
+    serverAction = LoadSkin;
+    downloadFormProjectAndSkins();
+}
+
+void MainWindow::downloadFormProjectAndSkins()
+{
+    if (refuseOffline())
+        return;
+    if (!boxDataLoader)
+        return;
+    if (boxDataLoader->isBusy()) {
+        Prompt::warning(this, tr("Warning"), tr("Server data manager is busy"));
+        return;
+    }
+    openStatusWindow(tr("Send state"), true);
+    boxDataLoader->downloadFormProjectsAndSkins();
+}
+
+void MainWindow::processFromAndSkinsDownlading()
+{
+    switch (serverAction) {
+    case SendProject:
+    case SendSkin:
+    case SendProjectAndSkin:
+        sendToChosenServerEntry();
+        return;
+    case LoadProject:
+    case LoadSkin:
+        break;
+    default:
+        return;
+    }
+    if (!boxDataLoader)
+        return;
+    const bool isProject = serverAction == LoadProject;
+    closeStatusWindow();
+
+    const QMap<qint64, BoxFileDescriptor> choices
+        = isProject ? boxDataLoader->formProjects() : boxDataLoader->formSkins();
+    SelectBoxDescriptorItem dialog(isProject ? tr("Select server form project to downloading")
+                                             : tr("Select server theme to downloading"),
+                                   choices.values(), true, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    downloadedDescriptor = dialog.selectedDescriptor();
+
+    BoxFileDescriptor chosen = downloadedDescriptor;
+    if (isProject) {
+        const QMap<qint64, BoxFileDescriptor> projects = boxDataLoader->formProjects();
+        if (!projects.contains(downloadedDescriptor.id()))
+            return;
+        chosen = projects.value(downloadedDescriptor.id());
+    }
+
+    openStatusWindow(tr("Downloading state"), false);
+    connect(fileLoader, &ImagesLoader::description, statusWidget, &StatusWidget::addMessage);
+    connect(serverFileLoader, &ImagesLoader::description, statusWidget, &StatusWidget::addMessage);
+    // Only server entries have positive ids; any other folder of the store could be a
+    // local project's or skin's.
+    if (downloadedDescriptor.id() <= 0) {
+        statusWidget->addMessage(tr("The server entry \"%1\" has no valid id (%2): nothing is downloaded")
+                                     .arg(downloadedDescriptor.title())
+                                     .arg(downloadedDescriptor.id()));
+        return;
+    }
+
+    const QString path = downloadFileName();
+    if (!isProject) {
+        fileLoader->downloadFileDescriptor(downloadedDescriptor, path);
+        return;
+    }
+
+    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
+    if (!mirror)
+        return;
+    QList<BoxFileDescriptor> queue;
+    const QList<BoxFileDescriptor> files = chosen.files();
+    for (const BoxFileDescriptor& file : files) {
+        const ServerFileItem item = mirror->itemByUid(file.localUid());
+        if (!item.uid().isEmpty()) {
+            if (item.id() <= 0)
+                mirror->syncIds({file});
+            continue;
+        }
+        queue << file;
+    }
+    serverFilesQueue = queue;
+    qDebug() << "Referenced server files to download:" << serverFilesQueue.size();
+    downloadFilePath = path;
+    pendingProjectDescriptor = chosen;
+    statusWidget->addMessage(tr("Loading reference files..."));
+    downloadServerFileFormQueue();
+}
+
+void MainWindow::downloadServerFileFormQueue()
+{
+    if (serverFilesQueue.isEmpty()) {
+        if (statusWidget)
+            statusWidget->additionalStatus(QString());
+        if (fileLoader)
+            fileLoader->downloadFileDescriptor(pendingProjectDescriptor, downloadFilePath);
+        return;
+    }
+    if (statusWidget)
+        statusWidget->additionalStatus(tr("Queue files %1").arg(serverFilesQueue.size()));
+    if (serverFileLoader)
+        serverFileLoader->downloadFileDescriptor(serverFilesQueue.first(), downloadFilePath);
+}
+
+void MainWindow::processDownloadedServerFileDescriptor(QString path)
+{
+    qDebug() << path;
+    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
+    if (!mirror)
+        return;
+    if (!serverFilesQueue.isEmpty()) {
+        const BoxFileDescriptor file = serverFilesQueue.takeFirst();
+        if (!FileSafety::isPlainFileName(file.localUid())) {
+            qWarning() << "Referenced server file" << file.id() << "skipped: its local uid" << file.localUid()
+                       << "is no plain file name";
+        } else {
+            const QString folder = file.kind() == ServerFileItem::kSoundType ? mirror->soundDir() : QString();
+            if (QFile::copy(path, folder + file.localUid()))
+                mirror->addItem(file.kind(), file.id(), file.localUid(), file.title());
+            else
+                qWarning() << "Referenced server file" << file.localUid() << "not copied into the mirror";
+        }
+    }
+    downloadServerFileFormQueue();
+}
+
+void MainWindow::processDownloadedFileDescriptor(QString path)
+{
+    closeStatusWindow();
+    if (serverAction == LoadProject)
+        unpackDownloadedPackage(path, true);
+    else if (serverAction == LoadSkin)
+        unpackDownloadedPackage(path, false);
+}
+
+void MainWindow::unpackDownloadedPackage(const QString& path, bool isProject)
+{
+    const QString store = isProject ? DesignerSettings::storeFormsPath() : DesignerSettings::storeSkinsPath();
+    if (store.isEmpty())
+        return;
+    if (downloadedDescriptor.id() <= 0) {
+        qWarning() << "Downloaded package without a server id" << downloadedDescriptor.id()
+                   << "is not unpacked";
+        return;
+    }
+    const QString folder = QDir::fromNativeSeparators(
+        QDir::toNativeSeparators(store) + QString::number(downloadedDescriptor.id()) + QDir::separator());
+    QString error;
+    if (!FileSafety::makeFolder(folder, false, &error)) {
+        Prompt::warning(this, tr("Warning"), error);
+        return;
+    }
+    FormProject unpacker(session, nullptr);
+    const bool unpacked = isProject ? unpacker.extract(path, folder) : unpacker.extractTheme(path, folder);
+    if (!unpacked) {
+        Prompt::warning(this, tr("Warning"),
+                        tr("The downloaded package could not be unpacked: %1").arg(unpacker.errorString()));
+        return;
+    }
+    FileDescriptorNameRefs refs(nullptr);
+    if (!refs.addDescriptor(downloadedDescriptor))
+        qWarning().noquote() << "The store's name map was not saved:" << refs.errorString();
+
+    const QStringList found = QDir(folder).entryList(
+        QStringList{isProject ? QStringLiteral("*.pmfpro") : QStringLiteral("*.qrc")}, QDir::Files);
+    if (found.isEmpty()) {
+        Prompt::information(
+            this, tr("Warning"),
+            isProject ? tr("In downloaded project skip pmfpro file. This version of project files old.")
+                      : tr("In downloaded theme skip .qrc file. This version of theme old."));
+        return;
+    }
+    const QString file = folder + found.first();
+    if (isProject) {
+        UserCacheSettings().setLastUserSelectProjectDir(file);
+        openProject(file);
+    } else {
+        UserCacheSettings().setLastOpenDialogTheme(file);
+        openTheme(file);
+    }
+}
+
+// ---- sending ----
+
+void MainWindow::on_actBuildAndSendProject_triggered()
+{
+    serverAction = SendProject;
+    downloadFormProjectAndSkins();
+}
+
+void MainWindow::on_actBuildAndSendTheme_triggered()
+{
+    serverAction = SendSkin;
+    downloadFormProjectAndSkins();
+}
+
+void MainWindow::on_actBuildAndSendAll_triggered()
+{ }
+
+void MainWindow::sendToChosenServerEntry()
+{
+    FormProject* project = session->currentProject();
+    if (!project && !session->currentTheme())
+        return;
+    if (!boxDataLoader)
+        return;
+    closeStatusWindow();
+
+    if (serverAction == SendProject || serverAction == SendProjectAndSkin) {
+        SelectBoxDescriptorItem dialog(tr("Select server form project to rewrite it"),
+                                       boxDataLoader->formProjects().values(), false, nullptr);
+        if (dialog.exec() == QDialog::Accepted) {
+            pendingProjectDescriptor = dialog.selectedDescriptor();
+            sendProjectAfterDealerFiles = true;
+            ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
+            if (project && mirror) {
+                QList<ServerFileItem> items;
+                const QStringList references = project->serverFileReferences();
+                for (const QString& reference : references) {
+                    const ServerFileItem item = mirror->itemByUid(reference);
+                    if (!item.uid().isEmpty() && item.id() <= 0)
+                        items << item;
+                }
+                startDealerFilesUpload(items);
+            }
+        }
+    }
+    if (serverAction == SendSkin || serverAction == SendProjectAndSkin) {
+        SelectBoxDescriptorItem dialog(tr("Select server skin to rewrite it"),
+                                       boxDataLoader->formSkins().values(), false, nullptr);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QString path = prepareSendBuildZip(false, dialog.selectedDescriptor());
+        if (path.isEmpty())
+            Prompt::warning(this, tr("Warning"), tr("Can't create send file. Aborting"));
+        else
+            sendPrepearedZip(path, SendTerminalSkin);
+    }
+}
+
+void MainWindow::startDealerFilesUpload(const QList<ServerFileItem>& files)
+{
+    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
+    if (!mirror)
+        return;
+    if (refuseOffline())
+        return;
+    if (!boxDataLoader)
+        return;
+    if (boxDataLoader->isBusy()) {
+        Prompt::warning(this, tr("Warning"), tr("Error!!! Upload service is busy."));
+        loaderBusy();
+        return;
+    }
+    openStatusWindow(tr("Send state"), true);
+    boxDataLoader->setServerFilesContainer(mirror);
+    boxDataLoader->sendDealerFiles(files);
+}
+
+void MainWindow::sendNotUploadedDealerFiles()
+{
+    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
+    const QList<ServerFileItem> items = mirror ? mirror->unsyncedItems() : QList<ServerFileItem>();
+    if (items.isEmpty()) {
+        Prompt::warning(this, tr("Warning"), tr("You have no uploaded files"));
+        return;
+    }
+    startDealerFilesUpload(items);
+}
+
+void MainWindow::on_actSendDealerFiles_triggered()
+{
+    sendProjectAfterDealerFiles = false;
+    sendNotUploadedDealerFiles();
+}
+
+void MainWindow::uploadDealerServerFilesHandler()
+{
+    if (!sendProjectAfterDealerFiles)
+        return;
+    const QString path = prepareSendBuildZip(true, pendingProjectDescriptor);
+    if (path.isEmpty())
+        Prompt::warning(this, tr("Warning"), tr("Can't create send file. Aborting"));
+    else
+        sendPrepearedZip(path, SendTerminalForms);
+}
+
+QString MainWindow::prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor)
+{
+    FormProject* project = session->currentProject();
+    TerminalTheme* theme = session->currentTheme();
+    if (isProject ? !project : !theme)
+        return QString();
+    updatePreviewImages();
+    // The editors may have been reopened: take the current objects again.
+    project = session->currentProject();
+    theme = session->currentTheme();
+
+    const QString folder = BoxDataLoader::sendBuildDir();
+    const QString packagePath = folder + QStringLiteral("/temp.zip");
+    const QString infoPath = folder + QStringLiteral("/info.json");
+    QString error;
+    const auto failed = [](const QString& reason) {
+        qWarning().noquote() << "The send package was not prepared:" << reason;
+        return QString();
+    };
+    QDir build(folder);
+    if (build.exists() && !build.removeRecursively())
+        return failed(tr("Can't empty %1").arg(QDir::toNativeSeparators(folder)));
+    if (!FileSafety::makeFolder(folder, false, &error))
+        return failed(error);
+
+    if (isProject) {
+        if (!project->build(packagePath))
+            return failed(project->errorString());
+    } else {
+        FormProject builder(session, nullptr);
+        if (!builder.buildTheme(packagePath))
+            return failed(builder.errorString());
+    }
+
+    const QString digest = FormProfileExchange::nameByDigest(packagePath, &error);
+    if (digest.isEmpty())
+        return failed(error);
+
+    const QString preview = isProject ? project->projectDir() + QStringLiteral("/preview.png")
+                                      : theme->path() + QStringLiteral("preview.png");
+    if (QFileInfo::exists(preview))
+        QFile::copy(preview, folder + QLatin1Char('/') + digest + QStringLiteral("_pr"));
+
+    BoxFileDescriptor info;
+    info.setId(descriptor.id());
+    info.setTitle(descriptor.title());
+    info.setDataHash(digest);
+    info.setName(digest + (isProject ? QStringLiteral(".forms") : QStringLiteral(".skin")));
+    if (isProject && !project->serverFileReferences().isEmpty()) {
+        QList<BoxFileDescriptor> files;
+        const QStringList references = project->serverFileReferences();
+        for (const QString& reference : references) {
+            BoxFileDescriptor file;
+            file.setLocalUid(reference);
+            files << file;
+        }
+        info.setFiles(files);
+    }
+    if (!FileSafety::writeFileAtomic(infoPath,
+                                     ExactJson::toJson(info.toVariantMap(), QJsonDocument::Indented), &error))
+        return failed(error);
+
+    const QString archive = FormProfileExchange::packFolderFiles(folder, &error);
+    if (archive.isEmpty())
+        return failed(error);
+    return archive;
+}
+
+void MainWindow::sendPrepearedZip(QString path, MainWindow::SendDataType type)
+{
+    if (refuseOffline())
+        return;
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        bytes = file.readAll();
+    }
+    if (!boxDataLoader || loaderBusy())
+        return;
+    openStatusWindow(tr("Send state"), true);
+    const AppSession current = AppSession::currentSession();
+    qDebug() << "SEND PREPEARED ZIP - LOGIN WITH:" << current.dealerId() << current.userName();
+    statusWidget->clear();
+    switch (type) {
+    case SendFormProfile:
+        boxDataLoader->sendFormProfile(bytes);
+        break;
+    case SendTerminalForms:
+        boxDataLoader->sendTerminalForms(bytes);
+        break;
+    case SendTerminalSkin:
+        boxDataLoader->sendTerminalSkin(bytes);
+        break;
+    }
+}

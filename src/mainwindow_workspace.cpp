@@ -1,0 +1,238 @@
+// The main window's workspace export and import, and the preloaded example workspace.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appfolders.h"
+#include "copyfolderrecursively.h"
+#include "filesafety.h"
+#include "formprofilesloader.h"
+#include "formproject.h"
+#include "prompt.h"
+#include "providersgroup.h"
+#include "providersloader.h"
+#include "sessionmanager.h"
+#include "terminaltheme.h"
+#include "usercachesettings.h"
+#include "workspacearchive.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString dataFolder(const QString& name)
+{
+    return QDir::fromNativeSeparators(AppFolders::subFolder(name));
+}
+
+// The folder of the workspaces that ship with the program.
+QString preloadedWorkspaceFolder()
+{
+    return QDir::fromNativeSeparators(AppFolders::assetsFolder() + QStringLiteral("/examples/workspace"));
+}
+
+// True when the folder lies there and holds at least one entry.
+bool holdsEntries(const QString& folder)
+{
+    const QDir dir(folder);
+    return dir.exists()
+        && !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+QString firstMatch(const QString& folder, const QString& pattern)
+{
+    const QStringList found = QDir(folder).entryList(QStringList{pattern}, QDir::Files, QDir::NoSort);
+    return found.isEmpty() ? QString() : folder + QLatin1Char('/') + found.first();
+}
+
+}  // namespace
+
+void MainWindow::on_actExportWorkspace_triggered()
+{
+    FormProject* project = session->currentProject();
+    if (!project)
+        return;
+    if (Prompt::question(
+            this, tr("Confirm"),
+            tr("Current forms project, skin and binded provider form profile be exported. Continue?"),
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    UserCacheSettings cache;
+    QString file
+        = Prompt::saveFileName(this, tr("Select export workspace file"), cache.lastUserSelectExportDir(),
+                               tr("Terminal workspace export files") + QStringLiteral("(*.pmwrk)"));
+    if (file.isEmpty())
+        return;
+    cache.setLastUserSelectExportDir(QFileInfo(file).absolutePath());
+
+    // Every step is checked: a workspace that lacks a part is not reported as exported.
+    const auto failed = [this](const QString& reason) {
+        qWarning().noquote() << "Workspace export failed:" << reason;
+        Prompt::warning(this, tr("Warning"), tr("The workspace was not exported: %1").arg(reason));
+    };
+    const QString staging = dataFolder(WorkspaceArchive::kTopFolder);
+    QDir stagingDir(staging);
+    if (stagingDir.exists() && !stagingDir.removeRecursively())
+        return failed(tr("Can't empty %1").arg(QDir::toNativeSeparators(staging)));
+    const QString forms = staging + QLatin1Char('/') + WorkspaceArchive::kFormsFolder;
+    const QString profiles = staging + QLatin1Char('/') + WorkspaceArchive::kFormProfileFolder;
+    QString error;
+    for (const QString& folder : {staging, forms, profiles}) {
+        if (!FileSafety::makeFolder(folder, false, &error))
+            return failed(error);
+    }
+
+    FormProfilesLoader loader(nullptr);
+    loader.loadProfiles(false);
+    const ProviderFormProfile bound = loader.getProfileByLocalUid(project->bindedFormProfileId());
+    if (project->bindedFormProfileId().isEmpty() || bound.id() <= 0) {
+        qWarning().noquote() << "The project's bound form profile" << project->bindedFormProfileId()
+                             << "is not stored: the workspace carries no form profile";
+    } else {
+        const int failures = exportFormProfileWithRefs(bound.id(), profiles);
+        if (failures != 0)
+            return failed(tr("the form profile was not exported whole. %1").arg(profileExchangeError));
+    }
+
+    if (!copyFolderRecursively(project->projectDir(), forms))
+        return failed(
+            tr("the project folder %1 was not copied").arg(QDir::toNativeSeparators(project->projectDir())));
+    if (TerminalTheme* theme = session->currentTheme()) {
+        const QString skin = staging + QLatin1Char('/') + WorkspaceArchive::kSkinFolder;
+        QString skinFolder = theme->path();
+        while (skinFolder.endsWith(QLatin1Char('/')) || skinFolder.endsWith(QLatin1Char('\\')))
+            skinFolder.chop(1);
+        if (!FileSafety::makeFolder(skin, false, &error))
+            return failed(error);
+        if (!copyFolderRecursively(skinFolder, skin))
+            return failed(tr("the skin folder %1 was not copied").arg(QDir::toNativeSeparators(skinFolder)));
+    }
+
+    if (!file.contains(WorkspaceArchive::kSuffix))
+        file += WorkspaceArchive::kSuffix;
+    if (!WorkspaceArchive::pack(staging, file, &error))
+        return failed(error);
+    Prompt::information(this, tr("Complete"), tr("Current workspace was exported"));
+}
+
+void MainWindow::on_actImportWorkspace_triggered()
+{
+    const QString file
+        = Prompt::openFileName(this, tr("Open workspace file"), UserCacheSettings().lastUserSelectExportDir(),
+                               tr("Workspace files") + QStringLiteral("(*.pmwrk)"));
+    importWorkspaceFromFile(file);
+}
+
+void MainWindow::importWorkspaceFromFile(QString path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QString chosen
+        = Prompt::existingDirectory(this, tr("Open catalog for save import forms and skin"), QString(),
+                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (chosen.isEmpty())
+        return;
+    const QString target = QDir::fromNativeSeparators(chosen);
+    const QString targetForms = target + QLatin1Char('/') + WorkspaceArchive::kFormsFolder;
+    const QString targetSkin = target + QLatin1Char('/') + WorkspaceArchive::kSkinFolder;
+    // The import opens the first project and skin file it finds there: files of another
+    // project or skin would mix with the workspace's.
+    if (holdsEntries(targetForms) || holdsEntries(targetSkin)) {
+        Prompt::warning(
+            this, tr("Warning"),
+            tr("The folder %1 already holds a \"forms\" or \"skin\" folder with files. Choose an empty "
+               "folder for the imported workspace.")
+                .arg(QDir::toNativeSeparators(target)));
+        return;
+    }
+
+    const QString staging = dataFolder(QStringLiteral("workSpaceImport"));
+    switch (WorkspaceArchive::unpack(path, staging)) {
+    case WorkspaceArchive::Unpacked::Ok:
+        break;
+    case WorkspaceArchive::Unpacked::OpenFailed:
+    case WorkspaceArchive::Unpacked::ExtractFailed:
+        return;
+    case WorkspaceArchive::Unpacked::NoTopFolder:
+        Prompt::warning(this, tr("Warning"), tr("Export workspace error. Cant read temp folder"));
+        return;
+    case WorkspaceArchive::Unpacked::NoFormsFolder:
+    case WorkspaceArchive::Unpacked::NoFormProfileFolder:
+        Prompt::warning(this, tr("Warning"), tr("Export workspace error. Cant read temp forms folder"));
+        return;
+    }
+    const QString root = staging + QLatin1Char('/') + WorkspaceArchive::kTopFolder;
+
+    FileSafety::makeFolder(targetForms);
+    const int failures
+        = importFormProfilesFromDir(root + QLatin1Char('/') + WorkspaceArchive::kFormProfileFolder);
+    if (failures > 0)
+        qWarning().noquote() << "Workspace import:" << failures
+                             << "form profile(s) not imported:" << profileExchangeError;
+    if (!copyFolderRecursively(root + QLatin1Char('/') + WorkspaceArchive::kFormsFolder, targetForms))
+        qWarning().noquote() << "Workspace import: the project was not copied whole into"
+                             << QDir::toNativeSeparators(targetForms);
+
+    const QString projectFile = firstMatch(targetForms, QStringLiteral("*.pmfpro"));
+    if (projectFile.isEmpty()) {
+        Prompt::information(this, tr("Warning"),
+                            tr("In imported project skip pmfpro file. This version of project files old."));
+        return;
+    }
+    UserCacheSettings().setLastUserSelectProjectDir(projectFile);
+    openProject(projectFile);
+
+    const QString skin = root + QLatin1Char('/') + WorkspaceArchive::kSkinFolder;
+    if (!QFileInfo(skin).isDir())
+        return;
+    FileSafety::makeFolder(targetSkin);
+    if (!copyFolderRecursively(skin, targetSkin))
+        qWarning().noquote() << "Workspace import: the skin was not copied whole into"
+                             << QDir::toNativeSeparators(targetSkin);
+    const QString skinFile = firstMatch(targetSkin, QStringLiteral("*.qrc"));
+    if (skinFile.isEmpty()) {
+        Prompt::information(this, tr("Warning"),
+                            tr("In imported skin skip qrc file. This version of skin files old."));
+        return;
+    }
+    openTheme(skinFile);
+}
+
+void MainWindow::checkNeedPreloadedWorkspace()
+{
+    QMap<qint64, ProvidersGroup> groups;
+    ProvidersLoader providers(nullptr);
+    if (!providers.providerGroupssByFilter(groups, QStringLiteral(" id >=0"))) {
+        qWarning() << "The provider groups could not be read: no preloaded workspace is offered";
+        return;
+    }
+    if (groups.isEmpty())
+        offerPreloadedWorkspace();
+}
+
+void MainWindow::offerPreloadedWorkspace()
+{
+    const QString folder = preloadedWorkspaceFolder();
+    const QStringList found
+        = QDir(folder).entryList(QStringList{QStringLiteral("*.pmwrk")}, QDir::Files, QDir::NoSort);
+    if (found.isEmpty())
+        return;
+    if (Prompt::question(this, tr("Warning"), tr("Found preloaded workspace. Use it %1?").arg(found.first()),
+                         QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    pendingPreloadedWorkspace = folder + QLatin1Char('/') + found.first();
+    startBoxDataDownload();
+}
+
+void MainWindow::importPreloadedWorkspaceIfNeed()
+{
+    if (pendingPreloadedWorkspace.isEmpty())
+        return;
+    const QString path = pendingPreloadedWorkspace;
+    pendingPreloadedWorkspace.clear();
+    importWorkspaceFromFile(path);
+}

@@ -1,0 +1,518 @@
+#include "providerstreemodel.h"
+
+#include "dbconnector.h"
+#include "filesafety.h"
+#include "imagesloader.h"
+#include "profileelementdragrecord.h"
+#include "profileviewsresources.h"
+#include "providersloader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMimeData>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+const QString kDefaultGroupName = QStringLiteral("default");
+
+QString rowText(const QVariant& id, const QString& name)
+{
+    return id.toString() + QLatin1Char('\t') + name;
+}
+
+}  // namespace
+
+class ProvidersTreeModel::IconSource
+{
+public:
+    IconSource()
+        : folder(ImagesLoader::providerIconsDir())
+    { }
+
+    // The icon of an image file name of the database ("<name>.png" in the icons folder),
+    // or the fallback when the name is not a plain file name or the file is not there.
+    // The folder is listed once, at the first name that needs it.
+    QIcon icon(const QString& imageFileName, const QIcon& fallback)
+    {
+        if (imageFileName.isEmpty() || !FileSafety::isPlainFileName(imageFileName))
+            return fallback;
+        if (!listed) {
+            const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+            files = QSet<QString>(names.cbegin(), names.cend());
+            listed = true;
+        }
+        const QString fileName = imageFileName + QStringLiteral(".png");
+        if (!files.contains(fileName))
+            return fallback;
+        auto it = icons.find(fileName);
+        if (it == icons.end())
+            it = icons.insert(fileName, QIcon(folder + fileName));
+        return it.value();
+    }
+
+private:
+    QString folder;
+    bool listed = false;
+    QSet<QString> files;
+    QHash<QString, QIcon> icons;
+};
+
+ProvidersTreeModel::ProvidersTreeModel(QObject* parent)
+    : QStandardItemModel(parent)
+    , db(new DbConnector(false, this))
+{
+    initProfileViewsResources();
+    m_groupIcon = QIcon::fromTheme(QStringLiteral("provider-group"),
+                                   QIcon(QStringLiteral(":/resources/images/provider-group.png")));
+    m_blankIcon = QIcon(QStringLiteral("://resources/images/File-Blank-icon.png"));
+    m_defaultIcon = QIcon::fromTheme(QStringLiteral("default-provider"),
+                                     QIcon(QStringLiteral(":/resources/images/default-provider.png")));
+    updateBarcodes();
+}
+
+ProvidersTreeModel::~ProvidersTreeModel() = default;
+
+bool ProvidersTreeModel::connected() const
+{
+    return db && db->db.isOpen();
+}
+
+void ProvidersTreeModel::setGroupMode(bool on)
+{
+    groupMode = on;
+    selectAll();
+}
+
+bool ProvidersTreeModel::isProviderIndex(const QModelIndex& index)
+{
+    return index.isValid() && !index.data(ProviderIdRole).isNull();
+}
+
+bool ProvidersTreeModel::isGroupIndex(const QModelIndex& index)
+{
+    return index.row() >= 0 && index.column() >= 0 && index.model() && index.data(ProviderIdRole).isNull()
+        && !index.data(GroupIdRole).isNull();
+}
+
+Provider ProvidersTreeModel::providerById(qint64 id)
+{
+    ProvidersLoader loader(db.data(), nullptr);
+    Provider result;
+    loader.providerById(result, id, true);
+    return result;
+}
+
+Provider ProvidersTreeModel::provider(const QModelIndex& index)
+{
+    if (!isProviderIndex(index))
+        return Provider();
+    return providerById(index.data(ProviderIdRole).toLongLong());
+}
+
+QString ProvidersTreeModel::providerCard(const Provider& provider)
+{
+    auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
+    QString card;
+    card += QStringLiteral("<table width=\"100%\"><tr><td>");
+    card += QStringLiteral("<big><b>%1</b></big>").arg(escaped(provider.name()));
+    card += QStringLiteral("</td><td align=\"right\" rowspan=\"2\">");
+    const QString image = QDir::toNativeSeparators(
+        QStringLiteral("%1/%2.png").arg(ImagesLoader::providerIconsDir()).arg(provider.id()));
+    if (QFile::exists(image))
+        card += QStringLiteral("<img src=\"%1\" width=\"200\"/><br>").arg(escaped(image));
+    card += QStringLiteral("</td></tr><tr><td><UL>");
+
+    const QList<QPair<QString, QString>> items{
+        {QStringLiteral("\u0413\u0440\u0443\u043F\u043F\u0430"), provider.groupName()},
+        {QStringLiteral(
+             "\u041D\u0430\u0437\u0432\u0430\u043D\u0438\u0435 \u043D\u0430 \u0447\u0435\u043A\u0435"),
+         provider.checkName()},
+        {QStringLiteral("\u0410\u043B\u0438\u0430\u0441"), provider.aliases()},
+        {QStringLiteral("\u0421\u0435\u0440\u0432\u0438\u0441"), provider.services()},
+        {QStringLiteral("\u042E\u0440. \u043B\u0438\u0446\u043E"), provider.legalName()},
+        {QStringLiteral("\u0418\u041D\u041D"), provider.inn()},
+        {QStringLiteral("\u0420\u0435\u0433\u0438\u043E\u043D"), provider.region()},
+        {QStringLiteral("\u0422\u0435\u043B\u0435\u0444\u043E\u043D"), provider.phones()},
+    };
+    for (const auto& item : items) {
+        if (!item.second.isEmpty())
+            card += QStringLiteral("<LI><b>%1:</b> %2").arg(item.first, escaped(item.second));
+    }
+    const QString site = provider.site();
+    if (!site.isEmpty()) {
+        // Only a web address becomes a link; anything else stays text.
+        const QUrl url(site, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && !url.host().isEmpty()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            card += QStringLiteral("<LI><b>\u0421\u0430\u0439\u0442:</b> <a href=\"%1\">%1</a>")
+                        .arg(escaped(site));
+        else
+            card += QStringLiteral("<LI><b>\u0421\u0430\u0439\u0442:</b> %1").arg(escaped(site));
+    }
+    card += QStringLiteral("</UL>");
+    if (!provider.address().isEmpty())
+        card += QStringLiteral("<p><b>\u0410\u0434\u0440\u0435\u0441: </b>%1</p>")
+                    .arg(escaped(provider.address()));
+    if (!provider.description().isEmpty())
+        card += QStringLiteral("<p><b>\u041E\u043F\u0438\u0441\u0430\u043D\u0438\u0435: </b>%1</p>")
+                    .arg(escaped(provider.description()));
+    const QList<ProviderParameter> params = provider.params();
+    if (!params.isEmpty()) {
+        QStringList labels;
+        for (const ProviderParameter& param : params)
+            labels << QLatin1Char('"') + escaped(param.checkLabel()) + QLatin1Char('"');
+        card += QStringLiteral("<p><b>\u0414\u043E\u0441\u0442\u0443\u043F\u043D\u044B\u0435 "
+                               "\u043F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B: </b>%1</p>")
+                    .arg(labels.join(QLatin1Char(',')));
+    }
+    card += QStringLiteral("</td></tr></table>");
+    return card;
+}
+
+QVariant ProvidersTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ToolTipRole && isProviderIndex(index))
+        return const_cast<ProvidersTreeModel*>(this)->providerCard(
+            const_cast<ProvidersTreeModel*>(this)->provider(index));
+    return QStandardItemModel::data(index, role);
+}
+
+QMimeData* ProvidersTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    auto* mime = new QMimeData();
+    QString title;
+    qint64 providerId = 0;
+    qint64 groupId = 0;
+    for (const QModelIndex& index : indexes) {
+        if (index.row() < 0 || index.column() != 0 || !index.model())
+            continue;
+        title = index.data(NameRole).toString();
+        if (isProviderIndex(index))
+            providerId = index.data(ProviderIdRole).toLongLong();
+        else
+            groupId = index.data(GroupIdRole).toLongLong();
+        break;
+    }
+    ProfileElementDragRecord::store(
+        mime, ProfileElementDragRecord::element(0, title, providerId, groupId, 0, 0, 0));
+    return mime;
+}
+
+Qt::ItemFlags ProvidersTreeModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QStandardItemModel::flags(index);
+    if (index.isValid())
+        result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    else
+        result |= Qt::ItemIsDropEnabled;
+    return result;
+}
+
+bool ProvidersTreeModel::getProfileGroupsAndProviders()
+{
+    if (!db)
+        return false;
+    includedGroups.clear();
+    includedProviders.clear();
+    excludedGroups.clear();
+    excludedProviders.clear();
+    QSqlQuery query(db->db);
+    if (!query.exec(
+            QStringLiteral("select providerGroupId, providerId, exclude from profileitems where profileId "
+                           "in (select currentProfileId from boxinfo)"))) {
+        qCritical().noquote() << query.lastError().text();
+        return false;
+    }
+    bool includesEverything = false;
+    while (query.next()) {
+        const qint64 groupId = query.value(0).toLongLong();
+        const qint64 providerId = query.value(1).toLongLong();
+        const bool exclude = query.value(2).toBool();
+        if (exclude) {
+            if (providerId > 0)
+                excludedProviders.insert(providerId);
+            if (groupId > 0)
+                excludedGroups.insert(groupId);
+        } else if (!includesEverything) {
+            if (groupId == 0 && providerId == 0) {
+                includedGroups.clear();
+                includedProviders.clear();
+                includesEverything = true;
+            } else {
+                if (groupId > 0)
+                    includedGroups.insert(groupId);
+                if (providerId > 0)
+                    includedProviders.insert(providerId);
+            }
+        }
+    }
+    return true;
+}
+
+bool ProvidersTreeModel::isGroupAllowed(qint64 groupId)
+{
+    if (!includedGroups.isEmpty())
+        return includedGroups.contains(groupId);
+    return !excludedGroups.contains(groupId);
+}
+
+bool ProvidersTreeModel::isProviderAllowed(qint64 providerId, qint64 groupId)
+{
+    if (isGroupAllowed(groupId))
+        return !excludedProviders.contains(providerId);
+    return includedProviders.contains(providerId);
+}
+
+QStandardItem* ProvidersTreeModel::groupItem(const QVariant& id, const QString& name) const
+{
+    auto* item = new QStandardItem(m_groupIcon, name);
+    item->setData(id, GroupIdRole);
+    item->setData(name, NameRole);
+    return item;
+}
+
+QStandardItem* ProvidersTreeModel::providerItem(const QVariant& id, const QVariant& groupId,
+                                                const QString& name, const QIcon& icon)
+{
+    auto* item = new QStandardItem(rowText(id, name));
+    if (!icon.isNull())
+        item->setIcon(icon);
+    item->setData(id, ProviderIdRole);
+    item->setData(groupId, GroupIdRole);
+    item->setData(name, NameRole);
+    return item;
+}
+
+void ProvidersTreeModel::selectAll()
+{
+    clear();
+    if (!connected() || !getProfileGroupsAndProviders())
+        return;
+    setHorizontalHeaderLabels({groupMode ? tr("Groups") : tr("Providers and groups")});
+
+    QSqlQuery groups(db->db);
+    if (!groups.exec(QStringLiteral("select distinct id, name from groups where not name is null")))
+        return;
+    QList<QStandardItem*> topLevel;
+    QHash<QString, QStandardItem*> groupsByName;
+    while (groups.next()) {
+        const QString name = groups.value(1).toString();
+        if (!isGroupAllowed(groups.value(0).toLongLong()) || name == kDefaultGroupName)
+            continue;
+        QStandardItem* item = groupItem(groups.value(0), name);
+        groupsByName.insert(name, item);
+        topLevel << item;
+    }
+    if (groupMode) {
+        invisibleRootItem()->appendRows(topLevel);
+        return;
+    }
+
+    QSqlQuery providers(db->db);
+    providers.setForwardOnly(true);
+    if (!providers.exec(
+            QStringLiteral("select p.id, p.name, g.name, p.imageFileName, 0, g.id from providers p "
+                           "left join groups g on p.groupId = g.id where (p.blocked = 0) order by "
+                           "p.relevance desc"))) {
+        qCritical().noquote() << providers.lastError().text();
+        invisibleRootItem()->appendRows(topLevel);
+        return;
+    }
+    IconSource icons;
+    // Children are gathered per group row and appended in one call each.
+    QHash<QStandardItem*, QList<QStandardItem*>> children;
+    while (providers.next()) {
+        const QVariant id = providers.value(0);
+        if (!isProviderAllowed(id.toLongLong(), providers.value(5).toLongLong()))
+            continue;
+        QStandardItem* item = providerItem(id, providers.value(5), providers.value(1).toString(),
+                                           icons.icon(providers.value(3).toString(), m_blankIcon));
+        const QString groupName = providers.value(2).toString();
+        if (groupName.isEmpty() || groupName == kDefaultGroupName) {
+            topLevel << item;
+            continue;
+        }
+        QStandardItem* parentItem = groupsByName.value(groupName);
+        if (!parentItem) {
+            // A group that the profile refused holds only its explicitly admitted providers.
+            parentItem = groupItem(providers.value(5), groupName);
+            groupsByName.insert(groupName, parentItem);
+            topLevel << parentItem;
+        }
+        children[parentItem] << item;
+    }
+    for (auto it = children.cbegin(); it != children.cend(); ++it)
+        it.key()->appendRows(it.value());
+    invisibleRootItem()->appendRows(topLevel);
+}
+
+void ProvidersTreeModel::searchProviders(const QString& text)
+{
+    if (!connected() || !getProfileGroupsAndProviders())
+        return;
+    if (text.isEmpty()) {
+        selectAll();
+        return;
+    }
+    clear();
+    setHorizontalHeaderLabels({tr("Name"), QStringLiteral("Favorites")});
+
+    QMap<qint64, QVariantMap> barcodeMatches = searchBarcodes(text);
+    bool isNumber = false;
+    qint64 number = text.toLongLong(&isNumber);
+    if (!isNumber)
+        number = 0;
+
+    QSqlQuery query(db->db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "select p.id, p.name, p.imageFileName, 0, p.groupId from providers p where (p.name like :name) or "
+        "(p.aliases like :alias) or (:isNumber <> 0 and p.id = :id) or (p.id in (select providerId from "
+        "defcodes "
+        "where minPhone < :low and maxPhone > :high))"));
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    query.bindValue(QStringLiteral(":name"), pattern);
+    query.bindValue(QStringLiteral(":alias"), pattern);
+    query.bindValue(QStringLiteral(":isNumber"), isNumber ? 1 : 0);
+    query.bindValue(QStringLiteral(":id"), number);
+    query.bindValue(QStringLiteral(":low"), number);
+    query.bindValue(QStringLiteral(":high"), number);
+    if (!query.exec()) {
+        qWarning().noquote() << query.lastError().text();
+        return;
+    }
+    IconSource icons;
+    QList<QStandardItem*> rows;
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        const qint64 groupId = query.value(4).toLongLong();
+        barcodeMatches.remove(id);
+        if (!isProviderAllowed(id, groupId))
+            continue;
+        rows << providerItem(id, groupId, query.value(1).toString(),
+                             icons.icon(query.value(2).toString(), m_blankIcon));
+    }
+    for (auto it = barcodeMatches.cbegin(); it != barcodeMatches.cend(); ++it) {
+        const QVariantMap& summary = it.value();
+        rows << providerItem(
+            it.key(), summary.value(QStringLiteral("groupId")).toLongLong(),
+            summary.value(QStringLiteral("name")).toString(),
+            icons.icon(summary.value(QStringLiteral("imageFileName")).toString(), m_blankIcon));
+    }
+    invisibleRootItem()->appendRows(rows);
+}
+
+void ProvidersTreeModel::selectPlain(bool withIcons)
+{
+    if (!connected())
+        return;
+    clear();
+    setHorizontalHeaderLabels({tr("Name")});
+    QSqlQuery query(db->db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select p.id, p.name, p.imageFileName, p.groupId from providers p ")
+                    + QStringLiteral(" where (p.blocked = 0) and (p.enabled <> 0) order by p.name asc"))) {
+        qWarning().noquote() << query.lastError().text();
+        return;
+    }
+    IconSource icons;
+    QList<QStandardItem*> rows;
+    while (query.next()) {
+        const QVariant id = query.value(0);
+        const QVariant groupId = query.value(3);
+        if (!isProviderAllowed(id.toLongLong(), groupId.toLongLong()))
+            continue;
+        const QIcon icon = withIcons ? icons.icon(query.value(2).toString(), m_defaultIcon) : QIcon();
+        rows << providerItem(id, groupId, query.value(1).toString(), icon);
+    }
+    invisibleRootItem()->appendRows(rows);
+}
+
+void ProvidersTreeModel::updateBarcodes()
+{
+    if (!connected())
+        return;
+    QSqlQuery query(db->db);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("select p.id, p.groupId, p.name, p.imageFileName, b.firstSymbol, b.lastSymbol, "
+                           "b.firstValue, b.lastValue from barcodes b inner join providers p on "
+                           "b.providerId = p.id where (p.enabled <> 0) and (p.blocked = 0)"))) {
+        qCritical().noquote() << query.lastError().text();
+        return;
+    }
+    barcodeRules.clear();
+    barcodeProviders.clear();
+    QSet<qint64> refused;
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        if (refused.contains(id))
+            continue;
+        const qint64 groupId = query.value(1).toLongLong();
+        if (!isProviderAllowed(id, groupId)) {
+            refused.insert(id);
+            continue;
+        }
+        ProviderBarcode rule;
+        rule.setProviderId(id);
+        rule.setFirstSymbol(query.value(4).toInt());
+        rule.setFirstValue(query.value(6).toULongLong());
+        rule.setLastSymbol(query.value(5).toInt());
+        rule.setLastValue(query.value(7).toULongLong());
+        if (!rule.isValid())
+            continue;
+        barcodeRules.insert(id, rule);
+        if (!barcodeProviders.contains(id)) {
+            barcodeProviders.insert(id,
+                                    QVariantMap{{QStringLiteral("name"), query.value(2).toString()},
+                                                {QStringLiteral("imageFileName"), query.value(3).toString()},
+                                                {QStringLiteral("groupId"), groupId}});
+        }
+    }
+}
+
+bool ProvidersTreeModel::barcodeMatches(const QList<ProviderBarcode>& rules, const QString& code)
+{
+    if (rules.isEmpty())
+        return false;
+    // A span (first and last symbol) holds when one of its rules holds.
+    QMap<QPair<int, int>, bool> spans;
+    for (const ProviderBarcode& rule : rules) {
+        if (rule.lastSymbol() >= code.length())
+            return false;
+        const QString part = code.mid(rule.firstSymbol(), rule.lastSymbol() - rule.firstSymbol() + 1);
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        bool ok = false;
+        const quint64 value = part.toULongLong(&ok);
+        if (!ok)
+            return false;
+        const QPair<int, int> span(rule.firstSymbol(), rule.lastSymbol());
+        const bool holds = rule.firstValue() <= value && value <= rule.lastValue();
+        spans[span] = spans.value(span, false) || holds;
+    }
+    for (const bool satisfied : spans) {
+        if (!satisfied)
+            return false;
+    }
+    return true;
+}
+
+QMap<qint64, QVariantMap> ProvidersTreeModel::searchBarcodes(const QString& code)
+{
+    QMap<qint64, QVariantMap> result;
+    const QList<qint64> ids = barcodeRules.uniqueKeys();
+    for (const qint64 id : ids) {
+        if (barcodeMatches(barcodeRules.values(id), code))
+            result.insert(id, barcodeProviders.value(id));
+    }
+    return result;
+}

@@ -1,0 +1,716 @@
+// The main window's frame: the constructed window, the current project and skin, labels,
+// terminal language, window layout, change of user, language change and closing.
+
+#include "boxdataloader.h"
+#include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "testfiles.h"
+#include "widgeteditor.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTranslator>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace MainWindowFixture;
+
+class TestMainWindowFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructedMenus_data();
+    void constructedMenus();
+    void constructedToolBarAndContextMenu();
+    void constructedState_data();
+    void constructedState();
+    void constructedLabels();
+
+    void openProjectLabels_data();
+    void openProjectLabels();
+    void openProjectReplacesEditorsAndProject();
+    void openProjectBoundProfile();
+    void openProjectReportsLoadFailure();
+    void openThemeLabelsAndActions();
+    void openThemeReportsLoadFailure();
+    void openThemeIgnoresMissingFile_data();
+    void openThemeIgnoresMissingFile();
+    void localesListAndChoice();
+    void windowStateStored();
+    void windowStateRestored_data();
+    void windowStateRestored();
+    void changeOfUser_data();
+    void changeOfUser();
+    void agentLabel_data();
+    void agentLabel();
+    void languageChange();
+    void closingAsksWithUndoSteps_data();
+    void closingAsksWithUndoSteps();
+    void updateWindows();
+    void forcedUpdate();
+    void settingsDialog();
+    // Last: once the program's event loop has been quit, later modal loops end at once.
+    void exitAsksWithUndoSteps();
+};
+
+namespace {
+
+QStringList entries(const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (QAction* action : actions)
+        names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    return names;
+}
+
+}  // namespace
+
+void TestMainWindowFrame::constructedMenus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("file") << "menuAfqk"
+                          << "File"
+                          << QStringList{"actionNewProject",   "actOpenProject",     "actionSaveProject",
+                                         "actExportWorkspace", "actImportWorkspace", "actClose"};
+    QTest::newRow("edit") << "menuEdit"
+                          << "Edit1" << QStringList{"actionUndo"};
+    QTest::newRow("server") << "menu_3"
+                            << "Loading data from server"
+                            << QStringList{"actionLoadFromServer", "actReloadAllProvidersAndProfiles",
+                                           "actLoadFormProjectFromServer", "actLoadThemeFromServer", "|"};
+    QTest::newRow("sound") << "menuSound_an_other"
+                           << "Sound an other" << QStringList{"actServerFilesDialog"};
+    QTest::newRow("skins") << "menu_2"
+                           << "Thems"
+                           << QStringList{"actionNewTheme", "actionOpenTheme", "actOpenTexturesEditor",
+                                          "actThemeImagesEditor", "actThemeEditor"};
+    QTest::newRow("send") << "menu"
+                          << "Build and send"
+                          << QStringList{
+                                 "actBuildAndSendAll",       "actBuildAndSendProject", "actBuildAndSendTheme",
+                                 "actionSend_form_profiles", "actSendDealerFiles",     "|",
+                                 "actionActBuildAll",        "actBuildProject",        "actionBuildTheme"};
+    QTest::newRow("settings") << "menu_4"
+                              << "Settings" << QStringList{"actionSettings"};
+    QTest::newRow("update") << "programUpdateMenu"
+                            << "Program update" << QStringList{"actCheckUpdates"};
+}
+
+void TestMainWindowFrame::constructedMenus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, actions);
+    Window w;
+    QStringList bar;
+    for (QAction* action : w.ui->menuBar->actions())
+        bar << action->menu()->objectName();
+    QCOMPARE(bar,
+             (QStringList{"menuAfqk", "menuEdit", "menu_3", "menuSound_an_other", "menu_2", "menu", "menu_4",
+                          "programUpdateMenu"}));
+    auto* found = w.window->findChild<QMenu*>(menu);
+    QVERIFY(found);
+    QCOMPARE(found->title(), title);
+    QCOMPARE(entries(found->actions()), actions);
+}
+
+void TestMainWindowFrame::constructedToolBarAndContextMenu()
+{
+    Window w;
+    QCOMPARE(entries(w.ui->mainToolBar->actions()),
+             (QStringList{"actOpenProject", "actionSaveProject", "actionOpenTheme", "actFormProfilesEditor",
+                          "actThemeEditor", "actOpenTexturesEditor", "actProjectLocalisation",
+                          "actionEditGridSize"}));
+    QCOMPARE(w.window->toolBarArea(w.ui->mainToolBar), Qt::TopToolBarArea);
+    QVERIFY(w.window->formProfilesContextMenu());
+    QCOMPARE(w.window->formProfilesContextMenu()->parent(), w.window.get());
+    QCOMPARE(entries(w.window->formProfilesContextMenu()->actions()),
+             (QStringList{"actFormProfilePreview", "actCreateFormProfile", "actEditFormProfile",
+                          "actSendFormProfiles", "actFormProfilesRefrash", "actFormProfilesExport",
+                          "actImportFormProfile"}));
+    QCOMPARE(w.ui->actionUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(w.ui->actCreateFormProfile->toolTip(), QStringLiteral("ss"));
+    // Actions placed nowhere.
+    for (QAction* action :
+         {w.ui->actionSaveProjectAs, w.ui->actStartProgramUpdate, w.ui->actionAnimation_editor})
+        QVERIFY2(action->associatedWidgets().isEmpty()
+                     || action->associatedWidgets() == QList<QWidget*>{w.window.get()},
+                 qPrintable(action->objectName()));
+}
+
+void TestMainWindowFrame::constructedState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    // Hidden by the constructor.
+    for (const char* name : {"actBuildAndSendAll", "actExportWorkspace"})
+        QTest::newRow(name) << name << false << true;
+    // Hidden, and waiting for the skin editors.
+    for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
+        QTest::newRow(name) << name << false << false;
+    // Waiting for the form profiles list dialog and the server files dialog.
+    for (const char* name :
+         {"actFormProfilesEditor", "actServerFilesDialog", "actEditFormProfile", "actFormProfilesExport"})
+        QTest::newRow(name) << name << true << false;
+    for (const char* name :
+         {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
+          "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
+          "actionOpenTheme", "actBuildAndSendProject", "actBuildProject", "actionBuildTheme",
+          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize"})
+        QTest::newRow(name) << name << true << true;
+}
+
+void TestMainWindowFrame::constructedState()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+    Window w;
+    auto* action = w.window->findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->isVisible(), visible);
+    // A hidden action reads as disabled; shown, it tells whether its command can run.
+    action->setVisible(true);
+    QCOMPARE(action->isEnabled(), enabled);
+}
+
+void TestMainWindowFrame::constructedLabels()
+{
+    Window w;
+    QCOMPARE(w.window->objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(w.window->windowTitle(),
+             QStringLiteral("PelmarkDesigner %1").arg(QCoreApplication::applicationVersion()));
+    QCOMPARE(w.window->projectStatusLabel()->text(), QStringLiteral("No open project"));
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("No open theme"));
+    QCOMPARE(w.window->projectStatusLabel()->parent(), w.ui->statusBar);
+    QCOMPARE(w.ui->lbCurrentUser->text(), QStringLiteral("..."));
+    QCOMPARE(w.ui->lbLogin->toolTip(), QStringLiteral("Select/change user"));
+    QVERIFY(w.ui->lbCurrentFormName->isHidden());
+    QVERIFY(w.ui->lbCustomFormIndicator->isHidden());
+    QVERIFY(w.ui->wgtProfileslist->isHidden());
+    QCOMPARE(w.ui->formProfileTreeWidget->objectName(), QStringLiteral("formProfileTreeWidget"));
+    QVERIFY(!w.ui->tbChangeBindedProfile->isEnabled());
+    QVERIFY(!w.ui->tbProfilesTreeEdit->isEnabled());
+    for (QDockWidget* dock : {w.ui->dockComponents, w.ui->dockStructure, w.ui->dockPropertyEditor})
+        QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+    QCOMPARE(w.ui->dockComponents->windowTitle(), QStringLiteral("Components"));
+    QCOMPARE(w.ui->dockStructure->windowTitle(), QStringLiteral("Project"));
+    QCOMPARE(w.ui->dockPropertyEditor->windowTitle(), QStringLiteral("Property editor"));
+    QVERIFY(!(w.ui->dockComponents->features() & QDockWidget::DockWidgetClosable));
+    QVERIFY(w.ui->dockPropertyEditor->features() & QDockWidget::DockWidgetClosable);
+    QCOMPARE(w.ui->stackedWidget->count(), 2);
+    QCOMPARE(w.ui->stackedWidget->currentIndex(), 0);
+    QCOMPARE(w.ui->componentsTree->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(w.window->dataLoader());
+    QVERIFY(w.window->packageLoader());
+    QVERIFY(w.window->referencedFilesLoader());
+    QCOMPARE(w.window->pendingServerAction(), MainWindow::NoServerAction);
+    QVERIFY(!w.window->editor());
+}
+
+void TestMainWindowFrame::openProjectLabels_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("example") << "-5" << QString() << "Active project: 5 Example -5";
+    QTest::newRow("imported copy") << "-1765432109876"
+                                   << "Imported copy"
+                                   << "Active project: 1765432109876 Imported copy";
+    QTest::newRow("server id") << "4242"
+                               << "From server"
+                               << "Active project: 4242 From server";
+    QTest::newRow("not a number") << "my project" << QString() << "Active project: 0 ";
+}
+
+void TestMainWindowFrame::openProjectLabels()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    Window w;
+    const QString path = w.makeProject(folder);
+    if (!title.isEmpty())
+        Environment::nameStoreEntry(folder.toLongLong(), title);
+    w.window->openProject(path);
+    QCOMPARE(w.window->projectStatusLabel()->text(), label);
+    QVERIFY(w.session.currentProject());
+    QCOMPARE(w.session.currentProject()->fileName(), path);
+    QCOMPARE(w.session.currentProject()->parent(), w.window.get());
+    QVERIFY(w.ui->actExportWorkspace->isVisible());
+}
+
+void TestMainWindowFrame::openProjectReplacesEditorsAndProject()
+{
+    Window w;
+    const QString first = w.makeProject(QStringLiteral("-101"));
+    const QString second = w.makeProject(QStringLiteral("-102"));
+    w.window->openProject(first);
+    QVERIFY(w.ui->dockComponents->isVisibleTo(w.window.get()));
+    QVERIFY(w.ui->dockStructure->isVisibleTo(w.window.get()));
+    // The structure panel opened the main screen.
+    QPointer<WidgetEditor> firstEditor = w.window->editor();
+    QVERIFY(firstEditor);
+    QCOMPARE(w.ui->stackedWidget->count(), 3);
+    QPointer<FormProject> firstProject = w.session.currentProject();
+
+    w.ui->dockComponents->hide();
+    w.ui->dockStructure->hide();
+    const int changes = w.ops.projectChanges;
+    w.window->openProject(second);
+    QVERIFY(!firstEditor);
+    QVERIFY(!firstProject);
+    QVERIFY(w.ops.projectChanges > changes);
+    QCOMPARE(w.session.currentProject()->fileName(), second);
+    // The docks appear with the first project only.
+    QVERIFY(w.ui->dockComponents->isHidden());
+    QVERIFY(w.ui->dockStructure->isHidden());
+    QVERIFY(w.window->editor());
+    QVERIFY(w.window->editor()->fileName().startsWith(QFileInfo(second).absolutePath()));
+    QCOMPARE(w.ui->stackedWidget->count(), 3);
+}
+
+void TestMainWindowFrame::openProjectBoundProfile()
+{
+    Window w;
+    w.addProfile(700, QStringLiteral("Kiosk root"), QStringLiteral("root-uid"));
+    const QString bound = w.makeProject(QStringLiteral("-201"), QStringLiteral("root-uid"), 700);
+    w.window->openProject(bound);
+    QCOMPARE(w.ui->lbBindedFormProfile1->text(), QStringLiteral("Current root profile: Kiosk root"));
+    QCOMPARE(w.ui->lbBindedFormProfile1->styleSheet(), QString());
+    QCOMPARE(w.prompt.requests.size(), 0);
+
+    // A bound uid the database does not hold: a default profile is made and bound.
+    const QString stray = w.makeProject(QStringLiteral("-202"), QStringLiteral("gone-uid"), 999);
+    w.window->openProject(stray);
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(w.prompt.last().text.startsWith(
+                 QStringLiteral("New default profile was created - New default profile ")),
+             qPrintable(w.prompt.last().text));
+    const QString uid = w.session.currentProject()->bindedFormProfileId();
+    QVERIFY(uid != QStringLiteral("gone-uid"));
+    QVERIFY(!uid.contains(QLatin1Char('{')));
+    QCOMPARE(DbTestSupport::scalar(
+                 w.connector->db,
+                 QStringLiteral("select count(*) from formProfiles where localUid = '%1'").arg(uid))
+                 .toInt(),
+             1);
+    QVERIFY(w.ui->lbBindedFormProfile1->text().startsWith(
+        QStringLiteral("Current root profile: New default profile")));
+
+    // Unbound: the label says so in red.
+    w.session.currentProject()->setBindedFormProfileId(QString());
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(w.window.get(), &change);
+    QCOMPARE(w.ui->lbBindedFormProfile1->text(), QStringLiteral("Root profile: NOT SELECTED"));
+    QCOMPARE(w.ui->lbBindedFormProfile1->styleSheet(), QStringLiteral("QLabel{color:rgb(255,0,0);}"));
+}
+
+void TestMainWindowFrame::openProjectReportsLoadFailure()
+{
+    Window w;
+    const QString path = w.appDir + QStringLiteral("/store/forms/-301/projectFile.pmfpro");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    TestFiles::writeFile(path, QByteArrayLiteral("{ not json"));
+    w.addProfile(700, QStringLiteral("Kiosk root"), QStringLiteral("root-uid"));
+    w.window->openProject(path);
+    QVERIFY(w.session.currentProject());
+    QVERIFY(!w.prompt.requests.isEmpty());
+    const PromptRequest report = w.prompt.requests.first();
+    QCOMPARE(report.title, QStringLiteral("Warning"));
+    QVERIFY2(report.text.startsWith(
+                 QStringLiteral("The project %1 could not be loaded: ").arg(QDir::toNativeSeparators(path))),
+             qPrintable(report.text));
+    QVERIFY(report.text.size() > QStringLiteral("The project %1 could not be loaded: ").arg(path).size());
+    // The file that failed to parse is kept.
+    QCOMPARE(TestFiles::readFile(path), QByteArrayLiteral("{ not json"));
+    QCOMPARE(w.window->projectStatusLabel()->text(), QStringLiteral("Active project: 301 "));
+}
+
+void TestMainWindowFrame::openThemeLabelsAndActions()
+{
+    Window w;
+    const QString first = w.makeSkin(QStringLiteral("-5"));
+    const QString second = w.makeSkin(QStringLiteral("-1765432109999"));
+    Environment::nameStoreEntry(-1765432109999, QStringLiteral("Night"));
+    w.window->openTheme(first);
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: 5 Example -5"));
+    QPointer<TerminalTheme> firstTheme = w.session.currentTheme();
+    QVERIFY(firstTheme);
+    QCOMPARE(firstTheme->parent(), w.window.get());
+    QVERIFY(w.ui->actThemeEditor->isVisible());
+    QVERIFY(w.ui->actOpenTexturesEditor->isVisible());
+    QVERIFY(!w.ui->actThemeImagesEditor->isVisible());
+    // Present, but waiting for the skin editors.
+    QVERIFY(!w.ui->actThemeEditor->isEnabled());
+    QVERIFY(!w.ui->actOpenTexturesEditor->isEnabled());
+
+    w.window->openTheme(second);
+    QVERIFY(!firstTheme);
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: 1765432109999 Night"));
+    QCOMPARE(w.prompt.requests.size(), 0);
+    QVERIFY(w.ops.themeChanges >= 2);
+}
+
+void TestMainWindowFrame::openThemeReportsLoadFailure()
+{
+    Window w;
+    const QString path = w.makeSkin(QStringLiteral("-303"));
+    const QString styles = QFileInfo(path).absolutePath() + QStringLiteral("/styles");
+    TestFiles::writeFile(styles, QByteArrayLiteral("[ broken"));
+    w.window->openTheme(path);
+    QVERIFY(w.session.currentTheme());
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    const QString start
+        = QStringLiteral("The theme %1 could not be loaded: ").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(w.prompt.last().text.startsWith(start) && w.prompt.last().text.size() > start.size(),
+             qPrintable(w.prompt.last().text));
+    QCOMPARE(TestFiles::readFile(styles), QByteArrayLiteral("[ broken"));
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: 303 "));
+}
+
+void TestMainWindowFrame::openThemeIgnoresMissingFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("missing") << QStringLiteral("/no/such/folder/-7/skin.qrc");
+}
+
+void TestMainWindowFrame::openThemeIgnoresMissingFile()
+{
+    QFETCH(QString, path);
+    Window w;
+    w.window->openTheme(w.makeSkin(QStringLiteral("-6")));
+    TerminalTheme* before = w.session.currentTheme();
+    const QString label = w.window->skinStatusLabel()->text();
+    w.window->openTheme(path);
+    QCOMPARE(w.session.currentTheme(), before);
+    QCOMPARE(w.window->skinStatusLabel()->text(), label);
+}
+
+void TestMainWindowFrame::localesListAndChoice()
+{
+    Window w;
+    const QList<QLocale> locales
+        = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
+    QCOMPARE(w.ui->cbCurrentLocale->count(), locales.size());
+    const int german = locales.indexOf(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(german >= 0);
+    QCOMPARE(w.ui->cbCurrentLocale->itemText(german), QStringLiteral("Deutsch(Deutschland)"));
+    QCOMPARE(w.ui->cbCurrentLocale->itemData(german).toString(), QStringLiteral("de_DE"));
+
+    // Without a project nothing happens.
+    w.ui->cbCurrentLocale->setCurrentIndex(german);
+
+    const QString path = w.makeProject(QStringLiteral("-401"));
+    {
+        SessionManager scratch;
+        FormProject project(&scratch);
+        QVERIFY(project.load(path));
+        project.setCurrentLocale(QStringLiteral("ru_RU"));
+        QVERIFY(project.save(path));
+    }
+    w.window->openProject(path);
+    QCOMPARE(w.ui->cbCurrentLocale->currentData().toString(), QStringLiteral("ru_RU"));
+    w.ui->cbCurrentLocale->setCurrentIndex(german);
+    QCOMPARE(w.session.currentProject()->currentLocale(), QStringLiteral("de_DE"));
+}
+
+void TestMainWindowFrame::windowStateStored()
+{
+    {
+        Window w;
+        w.window->close();
+        QVERIFY(DesignerSettings().mainWindowGeometry().isEmpty());
+        QCOMPARE(DesignerSettings().metaVersion(), -1);
+    }
+    Window w;
+    w.window->openProject(w.makeProject(QStringLiteral("-402")));
+    w.window->resize(900, 700);
+    w.window->close();
+    const DesignerSettings settings;
+    QVERIFY(!settings.mainWindowGeometry().isEmpty());
+    QVERIFY(!settings.mainWindowState().isEmpty());
+    QCOMPARE(settings.metaVersion(), 1);
+}
+
+void TestMainWindowFrame::windowStateRestored_data()
+{
+    QTest::addColumn<int>("metaVersion");
+    QTest::newRow("current") << 1;
+    QTest::newRow("older") << 0;
+    QTest::newRow("absent") << -1;
+}
+
+void TestMainWindowFrame::windowStateRestored()
+{
+    QFETCH(int, metaVersion);
+    QByteArray geometry;
+    QByteArray state;
+    {
+        Window w;
+        w.window->openProject(w.makeProject(QStringLiteral("-403")));
+        w.window->addDockWidget(Qt::RightDockWidgetArea, w.ui->dockStructure);
+        w.window->setGeometry(40, 50, 640, 480);
+        w.window->close();
+        geometry = DesignerSettings().mainWindowGeometry();
+        state = DesignerSettings().mainWindowState();
+    }
+    // The environment of the next window starts with empty settings: write them again.
+    Environment env;
+    {
+        DesignerSettings settings;
+        settings.setMainWindowGeometry(geometry);
+        settings.setMainWindowState(state);
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvex"),
+                      AbstractSettingsClass::applicationName());
+        if (metaVersion < 0)
+            raw.remove(QStringLiteral("MAIN_WINDOW/metaVersion"));
+        else
+            raw.setValue(QStringLiteral("MAIN_WINDOW/metaVersion"), metaVersion);
+        raw.sync();
+    }
+    MainWindow window(&env.session, nullptr);
+    delete window.updatesDialog();
+    QCOMPARE(window.size(), QSize(640, 480));
+    auto* ui = window.form();
+    if (metaVersion == 1) {
+        QCOMPARE(window.dockWidgetArea(ui->dockStructure), Qt::RightDockWidgetArea);
+    } else {
+        QCOMPARE(window.dockWidgetArea(ui->dockStructure), Qt::LeftDockWidgetArea);
+        QCOMPARE(window.dockWidgetArea(ui->dockComponents), Qt::LeftDockWidgetArea);
+        QCOMPARE(window.dockWidgetArea(ui->dockPropertyEditor), Qt::RightDockWidgetArea);
+        for (QDockWidget* dock : {ui->dockStructure, ui->dockComponents, ui->dockPropertyEditor})
+            QVERIFY(!dock->isFloating());
+    }
+}
+
+void TestMainWindowFrame::changeOfUser_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("logins");
+    QTest::newRow("no") << int(QMessageBox::No) << 0;
+    QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
+}
+
+void TestMainWindowFrame::changeOfUser()
+{
+    QFETCH(int, answer);
+    QFETCH(int, logins);
+    Window w;
+    w.prompt.answerButton(QMessageBox::StandardButton(answer));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QVERIFY(w.window->eventFilter(w.ui->lbLogin, &press));
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QCOMPARE(w.prompt.last().text, QStringLiteral("Unsaved data will be lost. Continue change user?"));
+    QCOMPARE(w.prompt.last().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(w.prompt.last().defaultButton, QMessageBox::NoButton);
+    QCOMPARE(w.ops.logins.size(), logins);
+    if (logins)
+        QCOMPARE(w.ops.logins.first(), true);
+    // Other events pass.
+    QEvent enter(QEvent::Enter);
+    QVERIFY(!w.window->eventFilter(w.ui->lbLogin, &enter));
+    QMouseEvent elsewhere(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+    QVERIFY(!w.window->eventFilter(w.ui->lbCurrentUser, &elsewhere));
+    QCOMPARE(w.prompt.requests.size(), 1);
+}
+
+void TestMainWindowFrame::agentLabel_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offline") << true << "Current agent: 9000000000123@<b>op</b>(LOCAL)";
+    QTest::newRow("online") << false << "Current agent: 9000000000123@<b>op</b>";
+}
+
+void TestMainWindowFrame::agentLabel()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, text);
+    Window w;
+    AppSession login = AppSession::currentSession();
+    login.setDealerId(9000000000123);
+    login.setUserName(QStringLiteral("<b>op</b>"));
+    login.setOffline(offline);
+    AppSession::setCurrentSession(login);
+    w.window->reloadCurrentUserLablel();
+    QCOMPARE(w.ui->lbCurrentUser->text(), text);
+    // A user name from outside shows as it is.
+    QCOMPARE(w.ui->lbCurrentUser->textFormat(), Qt::PlainText);
+}
+
+namespace {
+
+// Marks every text of the main window's context.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        Q_UNUSED(disambiguation)
+        Q_UNUSED(n)
+        if (qstrcmp(context, "MainWindow") != 0)
+            return QString();
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
+    }
+};
+
+}  // namespace
+
+void TestMainWindowFrame::languageChange()
+{
+    Window w;
+    w.addProfile(700, QStringLiteral("Kiosk root"), QStringLiteral("root-uid"));
+    w.window->openProject(w.makeProject(QStringLiteral("-501"), QStringLiteral("root-uid"), 700));
+    const QString projectText = w.window->projectStatusLabel()->text();
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(w.ui->menuAfqk->title(), QStringLiteral("[File]"));
+    QCOMPARE(w.ui->actOpenProject->text(), QStringLiteral("[Open project]"));
+    QCOMPARE(w.ui->tbChangeBindedProfile->toolTip(), QStringLiteral("[Change current root profile]"));
+    QCOMPARE(w.ui->dockStructure->windowTitle(), QStringLiteral("[Project]"));
+    QVERIFY(w.window->windowTitle().startsWith(QStringLiteral("[PelmarkDesigner] ")));
+    QVERIFY(w.ui->lbCurrentUser->text().startsWith(QStringLiteral("[Current agent: %1@%2%3]").left(16)));
+    QCOMPARE(w.ui->lbBindedFormProfile1->text(),
+             QStringLiteral("[Current root profile: %1]").arg(QStringLiteral("Kiosk root")));
+    QCOMPARE(w.ui->lbCurrentFormName->text(), QStringLiteral("[Current form name]"));
+    // The status labels keep their texts until the next open.
+    QCOMPARE(w.window->projectStatusLabel()->text(), projectText);
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestMainWindowFrame::closingAsksWithUndoSteps_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+}
+
+void TestMainWindowFrame::closingAsksWithUndoSteps()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    Window w;
+    w.window->openProject(w.makeProject(QStringLiteral("-601")));
+    w.window->show();
+    w.prompt.clear();
+    QVERIFY(w.window->editor());
+    QVERIFY(QMetaObject::invokeMethod(w.window->editor(), "editAction",
+                                      Q_ARG(QVariantMap, w.window->editor()->formMap())));
+    QCOMPARE(w.window->undoRecords().size(), 1);
+    w.prompt.answerButton(QMessageBox::StandardButton(answer));
+    QCOMPARE(w.window->close(), closed);
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Confirm"));
+    QCOMPARE(w.prompt.last().text, QStringLiteral("Unsaved data will be lost. Continue?"));
+    QCOMPARE(w.window->isVisible(), !closed);
+    QCOMPARE(DesignerSettings().metaVersion(), closed ? 1 : -1);
+}
+
+namespace {
+
+// Runs "Exit" inside the program's event loop; whether it ended the loop.
+bool exitEndsEventLoop(Window& w)
+{
+    bool fallback = false;
+    QTimer::singleShot(0, w.ui->actClose, &QAction::trigger);
+    QTimer::singleShot(1000, qApp, [&fallback]() {
+        fallback = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return !fallback;
+}
+
+}  // namespace
+
+void TestMainWindowFrame::exitAsksWithUndoSteps()
+{
+    Window w;
+    w.window->openProject(w.makeProject(QStringLiteral("-602")));
+    w.prompt.clear();
+    // No undo steps: no question, the layout is stored and the loop ends.
+    QVERIFY(exitEndsEventLoop(w));
+    QCOMPARE(w.prompt.requests.size(), 0);
+    QCOMPARE(DesignerSettings().metaVersion(), 1);
+    Environment::clearSettings();
+
+    QVERIFY(QMetaObject::invokeMethod(w.window->editor(), "editAction", Q_ARG(QVariantMap, QVariantMap())));
+    w.prompt.answerButton(QMessageBox::No);
+    QVERIFY(!exitEndsEventLoop(w));
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Confirm"));
+    QCOMPARE(DesignerSettings().metaVersion(), -1);
+    w.prompt.answerButton(QMessageBox::Yes);
+    QVERIFY(exitEndsEventLoop(w));
+    QCOMPARE(DesignerSettings().metaVersion(), 1);
+}
+
+void TestMainWindowFrame::updateWindows()
+{
+    Window w(true);
+    QPointer<UpdatesCheckDialog> startup = w.window->updatesDialog();
+    QVERIFY(startup);
+    QCOMPARE(startup->parent(), w.window.get());
+    w.ui->actCheckUpdates->trigger();
+    QPointer<UpdatesCheckDialog> asked = w.window->updatesDialog();
+    QVERIFY(asked);
+    QVERIFY(asked != startup);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!startup);
+    QVERIFY(asked);
+    // noUpdates() releases the window.
+    emit asked->noUpdates();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!asked);
+    QVERIFY(!w.window->updatesDialog());
+}
+
+void TestMainWindowFrame::forcedUpdate()
+{
+    Window w;
+    emit w.window->dataLoader()->needForceUpdateProgram();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning!!!"));
+    QCOMPARE(w.prompt.last().text, QStringLiteral("You program version is old. Need download new version"));
+    QCOMPARE(w.prompt.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(w.window->updatesDialog());
+}
+
+void TestMainWindowFrame::settingsDialog()
+{
+    Window w;
+    bool shown = false;
+    ModalDriver::onModal(QStringLiteral("SettingsDlg"), [&shown](QDialog* dialog) {
+        shown = true;
+        dialog->reject();
+    });
+    w.ui->actionSettings->trigger();
+    QVERIFY(shown);
+}
+
+QTEST_MAIN(TestMainWindowFrame)
+#include "tst_mainwindow_frame.moc"

@@ -1,0 +1,413 @@
+// The main window's project and skin commands on real store folders: new, open, save,
+// save as and build of projects, new and build of skins, the project's translations and
+// the root form profile bound to the project.
+
+#include "boxdataloader.h"
+#include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "structuretree.h"
+#include "testfiles.h"
+#include "widgeteditor.h"
+#include "widgetnames.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace MainWindowFixture;
+
+class TestMainWindowCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newProject();
+    void newProjectsInOneSecond();
+    void newProjectCancelled();
+    void openProjectFromServerRoad_data();
+    void openProjectFromServerRoad();
+    void saveProjectClearsUndo();
+    void saveProjectAsSuffix_data();
+    void saveProjectAsSuffix();
+    void saveProjectAsMovesScreens();
+    void saveProjectAsFailures();
+    void buildProject();
+    void buildProjectWithoutProject();
+    void buildProjectFailureWarns();
+    void newThemeAndBuild();
+    void buildThemeWithoutSkin();
+    void buildAllAsksTwice();
+    void projectLocalisation();
+    void boundProfileCheckedAfterDownload();
+    void defaultProfileFailure();
+};
+
+namespace {
+
+// Answers the next line edit dialog with the text, or cancels it.
+void answerLineDialog(const QString& text)
+{
+    ModalDriver::onModal(QStringLiteral("LineEditDialog"), [text](QDialog* dialog) {
+        if (text.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("leInputValue"))->setText(text);
+        dialog->findChild<QPushButton*>(QStringLiteral("obOk"))->click();
+    });
+}
+
+qint64 folderId(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().dirName().toLongLong();
+}
+
+struct ProjectWindow : Window
+{
+    ProjectWindow()
+    {
+        path = makeProject(QStringLiteral("-901"));
+        window->openProject(path);
+        folder = QFileInfo(path).absolutePath();
+        prompt.clear();
+    }
+    QString form(const QString& name) const { return folder + QLatin1Char('/') + name; }
+    void open(const QString& file, qint64 plugin = -1)
+    {
+        emit ui->wgStructureTree->openEditorWithParameters(file, -1, -1, -1, plugin, QString(), QString(),
+                                                           false);
+    }
+    QString path;
+    QString folder;
+};
+
+}  // namespace
+
+void TestMainWindowCommands::newProject()
+{
+    Window w;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    answerLineDialog(QStringLiteral("Summer screens"));
+    w.ui->actionNewProject->trigger();
+    FormProject* project = w.session.currentProject();
+    QVERIFY(project);
+    const qint64 id = folderId(project->fileName());
+    QVERIFY2(id <= -now && id >= -now - 5, qPrintable(QString::number(id)));
+    QCOMPARE(QFileInfo(project->fileName()).fileName(), QStringLiteral("projectFile.pmfpro"));
+    QCOMPARE(QDir::cleanPath(QFileInfo(project->fileName()).absolutePath()),
+             QDir::cleanPath(DesignerSettings::storeFormsPath() + QString::number(id)));
+    QVERIFY(QFileInfo::exists(project->fileName()));
+    QCOMPARE(FileDescriptorNameRefs().displayName(id), QStringLiteral("Summer screens"));
+    QCOMPARE(w.window->projectStatusLabel()->text(),
+             QStringLiteral("Active project: %1 Summer screens").arg(-id));
+    QVERIFY(w.window->editor());
+}
+
+void TestMainWindowCommands::newProjectsInOneSecond()
+{
+    Window w;
+    QList<qint64> ids;
+    for (const QString& title : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        answerLineDialog(title);
+        w.ui->actionNewProject->trigger();
+        ids << folderId(w.session.currentProject()->fileName());
+    }
+    QVERIFY(ids.at(0) != ids.at(1));
+    const FileDescriptorNameRefs refs;
+    QCOMPARE(refs.displayName(ids.at(0)), QStringLiteral("First"));
+    QCOMPARE(refs.displayName(ids.at(1)), QStringLiteral("Second"));
+    for (qint64 id : ids)
+        QVERIFY(QFileInfo::exists(DesignerSettings::storeFormsPath() + QString::number(id)
+                                  + QStringLiteral("/projectFile.pmfpro")));
+}
+
+void TestMainWindowCommands::newProjectCancelled()
+{
+    ProjectWindow w;
+    FormProject* before = w.session.currentProject();
+    answerLineDialog(QString());
+    w.ui->actionNewProject->trigger();
+    QCOMPARE(w.session.currentProject(), before);
+    QCOMPARE(QDir(DesignerSettings::storeFormsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("-901")});
+}
+
+void TestMainWindowCommands::openProjectFromServerRoad_data()
+{
+    QTest::addColumn<bool>("skins");
+    QTest::newRow("project") << false;
+    QTest::newRow("skin") << true;
+}
+
+void TestMainWindowCommands::openProjectFromServerRoad()
+{
+    QFETCH(bool, skins);
+    Window w;
+    ModalDriver::onModal(QStringLiteral("OpenLocalProjectDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbLoadFromServer"))->click();
+    });
+    (skins ? w.ui->actionOpenTheme : w.ui->actOpenProject)->trigger();
+    QCOMPARE(w.window->pendingServerAction(), skins ? MainWindow::LoadSkin : MainWindow::LoadProject);
+
+    // Cancelled: nothing.
+    ModalDriver::onModal(QStringLiteral("OpenLocalProjectDialog"), [](QDialog* dialog) { dialog->reject(); });
+    (skins ? w.ui->actionOpenTheme : w.ui->actOpenProject)->trigger();
+    QVERIFY(!w.session.currentProject());
+    QVERIFY(!w.session.currentTheme());
+    QCOMPARE(w.prompt.requests.size(), 0);
+}
+
+void TestMainWindowCommands::saveProjectClearsUndo()
+{
+    ProjectWindow w;
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment);
+    WidgetEditor* editor = w.window->editor();
+    editor->setWidgetSelected(editor->widgets().at(1), true);
+    QVERIFY(QMetaObject::invokeMethod(editor, "on_actBringToBack_triggered"));
+    QCOMPARE(w.window->undoRecords().size(), 1);
+    TestFiles::writeFile(payment, QByteArrayLiteral("{}"));
+    w.ui->actionSaveProject->trigger();
+    QCOMPARE(w.window->undoRecords().size(), 0);
+    QVERIFY(TestFiles::readFile(payment).size() > 10);
+    QCOMPARE(w.prompt.requests.size(), 0);
+}
+
+void TestMainWindowCommands::saveProjectAsSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no suffix") << "copy"
+                               << "copy.pmfpro";
+    QTest::newRow("suffix") << "copy.pmfpro"
+                            << "copy.pmfpro";
+    QTest::newRow("suffix inside") << "copy.pmfpro.bak"
+                                   << "copy.pmfpro.bak";
+    QTest::newRow("other case") << "copy.PMFPRO"
+                                << "copy.PMFPRO.pmfpro";
+}
+
+void TestMainWindowCommands::saveProjectAsSuffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    ProjectWindow w;
+    const QString target = w.appDir + QStringLiteral("/elsewhere/");
+    w.prompt.answerPath(target + chosen);
+    w.ui->actionSaveProjectAs->trigger();
+    QCOMPARE(w.prompt.requests.first().kind, PromptRequest::SaveFile);
+    QCOMPARE(w.prompt.requests.first().title, QStringLiteral("Save file"));
+    QCOMPARE(w.prompt.requests.first().filter, QStringLiteral("Project files(*.pmfpro)"));
+    QCOMPARE(w.prompt.requests.first().directory, QString());
+    QVERIFY(QFileInfo(target + saved).isFile());
+    QCOMPARE(w.session.currentProject()->fileName(), target + saved);
+}
+
+void TestMainWindowCommands::saveProjectAsMovesScreens()
+{
+    ProjectWindow w;
+    // A plug-in screen shown in an editor, a provider input screen and a screen never opened.
+    const QString pluginForm = w.form(QStringLiteral("providerPluginForms/77/plugin_start.pmf"));
+    const QString providerForm = w.form(QStringLiteral("provider_forms/provider_42_1.pmf"));
+    for (const QString& file : {pluginForm, providerForm}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(QFile::copy(w.form(WidgetNames::paymentFormFileName()), file));
+    }
+    w.open(pluginForm, 5000000000LL);
+    w.open(providerForm);
+    w.open(w.form(WidgetNames::messageFormFileName()));
+    const QString target = w.appDir + QStringLiteral("/moved");
+    w.prompt.answerPath(target + QStringLiteral("/moved.pmfpro"));
+    w.ui->actionSaveProjectAs->trigger();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QVERIFY(QFileInfo(target + QStringLiteral("/moved.pmfpro")).isFile());
+    QVERIFY(QFileInfo(target + QStringLiteral("/providerPluginForms/5000000000/plugin_start.pmf")).isFile());
+    QVERIFY(QFileInfo(target + QStringLiteral("/provider_forms/provider_42_1.pmf")).isFile());
+    QVERIFY(QFileInfo(target + QLatin1Char('/') + WidgetNames::messageFormFileName()).isFile());
+    // Unopened screens came along with the folder.
+    QVERIFY(QFileInfo(target + QLatin1Char('/') + WidgetNames::checksViewFileName()).isFile());
+    QCOMPARE(w.session.currentProject()->fileName(), target + QStringLiteral("/moved.pmfpro"));
+    // The old folder is untouched.
+    QVERIFY(QFileInfo(w.path).isFile());
+}
+
+void TestMainWindowCommands::saveProjectAsFailures()
+{
+    ProjectWindow w;
+    // A folder that is a file: the copy of the project folder fails.
+    const QString blocker = w.appDir + QStringLiteral("/blocker");
+    TestFiles::writeFile(blocker, QByteArrayLiteral("x"));
+    w.prompt.answerPath(blocker + QStringLiteral("/copy.pmfpro"));
+    w.ui->actionSaveProjectAs->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(w.prompt.last().text.startsWith(QStringLiteral("The project folder can't be copied to")),
+             qPrintable(w.prompt.last().text));
+    QCOMPARE(w.session.currentProject()->fileName(), w.path);
+
+    // A project file name taken by a folder: the save fails, the undo steps stay.
+    WidgetEditor* editor = w.window->editor();
+    editor->setWidgetSelected(editor->widgets().at(1), true);
+    QVERIFY(QMetaObject::invokeMethod(editor, "on_actBringToBack_triggered"));
+    const QString taken = w.appDir + QStringLiteral("/taken/copy.pmfpro");
+    QDir().mkpath(taken);
+    w.prompt.clear();
+    w.prompt.answerPath(taken);
+    w.ui->actionSaveProjectAs->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QVERIFY2(w.prompt.last().text.startsWith(QStringLiteral("The project was not saved:")),
+             qPrintable(w.prompt.last().text));
+    QCOMPARE(w.window->undoRecords().size(), 1);
+    QCOMPARE(w.session.currentProject()->fileName(), w.path);
+}
+
+void TestMainWindowCommands::buildProject()
+{
+    ProjectWindow w;
+    UserCacheSettings().setLastUserSelectBuildDir(w.appDir + QStringLiteral("/builds"));
+    QDir().mkpath(w.appDir + QStringLiteral("/out"));
+    w.prompt.answerPath(w.appDir + QStringLiteral("/out/screens"));
+    w.ui->actBuildProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Save compiled screens file"));
+    QCOMPARE(w.prompt.last().filter, QStringLiteral("Screen files(*.forms)"));
+    QCOMPARE(w.prompt.last().directory, w.appDir + QStringLiteral("/builds"));
+    QVERIFY(QFileInfo(w.appDir + QStringLiteral("/out/screens.forms")).size() > 0);
+    QCOMPARE(UserCacheSettings().lastUserSelectBuildDir(), w.appDir + QStringLiteral("/out"));
+}
+
+void TestMainWindowCommands::buildProjectWithoutProject()
+{
+    Window w;
+    w.prompt.answerPath(w.appDir + QStringLiteral("/none/screens.forms"));
+    w.ui->actBuildProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(UserCacheSettings().lastUserSelectBuildDir(), w.appDir + QStringLiteral("/none"));
+    QVERIFY(!QFileInfo::exists(w.appDir + QStringLiteral("/none/screens.forms")));
+}
+
+void TestMainWindowCommands::buildProjectFailureWarns()
+{
+    ProjectWindow w;
+    const QString blocker = w.appDir + QStringLiteral("/blocker");
+    TestFiles::writeFile(blocker, QByteArrayLiteral("x"));
+    w.prompt.answerPath(blocker + QStringLiteral("/screens.forms"));
+    w.ui->actBuildProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(w.prompt.last().text.startsWith(
+                 QStringLiteral("The project can't be built into %1: ")
+                     .arg(QDir::toNativeSeparators(blocker + QStringLiteral("/screens.forms")))),
+             qPrintable(w.prompt.last().text));
+}
+
+void TestMainWindowCommands::newThemeAndBuild()
+{
+    Window w;
+    answerLineDialog(QStringLiteral("Night skin"));
+    w.ui->actionNewTheme->trigger();
+    TerminalTheme* theme = w.session.currentTheme();
+    QVERIFY(theme);
+    const qint64 id
+        = QFileInfo(theme->path() + QStringLiteral("/skin.qrc")).absoluteDir().dirName().toLongLong();
+    QVERIFY(id < 0);
+    QVERIFY(QFileInfo::exists(DesignerSettings::storeSkinsPath() + QString::number(id)
+                              + QStringLiteral("/skin.qrc")));
+    QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("Active skin: %1 Night skin").arg(-id));
+    QVERIFY(w.ui->actThemeEditor->isVisible());
+
+    w.prompt.answerPath(w.appDir + QStringLiteral("/night"));
+    w.ui->actionBuildTheme->trigger();
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Save theme file"));
+    QCOMPARE(w.prompt.last().filter, QStringLiteral("Theme files (*.skin)"));
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QVERIFY(QFileInfo(w.appDir + QStringLiteral("/night.skin")).size() > 0);
+    QCOMPARE(UserCacheSettings().lastUserSelectBuildDir(), w.appDir);
+}
+
+void TestMainWindowCommands::buildThemeWithoutSkin()
+{
+    Window w;
+    w.prompt.answerPath(w.appDir + QStringLiteral("/none.skin"));
+    w.ui->actionBuildTheme->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QCOMPARE(w.prompt.last().text, QStringLiteral("The theme can't be built: no theme is open"));
+    QVERIFY(!QFileInfo::exists(w.appDir + QStringLiteral("/none.skin")));
+}
+
+void TestMainWindowCommands::buildAllAsksTwice()
+{
+    ProjectWindow w;
+    w.prompt.answerPath(QString());
+    w.prompt.answerPath(QString());
+    w.ui->actionActBuildAll->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.requests.at(0).title, QStringLiteral("Save compiled screens file"));
+    QCOMPARE(w.prompt.requests.at(1).title, QStringLiteral("Save theme file"));
+}
+
+void TestMainWindowCommands::projectLocalisation()
+{
+    {
+        Window w;
+        w.ui->actProjectLocalisation->trigger();
+        QCOMPARE(w.prompt.requests.size(), 1);
+        QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+        QCOMPARE(w.prompt.last().text, QStringLiteral("No openned project"));
+    }
+    ProjectWindow w;
+    QPointer<FormProject> before = w.session.currentProject();
+    bool maximised = false;
+    ModalDriver::onModal(QStringLiteral("ProjectTranslationDialog"), [&maximised](QDialog* dialog) {
+        maximised = dialog->windowState() & Qt::WindowMaximized;
+        dialog->reject();
+    });
+    w.ui->actProjectLocalisation->trigger();
+    QVERIFY(maximised);
+    QCOMPARE(w.session.currentProject(), before.data());
+
+    ModalDriver::onModal(QStringLiteral("ProjectTranslationDialog"),
+                         [](QDialog* dialog) { dialog->accept(); });
+    w.ui->actProjectLocalisation->trigger();
+    // Accepted: the project is opened again from its file.
+    QVERIFY(!before);
+    QCOMPARE(w.session.currentProject()->fileName(), w.path);
+}
+
+void TestMainWindowCommands::boundProfileCheckedAfterDownload()
+{
+    ProjectWindow w;
+    const QString bound = w.session.currentProject()->bindedFormProfileId();
+    QVERIFY(!bound.isEmpty());
+    // Bound and stored: nothing happens.
+    emit w.window->dataLoader()->allDownloadsFinished();
+    QCOMPARE(w.prompt.requests.size(), 0);
+    QCOMPARE(w.session.currentProject()->bindedFormProfileId(), bound);
+
+    // The stored profile went away with the download: a new default one is bound.
+    DbTestSupport::execAll(w.connector->db, {"delete from formProfiles"});
+    emit w.window->dataLoader()->allDownloadsFinished();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QVERIFY(w.prompt.last().text.contains(QRegularExpression(QStringLiteral(
+        "^New default profile was created - New default profile \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))));
+    const QString rebound = w.session.currentProject()->bindedFormProfileId();
+    QVERIFY(rebound != bound);
+    QVERIFY(w.ui->lbBindedFormProfile1->text().startsWith(
+        QStringLiteral("Current root profile: New default profile")));
+}
+
+void TestMainWindowCommands::defaultProfileFailure()
+{
+    Window w;
+    DbTestSupport::execAll(w.connector->db, {"alter table formProfiles rename to formProfilesGone"});
+    w.window->openProject(w.makeProject(QStringLiteral("-902")));
+    QVERIFY(!w.prompt.requests.isEmpty());
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Error"));
+    QCOMPARE(w.prompt.last().text, QStringLiteral("Can't create new default profile"));
+    QVERIFY(w.session.currentProject()->bindedFormProfileId().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "tst_mainwindow_frame_commands.moc"

@@ -1,0 +1,378 @@
+// The main window's editor hosting: one editor per form, closing, undo, the components
+// dock, the preview pictures before a save, and the grid size dialog and command.
+
+#include "gridsizedialog.h"
+#include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "structuretree.h"
+#include "widgeteditor.h"
+#include "widgetnames.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+using namespace MainWindowFixture;
+
+class TestMainWindowEditors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneEditorPerForm();
+    void formLabel_data();
+    void formLabel();
+    void closeEditor();
+    void threeUndos();
+    void undoNeverReachesClosedEditor();
+    void componentButtons();
+    void doubleClickExpandsOnlyForAdded();
+    void editorSelectionSelectsComponents();
+    void previewPicturesBeforeSave();
+
+    void gridDialogValues_data();
+    void gridDialogValues();
+    void gridCommand_data();
+    void gridCommand();
+    void gridCommandWithoutEditor();
+};
+
+namespace {
+
+// A window with an open project; the structure panel has opened the main screen.
+struct ProjectWindow : Window
+{
+    ProjectWindow()
+    {
+        path = makeProject(QStringLiteral("-801"));
+        window->openProject(path);
+        folder = QFileInfo(path).absolutePath();
+        prompt.clear();
+    }
+    QString form(const QString& name) const { return folder + QLatin1Char('/') + name; }
+    void open(const QString& file, qint64 profile = -1, qint64 group = -1, qint64 provider = -1,
+              qint64 plugin = -1, const QString& name = QStringLiteral("name"),
+              const QString& description = QStringLiteral("description"), bool custom = false)
+    {
+        emit ui->wgStructureTree->openEditorWithParameters(file, profile, group, provider, plugin, name,
+                                                           description, custom);
+    }
+    int editorCount() const { return window->findChildren<WidgetEditor*>().size(); }
+    // Brings the widget with the index to the back through the shown editor's own command,
+    // which sends a snapshot first.
+    void editOnce(int index)
+    {
+        WidgetEditor* editor = window->editor();
+        editor->setWidgetSelected(nullptr, true);
+        editor->setWidgetSelected(editor->widgets().at(index), true);
+        QVERIFY(QMetaObject::invokeMethod(editor, "on_actBringToBack_triggered"));
+    }
+
+    QString path;
+    QString folder;
+};
+
+QModelIndex firstOfKind(QAbstractItemModel* model, int kind)
+{
+    for (int top = 0; top < model->rowCount(); ++top) {
+        const QModelIndex group = model->index(top, 0);
+        for (int row = 0; row < model->rowCount(group); ++row) {
+            const QModelIndex child = model->index(row, 0, group);
+            if (child.data(WidgetEditor::EntryTypeRole).toInt() == kind)
+                return child;
+        }
+    }
+    return QModelIndex();
+}
+
+}  // namespace
+
+void TestMainWindowEditors::oneEditorPerForm()
+{
+    ProjectWindow w;
+    const int before = w.editorCount();
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment, 5, 6, 7, 5000000000LL);
+    QCOMPARE(w.editorCount(), before + 1);
+    WidgetEditor* editor = w.window->editor();
+    QCOMPARE(editor->fileName(), payment);
+    QCOMPARE(editor->formProfileId(), 5);
+    QCOMPARE(editor->customGroupId(), 6);
+    QCOMPARE(editor->providerId(), 7);
+    // The plug-in provider id keeps all its 64 bits.
+    QCOMPARE(editor->pluginProviderId(), 5000000000LL);
+    QCOMPARE(w.ui->stackedWidget->currentWidget(), editor);
+
+    w.open(w.form(WidgetNames::providersFormFileName()));
+    QVERIFY(w.window->editor() != editor);
+    w.open(payment, 8, 9, 10, 11);
+    QCOMPARE(w.editorCount(), before + 1);
+    QCOMPARE(w.window->editor(), editor);
+    QCOMPARE(w.ui->stackedWidget->currentWidget(), editor);
+    QCOMPARE(editor->formProfileId(), 8);
+    QCOMPARE(editor->pluginProviderId(), 11);
+    QVERIFY(w.ui->dockPropertyEditor->isHidden());
+}
+
+void TestMainWindowEditors::formLabel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("both") << "payment_form.pmf"
+                          << "Payment" << false << "Payment (payment_form.pmf)";
+    QTest::newRow("description only") << QString() << "Payment" << true << "Payment ()";
+    QTest::newRow("none") << QString() << QString() << false << QString();
+}
+
+void TestMainWindowEditors::formLabel()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(bool, custom);
+    QFETCH(QString, label);
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()), -1, -1, -1, -1, name, description, custom);
+    QCOMPARE(w.ui->lbCurrentFormName->isHidden(), label.isEmpty());
+    if (!label.isEmpty())
+        QCOMPARE(w.ui->lbCurrentFormName->text(), label);
+    QCOMPARE(w.ui->lbCustomFormIndicator->isHidden(), !custom);
+}
+
+void TestMainWindowEditors::closeEditor()
+{
+    ProjectWindow w;
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment);
+    QPointer<WidgetEditor> editor = w.window->editor();
+    const int pages = w.ui->stackedWidget->count();
+    w.window->closeEditor(w.form(QStringLiteral("no_such_form.pmf")));
+    QCOMPARE(w.ui->stackedWidget->count(), pages);
+    emit w.ui->wgStructureTree->closeEditor(payment);
+    QVERIFY(!editor);
+    QVERIFY(!w.window->editor());
+    QCOMPARE(w.ui->stackedWidget->count(), pages - 1);
+}
+
+void TestMainWindowEditors::threeUndos()
+{
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()));
+    WidgetEditor* editor = w.window->editor();
+    QVERIFY(editor->widgets().size() >= 4);
+    const QVariantMap original = editor->formMap();
+    for (int i = 1; i <= 3; ++i)
+        w.editOnce(i);
+    QVERIFY(editor->formMap() != original);
+    QCOMPARE(w.window->undoRecords().size(), 3);
+
+    emit w.ui->menuEdit->aboutToShow();
+    QVERIFY(w.ui->actionUndo->isEnabled());
+    w.ui->actionUndo->trigger();
+    w.ui->actionUndo->trigger();
+    QVERIFY(editor->formMap() != original);
+    w.ui->actionUndo->trigger();
+    QCOMPARE(editor->formMap(), original);
+    QCOMPARE(w.window->undoRecords().size(), 0);
+    emit w.ui->menuEdit->aboutToShow();
+    QVERIFY(!w.ui->actionUndo->isEnabled());
+    // A fourth undo does nothing.
+    w.ui->actionUndo->trigger();
+    QCOMPARE(editor->formMap(), original);
+}
+
+void TestMainWindowEditors::undoNeverReachesClosedEditor()
+{
+    ProjectWindow w;
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment);
+    w.editOnce(1);
+    QCOMPARE(w.window->undoRecords().size(), 1);
+    emit w.ui->wgStructureTree->closeEditor(payment);
+    QCOMPARE(w.window->undoRecords().size(), 0);
+
+    w.open(w.form(WidgetNames::messageFormFileName()));
+    const QVariantMap shown = w.window->editor()->formMap();
+    emit w.ui->menuEdit->aboutToShow();
+    QVERIFY(!w.ui->actionUndo->isEnabled());
+    w.ui->actionUndo->trigger();
+    QCOMPARE(w.window->editor()->formMap(), shown);
+    // Reopened, the form starts without undo steps.
+    w.open(payment);
+    emit w.ui->menuEdit->aboutToShow();
+    QVERIFY(!w.ui->actionUndo->isEnabled());
+}
+
+void TestMainWindowEditors::componentButtons()
+{
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()));
+    QTreeView* tree = w.ui->componentsTree;
+    QAbstractItemModel* model = tree->model();
+    QVERIFY(model);
+    QVERIFY(w.ui->tbComponentsTreeShowComponent->isHidden());
+    QVERIFY(w.ui->tbComponentsTreeAddComponentToScreen->isHidden());
+
+    const QModelIndex placed = firstOfKind(model, WidgetEditor::ScreenComponent);
+    const QModelIndex available = firstOfKind(model, WidgetEditor::AvailableComponent);
+    QVERIFY(placed.isValid());
+    QVERIFY(available.isValid());
+    tree->selectionModel()->select(placed, QItemSelectionModel::ClearAndSelect);
+    QVERIFY(
+        QMetaObject::invokeMethod(w.window.get(), "on_componentsTree_clicked", Q_ARG(QModelIndex, placed)));
+    QVERIFY(!w.ui->tbComponentsTreeShowComponent->isHidden());
+    QVERIFY(w.ui->tbComponentsTreeAddComponentToScreen->isHidden());
+    // The click selected the widget in the editor.
+    QCOMPARE(w.window->editor()->selectedWidgets().size(), 1);
+
+    tree->selectionModel()->select(available, QItemSelectionModel::ClearAndSelect);
+    QVERIFY(QMetaObject::invokeMethod(w.window.get(), "on_componentsTree_clicked",
+                                      Q_ARG(QModelIndex, available)));
+    QVERIFY(w.ui->tbComponentsTreeShowComponent->isHidden());
+    QVERIFY(!w.ui->tbComponentsTreeAddComponentToScreen->isHidden());
+    const int widgets = w.window->editor()->widgets().size();
+    w.ui->tbComponentsTreeAddComponentToScreen->click();
+    QCOMPARE(w.window->editor()->widgets().size(), widgets + 1);
+}
+
+void TestMainWindowEditors::doubleClickExpandsOnlyForAdded()
+{
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()));
+    QTreeView* tree = w.ui->componentsTree;
+    tree->collapseAll();
+    const QModelIndex placed = firstOfKind(tree->model(), WidgetEditor::ScreenComponent);
+    QVERIFY(QMetaObject::invokeMethod(w.window.get(), "on_componentsTree_doubleClicked",
+                                      Q_ARG(QModelIndex, placed)));
+    QVERIFY(!tree->isExpanded(tree->model()->index(0, 0)));
+    const QModelIndex available = firstOfKind(tree->model(), WidgetEditor::AvailableComponent);
+    QVERIFY(QMetaObject::invokeMethod(w.window.get(), "on_componentsTree_doubleClicked",
+                                      Q_ARG(QModelIndex, available)));
+    QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
+}
+
+void TestMainWindowEditors::editorSelectionSelectsComponents()
+{
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()));
+    WidgetEditor* editor = w.window->editor();
+    const QList<QWidget*> widgets = editor->widgets();
+    QVERIFY(widgets.size() >= 3);
+    emit editor->userSelectetWidgets({widgets.at(0), widgets.at(2)});
+    QSet<QWidget*> selected;
+    for (const QModelIndex& index : w.ui->componentsTree->selectionModel()->selectedIndexes())
+        selected << index.data(WidgetEditor::EntryObjectRole).value<QWidget*>();
+    QCOMPARE(selected, (QSet<QWidget*>{widgets.at(0), widgets.at(2)}));
+
+    QWidget stranger;
+    emit editor->userSelectetWidgets({&stranger});
+    QVERIFY(w.ui->componentsTree->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindowEditors::previewPicturesBeforeSave()
+{
+    ProjectWindow w;
+    const QString skin = w.makeSkin(QStringLiteral("-802"));
+    w.window->openTheme(skin);
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment);
+    const QString skinFolder = QFileInfo(skin).absolutePath();
+    QFile::remove(w.form(QStringLiteral("preview.png")));
+    QFile::remove(skinFolder + QStringLiteral("/preview.png"));
+    w.ui->actionSaveProject->trigger();
+    for (const QString& picture :
+         {w.form(QStringLiteral("preview.png")), skinFolder + QStringLiteral("/preview.png")}) {
+        QImage image(picture);
+        QVERIFY2(!image.isNull(), qPrintable(picture));
+        QCOMPARE(image.width(), 200);
+    }
+    QCOMPARE(w.window->editor()->fileName(), payment);
+    QCOMPARE(w.ui->stackedWidget->currentWidget(), w.window->editor());
+}
+
+void TestMainWindowEditors::gridDialogValues_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("shownRows");
+    QTest::addColumn<int>("shownCols");
+    QTest::newRow("inside") << 30 << 40 << 30 << 40;
+    QTest::newRow("small grid") << 3 << 3 << 5 << 5;
+    QTest::newRow("large grid") << 2001 << 99999 << 2000 << 2000;
+}
+
+void TestMainWindowEditors::gridDialogValues()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, shownRows);
+    QFETCH(int, shownCols);
+    GridSizeDialog dialog(rows, cols, nullptr);
+    QCOMPARE(dialog.objectName(), QStringLiteral("GridSizeDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Grid size"));
+    QCOMPARE(dialog.size(), QSize(250, 193));
+    QCOMPARE(dialog.gridSize(), qMakePair(shownRows, shownCols));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("pbOk"));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"));
+    QCOMPARE(ok->text(), QStringLiteral("Apply"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    dialog.setResult(0);
+    cancel->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestMainWindowEditors::gridCommand_data()
+{
+    QTest::addColumn<bool>("apply");
+    QTest::newRow("apply") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestMainWindowEditors::gridCommand()
+{
+    QFETCH(bool, apply);
+    ProjectWindow w;
+    w.open(w.form(WidgetNames::paymentFormFileName()));
+    WidgetEditor* editor = w.window->editor();
+    const QSize before = editor->gridSize();
+    QSize shown;
+    ModalDriver::onModal(QStringLiteral("GridSizeDialog"), [&shown, apply](QDialog* dialog) {
+        auto* rows = dialog->findChild<QSpinBox*>(QStringLiteral("sbRowsCount"));
+        auto* cols = dialog->findChild<QSpinBox*>(QStringLiteral("sbColsCount"));
+        shown = QSize(rows->value(), cols->value());
+        rows->setValue(20);
+        cols->setValue(30);
+        dialog->findChild<QPushButton*>(apply ? QStringLiteral("pbOk") : QStringLiteral("pbCancel"))->click();
+    });
+    w.ui->actionEditGridSize->trigger();
+    QCOMPARE(shown, before);
+    QCOMPARE(editor->gridSize(), apply ? QSize(20, 30) : before);
+}
+
+void TestMainWindowEditors::gridCommandWithoutEditor()
+{
+    ProjectWindow w;
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(payment);
+    emit w.ui->wgStructureTree->closeEditor(payment);
+    bool shown = false;
+    ModalDriver::onModal(
+        QStringLiteral("GridSizeDialog"),
+        [&shown](QDialog* dialog) {
+            shown = true;
+            dialog->reject();
+        },
+        300);
+    w.ui->actionEditGridSize->trigger();
+    QTest::qWait(350);
+    QVERIFY(!shown);
+}
+
+QTEST_MAIN(TestMainWindowEditors)
+#include "tst_mainwindow_frame_editors.moc"

@@ -1,0 +1,220 @@
+#pragma once
+
+// The world of the main window's tests: a program data folder of its own with a migrated
+// database of dealer 1001, the designer's hooks, a scripted prompt, scripted root
+// operations that hand the current project and skin to the test's session, and the real
+// window built on that session. The start-up update check window is released at once,
+// so that no check runs; a test that wants it keeps it with keepUpdatesWindow.
+
+#include "abstractsettingsclass.h"
+#include "appfolders.h"
+#include "appsession.h"
+#include "connectionthreadscontroller.h"
+#include "dbconnector.h"
+#include "dbtestsupport.h"
+#include "designerhooks.h"
+#include "designersettings.h"
+#include "filedescriptornamerefs.h"
+#include "formproject.h"
+#include "mainwindow.h"
+#include "mainwindowrootops.h"
+#include "scriptedprompt.h"
+#include "sessionmanager.h"
+#include "specialfileloader.h"
+#include "terminaltheme.h"
+#include "ui_mainwindow.h"
+#include "updatescheckdialog.h"
+#include "usercachesettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace MainWindowFixture {
+
+// Root operations that record what the window asked and keep the current project and
+// skin in the test's session, as the root does in its own.
+class ScriptedRootOps : public IMainWindowRootOps
+{
+public:
+    explicit ScriptedRootOps(SessionManager* context)
+        : session(context)
+    { }
+
+    void setCurrentProject(FormProject* project) override
+    {
+        ++projectChanges;
+        session->setCurrentProject(project);
+    }
+    void setCurrentTheme(TerminalTheme* theme) override
+    {
+        ++themeChanges;
+        session->setCurrentTheme(theme);
+    }
+    bool login(bool relogin) override
+    {
+        logins << relogin;
+        return loginResult;
+    }
+    void setIsFormViewerRun(bool running) override
+    {
+        formViewerRuns << running;
+        session->setIsFormViewerRun(running);
+    }
+    ServerFilesContainer* serverFilesContainer() const override { return serverFiles; }
+
+    // Installs the operations for the lifetime of the object that holds it.
+    class Installer
+    {
+    public:
+        explicit Installer(IMainWindowRootOps* ops)
+            : previous(installMainWindowRootOps(ops))
+        { }
+        ~Installer() { installMainWindowRootOps(previous); }
+        Installer(const Installer&) = delete;
+        Installer& operator=(const Installer&) = delete;
+
+    private:
+        IMainWindowRootOps* previous;
+    };
+
+    SessionManager* session;
+    int projectChanges = 0;
+    int themeChanges = 0;
+    QList<bool> logins;
+    bool loginResult = false;
+    QList<bool> formViewerRuns;
+    ServerFilesContainer* serverFiles = nullptr;
+};
+
+// The data folder, settings, session, database and hooks; one per test case.
+class Environment
+{
+public:
+    explicit Environment(const QString& applicationName = QStringLiteral("PelmarkMainWindowTest"))
+        : ops(&session)
+        , opsInstalled(&ops)
+        , promptInstalled(&prompt)
+    {
+        appDir = QDir::fromNativeSeparators(QDir::cleanPath(dir.path()));
+        qputenv(AppFolders::kOverrideVariable, appDir.toUtf8());
+        AbstractSettingsClass::setApplicationName(applicationName);
+        AbstractSettingsClass::setScope(QSettings::UserScope);
+        clearSettings();
+        UserCacheSettings().setLastDealer(QStringLiteral("1001"));
+        AppSession login;
+        login.setId(5);
+        login.setDealerId(1001);
+        login.setUserName(QStringLiteral("operator"));
+        login.setOffline(true);
+        AppSession::setCurrentSession(login);
+        DesignerHooks::install();
+        if (!DbTestSupport::createReadyDatabase())
+            qWarning("MainWindowFixture: the database could not be created");
+        connector = std::make_unique<DbConnector>(false, nullptr);
+        SpecialFileLoader::install();
+        DbTestSupport::execAll(connector->db,
+                               {"insert into comissions (id, name) values (1, 'C')",
+                                "insert into profiles (id, dealerId, name, defaultCommissionProfileId) "
+                                "values (-1, 1001, 'P', 1)"});
+        session.setDesignerMode(true);
+    }
+    virtual ~Environment()
+    {
+        connector.reset();
+        qunsetenv(AppFolders::kOverrideVariable);
+    }
+
+    static void clearSettings()
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvex"),
+                           AbstractSettingsClass::applicationName());
+        settings.clear();
+        settings.sync();
+    }
+    void addProfile(qint64 id, const QString& name, const QString& uid, int options = 0)
+    {
+        DbTestSupport::insertRow(connector->db, QStringLiteral("formProfiles"),
+                                 {{"id", QVariant::fromValue<qlonglong>(id)},
+                                  {"dealerId", 1001},
+                                  {"name", name},
+                                  {"localUid", uid},
+                                  {"options", options}});
+    }
+
+    // A project made through FormProject as "projectFile.pmfpro" in the forms store folder
+    // named folder, bound to the profile uid when one is given.
+    QString makeProject(const QString& folder, const QString& boundUid = QString(), qint64 boundId = 0)
+    {
+        const QString path
+            = DesignerSettings::storeFormsPath() + folder + QStringLiteral("/projectFile.pmfpro");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        SessionManager scratch;
+        FormProject project(&scratch);
+        if (!project.createNew(path))
+            qWarning("MainWindowFixture: the project %s could not be made", qPrintable(path));
+        if (!boundUid.isEmpty()) {
+            project.setBindedFormProfileId(boundUid);
+            project.setBindedFormProfileRealId(boundId);
+            project.save(path);
+        }
+        return path;
+    }
+    // A skin made through TerminalTheme as "skin.qrc" in the skins store folder named folder.
+    QString makeSkin(const QString& folder)
+    {
+        const QString path = DesignerSettings::storeSkinsPath() + folder + QStringLiteral("/skin.qrc");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        TerminalTheme theme;
+        if (!theme.createNew(path))
+            qWarning("MainWindowFixture: the skin %s could not be made", qPrintable(path));
+        return path;
+    }
+    // A title in the store's name map.
+    static void nameStoreEntry(qint64 id, const QString& title)
+    {
+        BoxFileDescriptor descriptor;
+        descriptor.setId(id);
+        descriptor.setTitle(title);
+        FileDescriptorNameRefs().addDescriptor(descriptor);
+    }
+
+    QTemporaryDir dir;
+    QString appDir;
+    SessionManager session;
+    ScriptedRootOps ops;
+    ScriptedRootOps::Installer opsInstalled;
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer promptInstalled;
+    std::unique_ptr<DbConnector> connector;
+};
+
+// The environment with the real window on its session.
+class Window : public Environment
+{
+public:
+    explicit Window(bool keepUpdatesWindow = false)
+    {
+        window = std::make_unique<MainWindow>(&session, nullptr);
+        if (!keepUpdatesWindow)
+            delete window->updatesDialog();
+        ui = window->form();
+    }
+    ~Window() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    std::unique_ptr<MainWindow> window;
+    Ui::MainWindow* ui = nullptr;
+};
+
+}  // namespace MainWindowFixture
