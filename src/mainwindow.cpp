@@ -20,9 +20,11 @@
 #include "mainwindowrootops.h"
 #include "prompt.h"
 #include "propertyeditor.h"
+#include "serverfilesdialog.h"
 #include "sessionmanager.h"
 #include "settingsdlg.h"
 #include "terminaltheme.h"
+#include "themeeditor.h"
 #include "updatescheckdialog.h"
 #include "widgeteditor.h"
 
@@ -89,6 +91,7 @@ void installPropertyPanels()
         return new PropertyEditor(session, selection, placement, providerId, controller);
     });
     PropertyEditor::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
+    ServerFilesDialog::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
 }
 
 }  // namespace
@@ -207,6 +210,8 @@ MainWindow::~MainWindow()
     ui = nullptr;
     delete formPreviewViewer.data();
     delete profilePreviewViewer.data();
+    // The skin editor window shows the window's skin: it goes with it.
+    delete themeEditor.data();
     delete boxDataLoader.data();
     delete fileLoader.data();
     delete serverFileLoader.data();
@@ -273,11 +278,8 @@ void MainWindow::reloadFormProfilesView()
 
 void MainWindow::disableWaitingActions()
 {
-    // Waits for the form profiles list dialog, the theme, texture and theme images editors
-    // and the server files dialog.
-    for (QAction* action : {ui->actFormProfilesEditor, ui->actThemeEditor, ui->actOpenTexturesEditor,
-                            ui->actThemeImagesEditor, ui->actServerFilesDialog})
-        action->setEnabled(false);
+    // Waits for the form profiles list dialog.
+    ui->actFormProfilesEditor->setEnabled(false);
     ui->tbChangeBindedProfile->setEnabled(false);
     // Waits for the form profile edit dialog and the form profiles view's selection.
     ui->actEditFormProfile->setEnabled(false);

@@ -286,7 +286,7 @@ private:
     void connectFormProfilesView();
     // Waits for the form profiles view: reloads the panel's tree.
     void reloadFormProfilesView();
-    // Waits for the skin editors and the server files dialog: the actions that open them.
+    // Disables the actions whose dialogs are not attached yet.
     void disableWaitingActions();
     // True when no undo records exist or the user agrees to lose them.
     bool confirmLosingUnsavedData();

@@ -158,13 +158,13 @@ void TestMainWindowFrame::constructedState_data()
     // Hidden by the constructor.
     for (const char* name : {"actBuildAndSendAll", "actExportWorkspace"})
         QTest::newRow(name) << name << false << true;
-    // Hidden, and waiting for the skin editors.
+    // Hidden until a skin is open.
     for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
-        QTest::newRow(name) << name << false << false;
-    // Waiting for the form profiles list dialog and the server files dialog.
-    for (const char* name :
-         {"actFormProfilesEditor", "actServerFilesDialog", "actEditFormProfile", "actFormProfilesExport"})
+        QTest::newRow(name) << name << false << true;
+    // Waiting for the form profiles list dialog.
+    for (const char* name : {"actFormProfilesEditor", "actEditFormProfile", "actFormProfilesExport"})
         QTest::newRow(name) << name << true << false;
+    QTest::newRow("actServerFilesDialog") << "actServerFilesDialog" << true << true;
     for (const char* name :
          {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
           "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
@@ -355,9 +355,8 @@ void TestMainWindowFrame::openThemeLabelsAndActions()
     QVERIFY(w.ui->actThemeEditor->isVisible());
     QVERIFY(w.ui->actOpenTexturesEditor->isVisible());
     QVERIFY(!w.ui->actThemeImagesEditor->isVisible());
-    // Present, but waiting for the skin editors.
-    QVERIFY(!w.ui->actThemeEditor->isEnabled());
-    QVERIFY(!w.ui->actOpenTexturesEditor->isEnabled());
+    QVERIFY(w.ui->actThemeEditor->isEnabled());
+    QVERIFY(w.ui->actOpenTexturesEditor->isEnabled());
 
     w.window->openTheme(second);
     QVERIFY(!firstTheme);
