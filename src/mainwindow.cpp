@@ -21,10 +21,12 @@
 #include "mainwindowrootops.h"
 #include "prompt.h"
 #include "propertyeditor.h"
+#include "serverfilesdialog.h"
 #include "sessionmanager.h"
 #include "settingsdlg.h"
 #include "systemprovidergroups.h"
 #include "terminaltheme.h"
+#include "themeeditor.h"
 #include "updatescheckdialog.h"
 #include "widgeteditor.h"
 
@@ -91,6 +93,7 @@ void installPropertyPanels()
         return new PropertyEditor(session, selection, placement, providerId, controller);
     });
     PropertyEditor::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
+    ServerFilesDialog::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
 }
 
 }  // namespace
@@ -193,7 +196,6 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     ui->dockStructure->hide();
     ui->dockPropertyEditor->hide();
     ui->actOpenTexturesEditor->setVisible(false);
-    disableWaitingActions();
 
     showCheckUpdatesDialog(true);
 }
@@ -209,6 +211,8 @@ MainWindow::~MainWindow()
     ui = nullptr;
     delete formPreviewViewer.data();
     delete profilePreviewViewer.data();
+    // The skin editor window shows the window's skin: it goes with it.
+    delete themeEditor.data();
     delete boxDataLoader.data();
     delete fileLoader.data();
     delete serverFileLoader.data();
@@ -275,14 +279,6 @@ void MainWindow::connectFormProfilesView()
 void MainWindow::reloadFormProfilesView()
 {
     ui->formProfileTreeWidget->reload();
-}
-
-void MainWindow::disableWaitingActions()
-{
-    // Waits for the theme, texture and theme images editors and the server files dialog.
-    for (QAction* action :
-         {ui->actThemeEditor, ui->actOpenTexturesEditor, ui->actThemeImagesEditor, ui->actServerFilesDialog})
-        action->setEnabled(false);
 }
 
 void MainWindow::reloadProjectTree()

@@ -262,7 +262,7 @@ private:
     void exportFormProfile(qint64 profileId, const QString& folder, QMap<qint64, QString>& idRefs);
     int importFormProfilesFromDir(const QString& folder);
     void importFormProfileFile(const QString& folder, const QString& fileName);
-    // Waits for the form profiles view: the id of its selected profile, -1 without one.
+    // The form profiles view: the id of its selected profile, -1 without one.
     qint64 selectedFormProfileId() const;
     // Stores a selected profile (id above 0) for the previews; whether a selection counts.
     bool takeFormProfileSelection();
@@ -284,14 +284,12 @@ private:
     void saveWindowState();
     void restoreWindowState();
     void loadLocalesList();
-    // Waits for the system provider groups list: fills it from the "providers" file.
+    // The system provider groups list: fills it from the "providers" file.
     void loadSystemProviderGroups();
-    // Waits for the form profiles view: its signals to the panel's slots.
+    // The form profiles view: its signals to the panel's slots.
     void connectFormProfilesView();
-    // Waits for the form profiles view: reloads the panel's tree.
+    // The form profiles view: reloads the panel's tree.
     void reloadFormProfilesView();
-    // Waits for the skin editors and the server files dialog: the actions that open them.
-    void disableWaitingActions();
     // True when no undo records exist or the user agrees to lose them.
     bool confirmLosingUnsavedData();
     // Deletes the open editors and the current project; whether there was one.
@@ -314,14 +312,14 @@ private:
     QString chooseLocalCopy(bool skins);
     bool saveProject(QString path);
     void bindDefaultFormProfile();
-    // Waits for the form profiles list dialog: binds a root profile the user picks; false
+    // The form profiles list dialog: binds a root profile the user picks; false
     // when none was picked.
     bool bindChosenRootProfile();
-    // Waits for the form profiles list dialog: the root profile the user picks, -1 for none.
+    // The form profiles list dialog: the root profile the user picks, -1 for none.
     qint64 pickRootFormProfile();
     // Binds the stored profile id to the project (local uid and real id).
     void bindRootProfile(qint64 id);
-    // Waits for the theme editor: offers it after "Open theme".
+    // The theme editor: offers it after "Open theme".
     void offerThemeEditor();
     bool buildProject();
     bool buildTheme();

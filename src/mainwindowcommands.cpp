@@ -18,8 +18,12 @@
 #include "projecttranslationdialog.h"
 #include "prompt.h"
 #include "providerformprofile.h"
+#include "serverfilesdialog.h"
 #include "sessionmanager.h"
 #include "terminaltheme.h"
+#include "textureeditor.h"
+#include "themeeditor.h"
+#include "themeimagesdialog.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
 #include "widgetnames.h"
@@ -308,8 +312,9 @@ void MainWindow::on_actionOpenTheme_triggered()
 
 void MainWindow::offerThemeEditor()
 {
-    // Waits for the theme editor: the question "Open theme in editor" (title "Confirm",
-    // Yes and No), and openThemeEditor() on Yes.
+    if (Prompt::question(this, tr("Confirm"), tr("Open theme in editor"), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        openThemeEditor();
 }
 
 void MainWindow::on_actionBuildTheme_triggered()
@@ -324,9 +329,12 @@ void MainWindow::on_actThemeEditor_triggered()
 
 void MainWindow::openThemeEditor()
 {
-    // Waits for the theme editor window: the old window deleted later, a new one bound to
-    // the session with the pick mode off, its themeSaved() to themeSavedFromEditor(),
-    // shown maximised.
+    if (themeEditor)
+        themeEditor->deleteLater();
+    themeEditor = new ThemeEditor(nullptr);
+    themeEditor->setSession(session, false);
+    connect(themeEditor, &ThemeEditor::themeSaved, this, &MainWindow::themeSavedFromEditor);
+    themeEditor->showMaximized();
 }
 
 void MainWindow::themeSavedFromEditor()
@@ -336,17 +344,24 @@ void MainWindow::themeSavedFromEditor()
 
 void MainWindow::on_actOpenTexturesEditor_triggered()
 {
-    // Waits for the texture editor (modal, pick mode off), only with an open skin.
+    if (!session->currentTheme())
+        return;
+    TextureEditor editor(session, false, nullptr);
+    editor.exec();
 }
 
 void MainWindow::on_actThemeImagesEditor_triggered()
 {
-    // Waits for the theme images dialog (Select hidden, images loaded).
+    ThemeImagesDialog dialog(session, nullptr);
+    dialog.hideSelectButton();
+    dialog.reloadImages();
+    dialog.exec();
 }
 
 void MainWindow::on_actServerFilesDialog_triggered()
 {
-    // Waits for the server files dialog (pick mode off).
+    ServerFilesDialog dialog(session, false, nullptr);
+    dialog.exec();
 }
 
 void MainWindow::on_actProjectLocalisation_triggered()

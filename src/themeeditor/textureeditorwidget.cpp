@@ -84,15 +84,30 @@ void TextureEditorWidget::reloadPartsList()
     const QString folder = imagesFolder();
     if (folder.isEmpty())
         return;
+    QList<QStandardItem*> rows;
     for (const TexturePart& part : m_textureFile.parts()) {
-        const QString path = FileSafety::resolveInside(folder, part.file());
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        // A plain name names a file of the folder; only a link is followed to see where it
+        // leads (resolving every name would cost a walk of the whole path per part).
+        if (!FileSafety::isPlainFileName(part.file()))
             continue;
-        auto* item = new QStandardItem(QIcon(path), part.name());
+        QString path = folder + part.file();
+        QFileInfo info(path);
+        if (info.isSymLink()) {
+            path = FileSafety::resolveInside(folder, part.file());
+            info = QFileInfo(path);
+        }
+        if (path.isEmpty() || !info.isFile())
+            continue;
+        // An image read for an earlier listing is shown again while its file is unchanged.
+        auto cached = iconCache.find(path);
+        if (cached == iconCache.end() || cached->first != info.lastModified())
+            cached = iconCache.insert(path, qMakePair(info.lastModified(), QIcon(path)));
+        auto* item = new QStandardItem(cached->second, part.name());
         item->setData(part.rect(), RectRole);
         item->setData(part.file(), FileRole);
-        partsModel->appendRow(item);
+        rows << item;
     }
+    partsModel->invisibleRootItem()->appendRows(rows);
 }
 
 bool TextureEditorWidget::eventFilter(QObject* watched, QEvent* event)

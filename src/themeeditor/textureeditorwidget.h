@@ -7,6 +7,9 @@
 
 #include "textureinfo.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QModelIndex>
 #include <QPointF>
@@ -72,4 +75,6 @@ private:
     QStandardItemModel* partsModel;
     QMap<QString, QGraphicsRectItem*> partRects;
     bool pickMode;
+    // The part icons by image path, with the file's modification time when read.
+    QHash<QString, QPair<QDateTime, QIcon>> iconCache;
 };

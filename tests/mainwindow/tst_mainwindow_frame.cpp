@@ -159,14 +159,11 @@ void TestMainWindowFrame::constructedState_data()
     // Hidden by the constructor.
     for (const char* name : {"actBuildAndSendAll", "actExportWorkspace"})
         QTest::newRow(name) << name << false << true;
-    // Hidden, and waiting for the skin editors.
+    // Hidden until a skin is open.
     for (const char* name : {"actThemeImagesEditor", "actThemeEditor", "actOpenTexturesEditor"})
-        QTest::newRow(name) << name << false << false;
-    // Waiting for the server files dialog.
-    for (const char* name : {"actServerFilesDialog"})
-        QTest::newRow(name) << name << true << false;
-    // The form profiles list dialog and the profiles view's selection are there.
-    for (const char* name : {"actFormProfilesEditor", "actFormProfilesExport"})
+        QTest::newRow(name) << name << false << true;
+    // Every command's dialog is attached.
+    for (const char* name : {"actServerFilesDialog", "actFormProfilesEditor", "actFormProfilesExport"})
         QTest::newRow(name) << name << true << true;
     for (const char* name :
          {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
@@ -364,9 +361,8 @@ void TestMainWindowFrame::openThemeLabelsAndActions()
     QVERIFY(w.ui->actThemeEditor->isVisible());
     QVERIFY(w.ui->actOpenTexturesEditor->isVisible());
     QVERIFY(!w.ui->actThemeImagesEditor->isVisible());
-    // Present, but waiting for the skin editors.
-    QVERIFY(!w.ui->actThemeEditor->isEnabled());
-    QVERIFY(!w.ui->actOpenTexturesEditor->isEnabled());
+    QVERIFY(w.ui->actThemeEditor->isEnabled());
+    QVERIFY(w.ui->actOpenTexturesEditor->isEnabled());
 
     w.window->openTheme(second);
     QVERIFY(!firstTheme);

@@ -433,6 +433,18 @@ void TestTextureEditor::partListRows()
                      makePart(QStringLiteral("gone"), QStringLiteral("gone.png"), QRect(9, 9, 9, 9))}));
     // Parts whose image is missing are not listed.
     QCOMPARE(partNames(w), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    // Nor one whose image is a link to a file outside the images folder.
+    QVERIFY(writePng(kiosk->dir.path() + QStringLiteral("/outside.png")));
+    QVERIFY(QFile::link(kiosk->dir.path() + QStringLiteral("/outside.png"),
+                        theme->imagesPath() + QStringLiteral("l.png")));
+    QVERIFY(QFile::link(theme->imagesPath() + QStringLiteral("a.png"),
+                        theme->imagesPath() + QStringLiteral("in.png")));
+    TextureFile linked = w->textureFile();
+    linked.addPart(QStringLiteral("link"), QStringLiteral("l.png"), 0, 0, 1, 1);
+    linked.addPart(QStringLiteral("inner"), QStringLiteral("in.png"), 0, 0, 1, 1);
+    QCOMPARE(partNames(makeEditor(linked)),
+             (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("inner")}));
+    w = editor.get();
     const QModelIndex a = partList(w)->model()->index(0, 0);
     QCOMPARE(a.data(TextureEditorWidget::RectRole).toRect(), QRect(5, 6, 7, 8));
     QCOMPARE(a.data(TextureEditorWidget::FileRole).toString(), QStringLiteral("a.png"));
