@@ -2,7 +2,9 @@
 // screen fills it (items made, placed, laid out and their captions fitted), against a
 // bare loop in the same run that fits the same captions into the same rectangles with
 // QFontMetrics and sets one style sheet per item. Prints both times, the ratio and the
-// number of style sheets set.
+// number of style sheets set. The fits keep their text measures, so the captions of a
+// page shown before fit without laying their text out again; the fills are also timed with
+// those measures dropped before each.
 
 #include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
@@ -137,6 +139,15 @@ int main(int argc, char* argv[])
         tableTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
     const quint64 tableSheets = BaseTextScaleWidget::appliedStyleSheets() - sheetsBefore;
+    // The same fills with the kept text measures dropped before each: what a fill costs
+    // when none of its captions was fitted before.
+    std::vector<double> coldTimes;
+    for (int fill = 0; fill < kFills; ++fill) {
+        BaseTextScaleWidget::clearMeasuredTexts();
+        timer.start();
+        fillTable(fill);
+        coldTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
     double smallest = kSkinPointSize;
     for (ProviderItemWidget* item : table.items())
         smallest = std::min(smallest, item->captionLabel()->label()->font().pointSizeF());
@@ -175,12 +186,15 @@ int main(int argc, char* argv[])
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    double tableTotal = 0;
-    double bareTotal = 0;
-    for (double t : tableTimes)
-        tableTotal += t;
-    for (double t : bareTimes)
-        bareTotal += t;
+    const auto total = [](const std::vector<double>& times) {
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        return sum;
+    };
+    const double tableTotal = total(tableTimes);
+    const double coldTotal = total(coldTimes);
+    const double bareTotal = total(bareTimes);
     const double ratio = bareTotal > 0 ? tableTotal / bareTotal : 0;
 
     out << QStringLiteral("%1 x %2 table, %3 fills, captions of about %4 characters, skin font %5 pt\n")
@@ -192,6 +206,11 @@ int main(int argc, char* argv[])
     out << QStringLiteral("table fills: %1 ms (median fill %2 ms)\n")
                .arg(tableTotal, 0, 'f', 1)
                .arg(median(tableTimes), 0, 'f', 2);
+    out << QStringLiteral(
+               "table fills, text measures dropped before each: %1 ms (median fill %2 ms, ratio %3)\n")
+               .arg(coldTotal, 0, 'f', 1)
+               .arg(median(coldTimes), 0, 'f', 2)
+               .arg(bareTotal > 0 ? coldTotal / bareTotal : 0, 0, 'f', 2);
     out << QStringLiteral("bare loop:   %1 ms (median fill %2 ms)\n")
                .arg(bareTotal, 0, 'f', 1)
                .arg(median(bareTimes), 0, 'f', 2);

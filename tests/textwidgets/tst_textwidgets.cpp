@@ -103,6 +103,9 @@ private slots:
     void fittingOneSheetAndShortCut();
     void labelNotShownYetFitsWithOneSheet();
     void heldFitsFitOnceWhenReleased();
+    void measuredTextsAreKept_data();
+    void measuredTextsAreKept();
+    void measuredTextsAreBounded();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -319,6 +322,103 @@ void TestTextWidgets::heldFitsFitOnceWhenReleased()
         const BaseTextScaleWidget::FitHold idle(&shown.label);
     }
     QCOMPARE(shown.label.styleSheet(), QString());
+}
+
+void TestTextWidgets::measuredTextsAreKept_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    const int wrap = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect rect(0, 0, 120, 90);
+    // The first row is the text measured first in every row; the others change one thing.
+    QTest::newRow("the same again") << 12 << false << 0 << rect << wrap << kText;
+    QTest::newRow("another size") << 11 << false << 0 << rect << wrap << kText;
+    QTest::newRow("bold") << 12 << true << 0 << rect << wrap << kText;
+    QTest::newRow("another resolution") << 12 << false << 192 << rect << wrap << kText;
+    QTest::newRow("narrower") << 12 << false << 0 << QRect(0, 0, 80, 90) << wrap << kText;
+    QTest::newRow("taller") << 12 << false << 0 << QRect(0, 0, 120, 200) << wrap << kText;
+    QTest::newRow("without wrapping") << 12 << false << 0 << rect << int(Qt::AlignCenter) << kText;
+    QTest::newRow("another text") << 12 << false << 0 << rect << wrap
+                                  << QStringLiteral("Payment for internet");
+}
+
+void TestTextWidgets::measuredTextsAreKept()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    QFETCH(int, dpi);
+    QFETCH(QRect, rect);
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    static QWidget screen;
+    QImage printed(10, 10, QImage::Format_ARGB32);
+    QPaintDevice* device = &screen;
+    if (dpi > 0) {
+        printed.setDotsPerMeterX(qRound(dpi / 0.0254));
+        printed.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QCOMPARE(printed.logicalDpiY(), dpi);
+        device = &printed;
+    }
+    QFont first(kFamily);
+    first.setPointSize(12);
+    const QRect firstRect(0, 0, 120, 90);
+    const int firstFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+    BaseTextScaleWidget::clearMeasuredTexts();
+    const QRect firstBounds = BaseTextScaleWidget::measuredText(first, &screen, firstRect, firstFlags, kText);
+    QCOMPARE(firstBounds, QFontMetrics(first, &screen).boundingRect(firstRect, firstFlags, kText));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), 1);
+
+    QFont font(kFamily);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    const bool same = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("the same again");
+    // Each measure is what the metrics give for it, never the one kept for another key.
+    QCOMPARE(BaseTextScaleWidget::measuredText(font, device, rect, flags, text),
+             QFontMetrics(font, device).boundingRect(rect, flags, text));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), same ? 1 : 2);
+    if (!same)
+        QVERIFY(BaseTextScaleWidget::measuredText(font, device, rect, flags, text) != firstBounds);
+    // Both stay kept.
+    QCOMPARE(BaseTextScaleWidget::measuredText(first, &screen, firstRect, firstFlags, kText), firstBounds);
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), same ? 1 : 2);
+}
+
+void TestTextWidgets::measuredTextsAreBounded()
+{
+    // A label fitted again with the same text and size measures nothing new.
+    KioskFixture fixture;
+    QVERIFY(
+        fixture.loadSkin({{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("black"), 20)}}));
+    BaseTextScaleWidget::clearMeasuredTexts();
+    {
+        ShownLabel shown(&fixture.session, QSize(textWidthAt(8), 60));
+        shown.label.setLocalizedText(kText);
+        QCOMPARE(shown.label.label()->font().pointSize(), 8);
+    }
+    const int measured = BaseTextScaleWidget::measuredTextCount();
+    QVERIFY(measured > 1);
+    ShownLabel again(&fixture.session, QSize(textWidthAt(8), 60));
+    again.label.setLocalizedText(kText);
+    QCOMPARE(again.label.label()->font().pointSize(), 8);
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), measured);
+
+    // The most recent measures are kept, no more than the capacity.
+    QFont font(kFamily);
+    const int capacity = BaseTextScaleWidget::measuredTextCapacity();
+    for (int i = 0; i < capacity + 50; ++i)
+        BaseTextScaleWidget::measuredText(font, &again.label, QRect(0, 0, 100, 50), Qt::AlignCenter,
+                                          QString::number(i));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), capacity);
+    BaseTextScaleWidget::measuredText(font, &again.label, QRect(0, 0, 100, 50), Qt::AlignCenter,
+                                      QString::number(capacity + 49));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), capacity);
+    BaseTextScaleWidget::clearMeasuredTexts();
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), 0);
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()
