@@ -5,8 +5,6 @@
 #include "terminaltheme.h"
 #include "widgetstyle.h"
 
-#include <QCache>
-#include <QCoreApplication>
 #include <QWidget>
 
 #include <cmath>
@@ -81,13 +79,7 @@ const int kMeasureCapacity = 4096;
 
 QCache<MeasureKey, QRect>& measureCache()
 {
-    static QCache<MeasureKey, QRect>* cache = [] {
-        auto* made = new QCache<MeasureKey, QRect>(kMeasureCapacity);
-        // Fonts must not outlive the application's font engines.
-        qAddPostRoutine([] { measureCache().clear(); });
-        return made;
-    }();
-    return *cache;
+    return PELMARK_PREPEND_NAMESPACE(applicationCache)<MeasureKey, QRect>(kMeasureCapacity);
 }
 
 MeasureKey measureKey(const QFont& font, const QPaintDevice* device, const QRect& rect, int flags,

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 PELMARK_USE_NAMESPACE
 
 namespace {
@@ -106,6 +108,8 @@ private slots:
     void measuredTextsAreKept_data();
     void measuredTextsAreKept();
     void measuredTextsAreBounded();
+    void labelHintsAreKept_data();
+    void labelHintsAreKept();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -407,7 +411,8 @@ void TestTextWidgets::measuredTextsAreBounded()
     QCOMPARE(again.label.label()->font().pointSize(), 8);
     QCOMPARE(BaseTextScaleWidget::measuredTextCount(), measured);
 
-    // The most recent measures are kept, no more than the capacity.
+    // The most recent measures are kept, no more than the capacity (the caption labels'
+    // hints likewise).
     QFont font(kFamily);
     const int capacity = BaseTextScaleWidget::measuredTextCapacity();
     for (int i = 0; i < capacity + 50; ++i)
@@ -419,6 +424,92 @@ void TestTextWidgets::measuredTextsAreBounded()
     QCOMPARE(BaseTextScaleWidget::measuredTextCount(), capacity);
     BaseTextScaleWidget::clearMeasuredTexts();
     QCOMPARE(BaseTextScaleWidget::measuredTextCount(), 0);
+    TextLabel::clearKeptLabelHints();
+    again.label.label()->setTextFormat(Qt::PlainText);
+    for (int i = 0; i < TextLabel::keptLabelHintCapacity() + 50; ++i)
+        again.label.label()->heightForWidth(i + 1);
+    QCOMPARE(TextLabel::keptLabelHintCount(), TextLabel::keptLabelHintCapacity());
+    TextLabel::clearKeptLabelHints();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 0);
+}
+
+void TestTextWidgets::labelHintsAreKept_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<int>("maximumWidth");
+    QTest::addColumn<QString>("sheet");
+    const int centre = Qt::AlignCenter;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("wrapped, centred") << true << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("one line") << false << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("left with margin and indent") << true << left << 5 << 12 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("narrow maximum") << true << centre << 0 << -1 << 150 << QString();
+    QTest::newRow("sheet padding and border")
+        << true << centre << 0 << -1 << QWIDGETSIZE_MAX
+        << QStringLiteral("QLabel{ padding: 7px; border: 3px solid black; }");
+}
+
+void TestTextWidgets::labelHintsAreKept()
+{
+    // The caption label's hints are always those of a plain QLabel in the same state,
+    // whether kept from before or not, and follow every change of that state.
+    QFETCH(bool, wrap);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(int, maximumWidth);
+    QFETCH(QString, sheet);
+    QWidget host;
+    host.setStyleSheet(sheet);
+    TextLabel caption(&host);
+    QLabel plain(&host);
+    const auto both = [&](const std::function<void(QLabel*)>& change) {
+        change(caption.label());
+        change(&plain);
+    };
+    both([&](QLabel* label) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(wrap);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setMaximumWidth(maximumWidth);
+        label->setText(kText);
+    });
+    const auto expectSame = [&] {
+        QCOMPARE(caption.label()->sizeHint(), plain.sizeHint());
+        QCOMPARE(caption.label()->minimumSizeHint(), plain.minimumSizeHint());
+        for (const int width : {40, 120, 400})
+            QCOMPARE(caption.label()->heightForWidth(width), plain.heightForWidth(width));
+    };
+    TextLabel::clearKeptLabelHints();
+    expectSame();
+    const int kept = TextLabel::keptLabelHintCount();
+    QCOMPARE(kept, 5);
+    expectSame();  // from the kept hints
+    QCOMPARE(TextLabel::keptLabelHintCount(), kept);
+    QFont bigger = plain.font();
+    bigger.setPointSize(bigger.pointSize() + 6);
+    both([&](QLabel* label) { label->setFont(bigger); });
+    expectSame();
+    both([&](QLabel* label) { label->setText(QStringLiteral("Payment for internet and television")); });
+    expectSame();
+    both([&](QLabel* label) { label->setMargin(margin + 4); });
+    expectSame();
+    both([&](QLabel* label) { label->setMinimumWidth(200); });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+
+    // A rich text is measured by the label itself, nothing is kept for it.
+    both([&](QLabel* label) {
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<b>Payment</b> for mobile services"));
+    });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()
