@@ -2,7 +2,9 @@
 // screen fills it (items made, placed, laid out and their captions fitted), against a
 // bare loop in the same run that fits the same captions into the same rectangles with
 // QFontMetrics and sets one style sheet per item. Prints both times, the ratio and the
-// number of style sheets set.
+// number of style sheets set. Fits and caption labels keep their text measures, so the
+// captions of a page shown before are not laid out again for them; the fills are also
+// timed with those dropped before each.
 
 #include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include <time.h>
 
 PELMARK_USE_NAMESPACE
 
@@ -65,6 +69,15 @@ int fittingSize(QFont font, const QRect& rect, int flags, const QString& text)
             high = middle - 1;
     }
     return low;
+}
+
+// CPU time of this thread, in milliseconds: on a loaded machine it moves less than the
+// wall-clock time.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -131,12 +144,25 @@ int main(int argc, char* argv[])
     const quint64 sheetsBefore = BaseTextScaleWidget::appliedStyleSheets();
     std::vector<double> tableTimes;
     QElapsedTimer timer;
+    double tableCpu = 0;
     for (int fill = 0; fill < kFills; ++fill) {
+        const double cpu = threadCpuMs();
         timer.start();
         fillTable(fill);
         tableTimes.push_back(timer.nsecsElapsed() / 1e6);
+        tableCpu += threadCpuMs() - cpu;
     }
     const quint64 tableSheets = BaseTextScaleWidget::appliedStyleSheets() - sheetsBefore;
+    // The same fills with the kept text measures and label hints dropped before each: what
+    // a fill costs when none of its captions was shown before.
+    std::vector<double> coldTimes;
+    for (int fill = 0; fill < kFills; ++fill) {
+        BaseTextScaleWidget::clearMeasuredTexts();
+        TextLabel::clearKeptLabelHints();
+        timer.start();
+        fillTable(fill);
+        coldTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
     double smallest = kSkinPointSize;
     for (ProviderItemWidget* item : table.items())
         smallest = std::min(smallest, item->captionLabel()->label()->font().pointSizeF());
@@ -158,7 +184,9 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     quint64 bareSheets = 0;
     std::vector<double> bareTimes;
+    double bareCpu = 0;
     for (int fill = 0; fill < kFills; ++fill) {
+        const double cpu = threadCpuMs();
         timer.start();
         for (int i = 0; i < kRows * kColumns; ++i) {
             QLabel* label = labels.at(i);
@@ -173,14 +201,18 @@ int main(int argc, char* argv[])
         }
         QCoreApplication::processEvents();
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
+        bareCpu += threadCpuMs() - cpu;
     }
 
-    double tableTotal = 0;
-    double bareTotal = 0;
-    for (double t : tableTimes)
-        tableTotal += t;
-    for (double t : bareTimes)
-        bareTotal += t;
+    const auto total = [](const std::vector<double>& times) {
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        return sum;
+    };
+    const double tableTotal = total(tableTimes);
+    const double coldTotal = total(coldTimes);
+    const double bareTotal = total(bareTimes);
     const double ratio = bareTotal > 0 ? tableTotal / bareTotal : 0;
 
     out << QStringLiteral("%1 x %2 table, %3 fills, captions of about %4 characters, skin font %5 pt\n")
@@ -192,9 +224,18 @@ int main(int argc, char* argv[])
     out << QStringLiteral("table fills: %1 ms (median fill %2 ms)\n")
                .arg(tableTotal, 0, 'f', 1)
                .arg(median(tableTimes), 0, 'f', 2);
+    out << QStringLiteral(
+               "table fills, measures and hints dropped before each: %1 ms (median fill %2 ms, ratio %3)\n")
+               .arg(coldTotal, 0, 'f', 1)
+               .arg(median(coldTimes), 0, 'f', 2)
+               .arg(bareTotal > 0 ? coldTotal / bareTotal : 0, 0, 'f', 2);
     out << QStringLiteral("bare loop:   %1 ms (median fill %2 ms)\n")
                .arg(bareTotal, 0, 'f', 1)
                .arg(median(bareTimes), 0, 'f', 2);
+    out << QStringLiteral("CPU time: table fills %1 ms, bare loop %2 ms, ratio %3\n")
+               .arg(tableCpu, 0, 'f', 1)
+               .arg(bareCpu, 0, 'f', 1)
+               .arg(bareCpu > 0 ? tableCpu / bareCpu : 0, 0, 'f', 2);
     out << QStringLiteral("setStyleSheet calls: table %1 (%2 per item), bare loop %3 (%4 per item)\n")
                .arg(tableSheets)
                .arg(double(tableSheets) / (kFills * kRows * kColumns), 0, 'f', 2)

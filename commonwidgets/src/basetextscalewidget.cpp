@@ -49,14 +49,66 @@ bool sameShape(const QFont& a, const QFont& b)
         && a.family() == b.family();
 }
 
+// A text measurement: what QFontMetrics::boundingRect gives for the font at the
+// resolution, the rectangle, the flags and the text.
+struct MeasureKey
+{
+    QFont font;
+    int dpi;
+    QRect rect;
+    int flags;
+    QString text;
+
+    bool operator==(const MeasureKey& other) const
+    {
+        return dpi == other.dpi && rect == other.rect && flags == other.flags && text == other.text
+            && font == other.font;
+    }
+};
+
+uint qHash(const MeasureKey& key, uint seed = 0)
+{
+    using ::qHash;
+    return qHash(key.text, seed) ^ qHash(key.font, seed)
+        ^ qHash(qint64(key.rect.width()) << 32 | uint(key.rect.height()), seed)
+        ^ qHash(qint64(key.rect.x()) << 32 | uint(key.rect.y()), seed) ^ uint(key.flags)
+        ^ uint(key.dpi << 16);
+}
+
+const int kMeasureCapacity = 4096;
+
+QCache<MeasureKey, QRect>& measureCache()
+{
+    return PELMARK_PREPEND_NAMESPACE(applicationCache)<MeasureKey, QRect>(kMeasureCapacity);
+}
+
+MeasureKey measureKey(const QFont& font, const QPaintDevice* device, const QRect& rect, int flags,
+                      const QString& text)
+{
+    return MeasureKey{font, device ? device->logicalDpiY() : 0, rect, flags, text};
+}
+
+QRect measure(const MeasureKey& key, const QFontMetrics& metrics)
+{
+    const QRect bounds = metrics.boundingRect(key.rect, key.flags, key.text);
+    measureCache().insert(key, new QRect(bounds));
+    return bounds;
+}
+
 bool textFits(const QFont& font, const QRect& rect, int flags, const QString& text, QWidget* widget)
 {
-    const QFontMetrics metrics(font, widget);
-    // Any text takes at least one line: a font whose line is taller than the rectangle
-    // cannot fit, and that needs no layout of the text.
-    if (!text.isEmpty() && metrics.ascent() + metrics.descent() > rect.height())
-        return false;
-    const QRect bounds = metrics.boundingRect(rect, flags, text);
+    const MeasureKey key = measureKey(font, widget, rect, flags, text);
+    QRect bounds;
+    if (const QRect* known = measureCache().object(key)) {
+        bounds = *known;
+    } else {
+        const QFontMetrics metrics(font, widget);
+        // Any text takes at least one line: a font whose line is taller than the rectangle
+        // cannot fit, and that needs no layout of the text.
+        if (!text.isEmpty() && metrics.ascent() + metrics.descent() > rect.height())
+            return false;
+        bounds = measure(key, metrics);
+    }
     return bounds.width() <= rect.width() && bounds.height() <= rect.height();
 }
 
@@ -88,6 +140,30 @@ void BaseTextScaleWidget::deferNextFit()
 void BaseTextScaleWidget::cancelDeferredFit()
 {
     deferNext = false;
+}
+
+QRect BaseTextScaleWidget::measuredText(const QFont& font, const QPaintDevice* device, const QRect& rect,
+                                        int flags, const QString& text)
+{
+    const MeasureKey key = measureKey(font, device, rect, flags, text);
+    if (const QRect* known = measureCache().object(key))
+        return *known;
+    return measure(key, device ? QFontMetrics(font, device) : QFontMetrics(font));
+}
+
+int BaseTextScaleWidget::measuredTextCount()
+{
+    return measureCache().count();
+}
+
+int BaseTextScaleWidget::measuredTextCapacity()
+{
+    return kMeasureCapacity;
+}
+
+void BaseTextScaleWidget::clearMeasuredTexts()
+{
+    measureCache().clear();
 }
 
 void BaseTextScaleWidget::releaseFit()
@@ -170,7 +246,8 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         m_fittedSheet = widget->styleSheet();
         return;
     }
-    m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
+    // The child's font at the widget's resolution: what textFontMetrics() measures.
+    m_textBounds = measuredText(textFont(), widget, rect, flags, text);
     m_fittedSheet = widget->styleSheet();
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+class QPaintDevice;
 class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
@@ -50,6 +51,16 @@ public:
 
     // Style sheets set by all fits of the process so far (for measurements).
     static quint64 appliedStyleSheets();
+
+    // The fits' text measurements are kept (the most recent measuredTextCapacity() of
+    // them), so a text fitted again, by this widget or another, is not laid out again:
+    // QFontMetrics::boundingRect of the font at the device's resolution for the rectangle,
+    // flags and text (GUI thread only).
+    static QRect measuredText(const QFont& font, const QPaintDevice* device, const QRect& rect, int flags,
+                              const QString& text);
+    static int measuredTextCount();
+    static int measuredTextCapacity();
+    static void clearMeasuredTexts();
 
     // The widget factory applies a form record's keys one by one, and each text they set
     // would be fitted again with a name, a wrap and a size that are not yet the widget's.

@@ -6,6 +6,8 @@
 
 #include "pelmarknamespace.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -47,6 +49,19 @@ QVBoxLayout* addMainLayout(QWidget* widget);
 // An image file decoded once and kept while its path, size and modification time stay the
 // same; a null pixmap for an empty path or a file that does not load.
 QPixmap cachedImage(const QString& path);
+
+// A bounded cache of the GUI thread, one per key and value type, emptied when the
+// application goes so that nothing kept in it (fonts) outlives the font engines.
+template <typename Key, typename T>
+QCache<Key, T>& applicationCache(int capacity)
+{
+    static QCache<Key, T>* cache = [capacity] {
+        auto* made = new QCache<Key, T>(capacity);
+        qAddPostRoutine([] { applicationCache<Key, T>(0).clear(); });
+        return made;
+    }();
+    return *cache;
+}
 
 // The pixmap fitted to width x height: with keepProportions only made smaller (the longer
 // side first), otherwise stretched to exactly that size. Scaling is smooth.

@@ -7,8 +7,112 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
+#include <QMovie>
+#include <QPicture>
 
 PELMARK_BEGIN_NAMESPACE
+
+namespace {
+
+// One size hint of a label showing a plain text: which is -1 for sizeHint, -2 for
+// minimumSizeHint, else the width asked of heightForWidth.
+struct HintKey
+{
+    QFont font;
+    int dpi;
+    QString text;
+    int alignment;
+    bool wordWrap;
+    int interaction;
+    int margin;
+    int indent;
+    QMargins contents;
+    int frameWidth;
+    QSize minimum;
+    QSize maximum;
+    int direction;
+    int which;
+
+    bool operator==(const HintKey& other) const
+    {
+        return which == other.which && dpi == other.dpi && alignment == other.alignment
+            && wordWrap == other.wordWrap && interaction == other.interaction && margin == other.margin
+            && indent == other.indent && contents == other.contents && frameWidth == other.frameWidth
+            && minimum == other.minimum && maximum == other.maximum && direction == other.direction
+            && text == other.text && font == other.font;
+    }
+};
+
+uint qHash(const HintKey& key, uint seed = 0)
+{
+    using ::qHash;
+    return qHash(key.text, seed) ^ qHash(key.font, seed) ^ qHash(key.which, seed)
+        ^ qHash(key.alignment << 8 | key.margin << 1 | int(key.wordWrap), seed)
+        ^ qHash(qint64(key.maximum.width()) << 32 | uint(key.minimum.width()), seed);
+}
+
+const int kHintCapacity = 4096;
+
+QCache<HintKey, QSize>& hintCache()
+{
+    return applicationCache<HintKey, QSize>(kHintCapacity);
+}
+
+// The inner label of a TextLabel: a QLabel (no meta-object of its own) whose size hints
+// for a plain text come from the kept ones when the same label state was measured before.
+class HintKeepingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        return kept(-1, [this] { return QLabel::sizeHint(); });
+    }
+    QSize minimumSizeHint() const override
+    {
+        return kept(-2, [this] { return QLabel::minimumSizeHint(); });
+    }
+    int heightForWidth(int width) const override
+    {
+        if (width < 0)
+            return QLabel::heightForWidth(width);
+        return kept(width, [this, width] { return QSize(0, QLabel::heightForWidth(width)); }).height();
+    }
+
+private:
+    template <typename Compute>
+    QSize kept(int which, Compute compute) const
+    {
+        // QLabel polishes before it measures; the polish may change font and margins.
+        ensurePolished();
+        if (textFormat() != Qt::PlainText || buddy() || movie() || !pixmap(Qt::ReturnByValue).isNull()
+            || !picture(Qt::ReturnByValue).isNull())
+            return compute();
+        const HintKey key{font(),
+                          logicalDpiY(),
+                          text(),
+                          int(alignment()),
+                          wordWrap(),
+                          int(textInteractionFlags()),
+                          margin(),
+                          indent(),
+                          contentsMargins(),
+                          frameWidth(),
+                          minimumSize(),
+                          maximumSize(),
+                          int(layoutDirection()),
+                          which};
+        if (const QSize* known = hintCache().object(key))
+            return *known;
+        const QSize size = compute();
+        hintCache().insert(key, new QSize(size));
+        return size;
+    }
+};
+
+}  // namespace
 
 TextLabel::TextLabel(QWidget* parent)
     : QWidget(parent)
@@ -36,11 +140,26 @@ void TextLabel::buildForm()
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(this);
+    m_label = new HintKeepingLabel(this);
     m_label->setObjectName(QStringLiteral("lbTextLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setText(QCoreApplication::translate("TextLabel", "TextLabel"));
     layout->addWidget(m_label);
+}
+
+int TextLabel::keptLabelHintCount()
+{
+    return hintCache().count();
+}
+
+int TextLabel::keptLabelHintCapacity()
+{
+    return kHintCapacity;
+}
+
+void TextLabel::clearKeptLabelHints()
+{
+    hintCache().clear();
 }
 
 void TextLabel::setSessionManager(SessionManager* session)

@@ -33,6 +33,15 @@ public:
     void disconnectLocaleRefresh();
 
     QLabel* label() const { return m_label; }
+
+    // The inner label's size hints for a plain text are kept (the most recent
+    // keptLabelHintCapacity() of them), keyed by everything they are computed from (font,
+    // resolution, text, alignment, wrapping, margins, frame, size limits, direction): a
+    // word-wrapped label lays its text out several times for them, and layouts ask again
+    // after every change of text or font. Rich texts and pictures are not kept.
+    static int keptLabelHintCount();
+    static int keptLabelHintCapacity();
+    static void clearKeptLabelHints();
     // Puts the text straight into the inner label, bypassing the locale texts, unfitted.
     void setLabelText(const QString& text);
 

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 PELMARK_USE_NAMESPACE
 
 namespace {
@@ -103,6 +105,11 @@ private slots:
     void fittingOneSheetAndShortCut();
     void labelNotShownYetFitsWithOneSheet();
     void heldFitsFitOnceWhenReleased();
+    void measuredTextsAreKept_data();
+    void measuredTextsAreKept();
+    void measuredTextsAreBounded();
+    void labelHintsAreKept_data();
+    void labelHintsAreKept();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -319,6 +326,190 @@ void TestTextWidgets::heldFitsFitOnceWhenReleased()
         const BaseTextScaleWidget::FitHold idle(&shown.label);
     }
     QCOMPARE(shown.label.styleSheet(), QString());
+}
+
+void TestTextWidgets::measuredTextsAreKept_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    const int wrap = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect rect(0, 0, 120, 90);
+    // The first row is the text measured first in every row; the others change one thing.
+    QTest::newRow("the same again") << 12 << false << 0 << rect << wrap << kText;
+    QTest::newRow("another size") << 11 << false << 0 << rect << wrap << kText;
+    QTest::newRow("bold") << 12 << true << 0 << rect << wrap << kText;
+    QTest::newRow("another resolution") << 12 << false << 192 << rect << wrap << kText;
+    QTest::newRow("narrower") << 12 << false << 0 << QRect(0, 0, 80, 90) << wrap << kText;
+    QTest::newRow("taller") << 12 << false << 0 << QRect(0, 0, 120, 200) << wrap << kText;
+    QTest::newRow("without wrapping") << 12 << false << 0 << rect << int(Qt::AlignCenter) << kText;
+    QTest::newRow("another text") << 12 << false << 0 << rect << wrap
+                                  << QStringLiteral("Payment for internet");
+}
+
+void TestTextWidgets::measuredTextsAreKept()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    QFETCH(int, dpi);
+    QFETCH(QRect, rect);
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    static QWidget screen;
+    QImage printed(10, 10, QImage::Format_ARGB32);
+    QPaintDevice* device = &screen;
+    if (dpi > 0) {
+        printed.setDotsPerMeterX(qRound(dpi / 0.0254));
+        printed.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QCOMPARE(printed.logicalDpiY(), dpi);
+        device = &printed;
+    }
+    QFont first(kFamily);
+    first.setPointSize(12);
+    const QRect firstRect(0, 0, 120, 90);
+    const int firstFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+    BaseTextScaleWidget::clearMeasuredTexts();
+    const QRect firstBounds = BaseTextScaleWidget::measuredText(first, &screen, firstRect, firstFlags, kText);
+    QCOMPARE(firstBounds, QFontMetrics(first, &screen).boundingRect(firstRect, firstFlags, kText));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), 1);
+
+    QFont font(kFamily);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    const bool same = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("the same again");
+    // Each measure is what the metrics give for it, never the one kept for another key.
+    QCOMPARE(BaseTextScaleWidget::measuredText(font, device, rect, flags, text),
+             QFontMetrics(font, device).boundingRect(rect, flags, text));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), same ? 1 : 2);
+    if (!same)
+        QVERIFY(BaseTextScaleWidget::measuredText(font, device, rect, flags, text) != firstBounds);
+    // Both stay kept.
+    QCOMPARE(BaseTextScaleWidget::measuredText(first, &screen, firstRect, firstFlags, kText), firstBounds);
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), same ? 1 : 2);
+}
+
+void TestTextWidgets::measuredTextsAreBounded()
+{
+    // A label fitted again with the same text and size measures nothing new.
+    KioskFixture fixture;
+    QVERIFY(
+        fixture.loadSkin({{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("black"), 20)}}));
+    BaseTextScaleWidget::clearMeasuredTexts();
+    {
+        ShownLabel shown(&fixture.session, QSize(textWidthAt(8), 60));
+        shown.label.setLocalizedText(kText);
+        QCOMPARE(shown.label.label()->font().pointSize(), 8);
+    }
+    const int measured = BaseTextScaleWidget::measuredTextCount();
+    QVERIFY(measured > 1);
+    ShownLabel again(&fixture.session, QSize(textWidthAt(8), 60));
+    again.label.setLocalizedText(kText);
+    QCOMPARE(again.label.label()->font().pointSize(), 8);
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), measured);
+
+    // The most recent measures are kept, no more than the capacity (the caption labels'
+    // hints likewise).
+    QFont font(kFamily);
+    const int capacity = BaseTextScaleWidget::measuredTextCapacity();
+    for (int i = 0; i < capacity + 50; ++i)
+        BaseTextScaleWidget::measuredText(font, &again.label, QRect(0, 0, 100, 50), Qt::AlignCenter,
+                                          QString::number(i));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), capacity);
+    BaseTextScaleWidget::measuredText(font, &again.label, QRect(0, 0, 100, 50), Qt::AlignCenter,
+                                      QString::number(capacity + 49));
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), capacity);
+    BaseTextScaleWidget::clearMeasuredTexts();
+    QCOMPARE(BaseTextScaleWidget::measuredTextCount(), 0);
+    TextLabel::clearKeptLabelHints();
+    again.label.label()->setTextFormat(Qt::PlainText);
+    for (int i = 0; i < TextLabel::keptLabelHintCapacity() + 50; ++i)
+        again.label.label()->heightForWidth(i + 1);
+    QCOMPARE(TextLabel::keptLabelHintCount(), TextLabel::keptLabelHintCapacity());
+    TextLabel::clearKeptLabelHints();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 0);
+}
+
+void TestTextWidgets::labelHintsAreKept_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<int>("maximumWidth");
+    QTest::addColumn<QString>("sheet");
+    const int centre = Qt::AlignCenter;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("wrapped, centred") << true << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("one line") << false << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("left with margin and indent") << true << left << 5 << 12 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("narrow maximum") << true << centre << 0 << -1 << 150 << QString();
+    QTest::newRow("sheet padding and border")
+        << true << centre << 0 << -1 << QWIDGETSIZE_MAX
+        << QStringLiteral("QLabel{ padding: 7px; border: 3px solid black; }");
+}
+
+void TestTextWidgets::labelHintsAreKept()
+{
+    // The caption label's hints are always those of a plain QLabel in the same state,
+    // whether kept from before or not, and follow every change of that state.
+    QFETCH(bool, wrap);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(int, maximumWidth);
+    QFETCH(QString, sheet);
+    QWidget host;
+    host.setStyleSheet(sheet);
+    TextLabel caption(&host);
+    QLabel plain(&host);
+    const auto both = [&](const std::function<void(QLabel*)>& change) {
+        change(caption.label());
+        change(&plain);
+    };
+    both([&](QLabel* label) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(wrap);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setMaximumWidth(maximumWidth);
+        label->setText(kText);
+    });
+    const auto expectSame = [&] {
+        QCOMPARE(caption.label()->sizeHint(), plain.sizeHint());
+        QCOMPARE(caption.label()->minimumSizeHint(), plain.minimumSizeHint());
+        for (const int width : {40, 120, 400})
+            QCOMPARE(caption.label()->heightForWidth(width), plain.heightForWidth(width));
+    };
+    TextLabel::clearKeptLabelHints();
+    expectSame();
+    const int kept = TextLabel::keptLabelHintCount();
+    QCOMPARE(kept, 5);
+    expectSame();  // from the kept hints
+    QCOMPARE(TextLabel::keptLabelHintCount(), kept);
+    QFont bigger = plain.font();
+    bigger.setPointSize(bigger.pointSize() + 6);
+    both([&](QLabel* label) { label->setFont(bigger); });
+    expectSame();
+    both([&](QLabel* label) { label->setText(QStringLiteral("Payment for internet and television")); });
+    expectSame();
+    both([&](QLabel* label) { label->setMargin(margin + 4); });
+    expectSame();
+    both([&](QLabel* label) { label->setMinimumWidth(200); });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+
+    // A rich text is measured by the label itself, nothing is kept for it.
+    both([&](QLabel* label) {
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<b>Payment</b> for mobile services"));
+    });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()
