@@ -117,9 +117,17 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + suffix);
 }
 
-const QString kStoredRows
-    = QStringLiteral("select p.*, i.* from formProfiles p left join formProfileItems i on i.profileId = p.id "
-                     "where p.tempId = 'stored' order by i.id");
+// The rows of the stored profile and its items. It is told by its id: an imported
+// profile may carry the same uid (the import checks the uid of the file's name).
+qint64 g_storedId = 0;
+
+QString storedRows(const QSqlDatabase& db)
+{
+    return rowsText(db,
+                    QStringLiteral("select p.*, i.* from formProfiles p left join formProfileItems i "
+                                   "on i.profileId = p.id where p.id = %1 order by i.id")
+                        .arg(g_storedId));
+}
 
 }  // namespace
 
@@ -158,7 +166,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             R"({"name":"Stored","localUid":"stored","options":1,"items":[)"
             R"({"title":"Provider","providerId":7,"sortOrder":0},{"title":"Group","providerGroupId":3,"sortOrder":1}]})"));
         FormProfilesLoader loader(nullptr);
-        if (loader.createProfile(stored) <= 0)
+        g_storedId = loader.createProfile(stored);
+        if (g_storedId <= 0)
             FuzzSupport::fail("the stored profile could not be made", __FILE__, __LINE__);
     }
     static QTemporaryDir templateFolder(QDir::tempPath() + QStringLiteral("/pelmark-fuzz-db-XXXXXX"));
@@ -226,13 +235,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DbConnector connector(false, nullptr);
     FUZZ_CHECK(connector.db.isOpen());
-    const QString storedBefore = rowsText(connector.db, kStoredRows);
+    const QString storedBefore = storedRows(connector.db);
     const int countBefore = profileCount(connector.db);
 
     FormProfileExchange first;
     first.importFromDir(folder);
     FUZZ_CHECK(outsideOfStores(treeOf(base)) == before);
-    FUZZ_CHECK(rowsText(connector.db, kStoredRows) == storedBefore);
+    FUZZ_CHECK(storedRows(connector.db) == storedBefore);
     const int countAfterFirst = profileCount(connector.db);
     FUZZ_CHECK(countAfterFirst - countBefore == first.imported());
 
