@@ -51,6 +51,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:fast_unwind_on_malloc=0:allo
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}"
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch folders and databases (QDir::tempPath) on a memory file system when
+# there is one: the targets that write databases run about three times faster there.
+if [ -z "${PELMARK_FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  PELMARK_FUZZ_TMPDIR=/dev/shm
+fi
+[ -n "${PELMARK_FUZZ_TMPDIR:-}" ] && export TMPDIR="$PELMARK_FUZZ_TMPDIR"
 
 run_one() {
   local name="$1"
