@@ -412,8 +412,10 @@ void TestGradients::pickerPicksAndCancels()
     bool okEnabledWithoutChoice = true;
     ModalDriver::onModal(QStringLiteral("GradientViewDialog"), [&](QDialog* dialog) {
         title = dialog->windowTitle();
-        okEnabledWithoutChoice = okButton(dialog)->isEnabled();
         auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lwGradients"));
+        // Focus makes the first row current without selecting it, which is no choice.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        okEnabledWithoutChoice = okButton(dialog)->isEnabled();
         list->setCurrentRow(1);
         okButton(dialog)->click();
     });

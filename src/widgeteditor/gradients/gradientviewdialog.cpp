@@ -59,6 +59,7 @@ GradientViewDialog::GradientViewDialog(GradientManager* manager, QWidget* parent
     connect(m_rename, &QPushButton::clicked, this, &GradientViewDialog::renameGradient);
     connect(m_remove, &QPushButton::clicked, this, &GradientViewDialog::removeGradient);
     connect(m_list, &QListWidget::currentItemChanged, this, &GradientViewDialog::updateButtons);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &GradientViewDialog::updateButtons);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item) {
             m_list->setCurrentItem(item);
@@ -85,9 +86,17 @@ void GradientViewDialog::reload(const QString& select)
     updateButtons();
 }
 
+// The list's focus makes its first row current without selecting it: only a selected
+// current row is the user's choice.
+QListWidgetItem* GradientViewDialog::chosenItem() const
+{
+    QListWidgetItem* item = m_list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 QString GradientViewDialog::currentName() const
 {
-    const QListWidgetItem* item = m_list->currentItem();
+    const QListWidgetItem* item = chosenItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
@@ -109,7 +118,7 @@ void GradientViewDialog::setCurrentName(const QString& name)
 
 void GradientViewDialog::updateButtons()
 {
-    const bool has = m_list->currentItem() != nullptr;
+    const bool has = chosenItem() != nullptr;
     m_edit->setEnabled(has);
     m_rename->setEnabled(has);
     m_remove->setEnabled(has);

@@ -11,6 +11,7 @@
 class GradientManager;
 class QDialogButtonBox;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 class GradientViewDialog : public QDialog
@@ -39,6 +40,7 @@ private slots:
 
 private:
     void reload(const QString& select);
+    QListWidgetItem* chosenItem() const;
 
     GradientManager* m_manager;
     QListWidget* m_list;
