@@ -9,10 +9,6 @@
 
 namespace {
 
-const QFileDevice::Permissions kWritableByOthers = QFileDevice::WriteGroup | QFileDevice::WriteOther;
-const QFileDevice::Permissions kOwnerAll
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 bool copyEntry(const QString& source, const QString& target, bool followLink)
 {
     const QFileInfo info(source);
