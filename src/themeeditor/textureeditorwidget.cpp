@@ -47,7 +47,9 @@ TextureEditorWidget::TextureEditorWidget(SessionManager* sessionManager, const T
 
     TerminalTheme* theme = session ? session->currentTheme() : nullptr;
     if (theme) {
-        const QPixmap image(theme->texturePath() + m_textureFile.fileName());
+        // A stored name that is no plain file name of the texture folder shows no image.
+        const QString path = FileSafety::resolveInside(theme->texturePath(), m_textureFile.fileName());
+        const QPixmap image = path.isEmpty() ? QPixmap() : QPixmap(path);
         imageLabel->setPixmap(image);
         imageLabel->setGeometry(0, 0, image.width(), image.height());
         scene->addWidget(imageLabel);

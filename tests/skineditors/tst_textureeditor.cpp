@@ -153,6 +153,7 @@ private slots:
     void removeAnswers_data();
     void removeAnswers();
     void removeFailureKeepsRemainingParts();
+    void storedNamesNotPlain();
     void partSaveWritesDescription();
     void descriptionWriteFailureShown();
     void pickMode();
@@ -651,6 +652,31 @@ void TestTextureEditor::removeFailureKeepsRemainingParts()
     QCOMPARE(names, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     const QJsonArray parts = firstTextureParts(theme);
     QCOMPARE(parts.size(), 2);
+}
+
+void TestTextureEditor::storedNamesNotPlain()
+{
+    // Texture images that lie outside the texture folder are neither shown nor offered for
+    // removal: a name with a path, and a plain name that is a link leading outside.
+    const QString victim = kiosk->dir.path() + QStringLiteral("/victim.png");
+    QVERIFY(writePng(victim, QSize(50, 50)));
+    TextureFile foreign;
+    foreign.setFileName(QStringLiteral("../../victim.png"));
+    QVERIFY(QFile::exists(theme->texturePath() + foreign.fileName()));
+    QVERIFY(makeEditor(foreign)->findChild<QGraphicsView*>()->scene()->itemsBoundingRect().width() < 50);
+
+    QVERIFY(QFile::link(victim, theme->texturePath() + QStringLiteral("linked.png")));
+    TextureFile linked;
+    linked.setFileName(QStringLiteral("linked.png"));
+    QVERIFY(sceneOf(makeEditor(linked))->itemsBoundingRect().width() < 50);
+    theme->textureInfo().updateFile(linked);
+    TextureEditor dialog(&kiosk->session, false, nullptr);
+    dialog.show();
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("pbRemoveTexture"))->isVisible());
+    QMetaObject::invokeMethod(&dialog, "on_pbRemoveTexture_clicked");
+    QVERIFY(prompt->requests.isEmpty());
+    QCOMPARE(QImage(victim).size(), QSize(50, 50));
+    QVERIFY(QFileInfo(theme->texturePath() + QStringLiteral("linked.png")).isSymLink());
 }
 
 void TestTextureEditor::partSaveWritesDescription()
