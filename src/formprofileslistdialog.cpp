@@ -3,6 +3,7 @@
 #include "formprofileeditor.h"
 #include "formprofilesloader.h"
 #include "formprofilesview.h"
+#include "profileviewsresources.h"
 #include "prompt.h"
 #include "ui_formprofileslistdialog.h"
 
@@ -10,14 +11,6 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QtDebug>
-
-namespace {
-
-// Whether the form profile editor can be opened from the list: Edit and a double-click
-// open it once the editor is attached here; until then Edit stays disabled.
-constexpr bool kProfileEditorAttached = true;
-
-}  // namespace
 
 FormProfilesListDialog::FormProfilesListDialog(SessionManager* session, bool selectMode, QWidget* parent)
     : QDialog(parent)
@@ -27,6 +20,8 @@ FormProfilesListDialog::FormProfilesListDialog(SessionManager* session, bool sel
     , m_toolBar(new QToolBar(this))
     , ui(new Ui::FormProfilesListDialog)
 {
+    // The action icons are read while the form is built.
+    initProfileViewsResources();
     ui->setupUi(this);
     ui->wgtToolBar->layout()->addWidget(m_toolBar);
     ui->lbToolBal->hide();
@@ -90,7 +85,7 @@ void FormProfilesListDialog::treeClicked()
 {
     ui->actionActEditProfile->setEnabled(false);
     if (selectedProfileId() > 0)
-        ui->actionActEditProfile->setEnabled(kProfileEditorAttached);
+        ui->actionActEditProfile->setEnabled(true);
 }
 
 void FormProfilesListDialog::showFormProfilesContextMenu(QContextMenuEvent* event)
@@ -100,7 +95,7 @@ void FormProfilesListDialog::showFormProfilesContextMenu(QContextMenuEvent* even
     qDebug() << "Selected form profile id:" << id;
     if (id <= 0 || !event)
         return;
-    ui->actionActEditProfile->setEnabled(kProfileEditorAttached);
+    ui->actionActEditProfile->setEnabled(true);
     if (m_contextMenu)
         m_contextMenu->exec(event->globalPos());
 }
@@ -112,9 +107,10 @@ void FormProfilesListDialog::on_actionActEditProfile_triggered()
 
 void FormProfilesListDialog::editSelectedProfile()
 {
-    if (m_selectMode || selectedProfileId() <= 0 || !kProfileEditorAttached)
+    const qint64 id = selectedProfileId();
+    if (m_selectMode || id <= 0)
         return;
-    FormProfileEditor editor(m_session, selectedProfileId(), nullptr);
+    FormProfileEditor editor(m_session, id, nullptr);
     editor.exec();
     if (editor.isSaved())
         ui->wgtProfilesTree->reload();

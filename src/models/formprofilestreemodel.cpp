@@ -4,9 +4,9 @@
 #include "boxfiledescriptor.h"
 #include "dbconnector.h"
 #include "filedescriptorscontroller.h"
-#include "filesafety.h"
 #include "imagesloader.h"
 #include "profileelementdragrecord.h"
+#include "profileimages.h"
 #include "profileviewsresources.h"
 #include "usercachesettings.h"
 
@@ -127,11 +127,10 @@ void FormProfilesTreeModel::reload()
         item->setData(name, ProfileNameRole);
         item->setToolTip(QStringLiteral("id=%1, dealerId=%2").arg(id.toString()).arg(rowDealerId));
         if (!imageFileName.isEmpty()) {
-            // A name from the database is a path only as a plain name inside the icons folder.
-            if (FileSafety::isPlainFileName(imageFileName))
-                item->setIcon(QIcon(iconsFolder + imageFileName));
-            else
-                item->setIcon(blankIcon);
+            // A name from the database is a path only as a plain name inside the icons folder
+            // (a link there must lead to a file inside it too).
+            const QString path = ProfileImages::iconPath(iconsFolder, imageFileName);
+            item->setIcon(path.isEmpty() ? blankIcon : QIcon(path));
         } else if (imgId != 0) {
             if (!descriptors)
                 descriptors.reset(new FileDescriptorsController(nullptr));

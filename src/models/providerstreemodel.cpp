@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QSqlError>
@@ -35,19 +36,27 @@ public:
     { }
 
     // The icon of an image file name of the database ("<name>.png" in the icons folder),
-    // or the fallback when the name is not a plain file name or the file is not there.
-    // The folder is listed once, at the first name that needs it.
+    // or the fallback when the name is not a plain file name, the file is not there or it
+    // is a link that leads out of the folder. The folder is listed once, at the first name
+    // that needs it.
     QIcon icon(const QString& imageFileName, const QIcon& fallback)
     {
         if (imageFileName.isEmpty() || !FileSafety::isPlainFileName(imageFileName))
             return fallback;
         if (!listed) {
-            const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
-            files = QSet<QString>(names.cbegin(), names.cend());
+            const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
+            files.reserve(entries.size());
+            for (const QFileInfo& entry : entries) {
+                files.insert(entry.fileName());
+                if (entry.isSymLink())
+                    links.insert(entry.fileName());
+            }
             listed = true;
         }
         const QString fileName = imageFileName + QStringLiteral(".png");
         if (!files.contains(fileName))
+            return fallback;
+        if (links.contains(fileName) && FileSafety::resolveInside(folder, fileName).isEmpty())
             return fallback;
         auto it = icons.find(fileName);
         if (it == icons.end())
@@ -59,6 +68,7 @@ private:
     QString folder;
     bool listed = false;
     QSet<QString> files;
+    QSet<QString> links;
     QHash<QString, QIcon> icons;
 };
 

@@ -126,6 +126,8 @@ private slots:
     void selectResults();
     void selectWithoutSelection();
     void editFollowsSelection();
+    void doubleClickOpensEditor_data();
+    void doubleClickOpensEditor();
     void listContextMenu();
     void createQuestion_data();
     void createQuestion();
@@ -225,6 +227,15 @@ void TestFormProfileViews::icons()
     QVERIFY(iconColour(unsafe) != kOutsideColour);
     // An image descriptor that is not found: no icon.
     QVERIFY(profileRow(model, 22).data(Qt::DecorationRole).isNull());
+
+    // A link in the icons folder that leads out of it: the blank icon.
+    QVERIFY(QFile::link(m_world.appDir() + QStringLiteral("/outside.png"),
+                        m_world.iconsDir() + QStringLiteral("link.png")));
+    m_world.exec({"update formProfiles set imageFileName = 'link.png' where id = 20"});
+    model.reload();
+    const QIcon link = profileRow(model, 20).data(Qt::DecorationRole).value<QIcon>();
+    QCOMPARE(iconColour(link), iconColour(blank));
+    QVERIFY(iconColour(link) != kOutsideColour);
 }
 
 void TestFormProfileViews::descriptorIcon()
@@ -582,6 +593,59 @@ void TestFormProfileViews::editFollowsSelection()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       tree->visualRect(tree->model()->index(0, 0)).center());
     QVERIFY(!edit->isEnabled());
+}
+
+void TestFormProfileViews::doubleClickOpensEditor_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("closed") << false;
+    QTest::newRow("saved") << true;
+}
+
+void TestFormProfileViews::doubleClickOpensEditor()
+{
+    QFETCH(bool, save);
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    FormProfilesListDialog dialog(nullptr, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeView* tree = dialog.findChild<FormProfilesView*>()->treeView();
+    // A change behind the tree's back shows only once a saved edit reloads the tree.
+    m_world.exec({"update formProfiles set name = 'Behind' where id = 20"});
+    QString opened;
+    ModalDriver::onModal(QStringLiteral("FormProfileEditor"), [&](QDialog* editor) {
+        opened = editor->findChild<QLabel*>(QStringLiteral("lbProfileId"))->text();
+        if (save)
+            editor->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+        editor->reject();
+    });
+    const QPoint main = tree->visualRect(profileRow(*tree->model(), 12)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, main);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, main);
+    QCOMPARE(opened, QStringLiteral("Id: 12"));
+    if (save) {
+        QVERIFY(!prompt.requests.isEmpty());
+        QCOMPARE(prompt.last().title, QStringLiteral("Saved"));
+    }
+    QCOMPARE(profileRow(*tree->model(), 20).data().toString(),
+             save ? QStringLiteral("20\tBehind") : QStringLiteral("20\tGroup A"));
+
+    // A double-click on a node opens nothing (an editor that opened would be closed).
+    bool editorShown = false;
+    ModalDriver::onModal(
+        QStringLiteral("FormProfileEditor"),
+        [&editorShown](QDialog* editor) {
+            editorShown = true;
+            editor->reject();
+        },
+        200);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no modal dialog")));
+    const QPoint node = tree->visualRect(tree->model()->index(0, 0)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, node);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, node);
+    QTest::qWait(300);
+    QVERIFY(!editorShown);
 }
 
 void TestFormProfileViews::listContextMenu()

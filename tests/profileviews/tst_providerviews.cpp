@@ -522,6 +522,17 @@ void TestProviderViews::rowIcons()
     QVERIFY(iconColour(unsafe) != kOutsideColour);
     // The fallback icon is one shared icon.
     QCOMPARE(unsafe.cacheKey(), blank.cacheKey());
+
+    // A link in the icons folder counts only when it leads to a file inside the folder.
+    QVERIFY(QFile::link(m_world.appDir() + QStringLiteral("/outside.png"),
+                        m_world.iconsDir() + QStringLiteral("riverpic.png")));
+    QVERIFY(QFile::link(m_world.iconsDir() + QStringLiteral("img42.png"),
+                        m_world.iconsDir() + QStringLiteral("netpic.png")));
+    m_world.exec({"update providers set imageFileName = 'riverpic' where id = 51",
+                  "update providers set imageFileName = 'netpic' where id = 72"});
+    model->selectAll();
+    QCOMPARE(rowWithProvider(*model, 51).data(Qt::DecorationRole).value<QIcon>().cacheKey(), blank.cacheKey());
+    QCOMPARE(iconColour(rowWithProvider(*model, 72).data(Qt::DecorationRole).value<QIcon>()), kImageColour);
 }
 
 void TestProviderViews::barcodeRulesOfAdmittedProvidersOnly()
