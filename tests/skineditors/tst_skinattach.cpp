@@ -58,6 +58,7 @@ private slots:
     void cleanup();
 
     void customStyle();
+    void statusImage_data();
     void statusImage();
     void statusImageWithoutPick();
     void mediaFiles_data();
@@ -121,8 +122,31 @@ void TestSkinAttach::customStyle()
     QVERIFY(prompt->requests.isEmpty());
 }
 
+void TestSkinAttach::statusImage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("getter");  // index into the getters of statusImage()
+    const QStringList keys{QStringLiteral("signal_none_red"),  QStringLiteral("signal_green"),
+                           QStringLiteral("signal_med_green"), QStringLiteral("signal_bad_green"),
+                           QStringLiteral("signal_yellow"),    QStringLiteral("signal_med_yellow"),
+                           QStringLiteral("signal_bad_yellow")};
+    for (int i = 0; i < keys.size(); ++i)
+        QTest::newRow(qPrintable(keys.at(i)))
+            << QStringLiteral(":/swf/resources/img/%1.png").arg(keys.at(i)) << i;
+}
+
 void TestSkinAttach::statusImage()
 {
+    QFETCH(QString, key);
+    QFETCH(int, getter);
+    using Getter = QString (ConnectionStatusWidget::*)() const;
+    const QList<Getter> getters{&ConnectionStatusWidget::noConnectionImage,
+                                &ConnectionStatusWidget::greenSignalImage,
+                                &ConnectionStatusWidget::greenMedSignalImage,
+                                &ConnectionStatusWidget::greenBadSignalImage,
+                                &ConnectionStatusWidget::yellowSignalImage,
+                                &ConnectionStatusWidget::yellowMedSignalImage,
+                                &ConnectionStatusWidget::yellowBadSignalImage};
     PanelFixture fixture;
     TerminalTheme* theme = fixture.kiosk.loadSkin({});
     QVERIFY(writePng(theme->imagesPath() + QStringLiteral("own.png")));
@@ -130,8 +154,9 @@ void TestSkinAttach::statusImage()
         fixture.add(QStringLiteral("ConnectionStatusWidget"), QStringLiteral("status")));
     PropertyEditor* panel = fixture.open({status});
     onGrid(QStringLiteral("ThemeImagesDialog"), 0, "pbSelect");
-    openCell(panel, kGreen);
-    QCOMPARE(status->greenSignalImage(), QStringLiteral("own.png"));
+    openCell(panel, key);
+    for (int i = 0; i < getters.size(); ++i)
+        QCOMPARE((status->*getters.at(i))() == QLatin1String("own.png"), i == getter);
 }
 
 void TestSkinAttach::statusImageWithoutPick()
