@@ -1,5 +1,7 @@
 #include "profileelementdragrecord.h"
 
+#include "exactjson.h"
+
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QVariant>
@@ -14,9 +16,10 @@ QString ProfileElementDragRecord::mimeType()
     return QString::fromLatin1(kMimeType);
 }
 
+// Ids beyond 2^53 keep every digit when a view passes a dropped record on.
 QByteArray ProfileElementDragRecord::encode(const QVariantMap& record)
 {
-    return QJsonDocument::fromVariant(record).toJson(QJsonDocument::Indented);
+    return ExactJson::toJson(record, QJsonDocument::Indented);
 }
 
 void ProfileElementDragRecord::store(QMimeData* mime, const QVariantMap& record)
