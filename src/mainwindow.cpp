@@ -207,6 +207,10 @@ MainWindow::~MainWindow()
         mainWindowRootOps()->setCurrentProject(nullptr);
     if (session->currentTheme() && session->currentTheme()->parent() == this)
         mainWindowRootOps()->setCurrentTheme(nullptr);
+    // The editors go while the window is whole: a deleted editor drops its undo records,
+    // which the base class's deletion of the children would reach after they are gone.
+    for (WidgetEditor* editor : openEditors())
+        delete editor;
     delete ui;
     ui = nullptr;
     delete formPreviewViewer.data();

@@ -28,6 +28,7 @@ private slots:
     void closeEditor();
     void threeUndos();
     void undoNeverReachesClosedEditor();
+    void editorsGoBeforeTheWindow();
     void componentButtons();
     void doubleClickExpandsOnlyForAdded();
     void editorSelectionSelectsComponents();
@@ -183,6 +184,27 @@ void TestMainWindowEditors::threeUndos()
     // A fourth undo does nothing.
     w.ui->actionUndo->trigger();
     QCOMPARE(editor->formMap(), original);
+}
+
+void TestMainWindowEditors::editorsGoBeforeTheWindow()
+{
+    // Editors with undo records, destroyed with the window: each must go while the window
+    // is still a whole MainWindow, whose records its removal drops.
+    auto w = std::make_unique<ProjectWindow>();
+    w->open(w->form(WidgetNames::paymentFormFileName()));
+    w->editOnce(1);
+    w->open(w->form(WidgetNames::messageFormFileName()));
+    w->editOnce(1);
+    QCOMPARE(w->window->undoRecords().size(), 2);
+    QPointer<MainWindow> window = w->window.get();
+    QList<bool> wholeWindow;
+    for (WidgetEditor* editor : w->window->findChildren<WidgetEditor*>())
+        connect(editor, &QObject::destroyed, this,
+                [&]() { wholeWindow << (qobject_cast<MainWindow*>(window.data()) != nullptr); });
+    QVERIFY(wholeWindow.isEmpty());
+    w.reset();
+    QVERIFY(!wholeWindow.isEmpty());
+    QVERIFY(!wholeWindow.contains(false));
 }
 
 void TestMainWindowEditors::undoNeverReachesClosedEditor()
