@@ -264,7 +264,8 @@ private:
     void importFormProfileFile(const QString& folder, const QString& fileName);
     // The form profiles view: the id of its selected profile, -1 without one.
     qint64 selectedFormProfileId() const;
-    // Stores a selected profile (id above 0) for the previews; whether a selection counts.
+    // Stores the selected profile (id above 0, else -1) for the previews; whether a
+    // selection counts.
     bool takeFormProfileSelection();
     // The profile preview from a new viewer and controller, at the size chosen.
     void startProfilePreview(int width, int height, bool windowed);

@@ -97,11 +97,10 @@ qint64 MainWindow::selectedFormProfileId() const
 
 bool MainWindow::takeFormProfileSelection()
 {
+    // The preview starts from the selected profile; -1 while none is selected.
     const qint64 id = selectedFormProfileId();
-    if (id <= 0)
-        return false;
-    previewFormProfileId = id;
-    return true;
+    previewFormProfileId = id > 0 ? id : -1;
+    return id > 0;
 }
 
 void MainWindow::on_actFormProfilesRefrash_triggered()

@@ -117,6 +117,8 @@ void TestMainWindowProfilesPanel::withoutSelectionOnlyTheGeneralCommandsShow()
     Window world;
     previewFormProfileId = 77;
     QVERIFY(QMetaObject::invokeMethod(world.window.get(), "checkProfilesTreeToolButtons"));
+    QCOMPARE(previewFormProfileId, qint64(-1));
+    previewFormProfileId = 77;
     QVERIFY(world.ui->tbProfilesTreePreview->isHidden());
     QVERIFY(world.ui->tbProfilesTreeEdit->isHidden());
     QVERIFY(!world.ui->tbProfilesTreeAdd->isHidden());
@@ -141,8 +143,8 @@ void TestMainWindowProfilesPanel::withoutSelectionOnlyTheGeneralCommandsShow()
     QCOMPARE(shown,
              (QStringList{"actCreateFormProfile", "actSendFormProfiles", "actFormProfilesRefrash",
                           "actImportFormProfile"}));
-    // Without a selection the preview keeps its profile.
-    QCOMPARE(previewFormProfileId, qint64(77));
+    // Without a selection the preview has no profile.
+    QCOMPARE(previewFormProfileId, qint64(-1));
 }
 
 void TestMainWindowProfilesPanel::selectedProfileShowsItsCommandsAndIsExported()
