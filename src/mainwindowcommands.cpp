@@ -137,6 +137,9 @@ void MainWindow::on_actionNewProject_triggered()
     }
     qWarning().noquote() << "The new project" << QDir::toNativeSeparators(path)
                          << "could not be created:" << created.errorString();
+    Prompt::warning(this, tr("Warning"),
+                    tr("The new project %1 could not be created: %2")
+                        .arg(QDir::toNativeSeparators(path), created.errorString()));
 }
 
 QString MainWindow::chooseLocalCopy(bool skins)
@@ -294,9 +297,13 @@ void MainWindow::on_actionNewTheme_triggered()
                                                     + QDir::separator() + QStringLiteral("skin.qrc"));
     auto* theme = new TerminalTheme(this);
     mainWindowRootOps()->setCurrentTheme(theme);
-    if (!theme->createNew(path))
+    if (!theme->createNew(path)) {
         qWarning().noquote() << "The new skin" << QDir::toNativeSeparators(path)
                              << "could not be created:" << theme->errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("The new theme %1 could not be created: %2")
+                            .arg(QDir::toNativeSeparators(path), theme->errorString()));
+    }
     openTheme(path);
 }
 

@@ -25,6 +25,8 @@ private slots:
     void newProject();
     void newProjectsInOneSecond();
     void newProjectCancelled();
+    void newProjectOrSkinFailureWarns_data();
+    void newProjectOrSkinFailureWarns();
     void openProjectFromServerRoad_data();
     void openProjectFromServerRoad();
     void saveProjectClearsUndo();
@@ -131,6 +133,38 @@ void TestMainWindowCommands::newProjectCancelled()
     QCOMPARE(w.session.currentProject(), before);
     QCOMPARE(QDir(DesignerSettings::storeFormsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("-901")});
+}
+
+void TestMainWindowCommands::newProjectOrSkinFailureWarns_data()
+{
+    QTest::addColumn<bool>("skin");
+    QTest::newRow("project") << false;
+    QTest::newRow("skin") << true;
+}
+
+void TestMainWindowCommands::newProjectOrSkinFailureWarns()
+{
+    QFETCH(bool, skin);
+    ProjectWindow w;
+    // A file where the store folder should be: no new folder can be made in it.
+    const QString store = skin ? DesignerSettings::storeSkinsPath() : DesignerSettings::storeFormsPath();
+    QDir(store).removeRecursively();
+    TestFiles::writeFile(QDir::cleanPath(store), "not a folder");
+    answerLineDialog(QStringLiteral("Cannot be"));
+    (skin ? w.ui->actionNewTheme : w.ui->actionNewProject)->trigger();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(w.prompt.last().text.startsWith(skin ? QStringLiteral("The new theme ")
+                                                 : QStringLiteral("The new project ")),
+             qPrintable(w.prompt.last().text));
+    QVERIFY(w.prompt.last().text.contains(QStringLiteral("could not be created: ")));
+    if (skin) {
+        QVERIFY(w.session.currentProject());
+        QCOMPARE(w.window->skinStatusLabel()->text(), QStringLiteral("No open theme"));
+    } else {
+        // The previous project was closed first.
+        QVERIFY(!w.session.currentProject());
+    }
 }
 
 void TestMainWindowCommands::openProjectFromServerRoad_data()
