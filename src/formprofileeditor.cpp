@@ -53,6 +53,40 @@ QString idList(const QList<qint64>& ids)
 
 const QColor kOtherDealerColour(255, 0, 0);
 
+// The first cell of an element row. It answers its text, tooltip, position, image path
+// and id role from its own fields, so that a fill of many rows stores no item data one
+// role at a time; other roles are the item's own.
+class ElementNameItem : public QStandardItem
+{
+public:
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text;
+        case Qt::ToolTipRole:
+            return toolTip.isEmpty() ? QStandardItem::data(role) : QVariant(toolTip);
+        case Roles::PositionRole:
+            return position;
+        case Roles::ImagePathRole:
+            return imagePath.isEmpty() ? QVariant() : QVariant(imagePath);
+        default:
+            break;
+        }
+        if (idRole != 0 && role == idRole)
+            return QVariant::fromValue<qint64>(id);
+        return QStandardItem::data(role);
+    }
+
+    QString text;
+    QString toolTip;
+    QString imagePath;
+    int position = 0;
+    int idRole = 0;  // the role of id: provider, group or profile id; 0 for none
+    qint64 id = 0;
+};
+
 // The cached value of the key, read once with load when the cache lacks it.
 template <typename T, typename Load>
 const T& cachedValue(QHash<qint64, T>& cache, qint64 key, Load load)
@@ -364,6 +398,8 @@ const FormProfileEditor::RowTexts& FormProfileEditor::providerTexts(qint64 provi
         texts.kind = providerKindFormat.arg(id, provider.name);
         if (!provider.imageFileName.isEmpty())
             texts.imagePath = iconPath(provider.imageFileName + QStringLiteral(".png"));
+        if (!texts.imagePath.isEmpty())
+            texts.icon = cachedIcon(texts.imagePath);
         found = providerRowTexts.insert(providerId, texts);
     }
     return found.value();
@@ -397,45 +433,53 @@ void FormProfileEditor::fillProfileRows(const QList<ProviderFormProfileItem>& it
         ++position;
         if (item.removed() != 0)
             continue;
-        auto* name = new QStandardItem;
+        auto* name = new ElementNameItem;
         auto* image = new QStandardItem;
         auto* kind = new QStandardItem;
-        // A provider without an image of its own shows the provider's image.
+        // A provider without an image of its own shows the provider's image (and icon,
+        // made once per provider).
+        const RowTexts* providerRow = item.providerId() > 0 ? &providerTexts(item.providerId()) : nullptr;
         const bool ownImage = !item.imageFileName().isEmpty() || item.imgId() != 0;
-        const QString imagePath = item.providerId() > 0 && !ownImage
-            ? providerTexts(item.providerId()).imagePath
-            : itemImagePath(item);
-        if (!imagePath.isEmpty()) {
-            image->setIcon(cachedIcon(imagePath));
-            name->setData(imagePath, Roles::ImagePathRole);
+        if (providerRow && !ownImage) {
+            if (!providerRow->imagePath.isEmpty()) {
+                image->setIcon(providerRow->icon);
+                name->imagePath = providerRow->imagePath;
+            }
+        } else {
+            name->imagePath = itemImagePath(item);
+            if (!name->imagePath.isEmpty())
+                image->setIcon(cachedIcon(name->imagePath));
         }
-        name->setData(position, Roles::PositionRole);
-        if (item.providerId() > 0) {
-            const RowTexts& texts = providerTexts(item.providerId());
-            name->setData(int64Value(item.providerId()), Roles::ProviderIdRole);
-            name->setText(item.title().isEmpty() ? texts.name : item.title());
-            name->setToolTip(texts.tooltip);
-            kind->setText(texts.kind);
+        name->position = position;
+        const QString title = item.title();
+        if (providerRow) {
+            name->idRole = Roles::ProviderIdRole;
+            name->id = item.providerId();
+            name->text = title.isEmpty() ? providerRow->name : title;
+            name->toolTip = providerRow->tooltip;
+            kind->setText(providerRow->kind);
         } else if (item.providerGroupId() > 0) {
             const RowTexts& texts = groupTexts(item.providerGroupId());
-            name->setData(int64Value(item.providerGroupId()), Roles::GroupIdRole);
-            name->setText(item.title().isEmpty() ? texts.name : item.title());
+            name->idRole = Roles::GroupIdRole;
+            name->id = item.providerGroupId();
+            name->text = title.isEmpty() ? texts.name : title;
             name->appendRow(new QStandardItem);
             kind->setText(texts.kind);
         } else if (item.subProfileId() > 0) {
             const ProviderFormProfile group = profileById(item.subProfileId());
-            name->setData(int64Value(item.subProfileId()), Roles::ProfileIdRole);
-            name->setText(item.title().isEmpty() ? group.name() : item.title());
+            name->idRole = Roles::ProfileIdRole;
+            name->id = item.subProfileId();
+            name->text = title.isEmpty() ? group.name() : title;
             if (ownDealer(group)) {
-                name->setToolTip(ownGroupTip.arg(group.id()).arg(group.dealerId()));
+                name->toolTip = ownGroupTip.arg(group.id()).arg(group.dealerId());
             } else {
                 name->setBackground(kOtherDealerColour);
-                name->setToolTip(otherGroupTip.arg(group.id()).arg(group.dealerId()));
+                name->toolTip = otherGroupTip.arg(group.id()).arg(group.dealerId());
             }
             name->appendRow(new QStandardItem);
             kind->setText(subKind.arg(group.id()).arg(group.name()));
         } else {
-            name->setText(emptyText);
+            name->text = emptyText;
             kind->setText(undefinedText);
         }
         parent->appendRow({name, image, kind});
@@ -761,6 +805,7 @@ void FormProfileEditor::on_pbSave_clicked()
     if (!images.empty()) {
         iconFolder.reset();
         iconCache.clear();
+        providerRowTexts.clear();
     }
     if (!imageErrors.isEmpty()) {
         qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
@@ -877,7 +922,9 @@ void FormProfileEditor::on_actCreateSubprofile_triggered()
         Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
         return;
     }
-    profilesLoader.loadProfiles(false);
+    // With the removed elements: a profile first touched after this keeps them, so that
+    // its removals still reach the server.
+    profilesLoader.loadProfiles(true);
     ui->formProfilesView->reload();
     ProviderFormProfileItem element = newElement(target.id());
     element.setSubProfileId(newId);

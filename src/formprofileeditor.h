@@ -93,6 +93,7 @@ private:
         QString tooltip;
         QString kind;
         QString imagePath;
+        QIcon icon;  // of imagePath
     };
     const RowTexts& providerTexts(qint64 providerId);
     const RowTexts& groupTexts(qint64 groupId);

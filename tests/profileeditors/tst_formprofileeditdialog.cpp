@@ -92,6 +92,8 @@ private slots:
     void gridSize();
     void previewTree();
     void profileImage();
+    void saveFailureKeepsOldImage();
+    void elementImageWrittenAtSave();
     void pagingButtons();
 
 private:
@@ -483,6 +485,84 @@ void TestFormProfileEditDialog::profileImage()
                  .toString(),
              QStringLiteral("||0"));
     QCOMPARE(fileBytes(iconsDir() + QStringLiteral("f15.png")), fileBytes(picked));
+}
+
+void TestFormProfileEditDialog::saveFailureKeepsOldImage()
+{
+    writeImage(iconsDir() + QStringLiteral("f15.png"), kAlphaColour);
+    const QByteArray old = fileBytes(iconsDir() + QStringLiteral("f15.png"));
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(connector.db,
+                               {QStringLiteral("create trigger lock15 before update on formProfiles when "
+                                               "old.id = 15 begin select raise(abort, 'profile locked'); end")});
+    }
+    m_dialog = open(kFifteen, false, false);
+    const QString picked = m_pictures.filePath(QStringLiteral("new.png"));
+    m_prompt->answerPath(picked);
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbChangeImage"))->click();
+    m_dialog->findChild<QLineEdit*>(QStringLiteral("leProfileName"))->setText(QStringLiteral("Renamed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Saving form profile 15 failed")));
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+    QCOMPARE(m_prompt->last().title, QStringLiteral("Warning"));
+    QVERIFY(m_prompt->last().text.startsWith(QStringLiteral("Error saving profile to local database")));
+    QVERIFY(m_prompt->last().text.contains(QStringLiteral("profile locked")));
+    // Nothing written: the row, the old image, no staged file left behind.
+    QCOMPARE(stored(QStringLiteral("select name from formProfiles where id=15")).toString(),
+             QStringLiteral("Fifteen"));
+    QCOMPARE(fileBytes(iconsDir() + QStringLiteral("f15.png")), old);
+    QVERIFY(QDir(iconsDir()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // Once the write goes through, the picked image takes the old one's place.
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(connector.db, {QStringLiteral("drop trigger lock15")});
+    }
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+    QCOMPARE(m_prompt->last().title, QStringLiteral("Saved"));
+    QCOMPARE(stored(QStringLiteral("select name from formProfiles where id=15")).toString(),
+             QStringLiteral("Renamed"));
+    QCOMPARE(fileBytes(iconsDir() + QStringLiteral("f15.png")), fileBytes(picked));
+}
+
+void TestFormProfileEditDialog::elementImageWrittenAtSave()
+{
+    m_dialog = open(kLong);
+    QTableView* first = views().first();
+    const QString picked = m_pictures.filePath(QStringLiteral("new.png"));
+    m_prompt->answerPath(picked);
+    ModalDriver::onModal(QStringLiteral("FormProfileItemEditDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbChangeIcon"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+    });
+    emit first->doubleClicked(first->model()->index(0, 1));
+    // The cell names the image; the file waits for the dialog's Save.
+    QCOMPARE(first->model()->index(0, 1).data(Cell::ImageFileNameRole).toString(),
+             QStringLiteral("fi101.png"));
+    QVERIFY(!QFile::exists(iconsDir() + QStringLiteral("fi101.png")));
+    m_prompt->answerButton(QMessageBox::Ok);
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+    QCOMPARE(m_prompt->last().title, QStringLiteral("Saved"));
+    QCOMPARE(fileBytes(iconsDir() + QStringLiteral("fi101.png")), fileBytes(picked));
+    QCOMPARE(
+        stored(QStringLiteral("select imageFileName || '|' || imageHash from formProfileItems where id=101"))
+            .toString(),
+        QStringLiteral("fi101.png|")
+            + QString::fromLatin1(QCryptographicHash::hash(fileBytes(picked), QCryptographicHash::Md5).toHex()));
+
+    // A pick in a dialog that is closed without Save writes nothing.
+    m_dialog = open(kLong);
+    first = views().first();
+    writeImage(m_pictures.filePath(QStringLiteral("other.png")), kAlphaColour);
+    m_prompt->answerPath(m_pictures.filePath(QStringLiteral("other.png")));
+    ModalDriver::onModal(QStringLiteral("FormProfileItemEditDialog"), [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pbChangeIcon"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+    });
+    emit first->doubleClicked(first->model()->index(0, 1));
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
+    m_dialog.reset();
+    QCOMPARE(fileBytes(iconsDir() + QStringLiteral("fi101.png")), fileBytes(picked));
 }
 
 void TestFormProfileEditDialog::pagingButtons()

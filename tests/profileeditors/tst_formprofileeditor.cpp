@@ -62,6 +62,7 @@ private slots:
     void createEmptyElement();
     void createUserGroup();
     void createUserGroupInsertFails();
+    void createUserGroupKeepsRemovedElements();
     void removeLocalAndServerElements();
     void editElement();
     void moveAndSwapOrders_data();
@@ -527,6 +528,45 @@ void TestFormProfileEditor::createUserGroupInsertFails()
     QCOMPARE(m_prompt->last().title, QStringLiteral("Error"));
     QVERIFY(m_prompt->last().text.contains(QStringLiteral("no new groups")));
     QCOMPARE(model()->rowCount(rootRow()), 4);
+}
+
+void TestFormProfileEditor::createUserGroupKeepsRemovedElements()
+{
+    // A custom group that no row shows yet: a removed server element and a shown one.
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(
+            connector.db,
+            {QStringLiteral("insert into formProfileItems (id, profileId, providerId, sortOrder, edited, "
+                            "removed) values (21, 5000, 101, 0, 1, 1)"),
+             QStringLiteral("insert into formProfileItems (id, profileId, providerId, sortOrder, edited, "
+                            "removed) values (22, 5000, 103, 1, 0, 0)")});
+    }
+    m_editor = open(kRoot);
+    selectRows(tree(), {rootRow()});
+    m_prompt->answerButton(QMessageBox::Yes);
+    answerNextLineEdit(QStringLiteral("Fresh"));
+    action("actCreateSubprofile")->trigger();
+    QCOMPARE(model()->rowCount(rootRow()), 5);
+    // The group is first touched after the store was read again.
+    std::unique_ptr<QMimeData> group(recordData(subProfileRecord(kDescriptorGroup)));
+    model()->dropMimeData(group.get(), Qt::CopyAction, -1, -1, QModelIndex());
+    const QModelIndex groupRow = rootChild(5);
+    QCOMPARE(groupRow.data(Roles::ProfileIdRole).toLongLong(), kDescriptorGroup);
+    tree()->expand(groupRow);
+    QCOMPARE(model()->rowCount(groupRow), 1);
+    QCOMPARE(model()->index(0, 0, groupRow).data(Roles::PositionRole).toInt(), 1);
+    std::unique_ptr<QMimeData> provider(recordData(providerRecord(102)));
+    model()->dropMimeData(provider.get(), Qt::CopyAction, 1, 0, groupRow);
+    m_prompt->answerButton(QMessageBox::Ok);
+    clickSave();
+    QCOMPARE(m_prompt->last().title, QStringLiteral("Saved"));
+    // The removal still reaches the server: the removed element is written back.
+    const QStringList items = storedItems(kDescriptorGroup).split(QLatin1Char(' '));
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0), QStringLiteral("21:101:0:0:1"));
+    QCOMPARE(items.at(1), QStringLiteral("22:103:0:0:0"));
+    QVERIFY(items.at(2).endsWith(QStringLiteral(":102:0:0:0")));
 }
 
 void TestFormProfileEditor::removeLocalAndServerElements()
