@@ -494,8 +494,9 @@ void MainWindow::restoreWindowState()
         restoreGeometry(geometry);
     const QByteArray state = settings.mainWindowState();
     if (!state.isEmpty() && settings.metaVersion() == 1) {
-        restoreState(state, 0);
-        return;
+        if (restoreState(state, 0))
+            return;
+        qWarning() << "The stored window state could not be read: the default dock layout is built";
     }
     addDockWidget(Qt::LeftDockWidgetArea, ui->dockStructure);
     addDockWidget(Qt::LeftDockWidgetArea, ui->dockComponents);

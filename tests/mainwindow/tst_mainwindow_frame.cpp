@@ -457,14 +457,18 @@ void TestMainWindowFrame::windowStateStored()
 void TestMainWindowFrame::windowStateRestored_data()
 {
     QTest::addColumn<int>("metaVersion");
-    QTest::newRow("current") << 1;
-    QTest::newRow("older") << 0;
-    QTest::newRow("absent") << -1;
+    QTest::addColumn<bool>("corrupt");
+    QTest::newRow("current") << 1 << false;
+    QTest::newRow("older") << 0 << false;
+    QTest::newRow("absent") << -1 << false;
+    // A state that does not read: the default layout, as without one.
+    QTest::newRow("current, corrupt") << 1 << true;
 }
 
 void TestMainWindowFrame::windowStateRestored()
 {
     QFETCH(int, metaVersion);
+    QFETCH(bool, corrupt);
     QByteArray geometry;
     QByteArray state;
     {
@@ -476,6 +480,8 @@ void TestMainWindowFrame::windowStateRestored()
         geometry = DesignerSettings().mainWindowGeometry();
         state = DesignerSettings().mainWindowState();
     }
+    if (corrupt)
+        state = QByteArrayLiteral("not a window state");
     // The environment of the next window starts with empty settings: write them again.
     Environment env;
     {
@@ -494,7 +500,7 @@ void TestMainWindowFrame::windowStateRestored()
     delete window.updatesDialog();
     QCOMPARE(window.size(), QSize(640, 480));
     auto* ui = window.form();
-    if (metaVersion == 1) {
+    if (metaVersion == 1 && !corrupt) {
         QCOMPARE(window.dockWidgetArea(ui->dockStructure), Qt::RightDockWidgetArea);
     } else {
         QCOMPARE(window.dockWidgetArea(ui->dockStructure), Qt::LeftDockWidgetArea);
