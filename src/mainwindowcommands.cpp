@@ -389,9 +389,11 @@ void MainWindow::checkBindedFormProfile()
     FormProject* project = session->currentProject();
     if (!project)
         return;
+    // An empty binding is no binding, though stored profiles without a local uid match it.
+    const QString bound = project->bindedFormProfileId();
     FormProfilesLoader loader(nullptr);
     loader.loadProfiles(false);
-    if (loader.getProfileByLocalUid(project->bindedFormProfileId()).id() != 0)
+    if (!bound.isEmpty() && loader.getProfileByLocalUid(bound).id() != 0)
         return;
     bindDefaultFormProfile();
     updateRootProfileLabel();

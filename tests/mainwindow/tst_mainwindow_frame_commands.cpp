@@ -432,6 +432,19 @@ void TestMainWindowCommands::boundProfileCheckedAfterDownload()
     QVERIFY(rebound != bound);
     QVERIFY(w.ui->lbBindedFormProfile1->text().startsWith(
         QStringLiteral("Current root profile: New default profile")));
+
+    // Unbound, with a downloaded profile that has no local uid: still unbound, so asked.
+    w.session.currentProject()->setBindedFormProfileId(QString());
+    DbTestSupport::execAll(w.connector->db, {"delete from formProfiles"});
+    w.addProfile(900, QStringLiteral("Server root"), QString());
+    w.prompt.clear();
+    w.prompt.answerButton(QMessageBox::No);
+    emit w.window->dataLoader()->allDownloadsFinished();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QVERIFY2(w.prompt.requests.first().text.startsWith(
+                 QStringLiteral("On this project not select default provider form profile.")),
+             qPrintable(w.prompt.requests.first().text));
+    QVERIFY(!w.session.currentProject()->bindedFormProfileId().isEmpty());
 }
 
 void TestMainWindowCommands::defaultProfileFailure()
