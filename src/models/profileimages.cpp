@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QUuid>
 
 namespace ProfileImages {
@@ -87,6 +88,11 @@ bool isFileNameUid(const QString& uid)
             return false;
     }
     return true;
+}
+
+QString plainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 }  // namespace ProfileImages

@@ -1,6 +1,7 @@
 #pragma once
 
-// The image look-ups and names shared by the form profile editors and their models.
+// The image look-ups, names and shown texts shared by the form profile editors and their
+// models.
 
 #include <QHash>
 #include <QSet>
@@ -39,5 +40,9 @@ QString newLocalUid();
 
 // Whether a local uid may name a file: letters, digits and '-' only, not empty.
 bool isFileNameUid(const QString& uid);
+
+// A text holding names from the database, for a message box or a tooltip, which would
+// show rich text: made plain text when it looks like rich text, else unchanged.
+QString plainText(const QString& text);
 
 }  // namespace ProfileImages

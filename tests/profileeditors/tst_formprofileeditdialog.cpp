@@ -493,9 +493,10 @@ void TestFormProfileEditDialog::saveFailureKeepsOldImage()
     const QByteArray old = fileBytes(iconsDir() + QStringLiteral("f15.png"));
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db,
-                               {QStringLiteral("create trigger lock15 before update on formProfiles when "
-                                               "old.id = 15 begin select raise(abort, 'profile locked'); end")});
+        DbTestSupport::execAll(
+            connector.db,
+            {QStringLiteral("create trigger lock15 before update on formProfiles when "
+                            "old.id = 15 begin select raise(abort, 'profile locked'); end")});
     }
     m_dialog = open(kFifteen, false, false);
     const QString picked = m_pictures.filePath(QStringLiteral("new.png"));
@@ -548,7 +549,8 @@ void TestFormProfileEditDialog::elementImageWrittenAtSave()
         stored(QStringLiteral("select imageFileName || '|' || imageHash from formProfileItems where id=101"))
             .toString(),
         QStringLiteral("fi101.png|")
-            + QString::fromLatin1(QCryptographicHash::hash(fileBytes(picked), QCryptographicHash::Md5).toHex()));
+            + QString::fromLatin1(
+                QCryptographicHash::hash(fileBytes(picked), QCryptographicHash::Md5).toHex()));
 
     // A pick in a dialog that is closed without Save writes nothing.
     m_dialog = open(kLong);

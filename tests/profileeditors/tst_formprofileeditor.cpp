@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -773,6 +774,7 @@ void TestFormProfileEditor::changeProfile()
     selectInNextProfilesList(kGroup);
     select->click();
     QCOMPARE(label->text(), QStringLiteral("Change form profile: #2000 Sub"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     // Picking the change profile marks the profile edited: Save writes it.
     clickSave();
     QCOMPARE(m_prompt->last().text, QStringLiteral("profiles and groups saved 1"));
@@ -804,6 +806,14 @@ void TestFormProfileEditor::saveRefusesOtherDealers()
     QVERIFY(!m_editor->isSaved());
     QCOMPARE(stored(QStringLiteral("select name from formProfiles where id=4000")).toString(),
              QStringLiteral("Foreign"));
+    // A name that looks like rich text is shown as it is.
+    m_editor->findChild<QLineEdit*>(QStringLiteral("leProfileName"))->setText(QStringLiteral("<b>Bold</b>"));
+    QMetaObject::invokeMethod(m_editor.get(), "on_leProfileName_editingFinished");
+    clickSave();
+    QCOMPARE(m_prompt->last().text,
+             Qt::convertFromPlainText(
+                 QStringLiteral("Custom group <b>Bold</b> owned dealer 2002 and dinied to edit"),
+                 Qt::WhiteSpaceNormal));
 
     // A removed element that opens it still blocks, and nothing is written, not even the
     // profiles checked before.
