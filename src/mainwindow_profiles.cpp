@@ -238,7 +238,10 @@ void MainWindow::on_actCreateFormProfile_triggered()
         return;
     FormProfilesLoader loader(nullptr);
     if (!loader.createNewProfileOrGroup(answer == 1)) {
-        Prompt::warning(nullptr, tr("Error"), tr("Error inserting to local database"));
+        QString text = tr("Error inserting to local database");
+        if (!loader.errorString().isEmpty())
+            text += QStringLiteral("\n") + loader.errorString();
+        Prompt::warning(nullptr, tr("Error"), text);
         return;
     }
     reloadFormProfilesView();

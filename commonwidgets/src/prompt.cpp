@@ -19,24 +19,15 @@ IPromptHandler* installedHandler = nullptr;
 
 }  // namespace
 
+// Texts of boxes carry names, paths and replies from outside: they show as plain text,
+// never as rich text.
 QMessageBox::StandardButton DefaultPromptHandler::message(QWidget* parent, QMessageBox::Icon icon,
                                                           const QString& title, const QString& text,
                                                           QMessageBox::StandardButtons buttons,
                                                           QMessageBox::StandardButton defaultButton)
 {
-    switch (icon) {
-    case QMessageBox::Question:
-        return QMessageBox::question(parent, title, text, buttons, defaultButton);
-    case QMessageBox::Warning:
-        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
-    case QMessageBox::Critical:
-        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
-    case QMessageBox::Information:
-        return QMessageBox::information(parent, title, text, buttons, defaultButton);
-    case QMessageBox::NoIcon:
-        break;
-    }
-    QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (box.exec() == -1)
@@ -48,6 +39,7 @@ int DefaultPromptHandler::choice(QWidget* parent, QMessageBox::Icon icon, const 
                                  const QString& text, const QList<PromptButton>& buttons, int defaultIndex)
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> made;
     QPushButton* escape = nullptr;
     for (const PromptButton& button : buttons) {

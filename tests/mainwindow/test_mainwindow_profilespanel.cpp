@@ -227,7 +227,11 @@ void TestMainWindowProfilesPanel::createRefusedByTheDatabase()
     world.ui->actCreateFormProfile->trigger();
     QCOMPARE(world.prompt.requests.size(), 2);
     QCOMPARE(world.prompt.last().title, QStringLiteral("Error"));
-    QCOMPARE(world.prompt.last().text, QStringLiteral("Error inserting to local database"));
+    // The store's reason follows the fixed text, so the user sees why.
+    QVERIFY2(world.prompt.last().text.startsWith(QStringLiteral("Error inserting to local database\n")),
+             qPrintable(world.prompt.last().text));
+    QVERIFY2(world.prompt.last().text.contains(QStringLiteral("no such table")),
+             qPrintable(world.prompt.last().text));
 }
 
 void TestMainWindowProfilesPanel::exportCommand()

@@ -292,9 +292,11 @@ void TestSeams::defaultQuestionShowsExactBox()
     int seenIcon = -1;
     QMessageBox::StandardButtons seenButtons;
     QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
+    Qt::TextFormat seenFormat = Qt::AutoText;
     onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
+        seenFormat = box->textFormat();
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
@@ -314,6 +316,8 @@ void TestSeams::defaultQuestionShowsExactBox()
     QCOMPARE(int(answer), expected);
     QCOMPARE(seenTitle, QStringLiteral("Title ä"));
     QCOMPARE(seenText, QStringLiteral("Text <b>"));
+    // A name or reply from outside that looks like markup shows as it is.
+    QCOMPARE(seenFormat, Qt::PlainText);
     QCOMPARE(seenIcon, icon);
     QCOMPARE(int(seenButtons), buttons);
     if (defaultButton != QMessageBox::NoButton)
@@ -334,9 +338,11 @@ void TestSeams::defaultChoiceNamedButtons()
     QFETCH(QString, press);
     QFETCH(int, expected);
     QStringList seen;
+    Qt::TextFormat seenFormat = Qt::AutoText;
     onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
+        seenFormat = box->textFormat();
         for (QAbstractButton* b : box->buttons())
             seen << b->text();
         if (press == QLatin1String("<escape>"))
@@ -355,6 +361,7 @@ void TestSeams::defaultChoiceNamedButtons()
     seen.sort();
     QCOMPARE(seen,
              (QStringList{QStringLiteral("Cancel"), QStringLiteral("Discard"), QStringLiteral("Save")}));
+    QCOMPARE(seenFormat, Qt::PlainText);
 }
 
 void TestSeams::defaultTextInput()
