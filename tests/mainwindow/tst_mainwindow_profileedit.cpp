@@ -2,6 +2,7 @@
 // from the screen editor's sub-profile request and from the edit command, and reloads
 // after it closed.
 
+#include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "structuretree.h"
@@ -10,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 using namespace MainWindowFixture;
 
@@ -44,17 +46,32 @@ QString storedName(Environment& env, qint64 id)
         .toString();
 }
 
+// Whether a row of the profiles panel shows the text.
+bool panelShows(Window& env, const QString& text)
+{
+    QAbstractItemModel* model = env.ui->formProfileTreeWidget->treeView()->model();
+    return !model
+                ->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+                        Qt::MatchContains | Qt::MatchRecursive | Qt::MatchWrap)
+                .isEmpty();
+}
+
 }  // namespace
 
 void TestMainWindowProfileEdit::structurePanelRequest()
 {
     Window w;
     w.addProfile(7000, QStringLiteral("Panel profile"), QStringLiteral("uid-7000"));
+    w.ui->formProfileTreeWidget->reload();
+    QVERIFY(panelShows(w, QStringLiteral("Panel profile")));
     QString shown;
     renameInNextDialog(&shown, QStringLiteral("Renamed in dialog"));
     emit w.ui->wgStructureTree->needEditFormProfile(7000);
     QCOMPARE(shown, QStringLiteral("Panel profile"));
     QCOMPARE(storedName(w, 7000), QStringLiteral("Renamed in dialog"));
+    // The panel was read again after the dialog.
+    QVERIFY(panelShows(w, QStringLiteral("Renamed in dialog")));
+    QVERIFY(!panelShows(w, QStringLiteral("Panel profile")));
     QCOMPARE(w.prompt.last().text, QStringLiteral("Profile saved to local database"));
     QVERIFY(!QApplication::activeModalWidget());
 }
