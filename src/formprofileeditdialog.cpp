@@ -417,7 +417,7 @@ void FormProfileEditDialog::on_pbSave_clicked()
         auto image = std::make_unique<StagedProfileImage>();
         if (!image->stage(source, ProfileImages::iconsDir(), name, &error)) {
             qWarning().noquote() << error;
-            Prompt::warning(this, tr("Warning"), ProfileImages::plainText(error), QMessageBox::Ok);
+            Prompt::warning(this, tr("Warning"), error, QMessageBox::Ok);
             return false;
         }
         hash = image->hash();
@@ -450,8 +450,7 @@ void FormProfileEditDialog::on_pbSave_clicked()
         Prompt::warning(this, tr("Warning"),
                         reason.isEmpty()
                             ? tr("Error saving profile to local database")
-                            : ProfileImages::plainText(tr("Error saving profile to local database")
-                                                       + QLatin1Char('\n') + reason),
+                            : tr("Error saving profile to local database") + QLatin1Char('\n') + reason,
                         QMessageBox::Ok);
         return;
     }
@@ -463,8 +462,7 @@ void FormProfileEditDialog::on_pbSave_clicked()
     loadProfile();
     if (!imageErrors.isEmpty()) {
         qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
-        Prompt::warning(this, tr("Warning"), ProfileImages::plainText(imageErrors.join(QLatin1Char('\n'))),
-                        QMessageBox::Ok);
+        Prompt::warning(this, tr("Warning"), imageErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
     }
     Prompt::information(this, tr("Saved"), tr("Profile saved to local database"), QMessageBox::Ok);
 }
@@ -477,8 +475,8 @@ void FormProfileEditDialog::on_pbClose_clicked()
 void FormProfileEditDialog::addLocalSubprofileError(QString name)
 {
     Prompt::warning(this, tr("Warning"),
-                    ProfileImages::plainText(
-                        tr("Adding local profile '%1' denied. First upload profile on server").arg(name)),
+
+                    tr("Adding local profile '%1' denied. First upload profile on server").arg(name),
                     QMessageBox::Ok);
 }
 

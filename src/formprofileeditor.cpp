@@ -709,10 +709,10 @@ void FormProfileEditor::on_pbSave_clicked()
     for (const ProviderFormProfile& profile : edited) {
         if (!ownDealer(profile)) {
             Prompt::warning(this, tr("Warning"),
-                            ProfileImages::plainText(
-                                tr("%1 %2 owned dealer %3 and dinied to edit")
-                                    .arg(kindWord(profile, tr("Custom group"), tr("Profile")), profile.name())
-                                    .arg(profile.dealerId())),
+
+                            tr("%1 %2 owned dealer %3 and dinied to edit")
+                                .arg(kindWord(profile, tr("Custom group"), tr("Profile")), profile.name())
+                                .arg(profile.dealerId()),
                             QMessageBox::Ok);
             return;
         }
@@ -722,10 +722,10 @@ void FormProfileEditor::on_pbSave_clicked()
             const ProviderFormProfile group = profileById(item.subProfileId());
             if (!ownDealer(group)) {
                 Prompt::warning(this, tr("Warning"),
-                                ProfileImages::plainText(
-                                    tr("%1 %2 owned dealer %3 and cant' be included in your profile")
-                                        .arg(kindWord(group, tr("Custom group"), tr("Profile")), group.name())
-                                        .arg(group.dealerId())),
+
+                                tr("%1 %2 owned dealer %3 and cant' be included in your profile")
+                                    .arg(kindWord(group, tr("Custom group"), tr("Profile")), group.name())
+                                    .arg(group.dealerId()),
                                 QMessageBox::Ok);
                 return;
             }
@@ -754,7 +754,7 @@ void FormProfileEditor::on_pbSave_clicked()
                 const QString name = QStringLiteral("f%1.png").arg(profile.id());
                 QString hash;
                 if (!stage(newImageFile, name, hash)) {
-                    Prompt::warning(this, tr("Error"), ProfileImages::plainText(error), QMessageBox::Ok);
+                    Prompt::warning(this, tr("Error"), error, QMessageBox::Ok);
                     return;
                 }
                 profile.setImageFileName(name);
@@ -768,7 +768,7 @@ void FormProfileEditor::on_pbSave_clicked()
                 continue;
             QString hash;
             if (!stage(source, item.imageFileName(), hash)) {
-                Prompt::warning(this, tr("Error"), ProfileImages::plainText(error), QMessageBox::Ok);
+                Prompt::warning(this, tr("Error"), error, QMessageBox::Ok);
                 return;
             }
             item.setImageHash(hash);
@@ -785,7 +785,7 @@ void FormProfileEditor::on_pbSave_clicked()
                 ? tr("The form profile could not be saved in the local database")
                 : profilesLoader.errorString();
             qWarning().noquote() << "Saving form profile" << profile.id() << "failed:" << reason;
-            Prompt::warning(this, tr("Error"), ProfileImages::plainText(reason), QMessageBox::Ok);
+            Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
             return;
         }
     }
@@ -793,7 +793,7 @@ void FormProfileEditor::on_pbSave_clicked()
         const QString reason = tr("The form profiles could not be saved in the local database: %1")
                                    .arg(transaction.commitError().text());
         qWarning().noquote() << reason;
-        Prompt::warning(this, tr("Error"), ProfileImages::plainText(reason), QMessageBox::Ok);
+        Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
         return;
     }
     for (const ProviderFormProfile& profile : edited)
@@ -811,8 +811,7 @@ void FormProfileEditor::on_pbSave_clicked()
     }
     if (!imageErrors.isEmpty()) {
         qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
-        Prompt::warning(this, tr("Error"), ProfileImages::plainText(imageErrors.join(QLatin1Char('\n'))),
-                        QMessageBox::Ok);
+        Prompt::warning(this, tr("Error"), imageErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
     }
     Prompt::information(this, tr("Saved"), tr("profiles and groups saved %1").arg(edited.size()),
                         QMessageBox::Ok);
@@ -885,8 +884,7 @@ void FormProfileEditor::on_actCreateEmptyElement_triggered()
     int position = -1;
     if (!createTarget(target, rebuild, position))
         return;
-    if (Prompt::question(this, tr("Confirm"),
-                         ProfileImages::plainText(createQuestion(false, selectedRow(), target)),
+    if (Prompt::question(this, tr("Confirm"), createQuestion(false, selectedRow(), target),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -900,8 +898,7 @@ void FormProfileEditor::on_actCreateSubprofile_triggered()
     int position = -1;
     if (!createTarget(target, rebuild, position))
         return;
-    if (Prompt::question(this, tr("Confirm"),
-                         ProfileImages::plainText(createQuestion(true, selectedRow(), target)),
+    if (Prompt::question(this, tr("Confirm"), createQuestion(true, selectedRow(), target),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -924,7 +921,7 @@ void FormProfileEditor::on_actCreateSubprofile_triggered()
             ? tr("The new user group could not be written to the local database")
             : profilesLoader.errorString();
         qWarning().noquote() << "Creating a user group failed:" << reason;
-        Prompt::warning(this, tr("Error"), ProfileImages::plainText(reason), QMessageBox::Ok);
+        Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
         return;
     }
     // With the removed elements: a profile first touched after this keeps them, so that
@@ -1041,7 +1038,7 @@ void FormProfileEditor::on_actSaveImage_triggered()
     }
     if (!error.isEmpty()) {
         qWarning().noquote() << error;
-        Prompt::warning(this, tr("Error"), ProfileImages::plainText(error), QMessageBox::Ok);
+        Prompt::warning(this, tr("Error"), error, QMessageBox::Ok);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -811,9 +810,7 @@ void TestFormProfileEditor::saveRefusesOtherDealers()
     QMetaObject::invokeMethod(m_editor.get(), "on_leProfileName_editingFinished");
     clickSave();
     QCOMPARE(m_prompt->last().text,
-             Qt::convertFromPlainText(
-                 QStringLiteral("Custom group <b>Bold</b> owned dealer 2002 and dinied to edit"),
-                 Qt::WhiteSpaceNormal));
+             QStringLiteral("Custom group <b>Bold</b> owned dealer 2002 and dinied to edit"));
 
     // A removed element that opens it still blocks, and nothing is written, not even the
     // profiles checked before.
