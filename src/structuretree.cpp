@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardItemModel>
-#include <QTextDocument>
 
 namespace {
 
@@ -64,12 +63,6 @@ QStandardItem* screenNode(const QString& text, const QString& formFile, const QS
     node->setData(description, StructureTree::DescriptionRole);
     node->setData(screenKind, StructureTree::ScreenKindRole);
     return node;
-}
-
-// Text from the database shown in a message box stays plain text.
-QString plainMessage(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 }  // namespace
@@ -782,7 +775,7 @@ void StructureTree::on_actStructureTreeEditProfile_triggered()
 
 bool StructureTree::confirm(const QString& text)
 {
-    return Prompt::question(this, tr("Confirm"), plainMessage(text), QMessageBox::Yes | QMessageBox::No)
+    return Prompt::question(this, tr("Confirm"), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 

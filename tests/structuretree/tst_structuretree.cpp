@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -1222,10 +1221,8 @@ void TestStructureTree::providerNameInQuestionIsPlainText()
     m_prompt->answerButton(QMessageBox::No);
     m_panel->action(QStringLiteral("actStructureTreeRemoveProviderForm"))->trigger();
     QCOMPARE(m_prompt->requests.size(), 1);
-    // The name's markup is shown as text, not applied.
-    QTextDocument shown;
-    shown.setHtml(m_prompt->last().text);
-    QCOMPARE(shown.toPlainText(),
+    // The name goes into the question as it is; the box shows its text as plain text.
+    QCOMPARE(m_prompt->last().text,
              QStringLiteral("Screen 1 for provider \"81 Fibre <b>net</b>\" be removed. Continue?"));
 }
 
