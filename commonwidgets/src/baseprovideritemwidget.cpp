@@ -58,6 +58,8 @@ void BaseProviderItemWidget::setContent(const QModelIndex& index, const QString&
     if (m_captionLabel) {
         if (!caption.isEmpty() && m_showText) {
             m_captionLabel->setLocalizedText(caption);
+            if (!m_captionRectToBe.isNull())
+                m_captionLabel->fitBeforePolish(m_session, m_captionRectToBe);
             m_captionLabel->show();
         } else {
             m_captionLabel->hide();

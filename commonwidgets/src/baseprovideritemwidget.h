@@ -9,6 +9,7 @@
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -54,6 +55,11 @@ public:
     // path is not empty); the item box is hidden when both are empty.
     void setContent(const QModelIndex& index, const QString& imagePath, const QString& caption,
                     bool keepImageProportions);
+    // The rectangle the caption is expected to have once the item is placed (a filler that
+    // placed an item of the same size before knows it): setContent then fits the caption
+    // there before the caption is first shown and polished, so that the fit in place
+    // usually finds its sheet set already. A null rectangle (the default) fits nothing early.
+    void setCaptionRectToBe(const QRect& rect) { m_captionRectToBe = rect; }
     // Shares the padding box's height between caption and image and fits the image.
     void updateContentLayout();
 
@@ -76,6 +82,7 @@ protected:
     QString m_caption;
     bool m_showText = true;
     bool m_keepImageProportions = true;
+    QRect m_captionRectToBe;
 };
 
 PELMARK_END_NAMESPACE

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -222,19 +223,9 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         return;
     }
 
-    // The child's font under the skin's sheet, then the size the step-down would end at.
-    const QFont skinFont = fontUnderSheet(textFont(), style.font());
-    const int skinSize = skinFont.pointSize();
-    const int size = fittingPointSize(skinFont, textFont(), rect, flags, text, widget);
-    QFont expected = skinFont;
-    QString finalSheet = sheet;
-    if (size != skinSize) {
-        QFont smaller = skinFont;
-        smaller.setPointSizeF(size);
-        style.setFont(smaller);
-        finalSheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
-        expected = fontUnderSheet(textFont(), smaller);
-    }
+    QFont expected;
+    const QString finalSheet
+        = fittedSheet(theme, runMode, className, style, sheet, rect, flags, text, widget, &expected);
     applySheet(widget, finalSheet);
     // A hidden widget's child may not show the sheet's font before the widget is shown, so
     // only a shown widget can tell that the sheet gave another font than foreseen.
@@ -249,6 +240,64 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     // The child's font at the widget's resolution: what textFontMetrics() measures.
     m_textBounds = measuredText(textFont(), widget, rect, flags, text);
     m_fittedSheet = widget->styleSheet();
+}
+
+bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& textRectToBe)
+{
+    if (!session || !m_autoSizeText || m_fitDeferred)
+        return false;
+    TerminalTheme* theme = session->currentTheme();
+    QWidget* widget = dynamic_cast<QWidget*>(this);
+    if (!theme || !widget || widget->testAttribute(Qt::WA_WState_Polished))
+        return false;
+    const QList<QWidget*> children = widget->findChildren<QWidget*>();
+    for (const QWidget* child : children)
+        if (child->testAttribute(Qt::WA_WState_Polished))
+            return false;
+    WidgetStyle style = theme->textLabelStyle(widget);
+    const int border = style.borderWidth();
+    QRect rect = textRectToBe;
+    rect.setWidth(rect.width() - 2 * border);
+    rect.setHeight(rect.height() - 2 * border);
+    const bool runMode = session->isFormViewerRun();
+    const QString className = kioskClassName(widget);
+    const QString sheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
+    if (style.font().pointSize() <= 0) {
+        applySheet(widget, sheet);
+        return true;
+    }
+    const int flags = textFlags();
+    const QString text = shownText();
+    const QFont skinFont = fontUnderSheet(textFont(), style.font());
+    QFont expected;
+    const QString fitted
+        = fittedSheet(theme, runMode, className, style, sheet, rect, flags, text, widget, &expected);
+    applySheet(widget, fitted);
+    m_earlyFit = {rect, text, flags, widget->logicalDpiY(), sheet, skinFont, fitted, expected};
+    return true;
+}
+
+QString BaseTextScaleWidget::fittedSheet(TerminalTheme* theme, bool runMode, const QString& className,
+                                         WidgetStyle& style, const QString& sheet, const QRect& rect,
+                                         int flags, const QString& text, QWidget* widget, QFont* expected)
+{
+    // The child's font under the skin's sheet, then the size the step-down would end at.
+    const QFont skinFont = fontUnderSheet(textFont(), style.font());
+    const EarlyFit early = std::exchange(m_earlyFit, {});
+    if (!early.sheet.isEmpty() && early.rect == rect && early.text == text && early.flags == flags
+        && early.dpi == widget->logicalDpiY() && early.baseSheet == sheet && early.skinFont == skinFont) {
+        *expected = early.expected;
+        return early.sheet;
+    }
+    const int size = fittingPointSize(skinFont, textFont(), rect, flags, text, widget);
+    *expected = skinFont;
+    if (size == skinFont.pointSize())
+        return sheet;
+    QFont smaller = skinFont;
+    smaller.setPointSizeF(size);
+    style.setFont(smaller);
+    *expected = fontUnderSheet(textFont(), smaller);
+    return theme->buildStyleSheet(runMode, widget->objectName(), className, style);
 }
 
 bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const

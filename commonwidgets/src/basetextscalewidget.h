@@ -74,6 +74,14 @@ public:
     // the skin's current style for it: the skin's style is applied, with the fitted font.
     bool showsCurrentFit(SessionManager* session) const;
 
+    // Before the widget and its children are first polished, sets the sheet that a fit at
+    // rect (the widget's textRect() to be) would set: a sheet set then is only stored and
+    // takes effect with the first polish, while one set later polishes the widget and its
+    // children again. The fit made at the widget's real rectangle keeps the sheet when it
+    // comes to the same one and replaces it otherwise. Does nothing on a polished widget,
+    // without a session or skin, or with autoSizeText off; returns whether a sheet was set.
+    bool fitBeforePolish(SessionManager* session, const QRect& rect);
+
     // A composite widget that lays a text widget out through sizes it only passes on the
     // way (a height fixed through 0, an item filled before it is placed) holds its fits:
     // while held, scaleText only notes that it was asked; when the last hold is released,
@@ -117,11 +125,32 @@ private:
     SessionManager* m_heldFitSession = nullptr;
     // The widget's style sheet as the last fit left it.
     QString m_fittedSheet;
+    // What fitBeforePolish() fitted: a fit of the same text with the same flags, resolution,
+    // base sheet and skin font in the same rectangle comes to the same sheet without
+    // measuring again.
+    struct EarlyFit
+    {
+        QRect rect;
+        QString text;
+        int flags = 0;
+        int dpi = 0;
+        QString baseSheet;
+        QFont skinFont;
+        QString sheet;
+        QFont expected;
+    };
+    EarlyFit m_earlyFit;
 
     // The size the skin's size steps down to: the largest size from skinSize down to 6
     // at which the text fits, else 6 (skinSize itself when it is 6 or less).
     int fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect, int flags,
                          const QString& text, QWidget* widget) const;
+    // The sheet of the fit: built from style with the font lowered to the size the text
+    // fits rect at (a font sized in pixels is kept), with the child's font as it is now;
+    // expected becomes the child's font under that sheet.
+    QString fittedSheet(TerminalTheme* theme, bool runMode, const QString& className, WidgetStyle& style,
+                        const QString& sheet, const QRect& rect, int flags, const QString& text,
+                        QWidget* widget, QFont* expected);
     // The fit step by step, each size through its own style sheet.
     void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const QString& className,
                   WidgetStyle& style, const QString& sheet, const QRect& rect, int flags,

@@ -67,8 +67,15 @@ void ProvidersTableWidget::resetTable(int rows, int columns)
 void ProvidersTableWidget::clearItems()
 {
     fitUnplacedCaptions();
-    for (ProviderItemWidget* item : qAsConst(m_items))
+    m_captionPlaces.clear();
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        ProviderItemWidget* item = it.value();
+        TextLabel* caption = item->captionLabel();
+        if (caption && !caption->isHidden() && item->geometry() == cellRect(it.key().first, it.key().second))
+            m_captionPlaces.insert(it.key(),
+                                   {item->size(), !item->imageLabel()->isHidden(), caption->textRect()});
         item->deleteLater();
+    }
     m_items.clear();
 }
 
@@ -89,15 +96,26 @@ ProviderItemWidget* ProvidersTableWidget::setItem(int row, int column, const QMo
         m_fitPosted = true;
         QCoreApplication::postEvent(this, new QEvent(fitUnplacedEventType()), Qt::HighEventPriority);
     }
+    // The caption of the item last placed in this cell, at the same size and with an image
+    // as well or not, ended at the rectangle this one will most likely end at.
+    const auto place = m_captionPlaces.constFind(cell);
+    if (place != m_captionPlaces.cend() && place->itemSize == cellRect(column, row).size()
+        && place->withImage == !imagePath.isEmpty())
+        item->setCaptionRectToBe(place->captionRect);
     item->setContent(index, imagePath, caption, m_keepImageProportions);
     item->show();
     return item;
 }
 
-void ProvidersTableWidget::updateItemsGeometry()
+QRect ProvidersTableWidget::cellRect(int column, int row) const
 {
     const int cellWidth = width() / m_colCount;
     const int cellHeight = height() / m_rowCount;
+    return QRect(column * cellWidth, row * cellHeight, cellWidth, cellHeight);
+}
+
+void ProvidersTableWidget::updateItemsGeometry()
+{
     const QList<QPointer<ProviderItemWidget>> unplaced = std::exchange(m_unplaced, {});
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
         // The item's layouts take its caption through sizes on the way to the cell's (its
@@ -105,8 +123,7 @@ void ProvidersTableWidget::updateItemsGeometry()
         const BaseTextScaleWidget::FitHold hold(it.value()->captionLabel());
         if (unplaced.contains(it.value()))
             it.value()->captionLabel()->releaseFit();
-        it.value()->setGeometry(it.key().first * cellWidth, it.key().second * cellHeight, cellWidth,
-                                cellHeight);
+        it.value()->setGeometry(cellRect(it.key().first, it.key().second));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "pelmarknamespace.h"
 #include "widgetpadding.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -90,6 +91,7 @@ protected:
 private:
     // Fits the captions of the items filled but not placed yet.
     void fitUnplacedCaptions();
+    QRect cellRect(int column, int row) const;
 
     int m_colCount = 4;
     int m_rowCount = 3;
@@ -109,6 +111,15 @@ private:
     // latest when the event loop next runs (before any paint).
     QList<QPointer<ProviderItemWidget>> m_unplaced;
     bool m_fitPosted = false;
+    // Where the caption of the last item placed in a cell ended, for the item of the next
+    // fill in that cell (its caption is fitted there before it is first polished).
+    struct CaptionPlace
+    {
+        QSize itemSize;
+        bool withImage = false;
+        QRect captionRect;
+    };
+    QHash<QPair<int, int>, CaptionPlace> m_captionPlaces;
 };
 
 PELMARK_END_NAMESPACE
