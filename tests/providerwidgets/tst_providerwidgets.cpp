@@ -292,12 +292,12 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
     const QStringList captions{QStringLiteral("Mobile"), QStringLiteral("Water and heating supply"),
                                QStringLiteral("Regional water, heating and electricity supply company"),
                                QStringLiteral("Internet")};
-    const auto fill = [&](int rows) {
+    const auto fill = [&](int rows, int shift = 0) {
         table.resetTable(3, 4);
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < 4; ++column)
                 table.setItem(row, column, QModelIndex(), QString(),
-                              captions.at((row + column) % captions.size()));
+                              captions.at((row + column + shift) % captions.size()));
     };
 
     // Each caption shows what a label of the same name, owner and size shows after one fit.
@@ -334,6 +334,18 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
     QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
     QCOMPARE(table.itemAt(0, 0)->geometry(), QRect(0, 0, 148, 160));
     expectFitted(true);
+
+    // Later fills of the same cells, with other captions in each cell: a caption is fitted
+    // before its first polish where the last caption of its cell ended, and the result is
+    // still one sheet per caption and the fit of a fresh label.
+    for (int shift = 1; shift <= 2; ++shift) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        before = BaseTextScaleWidget::appliedStyleSheets();
+        fill(3, shift);
+        table.updateItemsGeometry();
+        QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
+        expectFitted(true);
+    }
 
     // A resize of the table refits the captions in their new cells.
     table.resize(400, 300);
