@@ -11,7 +11,7 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbconnector.h"
-#include "dbinitializer.h"
+#include "dbtestsupport.h"
 #include "formprofileeditor.h"
 #include "formprofileeditormodel.h"
 #include "profileelementdragrecord.h"
@@ -396,19 +396,12 @@ int main(int argc, char** argv)
     AppSession::setCurrentSession(login);
     SpecialFileLoader::install();
 
-    DbConnector connector(false, nullptr);
-    {
-        DbInitializer initializer(nullptr);
-        QSqlDatabase db = connector.db;
-        if (!initializer.createDatabase(&db, QStringLiteral("://resources/sql/database.sql")))
-            return 1;
-        qint32 version = 0;
-        QString message;
-        if (DbConnector::checkDatabaseVersion(&version, &message, true) != 0) {
-            out << "database: " << message << "\n";
-            return 1;
-        }
+    // A database made and migrated as the start-up does.
+    if (!DbTestSupport::createReadyDatabase()) {
+        out << "the database could not be created\n";
+        return 1;
     }
+    DbConnector connector(false, nullptr);
     if (!generate(connector.db))
         return 1;
     DbConnector readOnly(true, nullptr);

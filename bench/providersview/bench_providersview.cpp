@@ -10,7 +10,7 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbconnector.h"
-#include "dbinitializer.h"
+#include "dbtestsupport.h"
 #include "imagesloader.h"
 #include "providerstreemodel.h"
 #include "providersview.h"
@@ -403,15 +403,12 @@ int main(int argc, char** argv)
     session.setDealerId(1001);
     AppSession::setCurrentSession(session);
 
-    DbConnector connector(false, nullptr);
-    DbInitializer initializer;
-    qint32 version = 0;
-    QString message;
-    if (!initializer.createDatabase(&connector.db, QStringLiteral("://resources/sql/database.sql"))
-        || DbConnector::checkDatabaseVersion(&version, &message, true) != 0) {
-        out << "no database: " << message << "\n";
+    // A database made and migrated as the start-up does.
+    if (!DbTestSupport::createReadyDatabase()) {
+        out << "the database could not be created\n";
         return 1;
     }
+    DbConnector connector(false, nullptr);
     const QString iconsDir = ImagesLoader::providerIconsDir();
     QDir().mkpath(iconsDir);
     QElapsedTimer setup;
