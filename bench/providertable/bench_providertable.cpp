@@ -2,9 +2,11 @@
 // screen fills it (items made, placed, laid out and their captions fitted), against a
 // bare loop in the same run that fits the same captions into the same rectangles with
 // QFontMetrics and sets one style sheet per item. Prints both times, the ratio and the
-// number of style sheets set. Fits and caption labels keep their text measures, so the
-// captions of a page shown before are not laid out again for them; the fills are also
-// timed with those dropped before each.
+// number of style sheets set. Table fills and bare fills take turns (which goes first
+// alternates), so that both see the same machine: a shared machine's speed drifts over
+// seconds, and timing one side after the other measured that drift. Fits and caption
+// labels keep their text measures, so the captions of a page shown before are not laid
+// out again for them; the fills are also timed with those dropped before each.
 
 #include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
@@ -141,32 +143,6 @@ int main(int argc, char* argv[])
             flags = int(label->alignment()) | Qt::TextWordWrap;
         }
 
-    const quint64 sheetsBefore = BaseTextScaleWidget::appliedStyleSheets();
-    std::vector<double> tableTimes;
-    QElapsedTimer timer;
-    double tableCpu = 0;
-    for (int fill = 0; fill < kFills; ++fill) {
-        const double cpu = threadCpuMs();
-        timer.start();
-        fillTable(fill);
-        tableTimes.push_back(timer.nsecsElapsed() / 1e6);
-        tableCpu += threadCpuMs() - cpu;
-    }
-    const quint64 tableSheets = BaseTextScaleWidget::appliedStyleSheets() - sheetsBefore;
-    // The same fills with the kept text measures and label hints dropped before each: what
-    // a fill costs when none of its captions was shown before.
-    std::vector<double> coldTimes;
-    for (int fill = 0; fill < kFills; ++fill) {
-        BaseTextScaleWidget::clearMeasuredTexts();
-        TextLabel::clearKeptLabelHints();
-        timer.start();
-        fillTable(fill);
-        coldTimes.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    double smallest = kSkinPointSize;
-    for (ProviderItemWidget* item : table.items())
-        smallest = std::min(smallest, item->captionLabel()->label()->font().pointSizeF());
-
     // The bare loop: plain labels in the same cells, one fit and one sheet per item.
     QWidget bareHost;
     bareHost.resize(1280, 1024);
@@ -183,11 +159,7 @@ int main(int argc, char* argv[])
     bareHost.show();
     QCoreApplication::processEvents();
     quint64 bareSheets = 0;
-    std::vector<double> bareTimes;
-    double bareCpu = 0;
-    for (int fill = 0; fill < kFills; ++fill) {
-        const double cpu = threadCpuMs();
-        timer.start();
+    const auto bareFill = [&](int fill) {
         for (int i = 0; i < kRows * kColumns; ++i) {
             QLabel* label = labels.at(i);
             const QString text = caption(fill, i);
@@ -200,9 +172,53 @@ int main(int argc, char* argv[])
             ++bareSheets;
         }
         QCoreApplication::processEvents();
-        bareTimes.push_back(timer.nsecsElapsed() / 1e6);
-        bareCpu += threadCpuMs() - cpu;
+    };
+
+    struct Timing
+    {
+        std::vector<double> wall;
+        double cpu = 0;
+    };
+    QElapsedTimer timer;
+    const auto timed = [&](Timing& timing, const auto& run) {
+        const double cpu = threadCpuMs();
+        timer.start();
+        run();
+        timing.wall.push_back(timer.nsecsElapsed() / 1e6);
+        timing.cpu += threadCpuMs() - cpu;
+    };
+
+    Timing tableRun;
+    Timing bareRun;
+    quint64 tableSheets = 0;
+    for (int fill = 0; fill < kFills; ++fill) {
+        const auto runTable = [&] {
+            const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
+            timed(tableRun, [&] { fillTable(fill); });
+            tableSheets += BaseTextScaleWidget::appliedStyleSheets() - before;
+        };
+        const auto runBare = [&] { timed(bareRun, [&] { bareFill(fill); }); };
+        if (fill % 2 == 0) {
+            runTable();
+            runBare();
+        } else {
+            runBare();
+            runTable();
+        }
     }
+    // The same fills with the kept text measures and label hints dropped before each: what
+    // a fill costs when none of its captions was shown before.
+    std::vector<double> coldTimes;
+    for (int fill = 0; fill < kFills; ++fill) {
+        BaseTextScaleWidget::clearMeasuredTexts();
+        TextLabel::clearKeptLabelHints();
+        timer.start();
+        fillTable(fill);
+        coldTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    double smallest = kSkinPointSize;
+    for (ProviderItemWidget* item : table.items())
+        smallest = std::min(smallest, item->captionLabel()->label()->font().pointSizeF());
 
     const auto total = [](const std::vector<double>& times) {
         double sum = 0;
@@ -210,9 +226,11 @@ int main(int argc, char* argv[])
             sum += t;
         return sum;
     };
-    const double tableTotal = total(tableTimes);
+    const double tableTotal = total(tableRun.wall);
     const double coldTotal = total(coldTimes);
-    const double bareTotal = total(bareTimes);
+    const double bareTotal = total(bareRun.wall);
+    const double tableCpu = tableRun.cpu;
+    const double bareCpu = bareRun.cpu;
     const double ratio = bareTotal > 0 ? tableTotal / bareTotal : 0;
 
     out << QStringLiteral("%1 x %2 table, %3 fills, captions of about %4 characters, skin font %5 pt\n")
@@ -223,7 +241,7 @@ int main(int argc, char* argv[])
                .arg(kSkinPointSize);
     out << QStringLiteral("table fills: %1 ms (median fill %2 ms)\n")
                .arg(tableTotal, 0, 'f', 1)
-               .arg(median(tableTimes), 0, 'f', 2);
+               .arg(median(tableRun.wall), 0, 'f', 2);
     out << QStringLiteral(
                "table fills, measures and hints dropped before each: %1 ms (median fill %2 ms, ratio %3)\n")
                .arg(coldTotal, 0, 'f', 1)
@@ -231,7 +249,7 @@ int main(int argc, char* argv[])
                .arg(bareTotal > 0 ? coldTotal / bareTotal : 0, 0, 'f', 2);
     out << QStringLiteral("bare loop:   %1 ms (median fill %2 ms)\n")
                .arg(bareTotal, 0, 'f', 1)
-               .arg(median(bareTimes), 0, 'f', 2);
+               .arg(median(bareRun.wall), 0, 'f', 2);
     out << QStringLiteral("CPU time: table fills %1 ms, bare loop %2 ms, ratio %3\n")
                .arg(tableCpu, 0, 'f', 1)
                .arg(bareCpu, 0, 'f', 1)

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstring>
+
 // The resource registration function lives in the global namespace in both builds.
 static void registerKioskWidgetResources()
 {
@@ -35,11 +37,17 @@ QString kioskClassName(const QObject* object)
 
 bool isKioskClass(const QObject* object, const char* className)
 {
-    if (!object)
+    if (!object || !className)
         return false;
-    const QString wanted = QString::fromLatin1(className);
+    // Compares the bare class names in place: the style lookups ask this many times per
+    // widget, so it must not build strings.
     for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        if (kioskClassName(meta) == wanted)
+        const char* name = meta->className();
+        const char* bare = name;
+        for (const char* c = name; *c; ++c)
+            if (c[0] == ':' && c[1] == ':')
+                bare = c + 2;
+        if (std::strcmp(bare, className) == 0)
             return true;
     }
     return false;

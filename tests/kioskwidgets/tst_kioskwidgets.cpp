@@ -8,6 +8,7 @@
 #include "datetimeedit.h"
 #include "form.h"
 #include "informationtabbutton.h"
+#include "kioskwidgetutils.h"
 #include "kioskfixture.h"
 #include "paypacktablewidget.h"
 #include "pluginviewcontainer.h"
@@ -25,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 PELMARK_USE_NAMESPACE
 
@@ -62,6 +65,8 @@ private slots:
 
     void pluginViewContainer();
     void formRuntimeClasses();
+    void kioskClasses_data();
+    void kioskClasses();
 };
 
 void TestKioskWidgets::informationTabButton()
@@ -407,6 +412,44 @@ void TestKioskWidgets::formRuntimeClasses()
     QCOMPARE(barcode.size(), QSize(259, 186));
     ProviderQuickSearchWidget search(&fixture.session);
     QCOMPARE(search.objectName(), QStringLiteral("ProviderQuickSearchWidget"));
+}
+
+void TestKioskWidgets::kioskClasses_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("is");
+    // The own class and every base, by the bare name (the library may sit in a namespace).
+    QTest::newRow("own class") << "TextLabel" << "TextLabel" << true;
+    QTest::newRow("Qt base") << "TextLabel" << "QWidget" << true;
+    QTest::newRow("root base") << "TextLabel" << "QObject" << true;
+    QTest::newRow("inner base") << "PayPackTableWidget" << "QWidget" << true;
+    QTest::newRow("Qt class") << "QLabel" << "QFrame" << true;
+    // Only whole names count.
+    QTest::newRow("tail of the name") << "TextLabel" << "Label" << false;
+    QTest::newRow("head of the name") << "TextLabel" << "Text" << false;
+    QTest::newRow("longer name") << "TextLabel" << "TextLabels" << false;
+    QTest::newRow("not a base") << "TextLabel" << "QLabel" << false;
+    QTest::newRow("with its namespace") << "TextLabel" << "PelmarkPlugin::TextLabel" << false;
+    QTest::newRow("empty name") << "TextLabel" << "" << false;
+}
+
+void TestKioskWidgets::kioskClasses()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, className);
+    QFETCH(bool, is);
+    KioskFixture fixture;
+    std::unique_ptr<QWidget> made;
+    if (widget == QLatin1String("TextLabel"))
+        made = std::make_unique<TextLabel>(&fixture.session, QStringLiteral("lbTest"));
+    else if (widget == QLatin1String("PayPackTableWidget"))
+        made = std::make_unique<PayPackTableWidget>(&fixture.session, QStringLiteral("payPackTable"));
+    else
+        made = std::make_unique<QLabel>();
+    QCOMPARE(isKioskClass(made.get(), className.toLatin1().constData()), is);
+    QCOMPARE(kioskClassName(made.get()), widget);
+    QVERIFY(!isKioskClass(nullptr, "QWidget"));
 }
 
 QTEST_MAIN(TestKioskWidgets)
