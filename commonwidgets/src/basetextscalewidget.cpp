@@ -28,8 +28,10 @@ void applySheet(QWidget* widget, const QString& sheet)
 
 // The font a child whose font is childFont gets from a style sheet whose font declaration
 // was written from declared (WidgetStyle::fontText): the shorthand sets style, weight (a
-// number is read on the CSS scale and divided by 8), point size and family, and keeps the
-// rest of the child's font.
+// number is read on the CSS scale and divided by 8), point size and, when it names one,
+// the family (as the family and as the one-name family list), and keeps the rest of the
+// child's font. The result equals the sheet's font, so measures taken before the sheet
+// applies serve after it too.
 QFont fontUnderSheet(const QFont& childFont, const QFont& declared)
 {
     QFont font = childFont;
@@ -40,7 +42,11 @@ QFont fontUnderSheet(const QFont& childFont, const QFont& declared)
         font.setWeight(int(std::lround(std::min(declared.weight() / 8.0, 99.0))));
     if (declared.pointSize() > 0)
         font.setPointSizeF(declared.pointSize());
-    font.setFamily(declared.family());
+    const QString family = declared.family();
+    if (!family.isEmpty()) {
+        font.setFamily(family);
+        font.setFamilies({family});
+    }
     return font;
 }
 

@@ -102,6 +102,7 @@ ProviderItemWidget* ProvidersTableWidget::setItem(int row, int column, const QMo
     if (place != m_captionPlaces.cend() && place->itemSize == cellRect(column, row).size()
         && place->withImage == !imagePath.isEmpty())
         item->setCaptionRectToBe(place->captionRect);
+    // Sized like its cell (not yet placed), the item is laid out once, at the size it keeps.
     item->resize(cellRect(column, row).size());
     item->setContent(index, imagePath, caption, m_keepImageProportions);
     item->show();

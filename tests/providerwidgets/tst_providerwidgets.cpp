@@ -338,11 +338,17 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
     // Later fills of the same cells, with other captions in each cell: a caption is fitted
     // before its first polish where the last caption of its cell ended, and the result is
     // still one sheet per caption and the fit of a fresh label.
+    // The early fit foresees the font the sheet gives, so the fit in the cell finds every
+    // measure it needs among the early fit's.
     for (int shift = 1; shift <= 2; ++shift) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BaseTextScaleWidget::clearMeasuredTexts();
         before = BaseTextScaleWidget::appliedStyleSheets();
         fill(3, shift);
+        const int earlyMeasures = BaseTextScaleWidget::measuredTextCount();
+        QVERIFY(earlyMeasures > 0);
         table.updateItemsGeometry();
+        QCOMPARE(BaseTextScaleWidget::measuredTextCount(), earlyMeasures);
         QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
         expectFitted(true);
     }
