@@ -22,8 +22,7 @@ QFrame* makeBox(QWidget* parent, const char* name)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return box;
 }
