@@ -123,6 +123,9 @@ private:
     // Writes one file of the skin atomically; logs and keeps the reason on a failure.
     bool writeSkinFile(const QString& path, const QByteArray& data);
     void addError(const QString& reason);
+    // Builds the text that buildStyleSheet() returns and keeps.
+    QString composeStyleSheet(bool runMode, const QString& objectName, const QString& className,
+                              const WidgetStyle& style) const;
 
     QMap<QString, WidgetStyle> m_namedStyles;
     QString m_path;

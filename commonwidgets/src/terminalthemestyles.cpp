@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <tuple>
+#include <utility>
+
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
@@ -159,6 +162,30 @@ bool classesFit(const QString& styleClass, const QString& className)
     return styleClass == className;
 }
 
+// What a style sheet is built from: the same inputs always give the same text.
+struct SheetKey
+{
+    bool runMode;
+    QString objectName;
+    QString className;
+    QString imagesPath;
+    WidgetStyle style;
+
+    auto fields() const { return std::tie(runMode, objectName, className, imagesPath, style); }
+    bool operator==(const SheetKey& other) const { return fields() == other.fields(); }
+};
+
+uint qHash(const SheetKey& key, uint seed = 0)
+{
+    using ::qHash;
+    return qHash(key.objectName, seed) ^ qHash(key.className, seed) ^ qHash(key.style.font(), seed)
+        ^ qHash(key.style.color(), seed) ^ uint(key.runMode);
+}
+
+// Text fits build the sheets of the same captions again and again (before the first
+// polish, in place, at each size tried); kept sheets spare that.
+const int kSheetCapacity = 1024;
+
 }  // namespace
 
 bool TerminalTheme::getWidgetStyle(QObject* widget, WidgetStyle& style) const
@@ -200,6 +227,18 @@ bool TerminalTheme::getWidgetStyle(QObject* widget, WidgetStyle& style) const
 
 QString TerminalTheme::buildStyleSheet(bool runMode, const QString& objectName, const QString& className,
                                        const WidgetStyle& style) const
+{
+    auto& kept = applicationCache<SheetKey, QString>(kSheetCapacity);
+    SheetKey key{runMode, objectName, className, m_imagesPath, style};
+    if (const QString* sheet = kept.object(key))
+        return *sheet;
+    const QString sheet = composeStyleSheet(runMode, objectName, className, style);
+    kept.insert(std::move(key), new QString(sheet));
+    return sheet;
+}
+
+QString TerminalTheme::composeStyleSheet(bool runMode, const QString& objectName, const QString& className,
+                                         const WidgetStyle& style) const
 {
     const QString& o = objectName;
     const QString outline

@@ -27,6 +27,17 @@ WidgetStyle::WidgetStyle()
     , m_borderRadius(0.0)
 { }
 
+bool WidgetStyle::operator==(const WidgetStyle& other) const
+{
+    // Every field: a style sheet built from one style is taken for the other when equal.
+    return bgimage == other.bgimage && bgalignment == other.bgalignment && bgstratch == other.bgstratch
+        && bgrepeat == other.bgrepeat && bgcolor == other.bgcolor && m_color == other.m_color
+        && m_borderWidth == other.m_borderWidth && m_borderStyle == other.m_borderStyle
+        && m_borderRadius == other.m_borderRadius && m_borderColor == other.m_borderColor
+        && m_font == other.m_font && m_objectClassName == other.m_objectClassName
+        && favoritesStyle == other.favoritesStyle && substyles == other.substyles;
+}
+
 WidgetStyle WidgetStyle::substyle(int index) const
 {
     return substyles.value(index, WidgetStyle());

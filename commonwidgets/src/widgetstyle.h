@@ -25,6 +25,10 @@ public:
     void setPrevButtonImage(const QString& image) { m_prevButtonImage = image; }
 
     bool isEmpty() const { return m_nextButtonImage.isEmpty() && m_prevButtonImage.isEmpty(); }
+    bool operator==(const FavoritesStyle& other) const
+    {
+        return m_nextButtonImage == other.m_nextButtonImage && m_prevButtonImage == other.m_prevButtonImage;
+    }
 
 private:
     QString m_nextButtonImage;
@@ -73,6 +77,10 @@ public:
     QStringList backgroundRules(const QString& imagesPath) const;
     // One style sheet rule for the selector.
     QString styleSheet(const QString& imagesPath, const QString& selector) const;
+
+    // Every field the same, the sub-styles included.
+    bool operator==(const WidgetStyle& other) const;
+    bool operator!=(const WidgetStyle& other) const { return !(*this == other); }
 
     static WidgetStyle fromVariantMap(const QVariantMap& map);
     static QVariantMap toVariantMap(const WidgetStyle& style);

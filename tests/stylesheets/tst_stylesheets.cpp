@@ -35,6 +35,7 @@
 #include "textlabel.h"
 #include "toolbutton.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -122,6 +123,8 @@ QString fullGroup()
 
 using WidgetMaker = std::function<QWidget*(PELMARK_PREPEND_NAMESPACE(SessionManager)*)>;
 Q_DECLARE_METATYPE(WidgetMaker)
+using StyleChange = std::function<void(PELMARK_PREPEND_NAMESPACE(WidgetStyle)&)>;
+Q_DECLARE_METATYPE(StyleChange)
 
 class TestStyleSheets : public QObject
 {
@@ -134,6 +137,9 @@ private slots:
     void buildStyleSheet();
     void objectNameWithPlaceholders();
     void unlistedClass();
+    void styleEquality_data();
+    void styleEquality();
+    void keptSheetsFollowEveryInput();
     void favoriteCaptionName();
 
     void categories_data();
@@ -317,6 +323,91 @@ void TestStyleSheets::unlistedClass()
     const QString empty
         = fixture->theme->buildStyleSheet(true, QStringLiteral("x"), QStringLiteral("Other"), WidgetStyle());
     QCOMPARE(empty.count(QLatin1Char(';')), 4);
+}
+
+void TestStyleSheets::styleEquality_data()
+{
+    QTest::addColumn<StyleChange>("change");
+    const auto row = [](const char* name, StyleChange change) { QTest::newRow(name) << change; };
+    row("background image", [](WidgetStyle& s) { s.setBgImage(QStringLiteral("other.png")); });
+    row("background alignment", [](WidgetStyle& s) { s.setBgAlignment(Qt::AlignLeft | Qt::AlignTop); });
+    row("background stretch", [](WidgetStyle& s) { s.setBgStretch(!s.isBgStretch()); });
+    row("background repeat", [](WidgetStyle& s) { s.setBgRepeat(!s.isBgRepeat()); });
+    row("background colour", [](WidgetStyle& s) { s.setBgColor(QStringLiteral("#abcdef")); });
+    row("text colour", [](WidgetStyle& s) { s.setColor(QStringLiteral("#fedcba")); });
+    row("border width", [](WidgetStyle& s) { s.setBorderWidth(s.borderWidth() + 1); });
+    row("border style", [](WidgetStyle& s) { s.setBorderStyle(s.borderStyle() + 1); });
+    row("border radius", [](WidgetStyle& s) { s.setBorderRadius(s.borderRadius() + 0.5); });
+    row("border colour", [](WidgetStyle& s) { s.setBorderColor(QStringLiteral("blue")); });
+    const auto fontChange = [](std::function<void(QFont&)> change) {
+        return [change](WidgetStyle& s) {
+            QFont font = s.font();
+            change(font);
+            s.setFont(font);
+        };
+    };
+    row("font size", fontChange([](QFont& f) { f.setPointSize(f.pointSize() + 1); }));
+    row("font family", fontChange([](QFont& f) { f.setFamily(QStringLiteral("Other Family")); }));
+    row("font weight", fontChange([](QFont& f) { f.setWeight(QFont::Bold); }));
+    row("font italic", fontChange([](QFont& f) { f.setItalic(true); }));
+    row("font underline", fontChange([](QFont& f) { f.setUnderline(true); }));
+    row("font strike-out", fontChange([](QFont& f) { f.setStrikeOut(true); }));
+    row("class name", [](WidgetStyle& s) { s.setObjectClassName(QStringLiteral("Other")); });
+    row("favourites next", [](WidgetStyle& s) { s.favoritesStyle.setNextButtonImage(QStringLiteral("n.png")); });
+    row("favourites previous",
+        [](WidgetStyle& s) { s.favoritesStyle.setPrevButtonImage(QStringLiteral("p.png")); });
+    row("sub-style added", [](WidgetStyle& s) { s.substyles.insert(7, WidgetStyle()); });
+    row("sub-style removed", [](WidgetStyle& s) { s.substyles.remove(1); });
+    row("sub-style changed", [](WidgetStyle& s) { s.substyles[0].setColor(QStringLiteral("#0a0b0c")); });
+}
+
+void TestStyleSheets::styleEquality()
+{
+    // Sheets are kept by the style they were built from: every field must tell two
+    // styles apart.
+    QFETCH(StyleChange, change);
+    const WidgetStyle base = richStyle();
+    QVERIFY(base == richStyle());
+    WidgetStyle changed = base;
+    change(changed);
+    QVERIFY(!(changed == base));
+    QVERIFY(changed != base);
+    const WidgetStyle copy = changed;
+    QVERIFY(copy == changed);
+}
+
+void TestStyleSheets::keptSheetsFollowEveryInput()
+{
+    // A sheet asked for again with the same inputs is the same text; any other input,
+    // the skin's images folder included, gives the sheet of that input.
+    TerminalTheme* theme = fixture->theme.get();
+    const QString name = QStringLiteral("lbKept1");
+    const QString label = QStringLiteral("TextLabel");
+    const WidgetStyle base = plainStyle();
+    const QString first = theme->buildStyleSheet(true, name, label, base);
+    QCOMPARE(theme->buildStyleSheet(true, name, label, base), first);
+
+    WidgetStyle coloured = base;
+    coloured.setColor(QStringLiteral("#123456"));
+    QVERIFY(theme->buildStyleSheet(true, name, label, coloured).contains(QStringLiteral("#123456")));
+    QCOMPARE(theme->buildStyleSheet(true, name, label, base), first);
+
+    QVERIFY(theme->buildStyleSheet(true, QStringLiteral("lbKept2"), label, base)
+                .contains(QStringLiteral("#lbKept2{")));
+    QCOMPARE(theme->buildStyleSheet(true, name, QStringLiteral("BackgroundWidget"), base),
+             QStringLiteral("BackgroundWidget{background-color: rgba(255, 0, 0, 0%);}\n")
+                 + rule(base, QLatin1Char('#') + name));
+    const QString table = QStringLiteral("ProvidersTableWidget");
+    QVERIFY(theme->buildStyleSheet(false, name, table, base) != theme->buildStyleSheet(true, name, table, base));
+
+    const QString imagesPath = theme->imagesPath();
+    QVERIFY(first.contains(imagesPath + QStringLiteral("back.png")));
+    const QString otherPath = QDir::cleanPath(imagesPath + QStringLiteral("/../otherImages")) + QLatin1Char('/');
+    theme->setImagesPath(otherPath);
+    const QString moved = theme->buildStyleSheet(true, name, label, base);
+    theme->setImagesPath(imagesPath);
+    QVERIFY2(moved.contains(otherPath + QStringLiteral("back.png")), qPrintable(moved));
+    QCOMPARE(theme->buildStyleSheet(true, name, label, base), first);
 }
 
 void TestStyleSheets::favoriteCaptionName()
