@@ -82,13 +82,24 @@ public:
     }
 
 private:
+    // Asked at every size hint: the pointer forms make no copies (a picture copy builds a
+    // buffer object).
+    bool showsPixmapOrPicture() const
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        const QPixmap* shownPixmap = pixmap();
+        const QPicture* shownPicture = picture();
+        QT_WARNING_POP
+        return (shownPixmap && !shownPixmap->isNull()) || (shownPicture && !shownPicture->isNull());
+    }
+
     template <typename Compute>
     QSize kept(int which, Compute compute) const
     {
         // QLabel polishes before it measures; the polish may change font and margins.
         ensurePolished();
-        if (textFormat() != Qt::PlainText || buddy() || movie() || !pixmap(Qt::ReturnByValue).isNull()
-            || !picture(Qt::ReturnByValue).isNull())
+        if (textFormat() != Qt::PlainText || buddy() || movie() || showsPixmapOrPicture())
             return compute();
         const HintKey key{font(),
                           logicalDpiY(),

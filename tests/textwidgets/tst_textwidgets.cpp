@@ -28,6 +28,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QPicture>
+#include <QPainter>
+#include <QPixmap>
 #include <QtTest>
 
 #include <functional>
@@ -508,6 +511,24 @@ void TestTextWidgets::labelHintsAreKept()
         label->setTextFormat(Qt::RichText);
         label->setText(QStringLiteral("<b>Payment</b> for mobile services"));
     });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+
+    // Nor for a pixmap or a picture, whatever the text format.
+    QPixmap square(30, 20);
+    square.fill(Qt::red);
+    both([&](QLabel* label) {
+        label->setTextFormat(Qt::PlainText);
+        label->setPixmap(square);
+    });
+    expectSame();
+    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+    QPicture drawing;
+    {
+        QPainter painter(&drawing);
+        painter.drawRect(0, 0, 50, 40);
+    }
+    both([&](QLabel* label) { label->setPicture(drawing); });
     expectSame();
     QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
 }
