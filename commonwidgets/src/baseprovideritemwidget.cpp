@@ -55,12 +55,16 @@ void BaseProviderItemWidget::setContent(const QModelIndex& index, const QString&
     m_imagePath = imagePath;
     m_caption = caption;
     m_keepImageProportions = keepImageProportions;
+    // Parts that are not hidden show with the item and are not shown again here: showing a
+    // part of an item that is not shown yet lays it out at its first size, which measures
+    // a new caption at a width it never has.
     if (m_captionLabel) {
         if (!caption.isEmpty() && m_showText) {
             m_captionLabel->setLocalizedText(caption);
             if (!m_captionRectToBe.isNull())
                 m_captionLabel->fitBeforePolish(m_session, m_captionRectToBe);
-            m_captionLabel->show();
+            if (m_captionLabel->isHidden())
+                m_captionLabel->show();
         } else {
             m_captionLabel->hide();
         }
@@ -68,13 +72,17 @@ void BaseProviderItemWidget::setContent(const QModelIndex& index, const QString&
     if (m_imageLabel) {
         if (!imagePath.isEmpty()) {
             m_imageLabel->setPixmap(cachedImage(imagePath));
-            m_imageLabel->show();
+            if (m_imageLabel->isHidden())
+                m_imageLabel->show();
         } else {
             m_imageLabel->hide();
         }
     }
-    if (m_itemBox)
-        m_itemBox->setVisible(!imagePath.isEmpty() || !caption.isEmpty());
+    if (m_itemBox) {
+        const bool show = !imagePath.isEmpty() || !caption.isEmpty();
+        if (m_itemBox->isHidden() == show)
+            m_itemBox->setVisible(show);
+    }
 }
 
 void BaseProviderItemWidget::updateContentLayout()

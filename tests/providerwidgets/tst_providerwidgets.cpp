@@ -339,16 +339,22 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
     // before its first polish where the last caption of its cell ended, and the result is
     // still one sheet per caption and the fit of a fresh label.
     // The early fit foresees the font the sheet gives, so the fit in the cell finds every
-    // measure it needs among the early fit's.
+    // measure it needs among the early fit's. Label hints are dropped too, to count them.
     for (int shift = 1; shift <= 2; ++shift) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BaseTextScaleWidget::clearMeasuredTexts();
+        TextLabel::clearKeptLabelHints();
         before = BaseTextScaleWidget::appliedStyleSheets();
         fill(3, shift);
         const int earlyMeasures = BaseTextScaleWidget::measuredTextCount();
         QVERIFY(earlyMeasures > 0);
         table.updateItemsGeometry();
         QCOMPARE(BaseTextScaleWidget::measuredTextCount(), earlyMeasures);
+        // The item's parts are laid out once, in the cell: each caption's label is asked for
+        // its size hints and for the heights at the widths it has there, never at a first
+        // size it is shown with (which made a fifth hint per caption).
+        const int hints = TextLabel::keptLabelHintCount();
+        QVERIFY2(hints > 0 && hints <= 4 * captions.size(), qPrintable(QString::number(hints)));
         QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
         expectFitted(true);
     }
