@@ -21,13 +21,23 @@ static void registerKioskWidgetResources()
 
 PELMARK_BEGIN_NAMESPACE
 
+namespace {
+
+// The class name after its last "::", in place.
+const char* bareClassName(const char* name)
+{
+    const char* bare = name;
+    for (const char* c = name; *c; ++c)
+        if (c[0] == ':' && c[1] == ':')
+            bare = c + 2;
+    return bare;
+}
+
+}  // namespace
+
 QString kioskClassName(const QMetaObject* metaObject)
 {
-    if (!metaObject)
-        return QString();
-    const QString name = QString::fromLatin1(metaObject->className());
-    const int colon = name.lastIndexOf(QLatin1String("::"));
-    return colon < 0 ? name : name.mid(colon + 2);
+    return metaObject ? QString::fromLatin1(bareClassName(metaObject->className())) : QString();
 }
 
 QString kioskClassName(const QObject* object)
@@ -42,12 +52,7 @@ bool isKioskClass(const QObject* object, const char* className)
     // Compares the bare class names in place: the style lookups ask this many times per
     // widget, so it must not build strings.
     for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        const char* name = meta->className();
-        const char* bare = name;
-        for (const char* c = name; *c; ++c)
-            if (c[0] == ':' && c[1] == ':')
-                bare = c + 2;
-        if (std::strcmp(bare, className) == 0)
+        if (std::strcmp(bareClassName(meta->className()), className) == 0)
             return true;
     }
     return false;
