@@ -1,5 +1,8 @@
 // Cost of the log handler: 100,000 warning entries into today's daily file, against the
-// same entries appended and flushed one by one with a bare QFile.
+// same entries, formatted up front, appended and flushed one by one with a bare buffered
+// QFile. The two take turns in rounds of 2,000 entries (which goes first alternates), so
+// that both see the same machine: a shared machine's speed drifts over seconds. The goal is
+// the median of the rounds' ratios.
 
 #include "qtlogger.h"
 
@@ -13,11 +16,31 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
 constexpr int kLines = 100000;
+constexpr int kRound = 2000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values.at(values.size() / 2);
+}
+
+// CPU time of this thread, in milliseconds: on a loaded machine it moves less than the
+// wall-clock time.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 QString messageText(int i)
 {
@@ -51,14 +74,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 1000; ++i)
         qWarning().noquote() << messages.at(i);
 
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString& message : qAsConst(messages))
-        qWarning().noquote() << message;
-    const qint64 handlerNs = timer.nsecsElapsed();
-    releaseLog();
-
-    // The same entries, formatted up front, written by a bare QFile.
+    // The same entries, formatted up front, for the bare file.
     QTextCodec* codec = QTextCodec::codecForLocale();
     QVector<QByteArray> entries;
     entries.reserve(kLines);
@@ -76,12 +92,54 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "can't open the bare file\n");
         return 1;
     }
-    timer.restart();
-    for (const QByteArray& entry : entries) {
-        bare.write(entry);
+    for (int i = 0; i < 1000; ++i) {
+        bare.write(entries.at(i));
         bare.flush();
     }
-    const qint64 bareNs = timer.nsecsElapsed();
+
+    // Each round gives a ratio; the median ratio counts, so that a burst of other work on
+    // the machine during a few rounds does not decide the figure.
+    QElapsedTimer timer;
+    qint64 handlerNs = 0;
+    qint64 bareNs = 0;
+    double handlerCpuMs = 0;
+    double bareCpuMs = 0;
+    std::vector<double> ratios;
+    const auto handlerRound = [&](int first) {
+        const double cpu = threadCpuMs();
+        timer.start();
+        for (int i = first; i < first + kRound; ++i)
+            qWarning().noquote() << messages.at(i);
+        const qint64 ns = timer.nsecsElapsed();
+        handlerCpuMs += threadCpuMs() - cpu;
+        handlerNs += ns;
+        return ns;
+    };
+    const auto bareRound = [&](int first) {
+        const double cpu = threadCpuMs();
+        timer.start();
+        for (int i = first; i < first + kRound; ++i) {
+            bare.write(entries.at(i));
+            bare.flush();
+        }
+        const qint64 ns = timer.nsecsElapsed();
+        bareCpuMs += threadCpuMs() - cpu;
+        bareNs += ns;
+        return ns;
+    };
+    for (int round = 0; round * kRound < kLines; ++round) {
+        qint64 handler = 0;
+        qint64 plain = 0;
+        if (round % 2 == 0) {
+            handler = handlerRound(round * kRound);
+            plain = bareRound(round * kRound);
+        } else {
+            plain = bareRound(round * kRound);
+            handler = handlerRound(round * kRound);
+        }
+        ratios.push_back(plain > 0 ? double(handler) / double(plain) : 0.0);
+    }
+    releaseLog();
     bare.close();
 
     const QString logFile = folder
@@ -90,7 +148,10 @@ int main(int argc, char* argv[])
                 static_cast<long long>(QFile(logFile).size()), qPrintable(QFileInfo(logFile).fileName()));
     std::printf("bare QFile  : %8.1f ms for %d entries (%lld bytes)\n", bareNs / 1e6, kLines,
                 static_cast<long long>(bare.size()));
-    std::printf("ratio       : %8.2f (goal: at most 2.00)\n",
-                bareNs > 0 ? double(handlerNs) / double(bareNs) : 0.0);
+    std::printf("CPU time: handler %.1f ms, bare %.1f ms, ratio %.2f\n", handlerCpuMs, bareCpuMs,
+                bareCpuMs > 0 ? handlerCpuMs / bareCpuMs : 0.0);
+    std::printf("ratio of the totals: %.2f; median of %d rounds' ratios: %.2f\n",
+                bareNs > 0 ? double(handlerNs) / double(bareNs) : 0.0, int(ratios.size()), median(ratios));
+    std::printf("goal logging: %.2f (at most 1.5)\n", median(ratios));
     return 0;
 }
