@@ -66,6 +66,15 @@ class HintKeepingLabel : public QLabel
 public:
     using QLabel::QLabel;
 
+    bool hasHeightForWidth() const override { return m_heightForWidthUsed && QLabel::hasHeightForWidth(); }
+    void setHeightForWidthUsed(bool used)
+    {
+        if (used == m_heightForWidthUsed)
+            return;
+        m_heightForWidthUsed = used;
+        updateGeometry();
+    }
+
     QSize sizeHint() const override
     {
         return kept(-1, [this] { return QLabel::sizeHint(); });
@@ -82,6 +91,8 @@ public:
     }
 
 private:
+    bool m_heightForWidthUsed = true;
+
     // Asked at every size hint: the pointer forms make no copies (a picture copy builds a
     // buffer object).
     bool showsPixmapOrPicture() const
@@ -215,6 +226,11 @@ int TextLabel::textFlags() const
     if (m_label->wordWrap())
         flags |= Qt::TextWordWrap;
     return flags;
+}
+
+void TextLabel::setHeightForWidthUsed(bool used)
+{
+    static_cast<HintKeepingLabel*>(m_label)->setHeightForWidthUsed(used);
 }
 
 void TextLabel::notifySizeChanged()

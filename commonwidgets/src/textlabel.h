@@ -55,6 +55,11 @@ public:
     int textFlags() const override;
     void notifySizeChanged() override;
 
+    // A word-wrapped label has a height for each width; an owner that sets the label's
+    // height itself turns that off, so that layouts do not lay the text out for heights
+    // they never give it.
+    void setHeightForWidthUsed(bool used);
+
 public slots:
     void refreshText() override;
 

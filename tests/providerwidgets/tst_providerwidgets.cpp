@@ -401,7 +401,7 @@ void TestProviderWidgets::itemNamesAndPaddings()
     host.show();
     item->setGeometry(0, 0, 200, 200);
     QCoreApplication::processEvents();
-    // Outer spacers from the padding (left 10, right 0, top 5, bottom 2), inner ones from
+    // Outer margins from the padding (left 10, right 0, top 5, bottom 2), inner ones from
     // the content padding (1, 2, 3, 4).
     QCOMPARE(item->itemBox()->geometry(), QRect(10, 5, 190, 193));
     QCOMPARE(item->paddingBox()->geometry(), QRect(1, 3, 190 - 3, 193 - 7));
@@ -434,7 +434,18 @@ void TestProviderWidgets::itemContent()
     };
     // Caption only: the caption takes the padding box's whole height.
     ProviderItemWidget* captionOnly = make(true, QString(), QStringLiteral("<b>Mobile</b>"));
+    // No image label is made until an image is shown or the label is asked for; then it
+    // is hidden.
+    QVERIFY(!captionOnly->findChild<QLabel*>(QStringLiteral("lbProviderItemImage")));
+    QVERIFY(!captionOnly->isImageShown());
     QVERIFY(captionOnly->imageLabel()->isHidden());
+    QCOMPARE(captionOnly->findChildren<QLabel*>(QStringLiteral("lbProviderItemImage")).size(), 1);
+    // The item fixes the caption's height: layouts do not ask the word-wrapped caption for
+    // a height for each width, as they ask a word-wrapped label elsewhere.
+    QVERIFY(!captionOnly->captionLabel()->label()->hasHeightForWidth());
+    TextLabel plain(&fixture.session, QStringLiteral("plain"), &host);
+    plain.label()->setWordWrap(true);
+    QVERIFY(plain.label()->hasHeightForWidth());
     QCOMPARE(captionOnly->captionLabel()->height(), captionOnly->paddingBox()->height());
     QCOMPARE(captionOnly->captionLabel()->label()->text(), QStringLiteral("<b>Mobile</b>"));
     QCOMPARE(captionOnly->captionLabel()->label()->textFormat(), Qt::PlainText);
@@ -451,6 +462,18 @@ void TestProviderWidgets::itemContent()
     QCOMPARE(both->paddingBox()->height(), 161);
     QCOMPARE(both->captionLabel()->height(), 80);
     QCOMPARE(both->imageLabel()->height(), 81);
+    QVERIFY(both->isImageShown());
+    QCOMPARE(both->imageLabel()->geometry().bottom() + 1, both->captionLabel()->geometry().top());
+    // An image given later to an item that showed its caption alone lies above the caption.
+    ProviderItemWidget* later = make(true, QString(), QStringLiteral("x"));
+    QVERIFY(!later->isImageShown());
+    later->setContent(QModelIndex(), picture, QStringLiteral("x"), true);
+    later->setGeometry(0, 0, 173, 174);
+    QCoreApplication::processEvents();
+    QVERIFY(later->isImageShown());
+    QCOMPARE(later->captionLabel()->height(), 81);
+    QCOMPARE(later->imageLabel()->geometry(), QRect(0, 0, 161, 81));
+    QCOMPARE(later->captionLabel()->geometry().top(), 81);
     // Hiding the caption later gives the image the whole height.
     both->updateTextVisible(false);
     QCoreApplication::processEvents();

@@ -24,13 +24,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QPicture>
-#include <QPainter>
-#include <QPixmap>
 #include <QtTest>
 
 #include <functional>
@@ -105,6 +105,7 @@ private slots:
     void fitting_data();
     void fitting();
     void fittingWrapsWords();
+    void fitsFromTheLastFitEitherWay();
     void fittingOneSheetAndShortCut();
     void labelNotShownYetFitsWithOneSheet();
     void heldFitsFitOnceWhenReleased();
@@ -259,6 +260,24 @@ void TestTextWidgets::fittingWrapsWords()
     QCOMPARE(label.label()->font().pointSize(),
              steppedSize(12, QRect(0, 0, width, 100), Qt::AlignCenter | Qt::TextWordWrap, kText));
     QCOMPARE(label.label()->font().pointSize(), 12);
+}
+
+void TestTextWidgets::fitsFromTheLastFitEitherWay()
+{
+    // Each fit starts its search where the one before ended: above, below, at the skin's
+    // size or at the floor, it ends where stepping down would.
+    KioskFixture fixture;
+    QVERIFY(fixture.loadSkin(
+        {{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("#123456"), 12)}}));
+    const QList<int> widths{textWidthAt(9),      textWidthAt(12) + 4, textWidthAt(7),    textWidthAt(6) - 10,
+                            textWidthAt(11),     textWidthAt(8),      textWidthAt(10),   20,
+                            textWidthAt(12) + 4, textWidthAt(6),      textWidthAt(9) + 1};
+    for (const int width : widths) {
+        ShownLabel shown(&fixture.session, QSize(width, 60));
+        shown.label.setLocalizedText(kText);
+        QCOMPARE(shown.label.label()->font().pointSize(),
+                 steppedSize(12, QRect(0, 0, width, 60), Qt::AlignCenter, kText));
+    }
 }
 
 void TestTextWidgets::fittingOneSheetAndShortCut()
