@@ -6,9 +6,10 @@
 //    deleted.
 // 2. The texture editor over four 4096 x 4096 textures, one of them with 200 parts:
 //    opening it shown, a selection dragged through 200 scene mouse moves, and saving a
-//    512 x 512 part. The reference shows QGraphicsPixmapItems in tabbed views with the 200
-//    part icons, moves a QGraphicsRectItem 200 times, and copies and saves the part with
-//    one write of the texture description.
+//    512 x 512 part five times. The reference shows QGraphicsPixmapItems in tabbed views
+//    with the 200 part icons, moves a QGraphicsRectItem 200 times, and after each save of
+//    the editor copies and saves the same part from the texture's QImage with one write of
+//    the texture description.
 
 #include "abstractsettingsclass.h"
 #include "backgroundwidget.h"
@@ -60,6 +61,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <numeric>
 
 PELMARK_USE_NAMESPACE
@@ -70,6 +72,7 @@ constexpr int kClicks = 100;
 constexpr int kMoves = 200;
 constexpr int kParts = 200;
 constexpr int kTextureSide = 4096;
+constexpr int kSaves = 5;
 
 const QStringList kCategories{
     QStringLiteral("Buttons"),     QStringLiteral("ProviderTables"), QStringLiteral("Labels"),
@@ -83,6 +86,13 @@ void processEvents()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
 }
 
 double msSince(const QElapsedTimer& timer)
@@ -460,19 +470,46 @@ int main(int argc, char** argv)
     sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(612, 612));
     QCoreApplication::processEvents();
     const double dragMs = msSince(timer);
-    // The part name dialog is answered from inside its own event loop; the save is timed
-    // from the answer on (the typing is the user's time).
-    QTimer::singleShot(0, [&timer] {
-        if (auto* dialog = qobject_cast<LineEditDialog*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("leInputValue"))->setText(QStringLiteral("saved"));
-            timer.restart();
-            dialog->findChild<QPushButton*>(QStringLiteral("obOk"))->click();
+    // Parts of 512 x 512 saved one after another, each followed by the same part copied
+    // and saved bare (with one write of the texture description): the goal is the median
+    // of the rounds' ratios. The part name dialog is answered from inside its own event
+    // loop; the save is timed from the answer on (the typing is the user's time). Each
+    // round after the first selects its part with a short drag, not timed.
+    const QImage source(theme.texturePath() + QStringLiteral("wood0.png"));
+    QVector<double> saveTimes;
+    QVector<double> bareSaveTimes;
+    QVector<double> saveRatios;
+    bool saved = true;
+    for (int round = 0; round < kSaves; ++round) {
+        const QPoint corner(100 + round * 600, 100);
+        if (round > 0) {
+            sceneMouse(scene, QEvent::GraphicsSceneMousePress, corner);
+            sceneMouse(scene, QEvent::GraphicsSceneMouseMove, corner + QPoint(512, 512));
+            sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, corner + QPoint(512, 512));
+            processEvents();
         }
-    });
-    page->findChild<QToolButton*>(QStringLiteral("tbSaveSelection"))->click();
-    processEvents();
-    const double saveMs = msSince(timer);
-    const bool saved = QFile::exists(theme.imagesPath() + QStringLiteral("texture_wood0_png_saved.png"));
+        const QString name = QStringLiteral("saved%1").arg(round);
+        QTimer::singleShot(0, [&timer, name] {
+            if (auto* dialog = qobject_cast<LineEditDialog*>(QApplication::activeModalWidget())) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("leInputValue"))->setText(name);
+                timer.restart();
+                dialog->findChild<QPushButton*>(QStringLiteral("obOk"))->click();
+            }
+        });
+        page->findChild<QToolButton*>(QStringLiteral("tbSaveSelection"))->click();
+        processEvents();
+        saveTimes << msSince(timer);
+        saved = saved
+            && QFile::exists(theme.imagesPath() + QStringLiteral("texture_wood0_png_%1.png").arg(name));
+
+        timer.restart();
+        source.copy(QRect(corner, QSize(512, 512)))
+            .save(theme.imagesPath() + QStringLiteral("bare_part%1.png").arg(round), "PNG");
+        theme.textureInfo().save();
+        processEvents();
+        bareSaveTimes << msSince(timer);
+        saveRatios << saveTimes.last() / bareSaveTimes.last();
+    }
     delete textures;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -510,19 +547,13 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     const double bareDragMs = msSince(timer);
-    const QPixmap source(theme.texturePath() + QStringLiteral("wood0.png"));
-    timer.restart();
-    source.copy(100, 100, 512, 512).save(theme.imagesPath() + QStringLiteral("bare_part.png"), "PNG");
-    theme.textureInfo().save();
-    processEvents();
-    const double bareSaveMs = msSince(timer);
 
     const double treeRatio = treeMs / bareTreeMs;
     const double clickRatio = clicks.total() / bareClicks.total();
     const double drift = clicks.last10() / clicks.first10();
     const double openRatio = openMs / bareOpenMs;
     const double dragRatio = dragMs / bareDragMs;
-    const double saveRatio = saveMs / bareSaveMs;
+    const double saveRatio = median(saveRatios);
     out << "styles: 600 (500 custom, 100 imported), entries in the tree: " << entries << "\n";
     out << "tree: " << QString::number(treeMs, 'f', 1) << " ms, bare " << QString::number(bareTreeMs, 'f', 1)
         << " ms, ratio " << QString::number(treeRatio, 'f', 2) << "\n";
@@ -539,8 +570,9 @@ int main(int argc, char** argv)
         << QString::number(bareOpenMs, 'f', 1) << " ms, ratio " << QString::number(openRatio, 'f', 2) << "\n";
     out << "drag of " << kMoves << " moves: " << QString::number(dragMs, 'f', 1) << " ms, bare "
         << QString::number(bareDragMs, 'f', 1) << " ms, ratio " << QString::number(dragRatio, 'f', 2) << "\n";
-    out << "part save 512 x 512" << (saved ? "" : " (NOT SAVED)") << ": " << QString::number(saveMs, 'f', 1)
-        << " ms, bare " << QString::number(bareSaveMs, 'f', 1) << " ms, ratio "
+    out << kSaves << " part saves 512 x 512" << (saved ? "" : " (NOT SAVED)") << ": median "
+        << QString::number(median(saveTimes), 'f', 1) << " ms, bare "
+        << QString::number(median(bareSaveTimes), 'f', 1) << " ms, median of the ratios "
         << QString::number(saveRatio, 'f', 2) << "\n";
     goal(out, QStringLiteral("theme tree"), treeRatio, 1.5);
     goal(out, QStringLiteral("theme clicks"), clickRatio, 1.5);
