@@ -119,6 +119,7 @@ private slots:
 
     void warningEntryInDailyFile();
     void categoryGoesToItsOwnFile();
+    void entriesInTurnFindTheirFiles();
     void nonAsciiTextInTheLocaleCodec();
     void entryOfEachPlace_data();
     void entryOfEachPlace();
@@ -461,6 +462,48 @@ void TestLogger::categoryGoesToItsOwnFile()
     const QString levels = readAll(m_logs + QStringLiteral("/%1_%2.log.levels").arg(today(), kApp));
     QVERIFY(levels.contains(QStringLiteral("] INFO IN:")));
     QVERIFY(levels.contains(QStringLiteral("] CRITICAL IN:")));
+}
+
+void TestLogger::entriesInTurnFindTheirFiles()
+{
+    startDailyLog();
+    const auto file = [this](const QString& suffix) {
+        return readAll(m_logs + QStringLiteral("/%1_%2.%3").arg(today(), kApp, suffix));
+    };
+    // Categories in turn, the default name changed and the log stopped and started
+    // between entries: each entry lands in the file of its category and name.
+    qWarning() << "main 1";
+    qCWarning(lcDb) << "db 1";
+    qCWarning(lcDb) << "db 2";
+    qWarning() << "main 2";
+    setDefaultLogName(QStringLiteral("other"));
+    qWarning() << "other 1";
+    qCWarning(lcDb) << "other db 1";
+    setDefaultLogName(QStringLiteral("log"));
+    qWarning() << "main 3";
+    releaseLog();
+    startDailyLog();
+    qWarning() << "main 4";
+    qCWarning(lcDb) << "db 3";
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("log"),
+         {QStringLiteral("main 1"), QStringLiteral("main 2"), QStringLiteral("main 3"),
+          QStringLiteral("main 4")}},
+        {QStringLiteral("log.db"), {QStringLiteral("db 1"), QStringLiteral("db 2"), QStringLiteral("db 3")}},
+        {QStringLiteral("other"), {QStringLiteral("other 1")}},
+        {QStringLiteral("other.db"), {QStringLiteral("other db 1")}}};
+    const QStringList all{QStringLiteral("main "), QStringLiteral("db "), QStringLiteral("other ")};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QStringList found;
+        for (const QString& line : linesOf(file(it.key()))) {
+            const QString text = line.trimmed();
+            for (const QString& start : all)
+                if (text.startsWith(start) && text.size() <= start.size() + 4
+                    && !text.contains(QLatin1Char(':')))
+                    found << text;
+        }
+        QCOMPARE(found, it.value());
+    }
 }
 
 void TestLogger::nonAsciiTextInTheLocaleCodec()

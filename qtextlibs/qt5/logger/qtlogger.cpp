@@ -56,6 +56,15 @@ struct LoggerState
     QStringList cleanupPatterns;
     QMap<QString, LogSink> sinks;
     QMap<QString, QSharedPointer<LoggerManager>> managers;
+    // The manager of managers that the last file entry went to, with the category and the
+    // default name its name was made from: entries of one category in a row neither make
+    // the name again nor look it up.
+    struct
+    {
+        QByteArray category;
+        QString defaultName;
+        LoggerManager* manager = nullptr;
+    } lastManager;
     QTimer* cleanupTimer = nullptr;
     QMutex mutex;
 };
@@ -458,6 +467,29 @@ QString logNameFor(const QMessageLogContext& context)
     return name;
 }
 
+// The manager kept open for the message's category, reopened for this entry (made when
+// there is none); under the logger mutex.
+LoggerManager* keptManagerFor(LoggerState& s, const QMessageLogContext& context)
+{
+    auto& last = s.lastManager;
+    const char* category = context.category ? context.category : "";
+    if (last.manager && std::strcmp(last.category.constData(), category) == 0
+        && last.defaultName == s.defaultName) {
+        last.manager->reopen();
+        return last.manager;
+    }
+    const QString name = logNameFor(context);
+    auto it = s.managers.find(name);
+    if (it != s.managers.end() && *it)
+        (*it)->reopen();
+    else
+        it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
+    last.category = category;
+    last.defaultName = s.defaultName;
+    last.manager = it->data();
+    return last.manager;
+}
+
 // The sink registered for the message's category, if any; read under the logger mutex.
 LogSink sinkFor(const LoggerState& s, const QMessageLogContext& context)
 {
@@ -494,18 +526,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                 err.flush();
             }
             if (s.outputFlags & LogFile) {
-                const QString name = logNameFor(context);
                 if (s.daily && s.keepFilesOpen) {
-                    auto it = s.managers.find(name);
-                    if (it != s.managers.end() && *it)
-                        (*it)->reopen();
-                    else
-                        it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
-                    QTextStream* stream = (*it)->stream();
+                    LoggerManager* manager = keptManagerFor(s, context);
+                    QTextStream* stream = manager->stream();
                     stream->setCodec(systemCodec());
                     writeEntryEncoded(*stream, context, type, message, s.daily);
                 } else {
-                    LoggerManager manager(name);
+                    LoggerManager manager(logNameFor(context));
                     QTextStream* stream = manager.stream();
                     stream->setCodec(systemCodec());
                     writeEntry(*stream, context, type, message, s.daily);
@@ -594,6 +621,7 @@ void releaseLog()
     delete s.cleanupTimer;
     s.cleanupTimer = nullptr;
     s.managers.clear();
+    s.lastManager.manager = nullptr;
 
     LoggerManager manager(s.defaultName);
     writeControlEntry(manager, s.daily, __LINE__, "releaseLog",
