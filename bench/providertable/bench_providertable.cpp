@@ -8,7 +8,8 @@
 // the same captions. Cold fill first, then the warm fill and the bare loop in turns (which
 // of the two goes first alternates), so that all three see the same machine: a shared
 // machine's speed drifts over seconds. Prints the times, the ratios and the number of
-// style sheets set; the goal lines come last.
+// style sheets set; the goal lines come last: per round, the CPU time of the warm and of
+// the cold fill against that of the bare loop, the median of the rounds.
 
 #include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
@@ -179,7 +180,7 @@ int main(int argc, char* argv[])
     struct Timing
     {
         std::vector<double> wall;
-        double cpu = 0;
+        std::vector<double> cpu;
     };
     QElapsedTimer timer;
     const auto timed = [&](Timing& timing, const auto& run) {
@@ -187,7 +188,7 @@ int main(int argc, char* argv[])
         timer.start();
         run();
         timing.wall.push_back(timer.nsecsElapsed() / 1e6);
-        timing.cpu += threadCpuMs() - cpu;
+        timing.cpu.push_back(threadCpuMs() - cpu);
     };
 
     Timing tableRun;
@@ -226,7 +227,19 @@ int main(int argc, char* argv[])
     const double coldTotal = total(coldRun.wall);
     const double bareTotal = total(bareRun.wall);
     const auto ratioTo = [bareTotal](double value) { return bareTotal > 0 ? value / bareTotal : 0; };
-    const auto cpuRatio = [&bareRun](double value) { return bareRun.cpu > 0 ? value / bareRun.cpu : 0; };
+    const double bareCpu = total(bareRun.cpu);
+    const auto cpuRatio = [bareCpu](double value) { return bareCpu > 0 ? value / bareCpu : 0; };
+    // The goals: per round, the fill's CPU time against the bare loop's of that round, the
+    // median of the rounds. A round's fills run one after the other within a tenth of a
+    // second; the thread's CPU time leaves out the turns of the other programs of a shared
+    // machine, which the wall clock counts into whichever fill they land in (the work
+    // waits for nothing: no file, no timer).
+    const auto medianRatio = [&bareRun](const Timing& timing) {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < timing.cpu.size(); ++round)
+            ratios.push_back(bareRun.cpu.at(round) > 0 ? timing.cpu.at(round) / bareRun.cpu.at(round) : 0);
+        return median(ratios);
+    };
 
     out << QStringLiteral("%1 x %2 table, %3 rounds, captions of about %4 characters, skin font %5 pt\n")
                .arg(kRows)
@@ -248,20 +261,23 @@ int main(int argc, char* argv[])
                .arg(bareTotal, 0, 'f', 1)
                .arg(median(bareRun.wall), 0, 'f', 2);
     out << QStringLiteral(
-               "CPU time: table fills %1 ms (ratio %2), cold fills %3 ms (ratio %4), bare loop %5 ms\n")
-               .arg(tableRun.cpu, 0, 'f', 1)
-               .arg(cpuRatio(tableRun.cpu), 0, 'f', 2)
-               .arg(coldRun.cpu, 0, 'f', 1)
-               .arg(cpuRatio(coldRun.cpu), 0, 'f', 2)
-               .arg(bareRun.cpu, 0, 'f', 1);
+               "CPU time: table fills %1 ms (ratio %2, median of the rounds %3), cold fills %4 ms (ratio %5, "
+               "median of the rounds %6), bare loop %7 ms\n")
+               .arg(total(tableRun.cpu), 0, 'f', 1)
+               .arg(cpuRatio(total(tableRun.cpu)), 0, 'f', 2)
+               .arg(medianRatio(tableRun), 0, 'f', 2)
+               .arg(total(coldRun.cpu), 0, 'f', 1)
+               .arg(cpuRatio(total(coldRun.cpu)), 0, 'f', 2)
+               .arg(medianRatio(coldRun), 0, 'f', 2)
+               .arg(bareCpu, 0, 'f', 1);
     out << QStringLiteral("setStyleSheet calls: table %1 (%2 per item), bare loop %3 (%4 per item)\n")
                .arg(tableSheets)
                .arg(double(tableSheets) / (kFills * kRows * kColumns), 0, 'f', 2)
                .arg(bareSheets)
                .arg(double(bareSheets) / (kFills * kRows * kColumns), 0, 'f', 2);
     out << QStringLiteral("smallest caption font after the fills: %1 pt\n").arg(smallest);
-    out << QStringLiteral("goal providertable: %1 (at most 2)\n").arg(ratioTo(tableTotal), 0, 'f', 2);
-    out << QStringLiteral("goal cold captions: %1 (at most 2.5)\n").arg(ratioTo(coldTotal), 0, 'f', 2);
+    out << QStringLiteral("goal providertable: %1 (at most 2)\n").arg(medianRatio(tableRun), 0, 'f', 2);
+    out << QStringLiteral("goal cold captions: %1 (at most 2.5)\n").arg(medianRatio(coldRun), 0, 'f', 2);
     out.flush();
     return 0;
 }

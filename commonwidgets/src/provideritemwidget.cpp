@@ -37,15 +37,16 @@ ProviderItemWidget::ProviderItemWidget(bool showText, SessionManager* session, Q
     buildForm();
     applyPaddings();
 
-    m_captionLabel = new TextLabel(session, QStringLiteral("lbProviderItemCaption"), this);
+    m_captionLabel = new TextLabel(session, QStringLiteral("lbProviderItemCaption"), m_paddingBox);
     m_captionLabel->setObjectName(QStringLiteral("lbProviderItemCaption"));
     m_captionLabel->setOwnerWidget(owner);
     m_captionLabel->label()->setWordWrap(true);
     // Captions are provider and group names from the server: never rich text.
     m_captionLabel->label()->setTextFormat(Qt::PlainText);
-    // The item gives the caption its height (updateContentLayout).
-    m_captionLabel->setHeightForWidthUsed(false);
-    static_cast<QVBoxLayout*>(m_paddingBox->layout())->addWidget(m_captionLabel);
+    // The item gives the caption its size (the padding box's width, the height of
+    // updateContentLayout): its text is laid out for that size only.
+    m_captionLabel->setSizeGivenByOwner(true);
+    m_paddingBox->layout()->addItem(new OwnerSizedItem(m_captionLabel));
     m_paddingBox->installEventFilter(this);
 
     const QString number = QString::number(tableIndex);

@@ -66,15 +66,6 @@ class HintKeepingLabel : public QLabel
 public:
     using QLabel::QLabel;
 
-    bool hasHeightForWidth() const override { return m_heightForWidthUsed && QLabel::hasHeightForWidth(); }
-    void setHeightForWidthUsed(bool used)
-    {
-        if (used == m_heightForWidthUsed)
-            return;
-        m_heightForWidthUsed = used;
-        updateGeometry();
-    }
-
     QSize sizeHint() const override
     {
         return kept(-1, [this] { return QLabel::sizeHint(); });
@@ -91,8 +82,6 @@ public:
     }
 
 private:
-    bool m_heightForWidthUsed = true;
-
     // Asked at every size hint: the pointer forms make no copies (a picture copy builds a
     // buffer object).
     bool showsPixmapOrPicture() const
@@ -228,9 +217,38 @@ int TextLabel::textFlags() const
     return flags;
 }
 
-void TextLabel::setHeightForWidthUsed(bool used)
+void TextLabel::setSizeGivenByOwner(bool given)
 {
-    static_cast<HintKeepingLabel*>(m_label)->setHeightForWidthUsed(used);
+    if (given == m_sizeGivenByOwner)
+        return;
+    m_sizeGivenByOwner = given;
+    // The label's item in the layout is replaced by one of the other kind.
+    QLayout* box = layout();
+    delete box->takeAt(box->indexOf(m_label));
+    if (given)
+        box->addItem(new OwnerSizedItem(m_label));
+    else
+        box->addWidget(m_label);
+    updateGeometry();
+}
+
+QSize TextLabel::sizeHint() const
+{
+    if (!m_sizeGivenByOwner)
+        return QWidget::sizeHint();
+    // What the layout gives from the label's usual item.
+    const QWidgetItem item(m_label);
+    QSize size = item.sizeHint();
+    if (item.hasHeightForWidth())
+        size.setHeight(item.heightForWidth(size.width()));
+    return size.grownBy(contentsMargins());
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    if (!m_sizeGivenByOwner)
+        return QWidget::minimumSizeHint();
+    return QWidgetItem(m_label).minimumSize().grownBy(contentsMargins());
 }
 
 void TextLabel::notifySizeChanged()

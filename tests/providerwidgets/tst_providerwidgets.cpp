@@ -350,11 +350,16 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
         QVERIFY(earlyMeasures > 0);
         table.updateItemsGeometry();
         QCOMPARE(BaseTextScaleWidget::measuredTextCount(), earlyMeasures);
-        // The item's parts are laid out once, in the cell: each caption's label is asked for
-        // its size hints and for the heights at the widths it has there, never at a first
-        // size it is shown with (which made a fifth hint per caption).
+        // The item gives each caption its size: the layouts lay the parts out in the cell
+        // without asking a caption's label for size hints or heights for widths (each a
+        // layout of the text), at a first size or in the cell. Asked for, the hints are
+        // made and kept as for any label.
+        QCOMPARE(TextLabel::keptLabelHintCount(), 0);
+        const TextLabel* asked = table.itemAt(0, 0)->captionLabel();
+        QVERIFY(!asked->sizeHint().isEmpty());
+        QVERIFY(!asked->minimumSizeHint().isEmpty());
         const int hints = TextLabel::keptLabelHintCount();
-        QVERIFY2(hints > 0 && hints <= 4 * captions.size(), qPrintable(QString::number(hints)));
+        QVERIFY2(hints > 0 && hints <= 4, qPrintable(QString::number(hints)));
         QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
         expectFitted(true);
     }
@@ -440,12 +445,24 @@ void TestProviderWidgets::itemContent()
     QVERIFY(!captionOnly->isImageShown());
     QVERIFY(captionOnly->imageLabel()->isHidden());
     QCOMPARE(captionOnly->findChildren<QLabel*>(QStringLiteral("lbProviderItemImage")).size(), 1);
-    // The item fixes the caption's height: layouts do not ask the word-wrapped caption for
-    // a height for each width, as they ask a word-wrapped label elsewhere.
-    QVERIFY(!captionOnly->captionLabel()->label()->hasHeightForWidth());
+    // The item gives the caption its size: layouts ask the word-wrapped caption for no
+    // height for each width, as they ask a word-wrapped text label elsewhere; asked for,
+    // its hints are those of such a label with the same text, font and size.
+    TextLabel* caption = captionOnly->captionLabel();
+    QVERIFY(caption->isSizeGivenByOwner());
+    QVERIFY(!caption->hasHeightForWidth());
     TextLabel plain(&fixture.session, QStringLiteral("plain"), &host);
     plain.label()->setWordWrap(true);
-    QVERIFY(plain.label()->hasHeightForWidth());
+    plain.label()->setTextFormat(Qt::PlainText);
+    plain.label()->setFont(caption->label()->font());
+    plain.label()->setText(QStringLiteral("<b>Mobile</b> and a caption long enough to wrap in the cell"));
+    caption->label()->setText(plain.label()->text());
+    plain.setGeometry(caption->geometry());
+    QVERIFY(plain.hasHeightForWidth());
+    QCOMPARE(caption->label()->size(), caption->size());
+    QCOMPARE(caption->sizeHint(), plain.sizeHint());
+    QCOMPARE(caption->minimumSizeHint(), plain.minimumSizeHint());
+    caption->label()->setText(QStringLiteral("<b>Mobile</b>"));
     QCOMPARE(captionOnly->captionLabel()->height(), captionOnly->paddingBox()->height());
     QCOMPARE(captionOnly->captionLabel()->label()->text(), QStringLiteral("<b>Mobile</b>"));
     QCOMPARE(captionOnly->captionLabel()->label()->textFormat(), Qt::PlainText);

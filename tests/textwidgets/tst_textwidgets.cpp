@@ -114,6 +114,8 @@ private slots:
     void measuredTextsAreBounded();
     void labelHintsAreKept_data();
     void labelHintsAreKept();
+    void ownerSizedLabelHints_data();
+    void ownerSizedLabelHints();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -550,6 +552,60 @@ void TestTextWidgets::labelHintsAreKept()
     both([&](QLabel* label) { label->setPicture(drawing); });
     expectSame();
     QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+}
+
+void TestTextWidgets::ownerSizedLabelHints_data()
+{
+    labelHintsAreKept_data();
+}
+
+void TestTextWidgets::ownerSizedLabelHints()
+{
+    // A text label whose owner gives it its size fills it with its inner label, tells
+    // layouts no height for width, and gives the hints of a usual text label in the same
+    // state when asked; turned back, it is a usual text label again.
+    QFETCH(bool, wrap);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(int, maximumWidth);
+    QFETCH(QString, sheet);
+    QWidget host;
+    host.setStyleSheet(sheet);
+    host.resize(600, 400);
+    TextLabel given(&host);
+    TextLabel usual(&host);
+    given.setSizeGivenByOwner(true);
+    QVERIFY(given.isSizeGivenByOwner());
+    QVERIFY(!usual.isSizeGivenByOwner());
+    for (TextLabel* label : {&given, &usual}) {
+        QLabel* inner = label->label();
+        inner->setTextFormat(Qt::PlainText);
+        inner->setWordWrap(wrap);
+        inner->setAlignment(Qt::Alignment(alignment));
+        inner->setMargin(margin);
+        inner->setIndent(indent);
+        inner->setMaximumWidth(maximumWidth);
+        inner->setText(kText);
+        label->setGeometry(10, 20, 170, 90);
+    }
+    host.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(given.label()->geometry(), usual.label()->geometry());
+    QCOMPARE(given.sizeHint(), usual.sizeHint());
+    QCOMPARE(given.minimumSizeHint(), usual.minimumSizeHint());
+    QCOMPARE(usual.hasHeightForWidth(), wrap);
+    QVERIFY(!given.hasHeightForWidth());
+    given.resize(230, 60);
+    usual.resize(230, 60);
+    QCOMPARE(given.label()->geometry(), usual.label()->geometry());
+
+    given.setSizeGivenByOwner(false);
+    QCOMPARE(given.layout()->indexOf(given.label()), 0);
+    QCOMPARE(given.layout()->count(), 1);
+    QCOMPARE(given.hasHeightForWidth(), wrap);
+    QCOMPARE(given.sizeHint(), usual.sizeHint());
+    QCOMPARE(given.minimumSizeHint(), usual.minimumSizeHint());
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()
