@@ -90,6 +90,39 @@ QImage image(int width, int height)
     return picture;
 }
 
+// The label state of a row of labelHintsAreKept_data(), given to a label with kText.
+struct LabelState
+{
+    bool wrap;
+    int alignment;
+    int margin;
+    int indent;
+    int maximumWidth;
+    QString sheet;
+
+    void apply(QLabel* label) const
+    {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(wrap);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setMaximumWidth(maximumWidth);
+        label->setText(kText);
+    }
+};
+
+LabelState fetchLabelState()
+{
+    QFETCH(bool, wrap);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(int, maximumWidth);
+    QFETCH(QString, sheet);
+    return {wrap, alignment, margin, indent, maximumWidth, sheet};
+}
+
 }  // namespace
 
 class TestTextWidgets : public QObject
@@ -480,29 +513,17 @@ void TestTextWidgets::labelHintsAreKept()
 {
     // The caption label's hints are always those of a plain QLabel in the same state,
     // whether kept from before or not, and follow every change of that state.
-    QFETCH(bool, wrap);
-    QFETCH(int, alignment);
-    QFETCH(int, margin);
-    QFETCH(int, indent);
-    QFETCH(int, maximumWidth);
-    QFETCH(QString, sheet);
+    const LabelState state = fetchLabelState();
+    const int margin = state.margin;
     QWidget host;
-    host.setStyleSheet(sheet);
+    host.setStyleSheet(state.sheet);
     TextLabel caption(&host);
     QLabel plain(&host);
     const auto both = [&](const std::function<void(QLabel*)>& change) {
         change(caption.label());
         change(&plain);
     };
-    both([&](QLabel* label) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(wrap);
-        label->setAlignment(Qt::Alignment(alignment));
-        label->setMargin(margin);
-        label->setIndent(indent);
-        label->setMaximumWidth(maximumWidth);
-        label->setText(kText);
-    });
+    both([&](QLabel* label) { state.apply(label); });
     const auto expectSame = [&] {
         QCOMPARE(caption.label()->sizeHint(), plain.sizeHint());
         QCOMPARE(caption.label()->minimumSizeHint(), plain.minimumSizeHint());
@@ -564,14 +585,10 @@ void TestTextWidgets::ownerSizedLabelHints()
     // A text label whose owner gives it its size fills it with its inner label, tells
     // layouts no height for width, and gives the hints of a usual text label in the same
     // state when asked; turned back, it is a usual text label again.
-    QFETCH(bool, wrap);
-    QFETCH(int, alignment);
-    QFETCH(int, margin);
-    QFETCH(int, indent);
-    QFETCH(int, maximumWidth);
-    QFETCH(QString, sheet);
+    const LabelState state = fetchLabelState();
+    const bool wrap = state.wrap;
     QWidget host;
-    host.setStyleSheet(sheet);
+    host.setStyleSheet(state.sheet);
     host.resize(600, 400);
     TextLabel given(&host);
     TextLabel usual(&host);
@@ -579,14 +596,7 @@ void TestTextWidgets::ownerSizedLabelHints()
     QVERIFY(given.isSizeGivenByOwner());
     QVERIFY(!usual.isSizeGivenByOwner());
     for (TextLabel* label : {&given, &usual}) {
-        QLabel* inner = label->label();
-        inner->setTextFormat(Qt::PlainText);
-        inner->setWordWrap(wrap);
-        inner->setAlignment(Qt::Alignment(alignment));
-        inner->setMargin(margin);
-        inner->setIndent(indent);
-        inner->setMaximumWidth(maximumWidth);
-        inner->setText(kText);
+        state.apply(label->label());
         label->setGeometry(10, 20, 170, 90);
     }
     host.show();
