@@ -25,6 +25,8 @@
 #include "standinserver.h"
 #include "terminalstandinservice.h"
 
+#include "../support/benchclock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -392,12 +394,7 @@ Spent sum(const QList<Spent>& parts)
     return total;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n == 0 ? 0.0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
-}
+using benchclock::median;
 
 double perSecond(double seconds)
 {

@@ -6,6 +6,8 @@
 
 #include "qtlogger.h"
 
+#include "../support/benchclock.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -20,27 +22,14 @@
 #include <cstdio>
 #include <vector>
 
-#include <time.h>
-
 namespace {
 
 constexpr int kLines = 100000;
 constexpr int kRound = 2000;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values.at(values.size() / 2);
-}
+using benchclock::median;
 
-// CPU time of this thread, in milliseconds: on a loaded machine it moves less than the
-// wall-clock time.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using benchclock::threadCpuMs;
 
 QString messageText(int i)
 {
@@ -157,13 +146,9 @@ int main(int argc, char* argv[])
     for (int round = 0; round * kRound < kLines; ++round) {
         Spent handler{};
         Spent plain{};
-        if (round % 2 == 0) {
-            handler = handlerRound(round * kRound);
-            plain = bareRound(round * kRound);
-        } else {
-            plain = bareRound(round * kRound);
-            handler = handlerRound(round * kRound);
-        }
+        benchclock::inTurn(
+            round, [&] { handler = handlerRound(round * kRound); },
+            [&] { plain = bareRound(round * kRound); });
         ratios.push_back(plain.cpuMs > 0 ? handler.cpuMs / plain.cpuMs : 0.0);
         wallRatios.push_back(plain.ns > 0 ? double(handler.ns) / double(plain.ns) : 0.0);
     }

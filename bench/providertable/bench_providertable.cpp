@@ -19,6 +19,8 @@
 #include "textlabel.h"
 #include "widgetstyle.h"
 
+#include "../support/benchclock.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -28,8 +30,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <time.h>
 
 PELMARK_USE_NAMESPACE
 
@@ -76,20 +76,9 @@ int fittingSize(QFont font, const QRect& rect, int flags, const QString& text)
     return low;
 }
 
-// CPU time of this thread, in milliseconds: on a loaded machine it moves less than the
-// wall-clock time.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using benchclock::threadCpuMs;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
+using benchclock::median;
 
 }  // namespace
 
@@ -205,13 +194,7 @@ int main(int argc, char* argv[])
             tableSheets += BaseTextScaleWidget::appliedStyleSheets() - before;
         };
         const auto runBare = [&] { timed(bareRun, [&] { bareFill(fill); }); };
-        if (fill % 2 == 0) {
-            runTable();
-            runBare();
-        } else {
-            runBare();
-            runTable();
-        }
+        benchclock::inTurn(fill, runTable, runBare);
     }
     double smallest = kSkinPointSize;
     for (ProviderItemWidget* item : table.items())

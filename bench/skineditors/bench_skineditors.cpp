@@ -1,15 +1,18 @@
 // 1. The skin style editor over a skin of 600 styles (500 custom styles over the eleven
-//    categories, 100 imported): building the tree (setSession on a shown editor), then 100
+//    categories, 100 imported): building the tree (setSession on a new shown editor, nine
+//    times in turn with the reference), then 100
 //    clicks over every kind of entry with events processed after each. The reference
-//    builds the same items and roles in a shown, expanded QTreeView, and per click the same
-//    kiosk widget on a scene with the same style panels and style sheet, the previous ones
-//    deleted.
+//    builds the same items and roles in a shown, expanded QTreeView, and per click (in turn
+//    with the editor's) the same kiosk widget on a scene with the same style panels and
+//    style sheet, the previous ones deleted.
 // 2. The texture editor over four 4096 x 4096 textures, one of them with 200 parts:
-//    opening it shown, a selection dragged through 200 scene mouse moves, and saving a
-//    512 x 512 part five times. The reference shows QGraphicsPixmapItems in tabbed views
-//    with the 200 part icons, moves a QGraphicsRectItem 200 times, and after each save of
-//    the editor copies and saves the same part from the texture's QImage with one write of
-//    the texture description.
+//    opening it shown, a selection dragged through 200 scene mouse moves five times, and
+//    saving a 512 x 512 part five times. The reference shows QGraphicsPixmapItems in
+//    tabbed views with the 200 part icons (opened first and kept beside the editor), moves
+//    a QGraphicsRectItem 200 times in turn with each drag, and after each save of the
+//    editor copies and saves the same part from the texture's QImage with one write of the
+//    texture description.
+// Times are the GUI thread's processor time (file writes included).
 
 #include "abstractsettingsclass.h"
 #include "backgroundwidget.h"
@@ -36,8 +39,9 @@
 #include "themeeditor.h"
 #include "toolbutton.h"
 
+#include "../support/benchclock.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
@@ -73,6 +77,8 @@ constexpr int kMoves = 200;
 constexpr int kParts = 200;
 constexpr int kTextureSide = 4096;
 constexpr int kSaves = 5;
+constexpr int kDrags = 5;
+constexpr int kTrees = 9;
 
 const QStringList kCategories{
     QStringLiteral("Buttons"),     QStringLiteral("ProviderTables"), QStringLiteral("Labels"),
@@ -88,14 +94,9 @@ void processEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
-}
+using benchclock::median;
 
-double msSince(const QElapsedTimer& timer)
+double msSince(const benchclock::CpuTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -365,41 +366,55 @@ int main(int argc, char** argv)
     kiosk.session.setCurrentTheme(&theme);
 
     // 1. The tree.
-    QElapsedTimer timer;
-    auto* editor = new ThemeEditor(nullptr);
-    editor->resize(1200, 800);
-    editor->show();
-    QCoreApplication::processEvents();
-    timer.start();
-    editor->setSession(&kiosk.session, false);
-    QCoreApplication::processEvents();
-    const double treeMs = msSince(timer);
-    auto* tree = editor->findChild<QTreeView*>(QStringLiteral("tvThemeTree"));
-    const QList<QModelIndex> plan = clickPlan(tree->model());
+    // The GUI thread's processor time: the editors and the bare work do all their work in
+    // it, and the other processes of a loaded machine count for neither.
+    benchclock::CpuTimer timer;
+    // The tree built kTrees times, each time by a new shown editor and bare in turn (which
+    // goes first alternates); the goal is the median of the rounds' ratios. The bare side
+    // copies the items and roles of the editor's tree; the last editor takes the clicks.
+    ThemeEditor* editor = nullptr;
+    QTreeView* tree = nullptr;
+    QVector<double> treeTimes;
+    QVector<double> bareTreeTimes;
+    QVector<double> treeRatios;
+    const auto editorTree = [&] {
+        delete editor;
+        editor = new ThemeEditor(nullptr);
+        editor->resize(1200, 800);
+        editor->show();
+        QCoreApplication::processEvents();
+        tree = editor->findChild<QTreeView*>(QStringLiteral("tvThemeTree"));
+        timer.start();
+        editor->setSession(&kiosk.session, false);
+        QCoreApplication::processEvents();
+        treeTimes << msSince(timer);
+    };
+    editorTree();
     const int entries = allEntries(tree->model()).size();
-
     QStandardItemModel bareModel;
-    timer.restart();
-    QTreeView* reference = bareTree(tree->model(), &bareModel);
-    QCoreApplication::processEvents();
-    const double bareTreeMs = msSince(timer);
-
-    // The clicks.
-    ClickTimes clicks;
-    for (const QModelIndex& index : plan) {
+    QTreeView* reference = nullptr;
+    const auto bareTreeBuild = [&] {
+        delete reference;
+        bareModel.clear();
         timer.restart();
-        tree->setCurrentIndex(index);
-        emit tree->clicked(index);
-        processEvents();
-        clicks.ms << msSince(timer);
+        reference = bareTree(tree->model(), &bareModel);
+        QCoreApplication::processEvents();
+        bareTreeTimes << msSince(timer);
+    };
+    bareTreeBuild();
+    treeRatios << treeTimes.last() / bareTreeTimes.last();
+    for (int round = 1; round < kTrees; ++round) {
+        benchclock::inTurn(round, editorTree, bareTreeBuild);
+        treeRatios << treeTimes.last() / bareTreeTimes.last();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const int sceneItems
-        = editor->findChild<QGraphicsView*>(QStringLiteral("gwPreview"))->scene()->items().size();
-    const int panels = editor->findChildren<StandardQssEditor*>().size();
+    // The clicks go to the entries of the tree as it stands now.
+    const QList<QModelIndex> shownPlan = clickPlan(tree->model());
+    const double treeMs = median(treeTimes);
+    const double bareTreeMs = median(bareTreeTimes);
 
-    // The same work bare.
-    // The panels stand in a resizable scroll area, as in the editor.
+    // The clicks, each followed or preceded (in turn) by the same click's bare work, so that
+    // both meet the same load of the machine. The bare panels stand in a resizable scroll
+    // area, as in the editor.
     QScrollArea panelArea;
     panelArea.setWidgetResizable(true);
     auto* panelHost = new QWidget;
@@ -413,9 +428,17 @@ int main(int argc, char** argv)
     QPointer<QWidget> previous;
     QList<QPointer<QWidget>> previousPanels;
     QList<WidgetStyle> records;
-    records.reserve(plan.size());
+    records.reserve(shownPlan.size());
+    ClickTimes clicks;
     ClickTimes bareClicks;
-    for (const QModelIndex& index : plan) {
+    const auto editorClick = [&](const QModelIndex& index) {
+        timer.restart();
+        tree->setCurrentIndex(index);
+        emit tree->clicked(index);
+        processEvents();
+        clicks.ms << msSince(timer);
+    };
+    const auto bareClick = [&](const QModelIndex& index) {
         timer.restart();
         if (previous)
             previous->deleteLater();
@@ -444,7 +467,15 @@ int main(int argc, char** argv)
         previous = preview;
         processEvents();
         bareClicks.ms << msSince(timer);
+    };
+    for (int i = 0; i < shownPlan.size(); ++i) {
+        benchclock::inTurn(
+            i, [&] { editorClick(shownPlan.at(i)); }, [&] { bareClick(shownPlan.at(i)); });
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int sceneItems
+        = editor->findChild<QGraphicsView*>(QStringLiteral("gwPreview"))->scene()->items().size();
+    const int panels = editor->findChildren<StandardQssEditor*>().size();
     delete editor;
     delete reference;
     delete previous;
@@ -452,6 +483,33 @@ int main(int argc, char** argv)
 
     // 2. The texture editor.
     writeTextures(&theme);
+    // The same texture work bare: the tabs opened first, kept shown beside the editor for
+    // the bare drags.
+    timer.restart();
+    QTabWidget tabs;
+    QStandardItemModel icons;
+    for (int t = 0; t < 4; ++t) {
+        auto* tab = new QWidget;
+        auto* layout = new QVBoxLayout(tab);
+        auto* view = new QGraphicsView(new QGraphicsScene(tab));
+        view->scene()->addItem(
+            new QGraphicsPixmapItem(QPixmap(theme.texturePath() + QStringLiteral("wood%1.png").arg(t))));
+        layout->addWidget(view);
+        if (t == 0) {
+            auto* list = new QListView;
+            list->setModel(&icons);
+            layout->addWidget(list);
+            for (const TexturePart& part :
+                 theme.textureInfo().files().value(QStringLiteral("wood0.png")).parts())
+                icons.appendRow(new QStandardItem(QIcon(theme.imagesPath() + part.file()), part.name()));
+        }
+        tabs.addTab(tab, QStringLiteral("wood%1.png").arg(t));
+    }
+    tabs.resize(1000, 800);
+    tabs.show();
+    QCoreApplication::processEvents();
+    const double bareOpenMs = msSince(timer);
+    QGraphicsScene* bareTextureScene = tabs.widget(0)->findChild<QGraphicsView*>()->scene();
     timer.restart();
     auto* textures = new TextureEditor(&kiosk.session, false, nullptr);
     textures->resize(1000, 800);
@@ -460,16 +518,42 @@ int main(int argc, char** argv)
     const double openMs = msSince(timer);
     auto* page = qobject_cast<TextureEditorWidget*>(textures->findChild<QTabWidget*>()->currentWidget());
     QGraphicsScene* scene = page->findChild<QGraphicsView*>()->scene();
-    timer.restart();
-    sceneMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
-    for (int i = 1; i <= kMoves; ++i) {
-        sceneMouse(scene, QEvent::GraphicsSceneMouseMove,
-                   QPointF(100 + i * 512.0 / kMoves, 100 + i * 512.0 / kMoves));
+    // The selection dragged in the editor and the rectangle moved bare take turns (which
+    // goes first alternates); the goal is the median of the rounds' ratios. Every round
+    // drags the same way: the last leaves the selection the first save takes.
+    QVector<double> dragTimes;
+    QVector<double> bareDragTimes;
+    QVector<double> dragRatios;
+    const auto editorDrag = [&] {
+        timer.restart();
+        sceneMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
+        for (int i = 1; i <= kMoves; ++i) {
+            sceneMouse(scene, QEvent::GraphicsSceneMouseMove,
+                       QPointF(100 + i * 512.0 / kMoves, 100 + i * 512.0 / kMoves));
+            QCoreApplication::processEvents();
+        }
+        sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(612, 612));
         QCoreApplication::processEvents();
+        dragTimes << msSince(timer);
+    };
+    const auto bareDrag = [&] {
+        timer.restart();
+        QGraphicsRectItem* rect
+            = bareTextureScene->addRect(QRectF(100, 100, 1, 1), QPen(Qt::red, 2, Qt::DashLine));
+        for (int i = 1; i <= kMoves; ++i) {
+            rect->setRect(QRectF(100, 100, i * 512.0 / kMoves, i * 512.0 / kMoves));
+            QCoreApplication::processEvents();
+        }
+        bareDragTimes << msSince(timer);
+        delete rect;
+        QCoreApplication::processEvents();
+    };
+    for (int round = 0; round < kDrags; ++round) {
+        benchclock::inTurn(round, bareDrag, editorDrag);
+        dragRatios << dragTimes.last() / bareDragTimes.last();
     }
-    sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(612, 612));
-    QCoreApplication::processEvents();
-    const double dragMs = msSince(timer);
+    const double dragMs = median(dragTimes);
+    const double bareDragMs = median(bareDragTimes);
     // Parts of 512 x 512 saved one after another, each followed by the same part copied
     // and saved bare (with one write of the texture description): the goal is the median
     // of the rounds' ratios. The part name dialog is answered from inside its own event
@@ -513,46 +597,11 @@ int main(int argc, char** argv)
     delete textures;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // The same texture work bare.
-    timer.restart();
-    QTabWidget tabs;
-    QStandardItemModel icons;
-    for (int t = 0; t < 4; ++t) {
-        auto* tab = new QWidget;
-        auto* layout = new QVBoxLayout(tab);
-        auto* view = new QGraphicsView(new QGraphicsScene(tab));
-        view->scene()->addItem(
-            new QGraphicsPixmapItem(QPixmap(theme.texturePath() + QStringLiteral("wood%1.png").arg(t))));
-        layout->addWidget(view);
-        if (t == 0) {
-            auto* list = new QListView;
-            list->setModel(&icons);
-            layout->addWidget(list);
-            for (const TexturePart& part :
-                 theme.textureInfo().files().value(QStringLiteral("wood0.png")).parts())
-                icons.appendRow(new QStandardItem(QIcon(theme.imagesPath() + part.file()), part.name()));
-        }
-        tabs.addTab(tab, QStringLiteral("wood%1.png").arg(t));
-    }
-    tabs.resize(1000, 800);
-    tabs.show();
-    QCoreApplication::processEvents();
-    const double bareOpenMs = msSince(timer);
-    QGraphicsScene* bareTextureScene = tabs.widget(0)->findChild<QGraphicsView*>()->scene();
-    timer.restart();
-    QGraphicsRectItem* rect
-        = bareTextureScene->addRect(QRectF(100, 100, 1, 1), QPen(Qt::red, 2, Qt::DashLine));
-    for (int i = 1; i <= kMoves; ++i) {
-        rect->setRect(QRectF(100, 100, i * 512.0 / kMoves, i * 512.0 / kMoves));
-        QCoreApplication::processEvents();
-    }
-    const double bareDragMs = msSince(timer);
-
-    const double treeRatio = treeMs / bareTreeMs;
+    const double treeRatio = median(treeRatios);
     const double clickRatio = clicks.total() / bareClicks.total();
     const double drift = clicks.last10() / clicks.first10();
     const double openRatio = openMs / bareOpenMs;
-    const double dragRatio = dragMs / bareDragMs;
+    const double dragRatio = median(dragRatios);
     const double saveRatio = median(saveRatios);
     out << "styles: 600 (500 custom, 100 imported), entries in the tree: " << entries << "\n";
     out << "tree: " << QString::number(treeMs, 'f', 1) << " ms, bare " << QString::number(bareTreeMs, 'f', 1)
@@ -568,8 +617,9 @@ int main(int argc, char** argv)
     out << "alive after the clicks: " << sceneItems << " scene items, " << panels << " style panels\n";
     out << "texture editor open: " << QString::number(openMs, 'f', 1) << " ms, bare "
         << QString::number(bareOpenMs, 'f', 1) << " ms, ratio " << QString::number(openRatio, 'f', 2) << "\n";
-    out << "drag of " << kMoves << " moves: " << QString::number(dragMs, 'f', 1) << " ms, bare "
-        << QString::number(bareDragMs, 'f', 1) << " ms, ratio " << QString::number(dragRatio, 'f', 2) << "\n";
+    out << kDrags << " drags of " << kMoves << " moves: median " << QString::number(dragMs, 'f', 1)
+        << " ms, bare " << QString::number(bareDragMs, 'f', 1) << " ms, median of the ratios "
+        << QString::number(dragRatio, 'f', 2) << "\n";
     out << kSaves << " part saves 512 x 512" << (saved ? "" : " (NOT SAVED)") << ": median "
         << QString::number(median(saveTimes), 'f', 1) << " ms, bare "
         << QString::number(median(bareSaveTimes), 'f', 1) << " ms, median of the ratios "

@@ -21,6 +21,12 @@
 #include <memory>
 #include <string>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <unistd.h>
+#endif
+
 #ifdef Q_OS_WIN
 extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
 #endif
@@ -429,6 +435,34 @@ QTextCodec* systemCodec()
     return codec;
 }
 
+// Writes the bytes to the device and flushes it. A file opened to append without a buffer
+// (as the log files are) takes them by write calls on its descriptor, the calls QFile
+// makes, without QIODevice's bookkeeping around them: every write lands at the end of the
+// file whatever the position, so the position is of no use.
+void writeBytes(QIODevice* device, const char* data, qint64 size)
+{
+    auto* file = qobject_cast<QFileDevice*>(device);
+#ifdef Q_OS_UNIX
+    const QIODevice::OpenMode appending = QIODevice::Append | QIODevice::Unbuffered;
+    const int descriptor = file && (file->openMode() & appending) == appending ? file->handle() : -1;
+    if (descriptor >= 0) {
+        while (size > 0) {
+            const ssize_t written = ::write(descriptor, data, size_t(size));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return;
+            data += written;
+            size -= written;
+        }
+        return;
+    }
+#endif
+    device->write(data, size);
+    if (file)
+        file->flush();
+}
+
 // Writes an entry through the stream's codec straight to its device and flushes it: the
 // bytes are those the stream would write, without its intermediate buffer. The entry is
 // made in a buffer kept per thread; in a UTF-8 locale its bytes are written as they are.
@@ -447,12 +481,12 @@ void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, Q
     const size_t size = makeEntry(buffer, context, type, message, daily);
     stream.flush();
     QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
-    if (codec->mibEnum() == kUtf8Mib)
-        device->write(buffer.data(), qint64(size));
-    else
-        device->write(codec->fromUnicode(QString::fromUtf8(buffer.data(), int(size))));
-    if (auto* file = qobject_cast<QFileDevice*>(device))
-        file->flush();
+    if (codec->mibEnum() == kUtf8Mib) {
+        writeBytes(device, buffer.data(), qint64(size));
+    } else {
+        const QByteArray encoded = codec->fromUnicode(QString::fromUtf8(buffer.data(), int(size)));
+        writeBytes(device, encoded.constData(), encoded.size());
+    }
 }
 
 QString logNameFor(const QMessageLogContext& context)
