@@ -63,6 +63,9 @@ public:
     bool operator!=(const CoinBillItem& other) const { return !(*this == other); }
 
 private:
+    // The set reads its items' fields without copying them.
+    friend class CoinBillItems;
+
     bool m_allowed = true;
     FixNumber m_denomination;
     FixNumber m_fixCommiss;

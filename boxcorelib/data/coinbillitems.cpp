@@ -108,14 +108,14 @@ QVariantList CoinBillItems::toVariantList() const
 
 bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& commission) const
 {
-    const FixNumber summ = operation.summ();
-    const FixNumber nominal = operation.nominal();
-    const quint32 summMultiplier = static_cast<quint32>(summ.multiplier());
+    const FixNumber& nominal = operation.m_nominal;
+    const quint32 summMultiplier = static_cast<quint32>(operation.m_summ.multiplier());
     const quint32 nominalMultiplier = static_cast<quint32>(nominal.multiplier());
-    const FixNumber zero(static_cast<int>(qMax(summMultiplier, nominalMultiplier)), qint64(0));
-    commission = zero;
+    const int multiplier = static_cast<int>(qMax(summMultiplier, nominalMultiplier));
+    commission.setMultiplier(multiplier);
+    commission.setValue(0);
 
-    const int kind = operation.payTp();
+    const int kind = operation.m_payTp;
     if ((kind != PayOperation::Bill && kind != PayOperation::Coin) || m_items.isEmpty())
         return true;
     qint64 denomination = 0;
@@ -124,15 +124,22 @@ bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& comm
     const auto it = m_items.constFind(CoinBillItem::keyOf(denomination, kind == PayOperation::Coin));
     if (it == m_items.constEnd())
         return true;
-    if (!it->allowed())
+    const CoinBillItem& item = it.value();
+    if (!item.m_allowed)
         return false;
 
-    const FixNumber fix = it->fixCommiss();
+    // The product at the commission's own multiplier, brought to the output's by FixNumber
+    // addition (a larger multiplier of the commission wins).
+    const FixNumber& fix = item.m_fixCommiss;
     qint64 product = 0;
-    if (__builtin_mul_overflow(fix.value(), static_cast<qint64>(operation.count()), &product))
+    if (__builtin_mul_overflow(fix.value(), static_cast<qint64>(operation.m_cnt), &product))
         return false;
+    if (fix.multiplier() == multiplier) {
+        commission.setValue(product);
+        return true;
+    }
     bool ok = false;
-    const FixNumber total = zero.added(FixNumber(fix.multiplier(), product), &ok);
+    const FixNumber total = FixNumber(multiplier, qint64(0)).added(FixNumber(fix.multiplier(), product), &ok);
     if (!ok)
         return false;
     commission = total;
@@ -142,14 +149,21 @@ bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& comm
 bool CoinBillItems::fixCommission(const QList<PayOperation>& operations, FixNumber& commission) const
 {
     commission = FixNumber(0, qint64(0));
+    FixNumber one;
     for (const PayOperation& operation : operations) {
-        FixNumber one;
         if (!fixCommission(operation, one))
             return false;
-        if (commission.multiplier() == 0)
+        if (commission.multiplier() == 0) {
             commission = one;
-        else if (!commission.add(one))
+        } else if (commission.multiplier() == one.multiplier()) {
+            // FixNumber::add of equal multipliers, without building a number.
+            qint64 sum = 0;
+            if (__builtin_add_overflow(commission.value(), one.value(), &sum))
+                return false;
+            commission.setValue(sum);
+        } else if (!commission.add(one)) {
             return false;
+        }
     }
     return true;
 }

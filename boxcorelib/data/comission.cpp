@@ -17,6 +17,31 @@ namespace {
 
 constexpr int kCalcTypeBits = Comission::CalcTypeSet | Comission::CalcTypeNet;
 
+// a <= b <= c by FixNumber comparison; numbers of one non-negative multiplier compare by
+// their minor units without the exact cross multiplication.
+bool within(const FixNumber& low, const FixNumber& n, const FixNumber& high)
+{
+    const int m = n.multiplier();
+    if (m >= 0 && low.multiplier() == m && high.multiplier() == m)
+        return low.value() <= n.value() && n.value() <= high.value();
+    return n >= low && n <= high;
+}
+
+// Whether a + b, by FixNumber arithmetic and without overflow, lies within low and high;
+// numbers of one non-negative multiplier are added and compared by their minor units.
+bool sumWithin(const FixNumber& low, const FixNumber& a, const FixNumber& b, const FixNumber& high)
+{
+    const int m = a.multiplier();
+    if (m >= 0 && b.multiplier() == m && low.multiplier() == m && high.multiplier() == m) {
+        qint64 sum = 0;
+        return !__builtin_add_overflow(a.value(), b.value(), &sum) && low.value() <= sum
+            && sum <= high.value();
+    }
+    bool ok = false;
+    const FixNumber sum = a.added(b, &ok);
+    return ok && sum >= low && sum <= high;
+}
+
 // The document of a JSON text that must be an array; logs why it is not one.
 bool parseArray(const QString& json, const char* what, QJsonDocument& document)
 {
@@ -238,15 +263,13 @@ bool Comission::applies(const ComissionCondition& condition, const FixNumber& su
 {
     if (summIsGross || (m_flags & CalcTypeNet)) {
         // The sum itself lies in the range.
-        return summ >= condition.m_summRangeBottom && summ <= condition.m_summRangeTop
+        return within(condition.m_summRangeBottom, summ, condition.m_summRangeTop)
             && condition.calcCommission(summ, summIsGross, mode, part);
     }
     // A net sum: the first condition whose range holds the sum plus its own commission.
     if (!condition.calcCommission(summ, false, mode, part))
         return false;
-    bool ok = false;
-    const FixNumber gross = summ.added(part, &ok);
-    return ok && gross >= condition.m_summRangeBottom && gross <= condition.m_summRangeTop;
+    return sumWithin(condition.m_summRangeBottom, summ, part, condition.m_summRangeTop);
 }
 
 bool Comission::calcCommission(const FixNumber& summ, bool summIsGross, FixNumber& commission) const
@@ -259,8 +282,9 @@ bool Comission::calcCommission(const FixNumber& summ, bool summIsGross, FixNumbe
     const int mode = calcType();
     FixNumber result(summ.multiplier(), qint64(0));
     bool found = false;
+    // A condition that applies assigns its commission to part.
+    FixNumber part(summ.multiplier(), qint64(0));
     for (const ComissionCondition& condition : m_items) {
-        FixNumber part(summ.multiplier(), qint64(0));
         if (!applies(condition, summ, summIsGross, mode, part))
             continue;
         bool ok = false;

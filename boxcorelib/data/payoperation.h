@@ -109,6 +109,9 @@ public:
     bool operator!=(const PayOperation& other) const { return !(*this == other); }
 
 private:
+    // The acceptance rules read the amounts of many operations without copying them.
+    friend class CoinBillItems;
+
     // summ = nominal x n at the nominal's multiplier; false (summ kept) on overflow.
     bool productOf(const FixNumber& nominal, int n, FixNumber& summ) const;
 
