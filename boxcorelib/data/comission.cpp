@@ -2,6 +2,7 @@
 
 #include "comissionkeys.h"
 #include "datanumbers.h"
+#include "paymentjsonvalues.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -216,13 +217,13 @@ bool Comission::fromVariantMap(const QVariantMap& map, const Currency& currency)
     };
 
     if (present(Keys::kId))
-        m_id = DataNumbers::toInt64(map.value(Keys::kId));
+        m_id = PaymentJsonValues::id(map.value(Keys::kId));
     m_name = map.value(Keys::kName).toString();
     readFlags(map);
     bool read = setItems(map.value(Keys::kItems).toList(), currency);
     read = read && amount(Keys::kPrePay, m_prePay) && amount(Keys::kMaxSumm, m_maxSumm);
     if (present(Keys::kObjVersion))
-        m_objVersion = DataNumbers::toInt64(map.value(Keys::kObjVersion));
+        m_objVersion = PaymentJsonValues::id(map.value(Keys::kObjVersion));
     const auto rules = map.constFind(Keys::kCoinBillItems);
     if (read && rules != map.constEnd())
         read = m_coinBillItems.fromVariantList(rules.value().toList(), currency);

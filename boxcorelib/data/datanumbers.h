@@ -1,8 +1,9 @@
 #pragma once
 
-// Numbers of the payment data's map forms, read from outside (server JSON, stored texts).
-// Qt 5's JSON hands every number over as a double, and QVariant's own integer conversions
-// of a double that does not fit are undefined; these readers never are.
+// Numbers of the commission data's map forms, read from outside (server JSON, stored
+// texts). Qt 5's JSON hands every number over as a double, and QVariant's own integer
+// conversions of a double that does not fit are undefined; these readers never are. Ids
+// are read by PaymentJsonValues::id.
 
 #include "fixnumber.h"
 #include "pelmarknamespace.h"
@@ -14,14 +15,11 @@ PELMARK_BEGIN_NAMESPACE
 
 namespace DataNumbers {
 
-// A 64-bit integer (an id, a version): a whole number within 64 bits, or its decimal
-// text; 0 for anything else (a fraction, a text that is not an integer, a map).
-qint64 toInt64(const QVariant& value);
 // A 32-bit integer: a number within 32 bits (rounded as QVariant::toInt rounds), or a
 // decimal text within 32 bits; 0 for anything else.
 int toInt(const QVariant& value);
 // A bit set: the low 32 bits of a whole number within 64 bits or of its decimal text
-// (-1 reads as 0xffffffff); 0 for anything else.
+// (-1 reads as 0xffffffff; read as PaymentJsonValues::id reads); 0 for anything else.
 quint32 toBits(const QVariant& value);
 
 // An amount in major units (the value as a double; a value that does not convert gives

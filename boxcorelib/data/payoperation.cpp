@@ -1,6 +1,7 @@
 #include "payoperation.h"
 
 #include "datanumbers.h"
+#include "paymentjsonvalues.h"
 #include "payoperationkeys.h"
 
 #include <QJsonDocument>
@@ -86,11 +87,6 @@ QVariantMap PayOperation::toVariantMap() const
 PayOperation PayOperation::fromVariantMap(const QVariantMap& map)
 {
     PayOperation operation;
-    const auto readId = [&map](QLatin1String key, qint64& field) {
-        const auto it = map.constFind(key);
-        if (it != map.constEnd())
-            field = DataNumbers::toInt64(it.value());
-    };
     const auto readInt = [&map](QLatin1String key, int& field) {
         const auto it = map.constFind(key);
         if (it != map.constEnd())
@@ -101,21 +97,16 @@ PayOperation PayOperation::fromVariantMap(const QVariantMap& map)
         if (it != map.constEnd())
             field.fromVariantMap(it.value().toMap());
     };
-    const auto readText = [&map](QLatin1String key, QString& field) {
-        const auto it = map.constFind(key);
-        if (it != map.constEnd())
-            field = it.value().toString();
-    };
-    readId(Keys::kId, operation.m_id);
-    readId(Keys::kPackId, operation.m_packId);
-    readId(Keys::kCycleId, operation.m_cycleId);
-    readId(Keys::kCurId, operation.m_curId);
+    PaymentJsonValues::readId(map, Keys::kId, operation.m_id);
+    PaymentJsonValues::readId(map, Keys::kPackId, operation.m_packId);
+    PaymentJsonValues::readId(map, Keys::kCycleId, operation.m_cycleId);
+    PaymentJsonValues::readId(map, Keys::kCurId, operation.m_curId);
     readInt(Keys::kPayTp, operation.m_payTp);
     readInt(Keys::kCnt, operation.m_cnt);
     readMoney(Keys::kNominal, operation.m_nominal);
     readMoney(Keys::kSum, operation.m_summ);
-    readText(Keys::kCode, operation.m_code);
-    readText(Keys::kCard, operation.m_card);
+    PaymentJsonValues::readText(map, Keys::kCode, operation.m_code);
+    PaymentJsonValues::readText(map, Keys::kCard, operation.m_card);
     return operation;
 }
 
