@@ -127,7 +127,6 @@ public:
         mirror = std::make_unique<ServerFilesContainer>(1001, appDir + QStringLiteral("/files"), nullptr);
         ops.serverFiles = mirror.get();
         window = std::make_unique<MainWindow>(&session, nullptr);
-        delete window->updatesDialog();
         ui = window->form();
     }
     ~ServerWindow() override
