@@ -4,7 +4,10 @@
 #include "basetextscalewidget.h"
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
+#include "exactjson.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
 
 #include "filesafety.h"
 #include "formfilekeys.h"
@@ -188,7 +191,8 @@ bool BaseWidgetsController::saveToFile(const QString& fileName)
         qWarning() << "A form without a file name is not saved";
         return false;
     }
-    const QByteArray bytes = QJsonDocument::fromVariant(saveToMap()).toJson(QJsonDocument::Indented);
+    // Ids beyond 2^53 (a plug-in view's provider, numbers of the properties) keep every digit.
+    const QByteArray bytes = ExactJson::toJson(saveToMap(), QJsonDocument::Indented);
     FileSafety::JsonDocumentFile file(absolutePath(fileName));
     if (!file.save(bytes)) {
         m_errorString = file.errorString();
@@ -333,8 +337,14 @@ void BaseWidgetsController::updateWidgetGeometry(int index)
     if (!widget)
         return;
     widget->setGeometry(placementGeometry(index));
-    // In a running preview the barcode marker shrinks to a speck in the corner.
-    if (qobject_cast<BarcodeHandlerWidget*>(widget) && m_session && m_session->isFormViewerRun())
+    // In a running preview the barcode marker shrinks to a speck in the corner; the
+    // plug-in's screens always run.
+#ifdef TERMINAL_PLUGIN_BUILD
+    const bool running = true;
+#else
+    const bool running = m_session && m_session->isFormViewerRun();
+#endif
+    if (running && qobject_cast<BarcodeHandlerWidget*>(widget))
         widget->setGeometry(1, 1, 1, 1);
 }
 
@@ -414,11 +424,13 @@ QList<W*> widgetsOfClassNamed(const QList<WidgetPlacement>& placements, const QS
 
 }  // namespace
 
+#ifndef TERMINAL_PLUGIN_BUILD
 QList<ProviderQuickSearchWidget*> BaseWidgetsController::providerQuickSearchWidgets() const
 {
     return widgetsOfClassNamed<ProviderQuickSearchWidget>(m_placements,
                                                           QStringLiteral("ProviderQuickSearchWidget"));
 }
+#endif
 
 QList<CustomDigitalKeyboard*> BaseWidgetsController::customDigitalKeyboards() const
 {

@@ -3,7 +3,6 @@
 #include "basetextscalewidget.h"
 #include "boolitemeditor.h"
 #include "comboboxedititem.h"
-#include "designerroot.h"
 #include "externaldialogitem.h"
 #include "formproject.h"
 #include "intvalueitem.h"
@@ -144,11 +143,7 @@ void PropertyEditor::setServerFilesSource(std::function<ServerFilesContainer*()>
 ServerFilesContainer* PropertyEditor::serverFiles()
 {
     const auto& source = serverFilesSource();
-    if (source)
-        return source();
-    // The root's mirror, made by the login (its accessors are inline: no link to the root).
-    DesignerRoot* root = DesignerRoot::instance();
-    return root ? root->serverFilesContainer() : nullptr;
+    return source ? source() : nullptr;
 }
 
 QList<QWidget*> PropertyEditor::liveWidgets() const

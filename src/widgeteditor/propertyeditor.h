@@ -56,8 +56,8 @@ public:
     // The text with every backslash followed by n turned into a line break.
     static QString restoreLineBreaks(const QString& text);
 
-    // Where the panel finds the mirror of the dealer's server files; without a source the
-    // application root's. While there is none the sound row is left out.
+    // Where the panel finds the mirror of the dealer's server files (the program installs
+    // the root's). Without a source, or while it gives none, the sound row is left out.
     static void setServerFilesSource(std::function<ServerFilesContainer*()> source);
 
 public slots:

@@ -1,6 +1,5 @@
 #include "serverfilesdialog.h"
 
-#include "designerroot.h"
 #include "formproject.h"
 #include "kioskwidgetutils.h"
 #include "lineeditdialog.h"
@@ -30,10 +29,7 @@ std::function<ServerFilesContainer*()>& source()
 
 ServerFilesContainer* ServerFilesDialog::serverFiles()
 {
-    if (source())
-        return source()();
-    DesignerRoot* root = DesignerRoot::instance();
-    return root ? root->serverFilesContainer() : nullptr;
+    return source() ? source()() : nullptr;
 }
 
 void ServerFilesDialog::setServerFilesSource(std::function<ServerFilesContainer*()> files)

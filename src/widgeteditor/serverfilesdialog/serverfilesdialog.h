@@ -34,8 +34,8 @@ public:
     // The uid kept by the last successful Select; empty before.
     QString selectedUid() const { return m_selectedUid; }
 
-    // The mirror of server files: the root's, unless a source was set (tests set their own;
-    // an empty source restores the root's).
+    // The mirror of server files that the installed source gives (the program installs the
+    // root's; tests set their own); none without a source.
     static ServerFilesContainer* serverFiles();
     static void setServerFilesSource(std::function<ServerFilesContainer*()> source);
 
