@@ -1,5 +1,6 @@
 // The layouts of the box data types that cross the plug-in interface by pointer.
 
+#include "boxinfo.h"
 #include "buildlayout.h"
 #include "currency.h"
 #include "provider.h"
@@ -12,6 +13,8 @@ QStringList BuildLayout::boxData()
     const ProvidersGroup group;
     const Provider provider;
     const Currency currency;
+    const PayLimits payLimits;
+    const BoxInfo box;
     return {
         Line<ProvidersGroup>("ProvidersGroup", group)
             .member("m_id", &ProvidersGroup::m_id)
@@ -52,6 +55,28 @@ QStringList BuildLayout::boxData()
             .member("m_localeName", &Currency::m_localeName)
             .member("m_symbol", &Currency::m_symbol)
             .member("m_symbolExt", &Currency::m_symbolExt)
+            .member("m_nameRu", &Currency::m_nameRu)
+            .member("m_nameEn", &Currency::m_nameEn)
+            .text(),
+        Line<PayLimits>("PayLimits", payLimits)
+            .member("m_id", &PayLimits::m_id)
+            .member("m_noPeriodLimit", &PayLimits::m_noPeriodLimit)
+            .member("m_periodLen", &PayLimits::m_periodLen)
+            .member("m_periodSummSetTo", &PayLimits::m_periodSummSetTo)
+            .member("m_noLimit", &PayLimits::m_noLimit)
+            .member("m_minLimit", &PayLimits::m_minLimit)
+            .member("m_checkPeriodLimit", &PayLimits::m_checkPeriodLimit)
+            .text(),
+        Line<BoxInfo>("BoxInfo", box)
+            .member("m_dealerId", &BoxInfo::m_dealerId)
+            .member("m_boxId", &BoxInfo::m_boxId)
+            .member("m_boxHwSwId", &BoxInfo::m_boxHwSwId)
+            .member("m_boxCashCode", &BoxInfo::m_boxCashCode)
+            .member("m_currency", &BoxInfo::m_currency)
+            .member("m_activationDt", &BoxInfo::m_activationDt)
+            .member("m_lastCheckNumber", &BoxInfo::m_lastCheckNumber)
+            .member("m_texts", &BoxInfo::m_texts)
+            .member("m_payLimits", &BoxInfo::m_payLimits)
             .text(),
     };
 }

@@ -59,6 +59,13 @@ QString Currency::sumToText(qint64 minorUnits, bool withAlphaCode) const
     return QStringLiteral("%1 %2").arg(sumToString(minorUnits), withAlphaCode ? m_alphaCode : symbol());
 }
 
+QString Currency::moneyText(qint64 minorUnits, bool alphaCode, QChar thousandsSeparator) const
+{
+    return QStringLiteral("%1 %2").arg(
+        FixNumber(m_multiplier, minorUnits).toString(QLocale().decimalPoint(), thousandsSeparator),
+        alphaCode ? m_alphaCode : symbol());
+}
+
 bool Currency::operator==(const Currency& other) const
 {
     return m_number == other.m_number && m_alphaCode == other.m_alphaCode

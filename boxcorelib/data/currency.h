@@ -38,6 +38,13 @@ public:
     QString symbolExt() const { return m_symbolExt; }
     void setSymbolExt(const QString& symbolExt) { m_symbolExt = symbolExt; }
 
+    // The currency's names in Russian and in English, as the kiosk program hands them to
+    // the plug-in; empty unless set, and no part of equality.
+    QString nameRu() const { return m_nameRu; }
+    void setNameRu(const QString& nameRu) { m_nameRu = nameRu; }
+    QString nameEn() const { return m_nameEn; }
+    void setNameEn(const QString& nameEn) { m_nameEn = nameEn; }
+
     // Number above 0, an alpha code and a multiplier above 0.
     bool isValid() const;
     // Decimal places the multiplier stands for (100 -> 2, 1 and 0 -> 0).
@@ -54,6 +61,10 @@ public:
     QString sumToString(qint64 minorUnits) const;
     // The count's text, a space, then the alpha code or the symbol.
     QString sumToText(qint64 minorUnits, bool withAlphaCode) const;
+    // The count as money text: the number with the default locale's decimal point and
+    // the given thousands separator (none for a null character), a space, then the alpha
+    // code or the symbol.
+    QString moneyText(qint64 minorUnits, bool alphaCode, QChar thousandsSeparator) const;
 
     // The locale name takes no part in equality.
     bool operator==(const Currency& other) const;
@@ -74,6 +85,8 @@ private:
     QString m_localeName;
     QString m_symbol;
     QString m_symbolExt;
+    QString m_nameRu;
+    QString m_nameEn;
 };
 
 PELMARK_END_NAMESPACE

@@ -128,6 +128,18 @@ private:
     QList<ProviderParameter> m_params;
     QString m_barcode;
     FixNumber m_fixedSumm = FixNumber(100);
+
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in build's own operations.
+public:
+    // The id under which the payment service knows the provider. The record keeps one
+    // layout in both builds and carries no second id, so this is id.
+    qint64 realId() const;
+    // Whether the barcode text can supply the parameters: it is not empty, at least one
+    // parameter takes a part of it (barcodeStart 0 or above, barcodeFinish above it), and
+    // every such part ends within the text.
+    bool barcodeMatchesParams() const;
+#endif
 };
 
 PELMARK_END_NAMESPACE

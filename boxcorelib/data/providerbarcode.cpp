@@ -14,7 +14,7 @@ ProviderBarcode::~ProviderBarcode()
 bool ProviderBarcode::isValid() const
 {
     return m_providerId > 0 && m_firstSymbol >= 0 && m_lastSymbol >= m_firstSymbol
-        && m_lastValue >= m_firstValue;
+        && !(m_lastValue < m_firstValue);
 }
 
 int ProviderBarcode::length() const

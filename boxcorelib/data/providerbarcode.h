@@ -2,16 +2,30 @@
 
 #include "pelmarknamespace.h"
 
+#include <QString>
 #include <QtGlobal>
 
 PELMARK_BEGIN_NAMESPACE
 
+// The plug-in build bounds barcode values by texts, the designer's by unsigned numbers.
+#ifdef TERMINAL_PLUGIN_BUILD
+using ProviderBarcodeValue = QString;
+#else
+using ProviderBarcodeValue = quint64;
+#endif
+
 // A barcode rule of a provider: the characters firstSymbol..lastSymbol (0-based, both
 // included) of a scanned barcode, read as an unsigned decimal number, lie within
 // firstValue..lastValue when the barcode belongs to providerId.
+//
+// The plug-in build holds the value bounds as texts, compared as texts (UTF-16 code
+// units, so "9" is above "10"). The rule does not cross the plug-in interface, so the two
+// builds may lay it out differently.
 class ProviderBarcode
 {
 public:
+    using Value = ProviderBarcodeValue;
+
     ProviderBarcode();
     ProviderBarcode(const ProviderBarcode& other);
     ProviderBarcode& operator=(const ProviderBarcode& other);
@@ -26,12 +40,14 @@ public:
     int lastSymbol() const { return m_lastSymbol; }
     void setLastSymbol(const int& lastSymbol) { m_lastSymbol = lastSymbol; }
 
-    quint64 firstValue() const { return m_firstValue; }
-    void setFirstValue(const quint64& firstValue) { m_firstValue = firstValue; }
+    Value firstValue() const { return m_firstValue; }
+    void setFirstValue(const Value& firstValue) { m_firstValue = firstValue; }
 
-    quint64 lastValue() const { return m_lastValue; }
-    void setLastValue(const quint64& lastValue) { m_lastValue = lastValue; }
+    Value lastValue() const { return m_lastValue; }
+    void setLastValue(const Value& lastValue) { m_lastValue = lastValue; }
 
+    // A provider id above 0, firstSymbol 0 or above, lastSymbol not below it and
+    // lastValue not below firstValue.
     bool isValid() const;
     int length() const;
 
@@ -42,8 +58,8 @@ private:
     qint64 m_providerId = -1;
     int m_firstSymbol = -1;
     int m_lastSymbol = -1;
-    quint64 m_firstValue = 0;
-    quint64 m_lastValue = 0;
+    Value m_firstValue = Value();
+    Value m_lastValue = Value();
 };
 
 PELMARK_END_NAMESPACE

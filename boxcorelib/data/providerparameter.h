@@ -70,12 +70,9 @@ public:
 
     int barcodeStart() const { return m_barcodeStart; }
     void setBarcodeStart(const int& barcodeStart) { m_barcodeStart = barcodeStart; }
-    // -1 for an invalid or null variant, otherwise the variant as an integer.
-    void setBarcodeStart(const QVariant& barcodeStart);
 
     int barcodeFinish() const { return m_barcodeFinish; }
     void setBarcodeFinish(const int& barcodeFinish) { m_barcodeFinish = barcodeFinish; }
-    void setBarcodeFinish(const QVariant& barcodeFinish);
 
     QList<ProviderParameter>& items() { return m_items; }
     QList<ProviderParameter> items() const { return m_items; }
@@ -96,8 +93,7 @@ public:
     // Bits 1 and 2 are carried without a reader.
     bool isFlag1() const { return flagBit(1); }
     bool isFlag2() const { return flagBit(2); }
-    // Bit 3: never asked for.
-    bool isHidden() const { return flagBit(3); }
+    // Bit 3 (never asked for): isHidden, below.
 
     // Compact leaves out empty texts and empty containers. Children are always compact.
     QVariantMap toVariantMap(bool compact) const;
@@ -129,6 +125,23 @@ private:
     QVariantMap m_values;
     bool m_valid = false;
     int m_flags = 0;
+
+    // Where the two builds differ.
+public:
+#ifdef TERMINAL_PLUGIN_BUILD
+    // -1 and false for an invalid or null variant or one that is not an integer;
+    // otherwise the variant as an integer and true.
+    bool setBarcodeStart(const QVariant& barcodeStart);
+    bool setBarcodeFinish(const QVariant& barcodeFinish);
+    // Bit 3, or children that all hold bit 3 in their own flags.
+    bool isHidden() const;
+#else
+    // -1 for an invalid or null variant, otherwise the variant as an integer.
+    void setBarcodeStart(const QVariant& barcodeStart);
+    void setBarcodeFinish(const QVariant& barcodeFinish);
+    // Bit 3.
+    bool isHidden() const;
+#endif
 };
 
 PELMARK_END_NAMESPACE

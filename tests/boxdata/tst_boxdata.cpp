@@ -17,6 +17,10 @@
 
 Q_DECLARE_METATYPE(QVariantMap)
 
+PELMARK_USE_NAMESPACE
+
+Q_DECLARE_METATYPE(PELMARK_PREPEND_NAMESPACE(ProviderParameter))
+
 namespace {
 
 const qint64 kAbove32 = (Q_INT64_C(1) << 32) + 1;
@@ -100,6 +104,34 @@ ProviderParameter parameter(const QString& name, const QString& label = QString(
     ProviderParameter p;
     p.setName(name);
     p.setLabel(label);
+    return p;
+}
+
+// The plug-in build's barcode rules bound their values by texts, the designer's by
+// unsigned numbers.
+using BarcodeValue = ProviderBarcode::Value;
+#ifdef TERMINAL_PLUGIN_BUILD
+BarcodeValue nextValue(const BarcodeValue& value)
+{
+    return value + QLatin1Char('0');
+}
+#else
+BarcodeValue nextValue(const BarcodeValue& value)
+{
+    return value + 1;
+}
+#endif
+
+// A parameter with the flags and children with the given flags.
+ProviderParameter flagged(int flags, std::initializer_list<int> childFlags)
+{
+    ProviderParameter p = parameter("p");
+    p.setFlags(flags);
+    for (int child : childFlags) {
+        ProviderParameter c = parameter("c");
+        c.setFlags(child);
+        p.items().append(c);
+    }
     return p;
 }
 
@@ -569,11 +601,18 @@ private slots:
     {
         QTest::addColumn<QVariant>("input");
         QTest::addColumn<int>("expected");
-        QTest::newRow("invalid") << QVariant() << -1;
-        QTest::newRow("null text") << QVariant(QString()) << -1;
-        QTest::newRow("digit text") << QVariant(QStringLiteral("7")) << 7;
-        QTest::newRow("number") << QVariant(3) << 3;
-        QTest::newRow("not a number") << QVariant(QStringLiteral("x")) << 0;
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("invalid") << QVariant() << -1 << false;
+        QTest::newRow("null text") << QVariant(QString()) << -1 << false;
+        QTest::newRow("digit text") << QVariant(QStringLiteral("7")) << 7 << true;
+        QTest::newRow("number") << QVariant(3) << 3 << true;
+        QTest::newRow("two digits") << QVariant(QStringLiteral("12")) << 12 << true;
+#ifdef TERMINAL_PLUGIN_BUILD
+        // The plug-in build does not take a text that is not a number for position 0.
+        QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << -1 << false;
+#else
+        QTest::newRow("not a number") << QVariant(QStringLiteral("x")) << 0 << false;
+#endif
     }
 
     void parameterBarcodeVariant()
@@ -583,8 +622,13 @@ private slots:
         ProviderParameter p;
         p.setBarcodeStart(5);
         p.setBarcodeFinish(5);
+#ifdef TERMINAL_PLUGIN_BUILD
+        QTEST(p.setBarcodeStart(input), "converted");
+        QTEST(p.setBarcodeFinish(input), "converted");
+#else
         p.setBarcodeStart(input);
         p.setBarcodeFinish(input);
+#endif
         QCOMPARE(p.barcodeStart(), expected);
         QCOMPARE(p.barcodeFinish(), expected);
     }
@@ -637,6 +681,34 @@ private slots:
         QTEST(p.isHidden(), "hidden");
     }
 
+    void parameterHiddenByChildren_data()
+    {
+        QTest::addColumn<ProviderParameter>("parameter");
+        QTest::addColumn<bool>("hidden");
+#ifdef TERMINAL_PLUGIN_BUILD
+        const bool byChildren = true;
+#else
+        const bool byChildren = false;
+#endif
+        QTest::newRow("own flag, children not") << flagged(8, {0, 1}) << true;
+        QTest::newRow("every child") << flagged(0, {8, 9}) << byChildren;
+        QTest::newRow("one child") << flagged(0, {8}) << byChildren;
+        QTest::newRow("one child lacks it") << flagged(1, {8, 1}) << false;
+        QTest::newRow("no children") << flagged(6, {}) << false;
+        ProviderParameter deep = flagged(0, {0});
+        deep.items()[0].items().append(flagged(8, {}));
+        QTest::newRow("only a grandchild") << deep << false;
+        ProviderParameter hiddenChild = flagged(0, {});
+        hiddenChild.items().append(flagged(0, {8}));
+        QTest::newRow("a child hidden by its own children") << hiddenChild << false;
+    }
+
+    void parameterHiddenByChildren()
+    {
+        QFETCH(ProviderParameter, parameter);
+        QTEST(parameter.isHidden(), "hidden");
+    }
+
     void parameterMoves()
     {
         ProviderParameter source = parameter("n", "L");
@@ -680,7 +752,8 @@ private slots:
 
     void providerInVariant()
     {
-        QCOMPARE(QMetaType::typeName(qRegisterMetaType<Provider>("Provider")), "Provider");
+        const char* name = PELMARK_NAMESPACE_PREFIX "Provider";
+        QCOMPARE(QMetaType::typeName(qRegisterMetaType<Provider>(name)), name);
         Provider p;
         p.setId(kNear62);
         p.params().append(parameter("n"));
@@ -749,14 +822,30 @@ private slots:
         QTest::addColumn<qint64>("providerId");
         QTest::addColumn<int>("firstSymbol");
         QTest::addColumn<int>("lastSymbol");
-        QTest::addColumn<quint64>("firstValue");
-        QTest::addColumn<quint64>("lastValue");
+        QTest::addColumn<BarcodeValue>("firstValue");
+        QTest::addColumn<BarcodeValue>("lastValue");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("length");
 
         const ProviderBarcode def;
         QTest::newRow("default") << def.providerId() << def.firstSymbol() << def.lastSymbol()
                                  << def.firstValue() << def.lastValue() << false << 1;
+#ifdef TERMINAL_PLUGIN_BUILD
+        // Values compare as texts: "99" is not below "100".
+        QTest::newRow("100 to 99") << qint64(1) << 0 << 2 << QStringLiteral("100") << QStringLiteral("99")
+                                   << true << 3;
+        QTest::newRow("99 to 100") << qint64(1) << 0 << 2 << QStringLiteral("99") << QStringLiteral("100")
+                                   << false << 3;
+        QTest::newRow("equal texts") << qint64(5) << 0 << 0 << QStringLiteral("7") << QStringLiteral("7")
+                                     << true << 1;
+        QTest::newRow("empty texts") << qint64(5) << 3 << 7 << QString() << QString() << true << 5;
+        QTest::newRow("symbols reversed")
+            << qint64(5) << 3 << 2 << QStringLiteral("1") << QStringLiteral("2") << false << 0;
+        QTest::newRow("provider 0") << qint64(0) << 0 << 1 << QStringLiteral("1") << QStringLiteral("2")
+                                    << false << 2;
+        QTest::newRow("negative first symbol")
+            << qint64(5) << -1 << 1 << QStringLiteral("1") << QStringLiteral("2") << false << 3;
+#else
         QTest::newRow("provider 5, 0..0") << qint64(5) << 0 << 0 << quint64(0) << quint64(0) << true << 1;
         QTest::newRow("symbols reversed") << qint64(5) << 3 << 2 << quint64(0) << quint64(0) << false << 0;
         QTest::newRow("values reversed") << qint64(5) << 0 << 0 << quint64(10) << quint64(9) << false << 1;
@@ -766,6 +855,7 @@ private slots:
         QTest::newRow("provider 0") << qint64(0) << 0 << 1 << quint64(0) << quint64(1) << false << 2;
         QTest::newRow("negative first symbol")
             << qint64(5) << -1 << 1 << quint64(0) << quint64(1) << false << 3;
+#endif
     }
 
     void barcodeValid()
@@ -773,8 +863,8 @@ private slots:
         QFETCH(qint64, providerId);
         QFETCH(int, firstSymbol);
         QFETCH(int, lastSymbol);
-        QFETCH(quint64, firstValue);
-        QFETCH(quint64, lastValue);
+        QFETCH(BarcodeValue, firstValue);
+        QFETCH(BarcodeValue, lastValue);
         ProviderBarcode b;
         b.setProviderId(providerId);
         b.setFirstSymbol(firstSymbol);
@@ -786,8 +876,13 @@ private slots:
 
         ProviderBarcode copy = b;
         QVERIFY(copy == b);
-        copy.setLastValue(lastValue + 1);
+        copy.setLastValue(nextValue(lastValue));
         QVERIFY(copy != b);
+        ProviderBarcode assigned;
+        assigned = b;
+        QVERIFY(assigned == b);
+        assigned.setFirstValue(nextValue(firstValue));
+        QVERIFY(assigned != b);
     }
 
     void barcodeDefaults()
@@ -796,8 +891,62 @@ private slots:
         QCOMPARE(b.providerId(), qint64(-1));
         QCOMPARE(b.firstSymbol(), -1);
         QCOMPARE(b.lastSymbol(), -1);
-        QCOMPARE(b.firstValue(), quint64(0));
-        QCOMPARE(b.lastValue(), quint64(0));
+        QCOMPARE(b.firstValue(), BarcodeValue());
+        QCOMPARE(b.lastValue(), BarcodeValue());
+    }
+
+    // The plug-in build's own operations of a provider.
+    void providerBarcodeParams_data()
+    {
+#ifndef TERMINAL_PLUGIN_BUILD
+        QSKIP("the plug-in build's operation");
+#endif
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<bool>("matches");
+        const QString ten = QStringLiteral("0123456789");
+        QTest::newRow("start 2, finish 9") << ten << QList<int>{2, 9} << true;
+        QTest::newRow("finish 10") << ten << QList<int>{2, 10} << false;
+        QTest::newRow("start 4, finish 4: no part") << ten << QList<int>{4, 4} << false;
+        QTest::newRow("no start") << ten << QList<int>{-1, 5} << false;
+        QTest::newRow("a part and a skipped one") << ten << QList<int>{-1, 5, 0, 1} << true;
+        QTest::newRow("a good part, then one past the end") << ten << QList<int>{0, 3, 5, 12} << false;
+        QTest::newRow("no barcode text") << QString() << QList<int>{0, 1} << false;
+        QTest::newRow("no parameters") << ten << QList<int>() << false;
+        QTest::newRow("code units, not characters")
+            << QStringLiteral("\U0001F600\U0001F600") << QList<int>{0, 3} << true;
+    }
+
+    void providerBarcodeParams()
+    {
+#ifdef TERMINAL_PLUGIN_BUILD
+        QFETCH(QString, barcode);
+        QFETCH(QList<int>, positions);
+        Provider p;
+        p.setBarcode(barcode);
+        for (int i = 0; i + 1 < positions.size(); i += 2) {
+            ProviderParameter parameter;
+            parameter.setBarcodeStart(positions.at(i));
+            parameter.setBarcodeFinish(positions.at(i + 1));
+            p.params().append(parameter);
+        }
+        QTEST(p.barcodeMatchesParams(), "matches");
+#endif
+    }
+
+    void providerRealId()
+    {
+#ifdef TERMINAL_PLUGIN_BUILD
+        Provider p;
+        QCOMPARE(p.realId(), qint64(-1));
+        p.setId(kNear62);
+        ProvidersGroup g;
+        g.setId(42);
+        p.setGroup(g);
+        QCOMPARE(p.realId(), kNear62);
+#else
+        QSKIP("the plug-in build's operation");
+#endif
     }
 
     // ---- form profile items ----

@@ -1,0 +1,212 @@
+#include "coinbillitems.h"
+
+#include <limits>
+#include <utility>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace {
+
+using Int128 = __int128;
+
+bool fits64(Int128 v)
+{
+    return v >= static_cast<Int128>(std::numeric_limits<qint64>::min())
+        && v <= static_cast<Int128>(std::numeric_limits<qint64>::max());
+}
+
+}  // namespace
+
+CoinBillItems::CoinBillItems() = default;
+
+CoinBillItems::CoinBillItems(const QVariantList& list, const Currency& currency, bool* ok)
+{
+    const bool read = fromVariantList(list, currency);
+    if (ok)
+        *ok = read;
+}
+
+void CoinBillItems::swap(CoinBillItems& other) noexcept
+{
+    m_items.swap(other.m_items);
+    std::swap(m_multiplier, other.m_multiplier);
+    std::swap(m_hasMultiplier, other.m_hasMultiplier);
+}
+
+bool CoinBillItems::normalized(const FixNumber& denomination, qint64& value) const
+{
+    const qint32 from = denomination.multiplier();
+    if (from == m_multiplier) {
+        value = denomination.value();
+        return true;
+    }
+    // The amount as a fraction with a positive denominator, as FixNumber compares it: a
+    // number without a scale (multiplier 0) stands for its bare value.
+    Int128 numerator = denomination.value();
+    Int128 denominator = from == 0 ? 1 : from;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const Int128 scaled = numerator * (m_multiplier == 0 ? 1 : m_multiplier);
+    if (scaled % denominator != 0 || !fits64(scaled / denominator))
+        return false;
+    value = static_cast<qint64>(scaled / denominator);
+    return true;
+}
+
+bool CoinBillItems::adopt(CoinBillItem& item, qint64& key)
+{
+    if (!m_hasMultiplier) {
+        m_multiplier = item.denomination().multiplier();
+        m_hasMultiplier = true;
+    }
+    qint64 value = 0;
+    if (!normalized(item.denomination(), value))
+        return false;
+    if (item.denomination().multiplier() != m_multiplier)
+        item.setDenomination(FixNumber(m_multiplier, value));
+    key = CoinBillItem::keyOf(value, item.isCoin());
+    return true;
+}
+
+bool CoinBillItems::insert(const CoinBillItem& item)
+{
+    CoinBillItem adopted = item;
+    qint64 key = 0;
+    if (!adopt(adopted, key))
+        return false;
+    m_items.insert(key, adopted);
+    return true;
+}
+
+bool CoinBillItems::fromVariantList(const QVariantList& list, const Currency& currency)
+{
+    m_items.clear();
+    m_multiplier = currency.multiplier();
+    m_hasMultiplier = true;
+    for (const QVariant& element : list) {
+        bool ok = false;
+        const CoinBillItem item(element.toMap(), currency, &ok);
+        if (!ok) {
+            m_items.clear();
+            return false;
+        }
+        m_items.insert(item.key(), item);
+    }
+    return true;
+}
+
+QVariantList CoinBillItems::toVariantList() const
+{
+    QVariantList list;
+    list.reserve(m_items.size());
+    for (const CoinBillItem& item : m_items)
+        list.append(item.toVariantMap());
+    return list;
+}
+
+bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& commission) const
+{
+    const FixNumber& nominal = operation.m_nominal;
+    const quint32 summMultiplier = static_cast<quint32>(operation.m_summ.multiplier());
+    const quint32 nominalMultiplier = static_cast<quint32>(nominal.multiplier());
+    const int multiplier = static_cast<int>(qMax(summMultiplier, nominalMultiplier));
+    commission.setMultiplier(multiplier);
+    commission.setValue(0);
+
+    const int kind = operation.m_payTp;
+    if ((kind != PayOperation::Bill && kind != PayOperation::Coin) || m_items.isEmpty())
+        return true;
+    qint64 denomination = 0;
+    if (!normalized(nominal, denomination))
+        return true;
+    const auto it = m_items.constFind(CoinBillItem::keyOf(denomination, kind == PayOperation::Coin));
+    if (it == m_items.constEnd())
+        return true;
+    const CoinBillItem& item = it.value();
+    if (!item.m_allowed)
+        return false;
+
+    // The product at the commission's own multiplier, brought to the output's by FixNumber
+    // addition (a larger multiplier of the commission wins).
+    const FixNumber& fix = item.m_fixCommiss;
+    qint64 product = 0;
+    if (__builtin_mul_overflow(fix.value(), static_cast<qint64>(operation.m_cnt), &product))
+        return false;
+    if (fix.multiplier() == multiplier) {
+        commission.setValue(product);
+        return true;
+    }
+    bool ok = false;
+    const FixNumber total = FixNumber(multiplier, qint64(0)).added(FixNumber(fix.multiplier(), product), &ok);
+    if (!ok)
+        return false;
+    commission = total;
+    return true;
+}
+
+bool CoinBillItems::fixCommission(const QList<PayOperation>& operations, FixNumber& commission) const
+{
+    commission = FixNumber(0, qint64(0));
+    FixNumber one;
+    for (const PayOperation& operation : operations) {
+        if (!fixCommission(operation, one))
+            return false;
+        if (commission.multiplier() == 0) {
+            commission = one;
+        } else if (commission.multiplier() == one.multiplier()) {
+            // FixNumber::add of equal multipliers, without building a number.
+            qint64 sum = 0;
+            if (__builtin_add_overflow(commission.value(), one.value(), &sum))
+                return false;
+            commission.setValue(sum);
+        } else if (!commission.add(one)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CoinBillItems& CoinBillItems::merge(const CoinBillItems& other)
+{
+    // A copy that shares the other set's data, so that merging a set into itself walks
+    // what it held before.
+    const QMap<qint64, CoinBillItem> items = other.m_items;
+    for (const CoinBillItem& theirs : items) {
+        CoinBillItem item = theirs;
+        qint64 key = 0;
+        if (!adopt(item, key))
+            continue;
+        auto it = m_items.lowerBound(key);
+        if (it == m_items.end() || it.key() != key) {
+            m_items.insert(it, key, item);
+            continue;
+        }
+        const CoinBillItem& current = it.value();
+        const bool replace
+            = current.allowed() ? item.allowed() && current.fixCommiss() < item.fixCommiss() : item.allowed();
+        if (replace)
+            it.value() = item;
+    }
+    return *this;
+}
+
+CoinBillItems CoinBillItems::merged(const CoinBillItems& other) const
+{
+    CoinBillItems copy(*this);
+    copy.merge(other);
+    return copy;
+}
+
+QList<CoinBillItem> CoinBillItems::disallowedItems() const
+{
+    QList<CoinBillItem> refused;
+    for (const CoinBillItem& item : m_items) {
+        if (!item.allowed())
+            refused.append(item);
+    }
+    return refused;
+}
+
+PELMARK_END_NAMESPACE

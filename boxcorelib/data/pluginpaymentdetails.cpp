@@ -1,0 +1,120 @@
+// The plug-in build's Payment: the views of its details (value map, HTML table, receipt
+// text).
+
+#include "payment.h"
+#include "paymentkeys.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
+
+PELMARK_BEGIN_NAMESPACE
+
+namespace Keys = PaymentKeys;
+
+namespace {
+
+void addValues(const QVariantList& items, QVariantMap& target)
+{
+    for (const QVariant& element : items) {
+        const QVariantMap item = element.toMap();
+        const QString name = item.value(Keys::kItemName).toString();
+        const QVariantList children = item.value(Keys::kItemItems).toList();
+        if (children.isEmpty()) {
+            target.insert(name, item.value(Keys::kItemValue));
+            continue;
+        }
+        QVariantMap group;
+        addValues(children, group);
+        target.insert(name, group);
+    }
+}
+
+void addHtmlRows(const QVariantList& items, bool nested, QStringList& lines)
+{
+    for (const QVariant& element : items) {
+        const QVariantMap item = element.toMap();
+        const QString label = item.value(Keys::kItemLabel).toString().toHtmlEscaped();
+        const QVariantList children = item.value(Keys::kItemItems).toList();
+        if (!children.isEmpty()) {
+            lines.append(QStringLiteral("<tr><td align=\"left\">%1</td><td></td></tr>").arg(label));
+            addHtmlRows(children, true, lines);
+            continue;
+        }
+        const QString value = item.value(Keys::kItemValue).toString().toHtmlEscaped();
+        lines.append(nested
+                         ? QStringLiteral("<tr><td><i>%1</i></td><td><i>%2</i></td></tr>").arg(label, value)
+                         : QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(label, value));
+    }
+}
+
+}  // namespace
+
+QVariantMap Payment::detailValues() const
+{
+    QVariantMap values;
+    addValues(m_details, values);
+    return values;
+}
+
+QString Payment::htmlDetails() const
+{
+    QStringList lines;
+    lines.append(
+        QStringLiteral("<table border=1 cellspacing=0><thead><tr><th>%1</th><th>%2</th></tr></thead><tbody>")
+            .arg(QCoreApplication::translate("QObject", "Name"),
+                 QCoreApplication::translate("QObject", "Value")));
+    addHtmlRows(m_details, false, lines);
+    lines.append(QStringLiteral("</tbody></table>"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList Payment::printableDetailLines(const QVariantList& items, const QString& prefix)
+{
+    struct Filed
+    {
+        int pos;
+        int index;
+        QString line;
+    };
+    std::vector<Filed> filed;
+
+    for (int index = 0; index < items.size(); ++index) {
+        const QVariantMap item = items.at(index).toMap();
+        const auto flags = item.constFind(Keys::kItemFlags);
+        bool printable = flags != item.constEnd() && (flags.value().toInt() & 2) != 0;
+        QString line = QStringLiteral("%1=%2").arg(prefix + item.value(Keys::kItemCheckLabel).toString(),
+                                                   item.value(Keys::kItemValue).toString());
+        const QVariantList children = item.value(Keys::kItemItems).toList();
+        if (!children.isEmpty()) {
+            const QStringList childLines = printableDetailLines(children, prefix + QLatin1Char(' '));
+            if (!printable)
+                printable = !childLines.isEmpty();
+            line += QLatin1Char('\t') + childLines.join(QLatin1Char('\t'));
+        }
+        if (printable)
+            filed.push_back({item.value(Keys::kItemPos).toInt(), index, line});
+    }
+
+    // Ascending position; of two items at the same position the later one first.
+    std::sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
+        return a.pos != b.pos ? a.pos < b.pos : a.index > b.index;
+    });
+    QStringList lines;
+    lines.reserve(int(filed.size()));
+    for (const Filed& f : filed)
+        lines.append(f.line);
+    return lines;
+}
+
+QString Payment::printableDetails() const
+{
+    QStringList lines = printableDetailLines(m_details, QString());
+    const QVariantMap forPrint = m_additionalData.value(Keys::kDetailsForPrint).toMap();
+    for (auto it = forPrint.cbegin(); it != forPrint.cend(); ++it)
+        lines.append(QStringLiteral("%1=%2").arg(it.key(), it.value().toString()));
+    return lines.join(QLatin1Char('\t'));
+}
+
+PELMARK_END_NAMESPACE
