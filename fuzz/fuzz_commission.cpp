@@ -169,10 +169,12 @@ void checkCommission(const Comission& profile, const FixNumber& summ)
         const ComissionCondition c = profile.items().at(index);
         const FixNumber min = c.minPercentCommissResult();
         const FixNumber max = c.maxPercentCommissResult();
-        if (min.value() > 0)
-            FUZZ_CHECK(part >= min);
-        if (max.value() > 0 && !(min.value() > 0 && part == min))
-            FUZZ_CHECK(part <= max);
+        // Raised to the lower bound, or else cut to the upper bound (which may lie below
+        // the lower one).
+        const bool raised = min.value() > 0 && part == min;
+        const bool cut = max.value() > 0 && part == max;
+        FUZZ_CHECK(min.value() <= 0 || part >= min || cut);
+        FUZZ_CHECK(max.value() <= 0 || part <= max || raised);
         if (!profile.isTruncCommission()) {
             FUZZ_CHECK(commission == part);
         } else {

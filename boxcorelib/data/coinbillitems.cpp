@@ -33,13 +33,9 @@ void CoinBillItems::swap(CoinBillItems& other) noexcept
     std::swap(m_hasMultiplier, other.m_hasMultiplier);
 }
 
-bool CoinBillItems::normalized(const FixNumber& denomination, qint64& value) const
+bool CoinBillItems::rescaled(const FixNumber& denomination, qint64& value) const
 {
     const qint32 from = denomination.multiplier();
-    if (from == m_multiplier) {
-        value = denomination.value();
-        return true;
-    }
     // The amount as a fraction with a positive denominator, as FixNumber compares it: a
     // number without a scale (multiplier 0) stands for its bare value.
     Int128 numerator = denomination.value();
@@ -106,14 +102,13 @@ QVariantList CoinBillItems::toVariantList() const
     return list;
 }
 
-bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& commission) const
+bool CoinBillItems::commissionOf(const PayOperation& operation, int& multiplier, qint64& value) const
 {
     const FixNumber& nominal = operation.m_nominal;
     const quint32 summMultiplier = static_cast<quint32>(operation.m_summ.multiplier());
     const quint32 nominalMultiplier = static_cast<quint32>(nominal.multiplier());
-    const int multiplier = static_cast<int>(qMax(summMultiplier, nominalMultiplier));
-    commission.setMultiplier(multiplier);
-    commission.setValue(0);
+    multiplier = static_cast<int>(qMax(summMultiplier, nominalMultiplier));
+    value = 0;
 
     const int kind = operation.m_payTp;
     if ((kind != PayOperation::Bill && kind != PayOperation::Coin) || m_items.isEmpty())
@@ -135,37 +130,62 @@ bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& comm
     if (__builtin_mul_overflow(fix.value(), static_cast<qint64>(operation.m_cnt), &product))
         return false;
     if (fix.multiplier() == multiplier) {
-        commission.setValue(product);
+        value = product;
         return true;
     }
     bool ok = false;
     const FixNumber total = FixNumber(multiplier, qint64(0)).added(FixNumber(fix.multiplier(), product), &ok);
     if (!ok)
         return false;
-    commission = total;
+    multiplier = total.multiplier();
+    value = total.value();
     return true;
+}
+
+bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& commission) const
+{
+    int multiplier = 0;
+    qint64 value = 0;
+    const bool accepted = commissionOf(operation, multiplier, value);
+    commission = FixNumber(multiplier, value);
+    return accepted;
 }
 
 bool CoinBillItems::fixCommission(const QList<PayOperation>& operations, FixNumber& commission) const
 {
-    commission = FixNumber(0, qint64(0));
-    FixNumber one;
+    // The total as a multiplier and minor units, added by FixNumber's in-place rules.
+    int totalMultiplier = 0;
+    qint64 total = 0;
+    bool accepted = true;
     for (const PayOperation& operation : operations) {
-        if (!fixCommission(operation, one))
-            return false;
-        if (commission.multiplier() == 0) {
-            commission = one;
-        } else if (commission.multiplier() == one.multiplier()) {
-            // FixNumber::add of equal multipliers, without building a number.
+        int multiplier = 0;
+        qint64 value = 0;
+        if (!commissionOf(operation, multiplier, value)) {
+            accepted = false;
+            break;
+        }
+        if (totalMultiplier == 0) {
+            totalMultiplier = multiplier;
+            total = value;
+        } else if (totalMultiplier == multiplier) {
             qint64 sum = 0;
-            if (__builtin_add_overflow(commission.value(), one.value(), &sum))
-                return false;
-            commission.setValue(sum);
-        } else if (!commission.add(one)) {
-            return false;
+            if (__builtin_add_overflow(total, value, &sum)) {
+                accepted = false;
+                break;
+            }
+            total = sum;
+        } else {
+            FixNumber sum(totalMultiplier, total);
+            if (!sum.add(FixNumber(multiplier, value))) {
+                accepted = false;
+                break;
+            }
+            totalMultiplier = sum.multiplier();
+            total = sum.value();
         }
     }
-    return true;
+    commission = FixNumber(totalMultiplier, total);
+    return accepted;
 }
 
 CoinBillItems& CoinBillItems::merge(const CoinBillItems& other)

@@ -83,7 +83,17 @@ public:
 private:
     // The denomination's raw value at the set's multiplier; false when it has no exact
     // form there.
-    bool normalized(const FixNumber& denomination, qint64& value) const;
+    bool normalized(const FixNumber& denomination, qint64& value) const
+    {
+        if (denomination.multiplier() != m_multiplier)
+            return rescaled(denomination, value);
+        value = denomination.value();
+        return true;
+    }
+    bool rescaled(const FixNumber& denomination, qint64& value) const;
+    // The fixed commission of one operation as a multiplier and minor units; false when
+    // refused (value 0).
+    bool commissionOf(const PayOperation& operation, int& multiplier, qint64& value) const;
     // The key of an item taken in at the set's multiplier (adopting the item's own when
     // the set has none yet), with its denomination brought to it.
     bool adopt(CoinBillItem& item, qint64& key);

@@ -490,9 +490,50 @@ bool FormProject::save()
     return save(m_fileName);
 }
 
+void FormProject::logMissingScreens() const
+{
+    // Each file of a project is written whole, but a save cut off may leave a project file
+    // newer or older than some screens: the project opens with what is there.
+    QStringList named;
+    if (!m_customDeadScreen.isEmpty())
+        named << m_customDeadScreen;
+    if (m_hasCustomRootScreen)
+        named << m_names.customRootScreenFileName();
+    for (const qint64 id : m_customGroupScreens)
+        named << m_names.providerGroupScreenFileName().arg(id);
+    for (const QString& uid : m_customSubprofileScreens)
+        named << m_names.providerCustomGroupScreenFileName().arg(uid);
+    for (const QMap<qint64, QString>& screens : customProviderForms) {
+        for (const QString& fileName : screens)
+            named << m_names.providerFormsDirName() + QLatin1Char('/') + fileName;
+    }
+    const auto addNumbered
+        = [&named](const QMap<int, QString>& screens, const QString& folder, const QString& pattern) {
+              for (auto it = screens.cbegin(); it != screens.cend(); ++it)
+                  named << folder + QLatin1Char('/') + pattern.arg(it.key());
+          };
+    addNumbered(providerQuickSearchScreens, m_names.providerQuickSearchDirName(),
+                m_names.providerQuickSearchFileName());
+    addNumbered(popupScreens, m_names.popupWidgetsDirName(), m_names.popupWidgetFileName());
+    addNumbered(customDkbScreens, m_names.digitalKeyboardsDirName(), m_names.customDigitalKeyboardFileName());
+    addNumbered(customFkbScreens, m_names.fullKeyboardsDirName(), m_names.customFullKeyboardFileName());
+    for (const QString& screen : qAsConst(named)) {
+        const QString path = inProjectDir(screen);
+        if (!QFileInfo(path).isFile())
+            qWarning().noquote() << "The project names the screen" << screen
+                                 << "whose form file is missing:" << native(path);
+    }
+}
+
 bool FormProject::load(const QString& path)
 {
     m_errorString.clear();
+    // Before anything is made in the folder: a folder put back from its holder must not
+    // find an empty one of that name in its place.
+    QString recoverError;
+    if (!path.isEmpty()
+        && !FileSafety::recoverFolderReplacement(QFileInfo(path).absolutePath(), &recoverError))
+        qWarning().noquote() << "The project folder's cut-off replacement was not put right:" << recoverError;
     setFileName(path);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return fail(QStringLiteral("No project file:"),
@@ -521,6 +562,7 @@ bool FormProject::load(const QString& path)
     }
     m_errorString.clear();
     fromVariantMap(object.toVariantMap());
+    logMissingScreens();
 
     // A screen that could not be made or saved leaves its reason in errorString(); the
     // project is open all the same.

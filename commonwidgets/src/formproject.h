@@ -124,10 +124,12 @@ public:
     // would replace a project file that did not parse.
     bool save(const QString& path);
     bool save();
-    // Sets the file name (and so the folders), builds the missing default standard
-    // screens, reads the file and creates a first quick search screen when the project
-    // has none. False for an empty path, a missing or unreadable file and a file that does
-    // not parse (which is then never overwritten).
+    // Finishes or rolls back a replacement of the project folder that was cut off, sets
+    // the file name (and so the folders), builds the missing default standard screens,
+    // reads the file, logs each screen it names whose file is missing (the project's files
+    // may come from different saves) and creates a first quick search screen when the
+    // project has none. False for an empty path, a missing or unreadable file and a file
+    // that does not parse (which is then never overwritten).
     bool load(const QString& path);
 
     // Makes a new project at the path: its folders, the default forms of its standard
@@ -190,8 +192,9 @@ public:
     // Writes the skin package of the session's current skin.
     bool buildTheme(const QString& archivePath);
     // Unpacks the archive into a fresh folder that then takes the target folder's place;
-    // a failure leaves the target as it was. extract() then makes the target the project
-    // folder.
+    // a failure leaves the target as it was. A replacement of the target that an earlier
+    // run left cut off is finished or rolled back first. extract() then makes the target
+    // the project folder.
     bool extract(const QString& archivePath, const QString& targetDir);
     bool extractTheme(const QString& archivePath, const QString& targetDir);
     // Adds read and write permission for the owner to every file below the folder (and
@@ -222,6 +225,8 @@ private:
     bool writeDefaultForm(const QString& editorFileName, const QString& path,
                           const std::function<void(IScratchScreenEditor&)>& build);
     void buildMissingStandardScreens();
+    // Logs every screen that the project names whose form file is missing.
+    void logMissingScreens() const;
     void registerPluginScreens();
     bool createNumberedScreen(QMap<int, QString>& screens, const QString& dirName, const QString& pattern,
                               const QString& name,

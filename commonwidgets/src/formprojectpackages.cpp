@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -242,6 +241,13 @@ bool FormProject::extractTheme(const QString& archivePath, const QString& target
 bool FormProject::extractInto(const QString& archivePath, const QString& targetDir, const char* removeError)
 {
     m_errorString.clear();
+    const QString target
+        = targetDir.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
+    // A replacement of the target that an earlier run left cut off is finished or rolled
+    // back first, whatever becomes of this one.
+    QString recoverError;
+    if (!target.isEmpty() && !FileSafety::recoverFolderReplacement(target, &recoverError))
+        qCritical().noquote() << removeError << recoverError;
     UnZip unzip;
     const auto unzipFail = [&](const QString& words, const QString& reason = QString()) {
         return packageFailure(&m_errorString, words, QString(),
@@ -253,7 +259,6 @@ bool FormProject::extractInto(const QString& archivePath, const QString& targetD
         return unzipFail(QStringLiteral("Can't extract arhive:"),
                          QCoreApplication::translate("FormProject", "No folder was given to unpack into."));
 
-    const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && !targetInfo.isDir()) {
         return unzipFail(
@@ -268,50 +273,20 @@ bool FormProject::extractInto(const QString& archivePath, const QString& targetD
 
     // Everything goes into a fresh folder beside the target, which takes the target's
     // place only once the whole archive is out.
-    QTemporaryDir staging(parent + QStringLiteral("/.") + targetInfo.fileName()
-                          + QStringLiteral(".unpack-XXXXXX"));
-    if (!staging.isValid()) {
-        return unzipFail(
-            QStringLiteral("Can't extract arhive:"),
-            QCoreApplication::translate("FormProject", "Cannot create a folder to unpack into in %1: %2")
-                .arg(native(parent), staging.errorString()));
-    }
-    if (unzip.extractAll(staging.path()) != UnZip::Ok)
+    FileSafety::FolderReplacement replacement(target);
+    if (!replacement.prepare())
+        return unzipFail(QStringLiteral("Can't extract arhive:"), replacement.errorString());
+    if (unzip.extractAll(replacement.stagingPath()) != UnZip::Ok)
         return unzipFail(QStringLiteral("Can't extract arhive:"));
     unzip.closeArchive();
-    QFile::setPermissions(staging.path(), FileSafety::kFolderPermissions);
-
-    // The old target is moved into a holder folder first, so that it can be put back
-    // when the new one cannot take its place.
-    std::unique_ptr<QTemporaryDir> holder;
-    QString moved;
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-        holder.reset(new QTemporaryDir(parent + QStringLiteral("/.") + targetInfo.fileName()
-                                       + QStringLiteral(".old-XXXXXX")));
-        moved = holder->path() + QLatin1Char('/') + targetInfo.fileName();
-        if (!holder->isValid() || !QDir().rename(target, moved)) {
-            return unzipFail(QLatin1String(removeError),
-                             QCoreApplication::translate(
-                                 "FormProject", "The folder %1 could not be replaced; it is left as it was.")
-                                 .arg(native(target)));
-        }
+    if (!replacement.commit()) {
+        return unzipFail(replacement.failedStep() == FileSafety::Step::FolderMovedAside
+                             ? QString::fromLatin1(removeError)
+                             : QStringLiteral("Can't extract arhive:"),
+                         replacement.errorString());
     }
-    if (!QDir().rename(staging.path(), target)) {
-        if (holder)
-            QDir().rename(moved, target);
-        return unzipFail(
-            QStringLiteral("Can't extract arhive:"),
-            QCoreApplication::translate(
-                "FormProject", "The unpacked folder could not take the place of %1; it is left as it was.")
-                .arg(native(target)));
-    }
-    staging.setAutoRemove(false);
-    if (holder) {
-        makeFilesWritable(holder->path());
-        if (!QDir(holder->path()).removeRecursively())
-            qCritical() << removeError << QDir::toNativeSeparators(holder->path());
-        holder->setAutoRemove(false);
-    }
+    if (replacement.holderLeft())
+        qCritical() << removeError << QDir::toNativeSeparators(replacement.holderPath());
     return true;
 }
 

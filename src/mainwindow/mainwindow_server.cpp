@@ -281,10 +281,14 @@ void MainWindow::unpackDownloadedPackage(const QString& path, bool isProject)
     const QString folder = QDir::fromNativeSeparators(
         QDir::toNativeSeparators(store) + QString::number(downloadedDescriptor.id()) + QDir::separator());
     QString error;
-    if (!FileSafety::makeFolder(folder, false, &error)) {
+    if (!FileSafety::makeFolder(store, false, &error)) {
         Prompt::warning(this, tr("Warning"), error);
         return;
     }
+    // What earlier runs left cut off in the store is put right first; the package's own
+    // folder is replaced (or made) by the unpacking alone.
+    for (const QString& line : FileSafety::cleanUpLeftovers(store).lines())
+        qWarning().noquote() << line;
     FormProject unpacker(session, nullptr);
     const bool unpacked = isProject ? unpacker.extract(path, folder) : unpacker.extractTheme(path, folder);
     if (!unpacked) {

@@ -5,12 +5,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
-StagedProfileImage::~StagedProfileImage()
-{
-    discard();
-}
+StagedProfileImage::StagedProfileImage() = default;
+
+StagedProfileImage::~StagedProfileImage() = default;
 
 bool StagedProfileImage::stage(const QString& sourcePath, const QString& folder, const QString& targetName,
                                QString* error)
@@ -36,23 +34,11 @@ bool StagedProfileImage::stage(const QString& sourcePath, const QString& folder,
     const QString target = FileSafety::resolveInside(folder, targetName);
     if (target.isEmpty())
         return fail(tr("The image name %1 is not a plain file name").arg(targetName));
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(targetName)));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
+    auto staged = std::make_unique<FileSafety::StagedFile>(target);
+    if (!staged->write(bytes))
         return fail(tr("The image %1 cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(target), temporary.errorString()));
-    const QString tempPath = temporary.fileName();
-    const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
-    const QString writeError = temporary.errorString();
-    temporary.close();
-    if (!written) {
-        QFile::remove(tempPath);
-        return fail(
-            tr("The image %1 cannot be written: %2").arg(QDir::toNativeSeparators(target), writeError));
-    }
-    QFile::setPermissions(tempPath, FileSafety::kFilePermissions);
-    m_tempPath = tempPath;
-    m_targetPath = target;
+                        .arg(QDir::toNativeSeparators(target), staged->errorString()));
+    m_staged = std::move(staged);
     m_targetName = targetName;
     m_hash = bytes.isEmpty()
         ? QString()
@@ -62,39 +48,20 @@ bool StagedProfileImage::stage(const QString& sourcePath, const QString& folder,
 
 bool StagedProfileImage::commit(QString* error)
 {
-    if (m_tempPath.isEmpty())
+    if (!m_staged)
         return true;
-    const auto fail = [this, error](const QString& reason) {
+    const std::unique_ptr<FileSafety::StagedFile> staged = std::move(m_staged);
+    // One rename over the old image: no moment without an image at its name.
+    if (!staged->commit()) {
         if (error)
             *error = tr("The image %1 cannot be put in place: %2")
-                         .arg(QDir::toNativeSeparators(m_targetPath), reason);
+                         .arg(QDir::toNativeSeparators(staged->targetPath()), staged->errorString());
         return false;
-    };
-    // The old file steps aside first and comes back when the new one cannot take its place.
-    QString aside;
-    if (QFile::exists(m_targetPath)) {
-        aside = m_tempPath + QStringLiteral(".old");
-        QFile::remove(aside);
-        QFile old(m_targetPath);
-        if (!old.rename(aside))
-            return fail(old.errorString());
     }
-    QFile staged(m_tempPath);
-    if (!staged.rename(m_targetPath)) {
-        const QString reason = staged.errorString();
-        if (!aside.isEmpty())
-            QFile::rename(aside, m_targetPath);
-        return fail(reason);
-    }
-    if (!aside.isEmpty())
-        QFile::remove(aside);
-    m_tempPath.clear();
     return true;
 }
 
 void StagedProfileImage::discard()
 {
-    if (!m_tempPath.isEmpty())
-        QFile::remove(m_tempPath);
-    m_tempPath.clear();
+    m_staged.reset();
 }

@@ -9,6 +9,7 @@
 #include "designerhooks.h"
 #include "designersettings.h"
 #include "designervaluedialogs.h"
+#include "filesafety.h"
 #include "formproject.h"
 #include "logindlg.h"
 #include "pluginscontroller.h"
@@ -194,6 +195,14 @@ int DesignerRoot::exec()
     QFont font = QApplication::font();
     font.setStyleStrategy(QFont::PreferAntialias);
     QApplication::setFont(font);
+
+    // What an earlier run left behind when it was cut off: staged files and folder
+    // replacements. Not while a designer that is ending (after a change of user) still
+    // holds the instance: it may be writing its own.
+    if (!m_application->isRunning()) {
+        for (const QString& line : FileSafety::cleanUpLeftovers(AppFolders::applicationFolder()).lines())
+            qWarning().noquote() << line;
+    }
 
     m_pluginsController->init();
     DesignerHooks::instance()->setPluginsController(m_pluginsController);

@@ -770,6 +770,8 @@ private slots:
         QTest::newRow("upper bound, 2.93") << upper << 2 << true << true << qint64(293);
         QTest::newRow("lower above upper")
             << condition(0, 100000, 250, 50, 500, 100) << 0 << true << true << qint64(500);
+        QTest::newRow("above a lower bound that lies above the upper")
+            << condition(0, 100000, 250, 50, 200, 100) << 0 << true << true << qint64(100);
         QTest::newRow("fixed part below the lower bound")
             << condition(0, 100000, 0, 50, 70) << 0 << true << true << qint64(70);
         QTest::newRow("percent 0") << condition(0, 100000, 0, 50, 0, 40) << 0 << false << true << qint64(40);

@@ -225,6 +225,7 @@ private slots:
     void changeOfUserRestartsWithTheNewSession();
     void reloginWithoutItsHandOverShowsTheDialog_data();
     void reloginWithoutItsHandOverShowsTheDialog();
+    void startRemovesOwnLeftovers();
 };
 
 void DesignerStartTest::normalRunEndsWithZero()
@@ -503,6 +504,47 @@ void DesignerStartTest::reloginWithoutItsHandOverShowsTheDialog()
     QVERIFY(lines.contains(QStringLiteral("window create session 9 typed 1 typed")));
     QCOMPARE(QDir(machine.runtimeDir()).entryList({QStringLiteral("pelmark-relogin-*")}, QDir::Files),
              QStringList());
+}
+
+void DesignerStartTest::startRemovesOwnLeftovers()
+{
+    Machine machine;
+    const QString app = machine.appDir();
+    // What runs cut off by a kill left: staged files of writes and images, and a skin
+    // replacement cut off between its renames (the old skin under its holder name).
+    const QStringList own{app + QStringLiteral("/.pelmark-tmp.names.json.Qw12Er"),
+                          app + QStringLiteral("/store/forms/5/.pelmark-tmp.projectFile.pmfpro.Ab3dE9"),
+                          app + QStringLiteral("/providericons/.pelmark-tmp.f1.png.Xy12Zw")};
+    for (const QString& path : own)
+        writeFile(path, "cut off");
+    writeFile(app + QStringLiteral("/store/skins/.pelmark-old.4/skin.qrc"), "<RCC/>");
+    writeFile(app + QStringLiteral("/store/skins/.pelmark-new.4/skin.qrc"), "<half/>");
+    // Names the program does not give its staged files.
+    const QStringList others{app + QStringLiteral("/store/forms/5/projectFile.pmfpro"),
+                             app + QStringLiteral("/store/forms/5/projectFile.pmfpro.Ab3dE9"),
+                             app + QStringLiteral("/providericons/.f1.png.Xy12Zw"),
+                             app + QStringLiteral("/providericons/f1.png"),
+                             app + QStringLiteral("/store/forms/.pelmark-new.8")};
+    for (const QString& path : others)
+        writeFile(path, "kept");
+
+    const Run run = machine.run({},
+                                {{QStringLiteral("PELMARK_TEST_LOGIN"), QStringLiteral("7:bob")},
+                                 {QStringLiteral("PELMARK_TEST_ACTION"), QStringLiteral("quit")}});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString& path : own)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString& path : others)
+        QCOMPARE(readFile(path), QByteArray("kept"));
+    QCOMPARE(readFile(app + QStringLiteral("/store/skins/4/skin.qrc")), QByteArray("<RCC/>"));
+    QCOMPARE(QDir(app + QStringLiteral("/store/skins"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("4")});
+    QByteArray logText;
+    for (const QString& log : QDir(app + QStringLiteral("/logs")).entryList(QDir::Files))
+        logText += readFile(app + QStringLiteral("/logs/") + log);
+    QVERIFY(logText.contains("Removed the leftover"));
+    QVERIFY(logText.contains("Put right the cut-off replacement of the folder"));
 }
 
 QTEST_GUILESS_MAIN(DesignerStartTest)

@@ -1,5 +1,7 @@
 #include "filesafety.h"
+#include "killedchild.h"
 #include "qtlogger.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using FileSafety::JsonDocumentFile;
@@ -49,6 +52,31 @@ private:
     mode_t m_previous;
 };
 
+// Sets the time of last change of the entry (a link itself, not what it points to).
+void setModified(const QString& path, const QDateTime& when)
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const struct timespec times[2]
+        = {{time_t(ms / 1000), long(ms % 1000) * 1000000}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+using KilledChild::stagedFilesIn;
+
+// The new content the child writes: bytes enough that half of them is a real step.
+QByteArray newContent()
+{
+    return QByteArray(256 * 1024, 'n');
+}
+
+// The child's operations: "write <path>" writes newContent() through writeFileAtomic.
+int childOperation(const QStringList& arguments)
+{
+    if (arguments.value(0) == QLatin1String("write"))
+        return FileSafety::writeFileAtomic(arguments.value(1), newContent()) ? 0 : 1;
+    return 2;
+}
+
 }  // namespace
 
 class TestFileSafety : public QObject
@@ -76,6 +104,15 @@ private slots:
     void jsonBrokenFileKept_data();
     void jsonBrokenFileKept();
     void jsonSaveFailure();
+    void stagingNames_data();
+    void stagingNames();
+    void killedWrites_data();
+    void killedWrites();
+    void atomicWriteFollowsLinks();
+    void folderRecovery_data();
+    void folderRecovery();
+    void folderReplacement();
+    void cleanUpTouchesOnlyOwnOldLeftovers();
 };
 
 void TestFileSafety::permissionConstants()
@@ -432,5 +469,276 @@ void TestFileSafety::jsonSaveFailure()
     QVERIFY(!QFileInfo::exists(path));
 }
 
-QTEST_GUILESS_MAIN(TestFileSafety)
+void TestFileSafety::stagingNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");  // -1: not a staging name of the program
+    QTest::addColumn<QString>("target");
+    const int file = int(FileSafety::StagingKind::File);
+    const int fresh = int(FileSafety::StagingKind::NewFolder);
+    const int old = int(FileSafety::StagingKind::OldFolder);
+    QTest::newRow("staged file") << ".pelmark-tmp.f1.png.Ab3dE9" << file << "f1.png";
+    QTest::newRow("staged file, dotted name") << ".pelmark-tmp.a..b.c.zzzzzz" << file << "a..b.c";
+    QTest::newRow("new folder") << ".pelmark-new.5" << fresh << "5";
+    QTest::newRow("old folder") << ".pelmark-old.project" << old << "project";
+    QTest::newRow("temporary name of a plain save") << "f1.png.Ab3dE9" << -1 << "";
+    QTest::newRow("hidden name with six letters") << ".f1.png.Ab3dE9" << -1 << "";
+    QTest::newRow("user's backup") << "notes.backup" << -1 << "";
+    QTest::newRow("five letters") << ".pelmark-tmp.f1.png.Ab3dE" << -1 << "";
+    QTest::newRow("not a letter") << ".pelmark-tmp.f1.png.Ab3d_9" << -1 << "";
+    QTest::newRow("no dot before the letters") << ".pelmark-tmp.f1.pngAb3dE9" << -1 << "";
+    QTest::newRow("staged file without a name") << ".pelmark-tmp..Ab3dE9" << -1 << "";
+    QTest::newRow("staged file, letters only") << ".pelmark-tmp.Ab3dE9" << -1 << "";
+    QTest::newRow("folder without a name") << ".pelmark-new." << -1 << "";
+    QTest::newRow("folder named dot dot") << ".pelmark-old.." << -1 << "";
+    QTest::newRow("other kind") << ".pelmark-bak.x" << -1 << "";
+    QTest::newRow("prefix without its dot") << "pelmark-new.x" << -1 << "";
+}
+
+void TestFileSafety::stagingNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    FileSafety::StagingKind parsedKind;
+    QString parsedTarget;
+    QCOMPARE(FileSafety::parseStagingName(name, &parsedKind, &parsedTarget), kind >= 0);
+    if (kind < 0)
+        return;
+    QCOMPARE(int(parsedKind), kind);
+    QCOMPARE(parsedTarget, target);
+    // The name the program makes for the target is the same kind of name.
+    QString remade = FileSafety::stagingName(parsedKind, target);
+    remade.replace(QStringLiteral("XXXXXX"), QStringLiteral("Zz09aA"));
+    QVERIFY(FileSafety::parseStagingName(remade, &parsedKind, &parsedTarget));
+    QCOMPARE(parsedTarget, target);
+}
+
+void TestFileSafety::killedWrites_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("replaces");  // a file lies at the path before
+    QTest::addColumn<bool>("newContentThere");
+    for (const bool replaces : {true, false}) {
+        const char* over = replaces ? "over a file" : "new file";
+        QTest::addRow("created, %s", over) << "FileCreated" << replaces << false;
+        QTest::addRow("half written, %s", over) << "FileHalfWritten" << replaces << false;
+        QTest::addRow("synced, %s", over) << "FileSynced" << replaces << false;
+        QTest::addRow("renamed, %s", over) << "FileRenamed" << replaces << true;
+    }
+}
+
+void TestFileSafety::killedWrites()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, replaces);
+    QFETCH(bool, newContentThere);
+    QTemporaryDir tmp;
+    const QString folder = QDir::cleanPath(tmp.path());
+    const QString path = folder + "/form.pmf";
+    if (replaces)
+        writeAll(path, "old content");
+
+    const KilledChild::Outcome outcome = KilledChild::run({"write", path}, step);
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+    // The file holds the old or the new content, whole.
+    if (newContentThere)
+        QCOMPARE(readAll(path), newContent());
+    else if (replaces)
+        QCOMPARE(readAll(path), QByteArray("old content"));
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    const QStringList staged = stagedFilesIn(folder);
+    QCOMPARE(staged.size(), newContentThere ? 0 : 1);
+
+    // The next start removes the staged file the kill left, and nothing else.
+    KilledChild::checkNextStartRemoves(
+        folder, staged, (replaces || newContentThere) ? QStringList{"form.pmf"} : QStringList());
+}
+
+void TestFileSafety::atomicWriteFollowsLinks()
+{
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + "/real.json";
+    const QString link = tmp.path() + "/link.json";
+    writeAll(target, "old");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(FileSafety::writeFileAtomic(link, "new"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(target), QByteArray("new"));
+    // A link to a file that does not exist yet makes it.
+    const QString dangling = tmp.path() + "/dangling.json";
+    QVERIFY(QFile::link(tmp.path() + "/later.json", dangling));
+    QVERIFY(FileSafety::writeFileAtomic(dangling, "later"));
+    QCOMPARE(readAll(tmp.path() + "/later.json"), QByteArray("later"));
+    QVERIFY(stagedFilesIn(tmp.path()).isEmpty());
+}
+
+void TestFileSafety::folderRecovery_data()
+{
+    // What lies at the target, at its staging name and at its holder name ("" for
+    // nothing), and what the target holds after the recovery.
+    QTest::addColumn<QString>("atTarget");
+    QTest::addColumn<QString>("atStaging");
+    QTest::addColumn<QString>("atHolder");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("cut before the old one moved aside") << "old"
+                                                        << "new"
+                                                        << ""
+                                                        << "old";
+    QTest::newRow("cut between the two renames") << ""
+                                                 << "new"
+                                                 << "old"
+                                                 << "old";
+    QTest::newRow("cut while the old one was removed") << "new"
+                                                       << ""
+                                                       << "old"
+                                                       << "new";
+    QTest::newRow("first unpack cut before its place") << ""
+                                                       << "new"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("old one aside, new one gone") << ""
+                                                 << ""
+                                                 << "old"
+                                                 << "old";
+    QTest::newRow("no replacement") << "old"
+                                    << ""
+                                    << ""
+                                    << "old";
+}
+
+void TestFileSafety::folderRecovery()
+{
+    QFETCH(QString, atTarget);
+    QFETCH(QString, atStaging);
+    QFETCH(QString, atHolder);
+    QFETCH(QString, after);
+    QTemporaryDir tmp;
+    const QString parent = QDir::cleanPath(tmp.path());
+    const QString target = parent + "/7";
+    const auto make = [](const QString& folder, const QString& content) {
+        if (content.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        writeAll(folder + "/sub/content", content.toUtf8());
+        // Read-only folders do not stop their removal.
+        QVERIFY(QFile::setPermissions(folder + "/sub", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    };
+    make(target, atTarget);
+    make(parent + "/.pelmark-new.7", atStaging);
+    make(parent + "/.pelmark-old.7", atHolder);
+    writeAll(parent + "/.pelmark-new.70", "another target's");
+
+    QString error = "stale";
+    QVERIFY2(FileSafety::recoverFolderReplacement(target, &error), qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QStringList expected{".pelmark-new.70"};
+    if (!after.isEmpty()) {
+        expected << "7";
+        QCOMPARE(readAll(target + "/sub/content"), after.toUtf8());
+    }
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
+}
+
+void TestFileSafety::folderReplacement()
+{
+    QTemporaryDir tmp;
+    const QString parent = QDir::cleanPath(tmp.path());
+    const QString target = parent + "/skin";
+    QVERIFY(QDir().mkpath(target + "/locked"));
+    writeAll(target + "/locked/old", "old");
+    QVERIFY(QFile::setPermissions(target + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        FileSafety::FolderReplacement replacement(target);
+        QVERIFY2(replacement.prepare(), qPrintable(replacement.errorString()));
+        QCOMPARE(replacement.stagingPath(), parent + "/.pelmark-new.skin");
+        writeAll(replacement.stagingPath() + "/new", "new");
+        QVERIFY2(replacement.commit(), qPrintable(replacement.errorString()));
+        QVERIFY(!replacement.holderLeft());
+    }
+    QCOMPARE(TestFiles::treeOf(parent), (QStringList{"skin", "skin/new"}));
+    QCOMPARE(modeOf(target), 0755);
+    // A replacement that is not committed leaves the target and nothing beside it.
+    {
+        FileSafety::FolderReplacement replacement(target);
+        QVERIFY(replacement.prepare());
+        writeAll(replacement.stagingPath() + "/newer", "newer");
+    }
+    QCOMPARE(TestFiles::treeOf(parent), (QStringList{"skin", "skin/new"}));
+    // A file in the target's place is not replaced.
+    writeAll(parent + "/file", "file");
+    FileSafety::FolderReplacement blocked(parent + "/file/inside");
+    QVERIFY(!blocked.prepare());
+    QVERIFY(!blocked.errorString().isEmpty());
+}
+
+void TestFileSafety::cleanUpTouchesOnlyOwnOldLeftovers()
+{
+    QTemporaryDir tmp;
+    QTemporaryDir outside;
+    const QString root = QDir::cleanPath(tmp.path());
+    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime earlier = start.addSecs(-60);
+    const auto make = [&](const QString& relative, const QDateTime& when) {
+        const QString path = root + "/" + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeAll(path, "x");
+        setModified(path, when);
+        return path;
+    };
+    // The program's own leftovers from before the start, at several depths.
+    const QStringList own{make(".pelmark-tmp.settings.ini.Ab3dE9", earlier),
+                          make("store/forms/.pelmark-tmp.projectFile.pmfpro.q1W2e3", earlier),
+                          make("store/forms/5/provider_forms/.pelmark-tmp.provider5_1.pmf.ZZZZZZ", earlier)};
+    // A replacement cut off between its renames: the old folder goes back.
+    make("store/skins/.pelmark-old.9/skin.qrc", earlier);
+    make("store/skins/.pelmark-new.9/skin.qrc", earlier);
+    setModified(root + "/store/skins/.pelmark-old.9", earlier);
+    setModified(root + "/store/skins/.pelmark-new.9", earlier);
+    // Kept: written after the start (a write of this run), names of others, a folder and a
+    // link with a staging file name, and what lies behind a link.
+    const QStringList kept{make(".pelmark-tmp.fresh.json.Ab3dE9", start.addSecs(60)),
+                           make("store/forms/f1.png.Ab3dE9", earlier),
+                           make("store/forms/.f1.png.Ab3dE9", earlier),
+                           make("notes.backup", earlier),
+                           make("store/.pelmark-tmp.folder.Ab3dE9/inside", earlier),
+                           make("store/forms/.pelmark-new.8", earlier)};
+    const QString foreign = outside.path() + "/.pelmark-tmp.foreign.Ab3dE9";
+    writeAll(foreign, "foreign");
+    setModified(foreign, earlier);
+    QVERIFY(QFile::link(outside.path(), root + "/linked"));
+    QVERIFY(QFile::link(root + "/notes.backup", root + "/.pelmark-tmp.link.Ab3dE9"));
+    setModified(root + "/.pelmark-tmp.link.Ab3dE9", earlier);
+    // A replacement of this run (changed after the start) is left to its owner.
+    make("store/skins/.pelmark-new.10/skin.qrc", start.addSecs(60));
+    setModified(root + "/store/skins/.pelmark-new.10", start.addSecs(60));
+
+    const QStringList before = TestFiles::treeOf(root);
+    const FileSafety::Leftovers found = FileSafety::cleanUpLeftovers(root, start);
+    QStringList removed = found.removed;
+    removed.sort();
+    QStringList expectedRemoved = own;
+    expectedRemoved.sort();
+    QCOMPARE(removed, expectedRemoved);
+    QCOMPARE(found.recovered, QStringList{root + "/store/skins/9"});
+    QVERIFY(found.failed.isEmpty());
+    QCOMPARE(found.lines().size(), 4);
+
+    QStringList expected;
+    for (const QString& entry : before) {
+        if (!own.contains(root + "/" + entry) && !entry.startsWith("store/skins/.pelmark-old.9")
+            && !entry.startsWith("store/skins/.pelmark-new.9"))
+            expected << entry;
+    }
+    expected << "store/skins/9"
+             << "store/skins/9/skin.qrc";
+    expected.sort();
+    QCOMPARE(TestFiles::treeOf(root), expected);
+    for (const QString& path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo::exists(foreign));
+}
+
+PELMARK_TEST_MAIN_WITH_CHILD(TestFileSafety, childOperation)
 #include "tst_filesafety.moc"

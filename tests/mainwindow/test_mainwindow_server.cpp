@@ -232,6 +232,7 @@ private slots:
     void editedFormProfilesAreSent();
     void entryWithoutServerIdIsRefused();
     void packageThatDoesNotUnpackIsReported();
+    void failedUnpackPutsBackACutOffFolder();
     void hiddenBuildAndSendAllDoesNothing();
 
 private:
@@ -739,6 +740,25 @@ void TestMainWindowServer::packageThatDoesNotUnpackIsReported()
     QVERIFY(!world.session.currentTheme());
     QVERIFY(!QFile::exists(DesignerSettings::storeSkinsPath() + QString::number(id)
                            + QStringLiteral("/skin.qrc")));
+}
+
+void TestMainWindowServer::failedUnpackPutsBackACutOffFolder()
+{
+    ServerWindow world(*m_standin);
+    const qint64 id = m_standin->service().data().fileId(QStringLiteral("skin"), 0);
+    // An earlier run was killed between the two renames of this skin's replacement: no
+    // folder at its place, the old skin under its holder name.
+    const QString store = DesignerSettings::storeSkinsPath();
+    writeFile(store + QStringLiteral(".pelmark-old.%1/skin.qrc").arg(id), "<RCC/>");
+    pickRow(id);
+    world.ui->actLoadThemeFromServer->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(world.prompt.requests.size(), 1, kRoadTimeout);
+    QVERIFY(world.prompt.last().text.startsWith(
+        QStringLiteral("The downloaded package could not be unpacked: ")));
+    // The package does not unpack: the old skin is back in its place, whole.
+    QCOMPARE(readFile(store + QString::number(id) + QStringLiteral("/skin.qrc")), QByteArray("<RCC/>"));
+    QCOMPARE(QDir(store).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QString::number(id)});
 }
 
 void TestMainWindowServer::hiddenBuildAndSendAllDoesNothing()

@@ -3,6 +3,7 @@
 // unzip, so that a package is a standard zip archive whatever the zip layer does.
 
 #include "formproject.h"
+#include "killedchild.h"
 #include "messagecapture.h"
 #include "rawzip.h"
 #include "recordingscratcheditor.h"
@@ -141,6 +142,46 @@ void writeSkin(const QString& folder)
     writeFile(folder + QStringLiteral("/unlisted.txt"), "not packed");
 }
 
+// The child's operations: "extract <archive> <target>" and "extractTheme <archive>
+// <target>".
+int childOperation(const QStringList& arguments)
+{
+    FormProject project(nullptr);
+    if (arguments.value(0) == QLatin1String("extract"))
+        return project.extract(arguments.value(1), arguments.value(2)) ? 0 : 1;
+    if (arguments.value(0) == QLatin1String("extractTheme"))
+        return project.extractTheme(arguments.value(1), arguments.value(2)) ? 0 : 1;
+    return 2;
+}
+
+// Everything in the folder, hidden entries included.
+QStringList entriesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A skin folder with every file, the session's current skin, and a project of that
+// session.
+class SkinSession
+{
+public:
+    SkinSession()
+        : folder(dir.filePath(QStringLiteral("skin")))
+        , project(&session)
+    {
+        writeSkin(folder);
+        loaded = theme.load(folder + QStringLiteral("/skin.qrc"));
+        session.setCurrentTheme(&theme);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    TerminalTheme theme;
+    SessionManager session;
+    FormProject project;
+    bool loaded = false;
+};
+
 }  // namespace
 
 class TestPackages : public QObject
@@ -164,6 +205,9 @@ private slots:
     void unpackFailureKeepsTarget();
     void unpackSkin();
     void makeFilesWritable();
+    void killedUnpack_data();
+    void killedUnpack();
+    void killedSkinUnpack();
 };
 
 void TestPackages::screensPackage()
@@ -520,15 +564,10 @@ void TestPackages::unpackFailureKeepsTarget()
 
 void TestPackages::unpackSkin()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("skin"));
-    writeSkin(folder);
-    TerminalTheme theme;
-    QVERIFY(theme.load(folder + QStringLiteral("/skin.qrc")));
-    SessionManager session;
-    session.setCurrentTheme(&theme);
-    FormProject project(&session);
+    SkinSession skin;
+    QVERIFY(skin.loaded);
+    const QTemporaryDir& dir = skin.dir;
+    FormProject& project = skin.project;
     project.setProjectDir(QStringLiteral("/kept"));
     const QString archive = dir.filePath(QStringLiteral("s.skin"));
     QVERIFY(project.buildTheme(archive));
@@ -581,5 +620,118 @@ void TestPackages::makeFilesWritable()
     QFile::setPermissions(foreign, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QTEST_MAIN(TestPackages)
+void TestPackages::killedUnpack_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("overOld");  // an older unpack of the project lies at the target
+    QTest::addColumn<bool>("newThere");  // the next open finds the new project
+    QTest::newRow("staging made, over the old project") << "FolderPrepared" << true << false;
+    QTest::newRow("unpacked, over the old project") << "FolderStaged" << true << false;
+    QTest::newRow("old project moved aside") << "FolderMovedAside" << true << false;
+    QTest::newRow("new project in place, old one beside it") << "FolderInPlace" << true << true;
+    QTest::newRow("unpacked, first unpack") << "FolderStaged" << false << false;
+    QTest::newRow("in place, first unpack") << "FolderInPlace" << false << true;
+}
+
+void TestPackages::killedUnpack()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, overOld);
+    QFETCH(bool, newThere);
+    FullProject p;
+    QVERIFY2(p.create(), qPrintable(p.project.errorString()));
+    writeFile(p.file(QStringLiteral("other/marker.txt")), "old");
+    const QString oldArchive = p.dir.filePath(QStringLiteral("old.forms"));
+    QVERIFY(p.project.build(oldArchive));
+    writeFile(p.file(QStringLiteral("other/marker.txt")), "new");
+    writeFile(p.file(QStringLiteral("other/added.txt")), "added");
+    const QString newArchive = p.dir.filePath(QStringLiteral("new.forms"));
+    QVERIFY(p.project.build(newArchive));
+
+    // Each package unpacked and opened whole, to compare with.
+    const auto reference = [&](const QString& archive, const QString& name) {
+        const QString folder = p.dir.filePath(name);
+        FormProject unpacked(&p.session);
+        if (!unpacked.extract(archive, folder))
+            return QStringList{QStringLiteral("not unpacked")};
+        FormProject opened(&p.session);
+        if (!opened.load(folder + QStringLiteral("/projectFile.pmfpro")))
+            return QStringList{QStringLiteral("not opened")};
+        return TestFiles::treeOf(folder);
+    };
+    const QStringList oldTree = reference(oldArchive, QStringLiteral("reference-old"));
+    const QStringList newTree = reference(newArchive, QStringLiteral("reference-new"));
+    QVERIFY(oldTree != newTree);
+
+    const QString store = p.dir.filePath(QStringLiteral("store"));
+    const QString target = store + QStringLiteral("/5");
+    if (overOld) {
+        FormProject unpacked(&p.session);
+        QVERIFY(unpacked.extract(oldArchive, target));
+    }
+    const KilledChild::Outcome outcome
+        = KilledChild::run({QStringLiteral("extract"), newArchive, target}, step);
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+
+    // The next open finds the old or the new project whole, and nothing of the
+    // replacement beside it.
+    FormProject opened(&p.session);
+    const bool opens = opened.load(target + QStringLiteral("/projectFile.pmfpro"));
+    QCOMPARE(entriesIn(store), QStringList{QStringLiteral("5")});
+    if (!overOld && !newThere) {
+        QVERIFY(!opens);
+        return;
+    }
+    QVERIFY2(opens, qPrintable(opened.errorString()));
+    QCOMPARE(TestFiles::treeOf(target), newThere ? newTree : oldTree);
+    QCOMPARE(TestFiles::readFile(target + QStringLiteral("/other/marker.txt")),
+             newThere ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(opened.toVariantMap(), p.project.toVariantMap());
+}
+
+void TestPackages::killedSkinUnpack()
+{
+    SkinSession skin;
+    QVERIFY(skin.loaded);
+    const QTemporaryDir& dir = skin.dir;
+    const QString& folder = skin.folder;
+    FormProject& project = skin.project;
+    const QString oldArchive = dir.filePath(QStringLiteral("old.skin"));
+    QVERIFY(project.buildTheme(oldArchive));
+    writeFile(folder + QStringLiteral("/images/a.png"), "new a");
+    const QString newArchive = dir.filePath(QStringLiteral("new.skin"));
+    QVERIFY(project.buildTheme(newArchive));
+    const QString broken = dir.filePath(QStringLiteral("broken.skin"));
+    writeFile(broken, "not a zip archive");
+
+    const QString store = dir.filePath(QStringLiteral("skins"));
+    const QString target = store + QStringLiteral("/3");
+    QVERIFY(project.extractTheme(oldArchive, target));
+    const QStringList oldTree = TestFiles::treeOf(target);
+
+    // Killed with no skin at the target: the next unpack of that target puts the old one
+    // back before it fails on its own archive.
+    KilledChild::Outcome outcome = KilledChild::run({QStringLiteral("extractTheme"), newArchive, target},
+                                                    QStringLiteral("FolderMovedAside"));
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!project.extractTheme(broken, target));
+    QCOMPARE(TestFiles::treeOf(target), oldTree);
+    QCOMPARE(TestFiles::readFile(target + QStringLiteral("/images/a.png")), QByteArray("a"));
+    QCOMPARE(entriesIn(store), QStringList{QStringLiteral("3")});
+
+    // Killed with the new skin in place: the next start's clean-up of the store removes
+    // the old one beside it.
+    outcome = KilledChild::run({QStringLiteral("extractTheme"), newArchive, target},
+                               QStringLiteral("FolderInPlace"));
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+    QCOMPARE(entriesIn(store), (QStringList{QStringLiteral(".pelmark-old.3"), QStringLiteral("3")}));
+    const FileSafety::Leftovers found
+        = FileSafety::cleanUpLeftovers(store, QDateTime::currentDateTime().addSecs(1));
+    QCOMPARE(found.recovered, QStringList{QDir::cleanPath(target)});
+    QCOMPARE(entriesIn(store), QStringList{QStringLiteral("3")});
+    QCOMPARE(TestFiles::readFile(target + QStringLiteral("/images/a.png")), QByteArray("new a"));
+}
+
+PELMARK_TEST_MAIN_WITH_CHILD(TestPackages, childOperation)
 #include "tst_packages.moc"

@@ -1,6 +1,7 @@
 // The element dialog of the form profile editors and the staged image write behind the
 // editors' saves, on the offscreen platform with a real icons folder.
 #include "formprofileitemeditdialog.h"
+#include "killedchild.h"
 #include "scriptedprompt.h"
 #include "stagedprofileimage.h"
 
@@ -28,6 +29,20 @@ QStringList stagedLeftovers(const QString& folder)
     return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
 }
 
+// The child's operation: "image <source> <folder> <name>" stages the picked file and
+// puts it in place.
+int childOperation(const QStringList& arguments)
+{
+    if (arguments.value(0) != QLatin1String("image"))
+        return 2;
+    StagedProfileImage image;
+    QString error;
+    return image.stage(arguments.value(1), arguments.value(2), arguments.value(3), &error)
+            && image.commit(&error)
+        ? 0
+        : 1;
+}
+
 }  // namespace
 
 class TestProfileItemDialog : public QObject
@@ -48,6 +63,8 @@ private slots:
 
     void stageAndCommit();
     void stageFailures();
+    void killedImageWrite_data();
+    void killedImageWrite();
 
 private:
     QTemporaryDir m_appDir;
@@ -303,5 +320,39 @@ void TestProfileItemDialog::stageFailures()
     QVERIFY(stagedLeftovers(folder).isEmpty());
 }
 
-QTEST_MAIN(TestProfileItemDialog)
+void TestProfileItemDialog::killedImageWrite_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("newThere");
+    QTest::newRow("staged file created") << "FileCreated" << false;
+    QTest::newRow("half written") << "FileHalfWritten" << false;
+    QTest::newRow("synced") << "FileSynced" << false;
+    QTest::newRow("renamed over the old image") << "FileRenamed" << true;
+}
+
+void TestProfileItemDialog::killedImageWrite()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, newThere);
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    const QString folder = QDir::cleanPath(icons.path());
+    const QString target = folder + QStringLiteral("/f1.png");
+    const QString source = m_pictures.filePath(QStringLiteral("new.png"));
+    const QString old = m_pictures.filePath(QStringLiteral("other.png"));
+    QVERIFY(QFile::copy(old, target));
+
+    const KilledChild::Outcome outcome = KilledChild::run(
+        {QStringLiteral("image"), source, folder, QStringLiteral("f1.png")}, step, QStringLiteral("f1.png"));
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+    // The image's name holds the old or the new image, whole.
+    QCOMPARE(fileBytes(target), fileBytes(newThere ? source : old));
+    // Nothing else lies beside it but a staged file, which the next start removes.
+    const QStringList staged = KilledChild::stagedFilesIn(folder);
+    QCOMPARE(staged.size(), newThere ? 0 : 1);
+    QCOMPARE(stagedLeftovers(folder).size(), staged.size());
+    KilledChild::checkNextStartRemoves(folder, staged, QStringList{QStringLiteral("f1.png")});
+}
+
+PELMARK_TEST_MAIN_WITH_CHILD(TestProfileItemDialog, childOperation)
 #include "tst_profileitemdialog.moc"

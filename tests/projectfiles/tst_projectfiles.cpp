@@ -151,6 +151,35 @@ QStringList pluginFormsOf(const FormProject& project)
     return out;
 }
 
+// One save of a project: its project file and the screen files it names.
+struct Save
+{
+    QByteArray projectFile;
+    QStringList screens;
+};
+
+// Two saves of one project: the second adds a custom provider screen, a popup and a
+// sub-profile screen and removes the custom group screen of the first.
+Save saveOf(int number)
+{
+    if (number == 1) {
+        return {R"({"customForms": {"5": {"1": "provider5_1.pmf", "2": "provider5_2.pmf"}},
+                    "providerQuickSearch": {"1": "q"}, "popupList": {"1": "one"},
+                    "settings": {"customGroupScreens": [12], "customSubprofileScreens": ["a1"]}})",
+                {"provider_forms/provider5_1.pmf", "provider_forms/provider5_2.pmf",
+                 "providerQuickSearch/providerQuickSearch_1.pmf", "popupWidgets/popupWidget_1.pmf",
+                 "provider_group_12_screen.pmf", "provider_customgroup_a1_screen.pmf"}};
+    }
+    return {
+        R"({"customForms": {"5": {"1": "provider5_1.pmf", "2": "provider5_2.pmf", "3": "provider5_3.pmf"}},
+                "providerQuickSearch": {"1": "q"}, "popupList": {"1": "one", "2": "two"},
+                "settings": {"customGroupScreens": [], "customSubprofileScreens": ["a1", "b2"]}})",
+        {"provider_forms/provider5_1.pmf", "provider_forms/provider5_2.pmf", "provider_forms/provider5_3.pmf",
+         "providerQuickSearch/providerQuickSearch_1.pmf", "popupWidgets/popupWidget_1.pmf",
+         "popupWidgets/popupWidget_2.pmf", "provider_customgroup_a1_screen.pmf",
+         "provider_customgroup_b2_screen.pmf"}};
+}
+
 }  // namespace
 
 class TestProjectFiles : public QObject
@@ -183,6 +212,8 @@ private slots:
     void pluginScreenRefused_data();
     void pluginScreenRefused();
     void pluginScreenNotWritten();
+    void filesOfTwoSaves_data();
+    void filesOfTwoSaves();
 };
 
 void TestProjectFiles::standardScreens()
@@ -829,6 +860,10 @@ void TestProjectFiles::pluginScreenRefused()
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("project"))));
     writeStandardForms(dir.filePath(QStringLiteral("project")));
     writeJson(path, QJsonDocument::fromJson(R"({"providerQuickSearch": {"1": "q"}})").object());
+    // The quick search screen that the project file names.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("project/providerQuickSearch"))));
+    TestFiles::writeFile(
+        dir.filePath(QStringLiteral("project/providerQuickSearch/providerQuickSearch_1.pmf")), "{}");
     const QStringList before = TestFiles::treeOf(dir.path());
 
     TestPaymentPlugin plugin(7, QStringLiteral("Zelmira"));
@@ -854,6 +889,9 @@ void TestProjectFiles::pluginScreenNotWritten()
 {
     ProjectFolder folder;
     const QTemporaryDir& dir = folder.dir;
+    // The quick search screen that the project file names.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("providerQuickSearch"))));
+    TestFiles::writeFile(dir.filePath(QStringLiteral("providerQuickSearch/providerQuickSearch_1.pmf")), "{}");
     // A file where the plug-in's folder should be: the screen cannot be written.
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("providerPluginForms"))));
     TestFiles::writeFile(dir.filePath(QStringLiteral("providerPluginForms/7")), "in the way");
@@ -872,6 +910,62 @@ void TestProjectFiles::pluginScreenNotWritten()
         QCOMPARE(messages.warnings().size(), 1);
         QVERIFY(messages.warnings().first().startsWith(
             QLatin1String("Can't write the screen of the payment plug-in")));
+    }
+}
+
+void TestProjectFiles::filesOfTwoSaves_data()
+{
+    QTest::addColumn<int>("projectSave");  // the save whose project file lies in the folder
+    QTest::addColumn<int>("screensSave");  // the save whose screen files lie there
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("project file newer than its screens")
+        << 2 << 1
+        << QStringList{"popupWidgets/popupWidget_2.pmf", "provider_customgroup_b2_screen.pmf",
+                       "provider_forms/provider5_3.pmf"};
+    QTest::newRow("project file older than its screens")
+        << 1 << 2 << QStringList{"provider_group_12_screen.pmf"};
+    QTest::newRow("one save") << 2 << 2 << QStringList();
+}
+
+void TestProjectFiles::filesOfTwoSaves()
+{
+    QFETCH(int, projectSave);
+    QFETCH(int, screensSave);
+    QFETCH(QStringList, missing);
+    ProjectFolder folder(saveOf(projectSave).projectFile);
+    for (const QString& screen : saveOf(screensSave).screens) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder.file(screen)).absolutePath()));
+        TestFiles::writeFile(folder.file(screen), QByteArray("{} "));
+    }
+
+    // The project opens as its project file says, with a line for each screen it names
+    // whose file is missing.
+    MessageCapture messages;
+    FormProject project(&folder.session);
+    QVERIFY2(project.load(folder.path), qPrintable(project.errorString()));
+    FormProject expected(&folder.session);
+    expected.fromVariantMap(QJsonDocument::fromJson(saveOf(projectSave).projectFile).toVariant().toMap());
+    for (const char* field : {"customForms", "popups", "quickSearch", "groups", "subprofiles"})
+        QCOMPARE(describe(project, field), describe(expected, field));
+    QStringList logged;
+    const QLatin1String words("The project names the screen ");
+    for (const QString& line : messages.warnings()) {
+        if (line.startsWith(words))
+            logged << line.mid(words.size()).section(QLatin1Char(' '), 0, 0);
+    }
+    logged.sort();
+    QCOMPARE(logged, missing);
+
+    // Packing the mix names a missing screen instead of leaving it out.
+    if (kPluginBuild)
+        return;
+    const QString archive = folder.file("p.forms");
+    QCOMPARE(project.build(archive), missing.isEmpty());
+    if (!missing.isEmpty()) {
+        bool named = false;
+        for (const QString& screen : qAsConst(missing))
+            named = named || project.errorString().contains(QFileInfo(screen).fileName());
+        QVERIFY2(named, qPrintable(project.errorString()));
     }
 }
 

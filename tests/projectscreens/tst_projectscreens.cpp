@@ -937,6 +937,9 @@ void TestProjectScreens::hostileProjectFileTouchesNothingOutside()
              {QStringLiteral("customSubprofileScreens"),
               QJsonArray{QStringLiteral("../") + QFileInfo(outside.path()).fileName(), rootRelative}}}}};
     TestFiles::writeFile(p.path, QJsonDocument(file).toJson());
+    // The quick search screen that the project file names.
+    QVERIFY(QDir().mkpath(p.file(QStringLiteral("providerQuickSearch"))));
+    TestFiles::writeFile(p.file(QStringLiteral("providerQuickSearch/providerQuickSearch_1.pmf")), "{}");
     FormProject project(&p.session);
     MessageCapture messages;
     QVERIFY(project.load(p.path));

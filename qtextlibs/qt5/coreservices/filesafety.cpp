@@ -8,8 +8,16 @@
 #include <QJsonParseError>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <atomic>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileSafety {
 
@@ -75,48 +83,541 @@ QString resolveInside(const QString& folder, const QString& name)
     return path;
 }
 
+// ---- Staging names ----
+
+namespace {
+
+const QLatin1String kPrefix(".pelmark-");
+const QLatin1String kFileKind("tmp.");
+const QLatin1String kNewKind("new.");
+const QLatin1String kOldKind("old.");
+constexpr int kRandomLength = 6;
+
+bool isRandomCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+}
+
+QString randomCharacters()
+{
+    static const char characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString text;
+    for (int i = 0; i < kRandomLength; ++i)
+        text += QLatin1Char(characters[QRandomGenerator::global()->bounded(int(sizeof(characters) - 1))]);
+    return text;
+}
+
+std::atomic<StepHook> stepHook{nullptr};
+
+void reached(Step step, const QString& targetPath)
+{
+    if (const StepHook hook = stepHook.load())
+        hook(step, targetPath);
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// lstat: true when something (a link included) lies at the path.
+bool entryAt(const QString& path, struct stat* info = nullptr)
+{
+    struct stat own;
+    return ::lstat(encoded(path).constData(), info ? info : &own) == 0;
+}
+
+QString systemError(int code)
+{
+    return qt_error_string(code);
+}
+
+// The path of the file that writing to the path replaces: links are followed as far as
+// they go, even to a file that does not exist yet.
+QString finalPathOf(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    if (permissions & (QFileDevice::ReadOwner | QFileDevice::ReadUser))
+        mode |= S_IRUSR;
+    if (permissions & (QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        mode |= S_IWUSR;
+    if (permissions & (QFileDevice::ExeOwner | QFileDevice::ExeUser))
+        mode |= S_IXUSR;
+    if (permissions & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (permissions & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (permissions & QFileDevice::ExeGroup)
+        mode |= S_IXGRP;
+    if (permissions & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (permissions & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    if (permissions & QFileDevice::ExeOther)
+        mode |= S_IXOTH;
+    return mode;
+}
+
+bool writeWhole(int fd, const char* data, qint64 size, int* code)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Syncs the folder, so that a rename in it outlives a power cut; failures change nothing
+// of the result.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString stagingName(StagingKind kind, const QString& targetName)
+{
+    switch (kind) {
+    case StagingKind::File:
+        return kPrefix + kFileKind + targetName + QStringLiteral(".XXXXXX");
+    case StagingKind::NewFolder:
+        return kPrefix + kNewKind + targetName;
+    case StagingKind::OldFolder:
+        return kPrefix + kOldKind + targetName;
+    }
+    return QString();
+}
+
+bool parseStagingName(const QString& name, StagingKind* kind, QString* targetName)
+{
+    if (!name.startsWith(kPrefix))
+        return false;
+    const QStringRef rest = name.midRef(kPrefix.size());
+    StagingKind found;
+    QString target;
+    if (rest.startsWith(kFileKind)) {
+        // "<name>.XXXXXX" with a name of its own.
+        const QStringRef tail = rest.mid(kFileKind.size());
+        if (tail.size() < kRandomLength + 2 || tail.at(tail.size() - kRandomLength - 1) != QLatin1Char('.'))
+            return false;
+        for (int i = tail.size() - kRandomLength; i < tail.size(); ++i) {
+            if (!isRandomCharacter(tail.at(i)))
+                return false;
+        }
+        found = StagingKind::File;
+        target = tail.left(tail.size() - kRandomLength - 1).toString();
+    } else if (rest.startsWith(kNewKind)) {
+        found = StagingKind::NewFolder;
+        target = rest.mid(kNewKind.size()).toString();
+    } else if (rest.startsWith(kOldKind)) {
+        found = StagingKind::OldFolder;
+        target = rest.mid(kOldKind.size()).toString();
+    } else {
+        return false;
+    }
+    if (!isPlainFileName(target))
+        return false;
+    if (kind)
+        *kind = found;
+    if (targetName)
+        *targetName = target;
+    return true;
+}
+
+void setStepHook(StepHook hook)
+{
+    stepHook.store(hook);
+}
+
+// ---- StagedFile ----
+
+StagedFile::StagedFile(const QString& targetPath, QFileDevice::Permissions allowed)
+    : m_targetPath(targetPath)
+    , m_allowed(allowed)
+{ }
+
+StagedFile::~StagedFile()
+{
+    discard();
+}
+
+bool StagedFile::fail(WriteStep step, const QString& reason)
+{
+    m_failedStep = step;
+    m_errorString = reason;
+    return false;
+}
+
+bool StagedFile::write(const QByteArray& data)
+{
+    discard();
+    m_errorString.clear();
+    m_failedStep = WriteStep::None;
+    if (m_targetPath.isEmpty())
+        return fail(WriteStep::Open, tr("No file name was given."));
+    const auto openFailure = [this](const QString& reason) {
+        return fail(WriteStep::Open,
+                    tr("Cannot open %1 for writing: %2").arg(nativeName(m_targetPath), reason));
+    };
+    m_finalPath = finalPathOf(QFileInfo(m_targetPath).absoluteFilePath());
+    const QFileInfo finalInfo(m_finalPath);
+    if (finalInfo.isDir())
+        return openFailure(systemError(EISDIR));
+
+    // The staged file gets the bits of the file it replaces, or those that the umask
+    // leaves of 0666; never one that the allowed permissions do not hold.
+    const mode_t allowed = modeOf(m_allowed);
+    struct stat existing;
+    const bool replaces = ::stat(encoded(m_finalPath).constData(), &existing) == 0;
+    const mode_t createMode = replaces ? (S_IRUSR | S_IWUSR) : (0666 & allowed);
+    const QString folder = finalInfo.absolutePath();
+    const QString pattern = stagingName(StagingKind::File, finalInfo.fileName());
+    int fd = -1;
+    QString staged;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        staged
+            = folder + QLatin1Char('/') + pattern.left(pattern.size() - kRandomLength) + randomCharacters();
+        fd = ::open(encoded(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST)
+            return openFailure(systemError(errno));
+    }
+    if (fd < 0)
+        return openFailure(systemError(EEXIST));
+    m_stagedPath = staged;
+    int code = 0;
+    const auto writeFailure = [&](int errorCode) {
+        ::close(fd);
+        discard();
+        return fail(WriteStep::Write,
+                    tr("Cannot write %1: %2").arg(nativeName(m_targetPath), systemError(errorCode)));
+    };
+    if (replaces && ::fchmod(fd, (existing.st_mode & 0777) & allowed) != 0)
+        return writeFailure(errno);
+    reached(Step::FileCreated, m_targetPath);
+    const qint64 half = data.size() / 2;
+    if (!writeWhole(fd, data.constData(), half, &code))
+        return writeFailure(code);
+    reached(Step::FileHalfWritten, m_targetPath);
+    if (!writeWhole(fd, data.constData() + half, data.size() - half, &code))
+        return writeFailure(code);
+    if (::fsync(fd) != 0)
+        return writeFailure(errno);
+    if (::close(fd) != 0) {
+        code = errno;
+        discard();
+        return fail(WriteStep::Write,
+                    tr("Cannot write %1: %2").arg(nativeName(m_targetPath), systemError(code)));
+    }
+    reached(Step::FileSynced, m_targetPath);
+    return true;
+}
+
+bool StagedFile::commit()
+{
+    if (m_stagedPath.isEmpty())
+        return fail(WriteStep::Commit,
+                    tr("Cannot save %1: nothing was written.").arg(nativeName(m_targetPath)));
+    // One rename replaces the target whole: there is no moment without a file at its name.
+    if (::rename(encoded(m_stagedPath).constData(), encoded(m_finalPath).constData()) != 0) {
+        const int code = errno;
+        discard();
+        return fail(WriteStep::Commit,
+                    tr("Cannot save %1: %2").arg(nativeName(m_targetPath), systemError(code)));
+    }
+    m_stagedPath.clear();
+    reached(Step::FileRenamed, m_targetPath);
+    syncFolder(QFileInfo(m_finalPath).absolutePath());
+    m_errorString.clear();
+    m_failedStep = WriteStep::None;
+    return true;
+}
+
+void StagedFile::discard()
+{
+    if (!m_stagedPath.isEmpty())
+        ::unlink(encoded(m_stagedPath).constData());
+    m_stagedPath.clear();
+}
+
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error,
                      QFileDevice::Permissions allowed, WriteStep* failedStep)
 {
-    WriteStep step = WriteStep::Open;
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        if (failedStep)
-            *failedStep = step;
-        return false;
-    };
+    StagedFile file(path, allowed);
+    const bool written = file.write(data) && file.commit();
+    if (error)
+        *error = file.errorString();
     if (failedStep)
-        *failedStep = WriteStep::None;
-    if (path.isEmpty())
-        return fail(tr("No file name was given."));
+        *failedStep = file.failedStep();
+    return written;
+}
 
-    QSaveFile file(path);
-    // Unbuffered, so that a short write shows in write()'s count: a buffered write that
-    // fails while commit() flushes it is not reported, and commit() then puts the cut
-    // file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(tr("Cannot open %1 for writing: %2").arg(nativeName(path), file.errorString()));
-    step = WriteStep::Write;
-    // QSaveFile gives the temporary file the permissions of the file it replaces, or those
-    // that the umask leaves; whatever they are, no bit beyond the allowed ones stays.
-    const QFileDevice::Permissions current = file.permissions();
-    if (current & ~allowed)
-        file.setPermissions(current & allowed);
-    const qint64 written = file.write(data);
-    if (written != data.size()) {
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : tr("only %1 of %2 bytes were written").arg(qMax<qint64>(written, 0)).arg(data.size());
-        file.cancelWriting();
-        return fail(tr("Cannot write %1: %2").arg(nativeName(path), reason));
-    }
-    step = WriteStep::Commit;
-    if (!file.commit())
-        return fail(tr("Cannot save %1: %2").arg(nativeName(path), file.errorString()));
+// ---- Folders ----
+
+namespace {
+
+QString besideTarget(const QString& target, StagingKind kind)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QLatin1Char('/') + stagingName(kind, info.fileName());
+}
+
+QString cleanTarget(const QString& path)
+{
+    return path.isEmpty() ? QString() : cleanAbsolute(path);
+}
+
+// Whether an entry of the kind lies at the path: a staging folder is a folder, a holder
+// a folder or a link (the target as it was moved).
+bool isOwnStaging(const QString& path, StagingKind kind)
+{
+    struct stat info;
+    if (!entryAt(path, &info))
+        return false;
+    return S_ISDIR(info.st_mode) || (kind == StagingKind::OldFolder && S_ISLNK(info.st_mode));
+}
+
+}  // namespace
+
+bool removeTree(const QString& path)
+{
+    struct stat info;
+    if (!entryAt(path, &info))
+        return true;
+    const QByteArray name = encoded(path);
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(name.constData()) == 0 || !entryAt(path);
+    if ((info.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(name.constData(), (info.st_mode & 07777) | S_IRWXU);
+    const QStringList entries = QDir(path).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    bool removed = true;
+    for (const QString& entry : entries)
+        removed = removeTree(path + QLatin1Char('/') + entry) && removed;
+    return (removed && ::rmdir(name.constData()) == 0) || !entryAt(path);
+}
+
+bool recoverFolderReplacement(const QString& targetPath, QString* error)
+{
+    const QString target = cleanTarget(targetPath);
+    const QString name = QFileInfo(target).fileName();
     if (error)
         error->clear();
+    if (!isPlainFileName(name))
+        return true;
+    const QString staging = besideTarget(target, StagingKind::NewFolder);
+    const QString holder = besideTarget(target, StagingKind::OldFolder);
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // Only what a replacement makes is touched: a staging folder, and a holder that is the
+    // moved target (a folder or a link).
+    if (isOwnStaging(staging, StagingKind::NewFolder) && !removeTree(staging))
+        return fail(tr("The unfinished folder %1 could not be removed.").arg(nativeName(staging)));
+    if (!isOwnStaging(holder, StagingKind::OldFolder))
+        return true;
+    // Cut off between the two renames: the old folder goes back (the new one is dropped
+    // above). Otherwise the new folder took the target's place and only the old one's
+    // removal was cut off.
+    if (!entryAt(target)) {
+        if (::rename(encoded(holder).constData(), encoded(target).constData()) != 0)
+            return fail(tr("The folder %1 could not be put back from %2: %3")
+                            .arg(nativeName(target), nativeName(holder), systemError(errno)));
+        return true;
+    }
+    if (!removeTree(holder))
+        return fail(tr("The replaced folder %1 could not be removed.").arg(nativeName(holder)));
     return true;
+}
+
+FolderReplacement::FolderReplacement(const QString& targetPath)
+    : m_targetPath(cleanTarget(targetPath))
+{ }
+
+FolderReplacement::~FolderReplacement()
+{
+    if (!m_committed && !m_stagingPath.isEmpty())
+        removeTree(m_stagingPath);
+}
+
+QString FolderReplacement::holderPath() const
+{
+    return besideTarget(m_targetPath, StagingKind::OldFolder);
+}
+
+bool FolderReplacement::fail(Step step, const QString& reason)
+{
+    m_failedStep = step;
+    m_errorString = reason;
+    return false;
+}
+
+bool FolderReplacement::prepare()
+{
+    m_errorString.clear();
+    const QString name = QFileInfo(m_targetPath).fileName();
+    if (!isPlainFileName(name))
+        return fail(Step::FolderPrepared,
+                    tr("%1 cannot be replaced as a folder.").arg(nativeName(m_targetPath)));
+    QString error;
+    if (!recoverFolderReplacement(m_targetPath, &error))
+        return fail(Step::FolderPrepared, error);
+    const QString staging = besideTarget(m_targetPath, StagingKind::NewFolder);
+    if (::mkdir(encoded(staging).constData(), S_IRWXU) != 0) {
+        return fail(Step::FolderPrepared,
+                    tr("Cannot create the folder %1: %2").arg(nativeName(staging), systemError(errno)));
+    }
+    m_stagingPath = staging;
+    reached(Step::FolderPrepared, m_targetPath);
+    return true;
+}
+
+bool FolderReplacement::commit()
+{
+    m_errorString.clear();
+    if (m_stagingPath.isEmpty() || m_committed)
+        return fail(Step::FolderStaged,
+                    tr("No new folder was prepared for %1.").arg(nativeName(m_targetPath)));
+    ::chmod(encoded(m_stagingPath).constData(), modeOf(kFolderPermissions));
+    reached(Step::FolderStaged, m_targetPath);
+    const QString holder = holderPath();
+    const bool hadTarget = entryAt(m_targetPath);
+    if (hadTarget && ::rename(encoded(m_targetPath).constData(), encoded(holder).constData()) != 0) {
+        return fail(Step::FolderMovedAside,
+                    tr("The folder %1 could not be replaced (%2); it is left as it was.")
+                        .arg(nativeName(m_targetPath), systemError(errno)));
+    }
+    if (hadTarget)
+        reached(Step::FolderMovedAside, m_targetPath);
+    if (::rename(encoded(m_stagingPath).constData(), encoded(m_targetPath).constData()) != 0) {
+        const int code = errno;
+        if (hadTarget)
+            ::rename(encoded(holder).constData(), encoded(m_targetPath).constData());
+        return fail(Step::FolderInPlace,
+                    tr("The new folder could not take the place of %1 (%2); it is left as it was.")
+                        .arg(nativeName(m_targetPath), systemError(code)));
+    }
+    m_committed = true;
+    syncFolder(QFileInfo(m_targetPath).absolutePath());
+    reached(Step::FolderInPlace, m_targetPath);
+    m_holderLeft = hadTarget && !removeTree(holder);
+    return true;
+}
+
+// ---- Clean-up of the program's leftovers ----
+
+namespace {
+
+// Set when this module is loaded, which is when the program starts.
+const qint64 loadedAt = QDateTime::currentMSecsSinceEpoch();
+
+bool changedBefore(const struct stat& info, qint64 before)
+{
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return modified < before;
+}
+
+void cleanUpBelow(const QString& folder, qint64 before, int depth, Leftovers& found)
+{
+    const QDir dir(folder);
+    QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    // Cut-off folder replacements first: a folder put back is looked into below.
+    QSet<QString> replaced;
+    QSet<QString> recent;
+    for (const QString& entry : qAsConst(entries)) {
+        StagingKind kind;
+        QString target;
+        struct stat info;
+        const QString path = folder + QLatin1Char('/') + entry;
+        if (!parseStagingName(entry, &kind, &target) || kind == StagingKind::File || !isOwnStaging(path, kind)
+            || !entryAt(path, &info))
+            continue;
+        replaced.insert(target);
+        if (!changedBefore(info, before))
+            recent.insert(target);
+    }
+    for (const QString& target : qAsConst(replaced)) {
+        if (recent.contains(target))
+            continue;
+        const QString path = folder + QLatin1Char('/') + target;
+        QString error;
+        if (recoverFolderReplacement(path, &error))
+            found.recovered.append(path);
+        else
+            found.failed.append(error);
+    }
+    if (!replaced.isEmpty())
+        entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                QDir::Name);
+    for (const QString& entry : qAsConst(entries)) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        struct stat info;
+        if (!entryAt(path, &info))
+            continue;
+        StagingKind kind;
+        if (parseStagingName(entry, &kind)) {
+            if (kind == StagingKind::File && S_ISREG(info.st_mode) && changedBefore(info, before)) {
+                if (::unlink(encoded(path).constData()) == 0)
+                    found.removed.append(path);
+                else
+                    found.failed.append(tr("The leftover %1 could not be removed: %2")
+                                            .arg(nativeName(path), systemError(errno)));
+            }
+            continue;
+        }
+        if (S_ISDIR(info.st_mode) && depth > 1)
+            cleanUpBelow(path, before, depth - 1, found);
+    }
+}
+
+}  // namespace
+
+QStringList Leftovers::lines() const
+{
+    QStringList out;
+    for (const QString& path : removed)
+        out << QStringLiteral("Removed the leftover %1").arg(nativeName(path));
+    for (const QString& path : recovered)
+        out << QStringLiteral("Put right the cut-off replacement of the folder %1").arg(nativeName(path));
+    for (const QString& reason : failed)
+        out << QStringLiteral("Could not clean up: %1").arg(reason);
+    return out;
+}
+
+QDateTime programStart()
+{
+    return QDateTime::fromMSecsSinceEpoch(loadedAt);
+}
+
+Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before)
+{
+    Leftovers found;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        cleanUpBelow(cleanAbsolute(folder), before.toMSecsSinceEpoch(), kLeftoverDepth, found);
+    return found;
 }
 
 bool makeFolder(const QString& path, bool privateFolder, QString* error)
