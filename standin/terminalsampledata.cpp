@@ -1,5 +1,7 @@
 #include "terminalsampledata.h"
 
+#include "samplepackages.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
@@ -7,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -21,6 +24,11 @@ constexpr qint64 kFirstProfileId = 500;
 constexpr qint64 kFirstItemId = 5000;
 
 constexpr int kIconKind = 1;
+
+QString profileLocalUid(int index)
+{
+    return QStringLiteral("profile-uid-%1").arg(index + 1);
+}
 
 struct ListKind
 {
@@ -165,6 +173,26 @@ private:
     bool m_first = true;
 };
 
+}  // namespace
+
+// The parameters of the sample providers take these forms in turn: a phone number in its
+// mask (ten digits), an account number of 6 to 12 digits, and a surname in Latin letters;
+// the digits ask for the digital keyboard ("number"), the surname for the full one.
+const TerminalSampleData::SampleParameter TerminalSampleData::kSampleParameters[3] = {
+    {"Phone number ", "(999)999-99-99", "^[0-9]{10}$", "number", "", 10, 10},
+    {"Account ", "", "^[0-9]{6,12}$", "number", "", 6, 12},
+    {"Surname ", "", "^[A-Za-z]{2,20}$", "full", "en", 2, 20},
+};
+const TerminalSampleData::SampleParameter TerminalSampleData::kSampleDetail
+    = {"Detail", "", "^[0-9]{1,4}$", "number", "", 1, 4};
+
+const TerminalSampleData::SampleParameter& TerminalSampleData::sampleParameter(int position)
+{
+    return kSampleParameters[position % 3];
+}
+
+namespace {
+
 const ListKind* listOfId(qint64 id)
 {
     for (const ListKind& list : kLists) {
@@ -178,6 +206,7 @@ const ListKind* listOfId(qint64 id)
 
 TerminalSampleData::TerminalSampleData(const TerminalSampleOptions& options)
     : m_options(options)
+    , m_contents(std::make_shared<Contents>())
 {
     m_options.providersPerVersion = std::max(1, m_options.providersPerVersion);
     m_options.groups = std::max(1, m_options.groups);
@@ -279,24 +308,31 @@ void TerminalSampleData::appendProviderJson(QByteArray& out, int index) const
 
     json.key("parameters").beginArray();
     for (int p = 0; p < m_options.parametersPerProvider; ++p) {
+        const SampleParameter& kind = sampleParameter(p);
         json.beginObject();
         json.key("name").text("param", p + 1);
         json.key("pos").value(p);
-        json.key("label").text("Parameter ", p + 1);
+        json.key("label").text(kind.label, p + 1);
         json.key("checkLabel").text("P", p + 1);
         json.key("kind").value(1 + p % 3);
-        json.key("mask").text(p == 0 ? "(999)999-99-99" : "");
-        json.key("regExp").text("^[0-9]{", 4 + p, "}$");
-        json.key("keyboardType").text(p % 2 == 0 ? "digital" : "full");
+        json.key("mask").text(kind.mask);
+        json.key("regExp").text(kind.regExp);
+        json.key("keyboardType").text(kind.keyboardType);
+        if (*kind.keyboardLanguage)
+            json.key("keyboardLanguage").text(kind.keyboardLanguage);
         json.key("printInCheck").value(p != 1);
         json.key("values").beginArray().text("one").text("two").endArray();
         // The last parameter of every fourth provider has a child parameter.
         if (p == m_options.parametersPerProvider - 1 && index % 4 == 0) {
+            const SampleParameter& detail = kSampleDetail;
             json.key("items").beginArray().beginObject();
             json.key("name").text("sub", p + 1);
             json.key("pos").value(0);
-            json.key("label").text("Detail");
+            json.key("label").text(detail.label);
             json.key("kind").value(1);
+            json.key("mask").text(detail.mask);
+            json.key("regExp").text(detail.regExp);
+            json.key("keyboardType").text(detail.keyboardType);
             json.endObject().endArray();
         }
         json.endObject();
@@ -423,7 +459,7 @@ QVariantList TerminalSampleData::formProfiles(const QString& baseUrl) const
             {QStringLiteral("name"), QStringLiteral("Profile %1").arg(k + 1)},
             {QStringLiteral("objVersion"), 10 + k},
             {QStringLiteral("options"), 0},
-            {QStringLiteral("localUid"), QStringLiteral("profile-uid-%1").arg(k + 1)},
+            {QStringLiteral("localUid"), profileLocalUid(k)},
             {QStringLiteral("img"), iconDescriptor(kProfileIconIds + k, baseUrl)},
             {QStringLiteral("items"), items},
         };
@@ -455,12 +491,38 @@ QVariantList TerminalSampleData::files(const QString& kind, const QString& baseU
         const QString hash = md5Hex(fileContent(id, &found));
         const QString name = kind == QLatin1String("audio") ? QStringLiteral("audio_%1").arg(id)
                                                             : hash + QLatin1String(list->suffix);
-        const QString localUid
-            = kind == QLatin1String("audio") ? QStringLiteral("sound-uid-%1").arg(k + 1) : QString();
-        result << descriptor(id, list->kindId, name, QStringLiteral("%1 %2").arg(kind).arg(k + 1), baseUrl,
-                             localUid, false);
+        const QString localUid = kind == QLatin1String("audio") ? soundUid(k) : QString();
+        QVariantMap entry = descriptor(id, list->kindId, name, QStringLiteral("%1 %2").arg(kind).arg(k + 1),
+                                       baseUrl, localUid, false);
+        // A project names the sounds its screens play, which a download fetches first.
+        if (kind == QLatin1String("form")) {
+            QVariantList sounds;
+            const QVariantList audio = files(QStringLiteral("audio"), baseUrl);
+            for (const QString& uid : projectSoundUids(k)) {
+                for (const QVariant& sound : audio) {
+                    if (sound.toMap().value(QStringLiteral("localUid")).toString() == uid)
+                        sounds << sound;
+                }
+            }
+            if (!sounds.isEmpty())
+                entry.insert(QStringLiteral("files"), sounds);
+        }
+        result << entry;
     }
     return result;
+}
+
+QString TerminalSampleData::soundUid(int index)
+{
+    return QStringLiteral("sound-uid-%1").arg(index + 1);
+}
+
+QStringList TerminalSampleData::projectSoundUids(int index) const
+{
+    // The first project plays the first sound, the second the second one; the others none.
+    if (index < 2 && index < m_options.sounds)
+        return {soundUid(index)};
+    return {};
 }
 
 qint64 TerminalSampleData::fileId(const QString& kind, int index) const
@@ -478,12 +540,34 @@ QByteArray TerminalSampleData::fileContent(qint64 id, bool* found) const
     if (id >= kItemIconIds && id < kItemIconIds + 100 * m_options.formProfiles
         && (id - kItemIconIds) % 100 == 0)
         return pngImage(QStringLiteral("icon-%1").arg(id));
-    if (const ListKind* list = listOfId(id))
-        return QStringLiteral("Sample %1 file %2\n")
-            .arg(QLatin1String(list->name))
-            .arg(id)
-            .toUtf8()
-            .repeated(16);
+    if (const ListKind* list = listOfId(id)) {
+        const int index = int(id - list->firstId);
+        const QString kind = QLatin1String(list->name);
+        if (kind == QLatin1String("form") || kind == QLatin1String("skin")
+            || kind == QLatin1String("audio")) {
+            // Packed once: a zip entry carries the time it was packed, and the descriptor's
+            // hash and size name these very bytes.
+            QMutexLocker locker(&m_contents->lock);
+            auto kept = m_contents->packages.find(id);
+            if (kept == m_contents->packages.end()) {
+                QByteArray bytes;
+                if (kind == QLatin1String("form")) {
+                    // Bound to a sample form profile, so the project opens on the box data
+                    // the stand-in gives.
+                    const int profile = m_options.formProfiles > 0 ? index % m_options.formProfiles : -1;
+                    bytes = SamplePackages::projectPackage(index, projectSoundUids(index),
+                                                           profile < 0 ? QString() : profileLocalUid(profile),
+                                                           kFirstProfileId + profile);
+                } else if (kind == QLatin1String("skin"))
+                    bytes = SamplePackages::skinPackage(index);
+                else
+                    bytes = SamplePackages::wavSound(index);
+                kept = m_contents->packages.insert(id, bytes);
+            }
+            return kept.value();
+        }
+        return QStringLiteral("Sample %1 file %2\n").arg(kind).arg(id).toUtf8().repeated(16);
+    }
     if (found)
         *found = false;
     return QByteArray();

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 // How much sample data a stand-in terminal server holds, and its sample login.
 struct TerminalSampleOptions
@@ -76,8 +81,14 @@ public:
     // The id of the index-th descriptor of a list (0 for an unknown kind).
     qint64 fileId(const QString& kind, int index) const;
     // The content behind a descriptor id of the lists or of a form profile icon; empty
-    // with found false when the id is unknown.
+    // with found false when the id is unknown. Projects and skins are real packages, the
+    // sounds WAV files (SamplePackages); videos and flashes are sample text.
     QByteArray fileContent(qint64 id, bool* found) const;
+    // The local uid of the index-th sound of the list.
+    static QString soundUid(int index);
+    // The uids of the sounds that the index-th project plays; its descriptor names them in
+    // "files".
+    QStringList projectSoundUids(int index) const;
 
     // "<baseUrl>/terminal-server/files/<id>".
     static QString fileUrl(const QString& baseUrl, qint64 id);
@@ -85,10 +96,38 @@ public:
     // A small PNG image whose colour follows from the seed text.
     static QByteArray pngImage(const QString& seed);
 
+    // What a parameter of a sample provider asks for: its label (followed by its number),
+    // mask, regular expression, keyboard type and language, and the shortest and longest
+    // value its expression takes (digits for "number", letters otherwise).
+    struct SampleParameter
+    {
+        const char* label;
+        const char* mask;
+        const char* regExp;
+        const char* keyboardType;
+        const char* keyboardLanguage;
+        int minLength;
+        int maxLength;
+    };
+    // The parameter at the position (0 for the first) of every sample provider.
+    static const SampleParameter& sampleParameter(int position);
+    // The child parameter of the last parameter of every fourth provider.
+    static const SampleParameter kSampleDetail;
+
 private:
     QVariantMap descriptor(qint64 id, int kindId, const QString& name, const QString& title,
                            const QString& baseUrl, const QString& localUid, bool sha1) const;
     QVariantMap iconDescriptor(qint64 id, const QString& baseUrl) const;
 
+    static const SampleParameter kSampleParameters[3];
+
+    // The packed contents, shared by the copies of the data.
+    struct Contents
+    {
+        QMutex lock;
+        QHash<qint64, QByteArray> packages;
+    };
+
     TerminalSampleOptions m_options;
+    std::shared_ptr<Contents> m_contents;
 };

@@ -43,10 +43,12 @@ UpdatesCheckDialog::UpdatesCheckDialog(bool closeWhenNothingFound, QWidget* pare
 UpdatesCheckDialog::~UpdatesCheckDialog()
 {
     m_tickTimer.stop();
+    // Stopped in place: a wait that ran the event loop here would deliver events to the
+    // owner that is being destroyed around this panel.
     if (m_controller) {
         m_controller->beginStopping();
-        m_controller->stop();
-        m_controller->deleteLater();
+        m_controller->stopInPlace();
+        delete m_controller.data();
     }
 }
 

@@ -75,7 +75,14 @@ UpdatesDialog::UpdatesDialog(QWidget* parent)
 
 UpdatesDialog::~UpdatesDialog()
 {
-    stopLoaderThread();
+    // Waited for in place: an event loop run from a destructor would deliver events to
+    // objects around this one that may be half destroyed.
+    m_stopping = true;
+    if (m_workerThread) {
+        emit stopWorker();
+        m_workerThread->wait();
+        delete m_workerThread.data();
+    }
 }
 
 QThread* UpdatesDialog::createLoaderThread(UpdatesLoader* loader)

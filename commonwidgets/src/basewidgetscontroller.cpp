@@ -4,6 +4,7 @@
 #include "basetextscalewidget.h"
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
+#include "exactjson.h"
 #include "providerquicksearchwidget.h"
 
 #include "filesafety.h"
@@ -188,7 +189,8 @@ bool BaseWidgetsController::saveToFile(const QString& fileName)
         qWarning() << "A form without a file name is not saved";
         return false;
     }
-    const QByteArray bytes = QJsonDocument::fromVariant(saveToMap()).toJson(QJsonDocument::Indented);
+    // Ids beyond 2^53 (a plug-in view's provider, numbers of the properties) keep every digit.
+    const QByteArray bytes = ExactJson::toJson(saveToMap(), QJsonDocument::Indented);
     FileSafety::JsonDocumentFile file(absolutePath(fileName));
     if (!file.save(bytes)) {
         m_errorString = file.errorString();

@@ -106,13 +106,13 @@ int DateChooseWidget::year() const
     return m_year->text().toInt();
 }
 
-void DateChooseWidget::showDate(int dayValue, int monthValue, int yearValue)
+void DateChooseWidget::showStep(QLineEdit* stepped, int monthValue, int yearValue)
 {
+    int dayValue = day();
     while (dayValue > 1 && !isValidDate(dayValue, monthValue, yearValue))
         --dayValue;
     m_day->setText(QString::number(dayValue));
-    m_month->setText(QString::number(monthValue));
-    m_year->setText(QString::number(yearValue));
+    stepped->setText(QString::number(stepped == m_month ? monthValue : yearValue));
 }
 
 void DateChooseWidget::on_pbDateChooseAddDay_clicked()
@@ -130,25 +130,25 @@ void DateChooseWidget::on_pbDateChooseDownDay_clicked()
 void DateChooseWidget::on_pbDateChooseAddMonth_clicked()
 {
     if (month() <= 11)
-        showDate(day(), month() + 1, year());
+        showStep(m_month, month() + 1, year());
 }
 
 void DateChooseWidget::on_pbDateChooseDownMonth_clicked()
 {
     if (month() >= 2)
-        showDate(day(), month() - 1, year());
+        showStep(m_month, month() - 1, year());
 }
 
 void DateChooseWidget::on_pbDateChooseAddYear_clicked()
 {
     if (year() < kLastYear)
-        showDate(day(), month(), year() + 1);
+        showStep(m_year, month(), year() + 1);
 }
 
 void DateChooseWidget::on_pbDateChooseDownYear_clicked()
 {
     if (year() > kFirstYear)
-        showDate(day(), month(), year() - 1);
+        showStep(m_year, month(), year() - 1);
 }
 
 PELMARK_END_NAMESPACE

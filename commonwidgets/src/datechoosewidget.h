@@ -45,8 +45,10 @@ private:
     int day() const;
     int month() const;
     int year() const;
-    // Lowers the day until the date exists, then shows it.
-    void showDate(int dayValue, int monthValue, int yearValue);
+    // A month or year step to monthValue.yearValue: lowers the day until the date exists,
+    // then writes the day field and the stepped field (month or year) as plain numbers; the
+    // third field keeps its text.
+    void showStep(QLineEdit* stepped, int monthValue, int yearValue);
 
     QLineEdit* m_day = nullptr;
     QLineEdit* m_month = nullptr;

@@ -1,6 +1,7 @@
 #include "formproject.h"
 
 #include "commonhooks.h"
+#include "exactjson.h"
 #include "filesafety.h"
 #include "ipaybyprovider.h"
 #include "programversion.h"
@@ -479,7 +480,8 @@ bool FormProject::save(const QString& path)
 {
     m_errorString.clear();
     FileSafety::JsonDocumentFile file(path);
-    const QByteArray bytes = QJsonDocument::fromVariant(toVariantMap()).toJson(QJsonDocument::Indented);
+    // Ids beyond 2^53 (the bound profile, custom group screens) keep every digit.
+    const QByteArray bytes = ExactJson::toJson(toVariantMap(), QJsonDocument::Indented);
     if (!file.save(bytes))
         return fail(QStringLiteral("Can't save the project file:"), file.errorString());
     return true;

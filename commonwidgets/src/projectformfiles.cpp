@@ -1,6 +1,7 @@
 #include "projectformfiles.h"
 
 #include "basewidgetscontroller.h"
+#include "exactjson.h"
 #include "filesafety.h"
 #include "formfilekeys.h"
 #include "formvalues.h"
@@ -102,8 +103,7 @@ bool setProviderParameter(const QString& formPath, const QString& parameterName,
         record = fields;
     }
     form.insert(Keys::kWidgets, records);
-    return FileSafety::writeFileAtomic(
-        formPath, QJsonDocument::fromVariant(form).toJson(QJsonDocument::Indented), error);
+    return FileSafety::writeFileAtomic(formPath, ExactJson::toJson(form, QJsonDocument::Indented), error);
 }
 
 }  // namespace ProjectFormFiles

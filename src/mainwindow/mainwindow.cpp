@@ -207,8 +207,10 @@ MainWindow::~MainWindow()
         mainWindowRootOps()->setCurrentProject(nullptr);
     if (session->currentTheme() && session->currentTheme()->parent() == this)
         mainWindowRootOps()->setCurrentTheme(nullptr);
-    // The editors go while the window is whole: a deleted editor drops its undo records,
-    // which the base class's deletion of the children would reach after they are gone.
+    // The editors and the update panel go while the window is whole: a deleted editor
+    // drops its undo records, and the panel stops its worker; the base class's deletion of
+    // the children would reach them when the rest is gone.
+    delete updatesCheckDialog.data();
     for (WidgetEditor* editor : openEditors())
         delete editor;
     delete ui;
@@ -222,7 +224,6 @@ MainWindow::~MainWindow()
     delete serverFileLoader.data();
     // The status window is a top-level window of its own.
     closeStatusWindow();
-    hideCheckUpdatesDialog();
 }
 
 QMenu* MainWindow::formProfilesContextMenu() const

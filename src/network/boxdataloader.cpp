@@ -157,8 +157,14 @@ void BoxDataLoader::providersLoaded(const QVariant& data)
 
     const bool full = count >= m_pageSize;
     m_busy = full;
-    if (count > 0 && m_updateManager)
-        m_updateManager->saveProviders(page);
+    // A page that is not stored whole ends the road: going on would report a download
+    // that the database does not hold.
+    if (count > 0 && (!m_updateManager || !m_updateManager->saveProviders(page))) {
+        const QString reason = m_updateManager ? m_updateManager->errorString() : QString();
+        qCritical().noquote() << "The providers page could not be stored:" << reason;
+        endRoad(tr("The providers page could not be stored: %1").arg(reason));
+        return;
+    }
 
     if (!full) {
         emit processDescription(tr("All providers loaded"));

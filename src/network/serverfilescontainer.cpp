@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "appsession.h"
+#include "exactjson.h"
 #include "filesafety.h"
 #include "serverfileskeys.h"
 
@@ -215,7 +216,8 @@ bool ServerFilesContainer::save()
 {
     FileSafety::makeFolder(m_dealerFolder);
     FileSafety::JsonDocumentFile file(m_infoFilePath);
-    if (!file.save(QJsonDocument(QJsonObject::fromVariantMap(toMap())))) {
+    // Server ids beyond 2^53 keep every digit: a rounded one names another object there.
+    if (!file.save(ExactJson::toJson(toMap(), QJsonDocument::Indented))) {
         m_errorString = file.errorString();
         qCritical().noquote() << m_errorString;
         return false;

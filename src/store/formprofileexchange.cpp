@@ -29,6 +29,45 @@ QString nativePath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// The JSON reader keeps the escape of a lone surrogate ("\ud800") as that code unit, which
+// no text encoding can hold (the UTF-8 of the database would swallow the next character):
+// each one becomes U+FFFD, in texts and in keys.
+QString repairedText(const QString& text)
+{
+    QString repaired = text;
+    for (int i = 0; i < repaired.size(); ++i) {
+        const QChar c = repaired.at(i);
+        if (c.isHighSurrogate() && i + 1 < repaired.size() && repaired.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            repaired[i] = QChar::ReplacementCharacter;
+    }
+    return repaired;
+}
+
+QVariant withoutLoneSurrogates(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return repairedText(value.toString());
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant& element : list)
+            element = withoutLoneSurrogates(element);
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QVariantMap repaired;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            repaired.insert(repairedText(it.key()), withoutLoneSurrogates(it.value()));
+        return repaired;
+    }
+    default:
+        return value;
+    }
+}
+
 }  // namespace
 
 const QString FormProfileExchange::kIdRefsFileName = QStringLiteral("idRefs");
@@ -51,7 +90,7 @@ bool FormProfileExchange::readProfileFile(const QByteArray& bytes, ProviderFormP
                 : tr("The form profile file holds no JSON object");
         return false;
     }
-    profile.fromJson(QString::fromUtf8(text));
+    profile.fromVariantMap(withoutLoneSurrogates(document.toVariant()).toMap());
     return true;
 }
 
@@ -254,34 +293,50 @@ void FormProfileExchange::importImage(Target& target, const QString& folder)
 
 void FormProfileExchange::importFile(const QString& folder, const QString& fileName)
 {
+    importProfileFile(folder, fileName);
+}
+
+QString FormProfileExchange::importProfileFile(const QString& folder, const QString& fileName)
+{
     if (QFileInfo(fileName).completeSuffix() != kJsonSuffix)
-        return;
-    const QString uid = fileName.section(QLatin1Char('.'), 0, 0);
+        return QString();
+    const QString fileUid = fileName.section(QLatin1Char('.'), 0, 0);
     const QString path = FileSafety::resolveInside(folder, fileName);
     if (path.isEmpty()) {
         qWarning().noquote() << "Form profile file passed over: no plain file name:" << fileName;
-        return;
+        return QString();
     }
-    if (m_reading.contains(uid)) {
-        qWarning().noquote() << "Form profile" << uid
+    if (m_reading.contains(fileUid)) {
+        qWarning().noquote() << "Form profile" << fileUid
                              << "opens itself through its sub-profiles: the cycle ends here";
-        return;
+        return QString();
     }
-    {
+    // Reached once as a sub-profile and once by the folder listing: read once.
+    const auto handled = m_storedUids.constFind(fileUid);
+    if (handled != m_storedUids.constEnd())
+        return handled.value();
+    const auto storedUnder = [](const QString& uid) {
         FormProfilesLoader loader(nullptr);
         loader.loadProfiles(false);
-        if (loader.getProfileByLocalUid(uid).id() >= 1)
-            return;
+        return !uid.isEmpty() && loader.getProfileByLocalUid(uid).id() >= 1;
+    };
+    // A profile stored before is never imported again; one that this import stored from
+    // another file is checked against this file below.
+    if (!m_uidFiles.contains(fileUid) && storedUnder(fileUid)) {
+        m_storedUids.insert(fileUid, fileUid);
+        return fileUid;
     }
+    // From here on the file counts as handled, whatever comes of it.
+    m_storedUids.insert(fileUid, QString());
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Form profile file passed over: it cannot be read:" << nativePath(path);
-        return;
+        return QString();
     }
     if (file.size() > kMaxProfileFileSize) {
         fail(tr("The form profile file %1 is too large").arg(nativePath(path)));
-        return;
+        return QString();
     }
     const QByteArray bytes = file.readAll();
     file.close();
@@ -289,10 +344,29 @@ void FormProfileExchange::importFile(const QString& folder, const QString& fileN
     QString error;
     if (!readProfileFile(bytes, profile, &error)) {
         fail(QStringLiteral("%1: %2").arg(nativePath(path), error));
-        return;
+        return QString();
     }
 
-    m_reading.insert(uid);
+    // A file without a uid of its own is known by its name.
+    QString uid = profile.localUid();
+    if (uid.isEmpty()) {
+        uid = fileUid;
+        profile.setLocalUid(uid);
+        profile.setTempId(uid);
+    }
+    const QString owner = m_uidFiles.value(uid);
+    if (!owner.isEmpty()) {
+        fail(tr("The form profile file %1 was not imported: its uid \"%2\" is that of %3, imported already")
+                 .arg(nativePath(path), uid, nativePath(QDir(folder).filePath(owner))));
+        m_storedUids.insert(fileUid, uid);
+        return uid;
+    }
+    if (uid != fileUid && storedUnder(uid)) {
+        m_storedUids.insert(fileUid, uid);
+        return uid;
+    }
+
+    m_reading.insert(fileUid);
     importImage(profile, folder);
     QList<ProviderFormProfileItem> items = profile.items();
     for (ProviderFormProfileItem& item : items) {
@@ -301,26 +375,31 @@ void FormProfileExchange::importFile(const QString& folder, const QString& fileN
             if (!FileSafety::isPlainFileName(subUid + QLatin1Char('.') + kJsonSuffix)) {
                 qWarning().noquote() << "Sub-profile uid is no plain file name, passed over:" << subUid;
             } else {
-                importFile(folder, subUid + QLatin1Char('.') + kJsonSuffix);
-                FormProfilesLoader loader(nullptr);
-                loader.loadProfiles(false);
-                const ProviderFormProfile stored = loader.getProfileByLocalUid(subUid);
-                if (stored.id() > 0)
-                    item.setSubProfileId(stored.id());
+                const QString storedUid = importProfileFile(folder, subUid + QLatin1Char('.') + kJsonSuffix);
+                if (!storedUid.isEmpty()) {
+                    FormProfilesLoader loader(nullptr);
+                    loader.loadProfiles(false);
+                    const ProviderFormProfile stored = loader.getProfileByLocalUid(storedUid);
+                    if (stored.id() > 0)
+                        item.setSubProfileId(stored.id());
+                }
             }
         }
         importImage(item, folder);
     }
     profile.setItems(items);
-    m_reading.remove(uid);
+    m_reading.remove(fileUid);
 
     FormProfilesLoader loader(nullptr);
     const qint64 id = loader.createProfile(profile);
     if (id <= 0) {
         fail(tr("The form profile \"%1\" could not be stored: %2").arg(profile.name(), loader.errorString()));
-        return;
+        return QString();
     }
     ++m_imported;
+    m_storedUids.insert(fileUid, uid);
+    m_uidFiles.insert(uid, fileName);
+    return uid;
 }
 
 FormProfileExchange::SendResult FormProfileExchange::prepareSend(const QString& folder, QString* zipPath)

@@ -30,7 +30,8 @@ public:
     static const QString kSendZipName;
 
     // Reads the bytes of one profile file: true with the profile when they hold a JSON
-    // object, false with the reason otherwise (the profile is then left empty).
+    // object, false with the reason otherwise (the profile is then left empty). Bad bytes
+    // and escapes of lone surrogates read as replacement characters.
     static bool readProfileFile(const QByteArray& bytes, ProviderFormProfile& profile,
                                 QString* error = nullptr);
     // A fresh UUID text without braces.
@@ -53,7 +54,11 @@ public:
 
     // Imports every profile file of the folder (files only, in name order).
     void importFromDir(const QString& folder);
-    // Imports one profile file of the folder, its sub-profiles first.
+    // Imports one profile file of the folder, its sub-profiles first. A profile is
+    // stored once per uid: its "localUid", or the file's name when the file holds none.
+    // A file reached again (by the folder listing after a sub-profile link) is not read
+    // again, and a file whose uid another file of the import gave already is not stored
+    // (a failure with a line); links to either open the profile stored under that uid.
     void importFile(const QString& folder, const QString& fileName);
 
     enum class SendResult {
@@ -91,6 +96,14 @@ private:
     bool m_idRefsFailed = false;
     int m_imported = 0;
     QString m_errorString;
+    // importFile: the uid under which the file's profile is stored, empty when none is.
+    QString importProfileFile(const QString& folder, const QString& fileName);
+
     // The uids of the files being imported, so that a cycle of sub-profiles ends.
     QSet<QString> m_reading;
+    // The files handled by this import (by the uid of their name) and the uid their
+    // profile is stored under (empty when none is).
+    QMap<QString, QString> m_storedUids;
+    // The file that gave each uid the import stored.
+    QMap<QString, QString> m_uidFiles;
 };

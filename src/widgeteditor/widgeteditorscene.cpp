@@ -813,4 +813,7 @@ void WidgetEditor::restoreFromMap(const QVariantMap& map)
                 project->removeServerFileReference(uid);
         }
     }
+    // The same style step as opening a form: the restored widgets take the skin as the
+    // widgets of the opened form do (sample rows of a paybox, inner forms, text fits).
+    reloadStyles();
 }

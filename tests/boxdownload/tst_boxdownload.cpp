@@ -131,6 +131,8 @@ private slots:
     void errorOnTheThirdPageKeepsTheFirstTwo();
     void pageThatDoesNotAdvanceTheCursorStops();
     void providerVersionErrorEndsTheRoad();
+    void pageThatIsNotStoredEndsTheRoad_data();
+    void pageThatIsNotStoredEndsTheRoad();
     void formProfileStoreFailureEndsTheRoad();
     void imageWalkThatCannotStartStillEndsTheRoad();
     void secondDownloadWhileBusyDoesNothing();
@@ -519,6 +521,61 @@ void BoxDownloadTest::providerVersionErrorEndsTheRoad()
              (QList<QPair<int, QString>>{qMakePair(-1, QStringLiteral("Provider version error"))}));
     QVERIFY(!loader.isBusy());
     QCOMPARE(m_standin.server().requestCount(), 0);
+}
+
+void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("every provider refused")
+        << "create trigger refuse before insert on providers begin select raise(abort, 'no room'); end" << 1
+        << qint64(0)
+        << "512 of 512 providers could not be stored (ids 10000, 10003, 10006, 10009, 10012, ...): no room";
+    // Index 600 comes with the second page.
+    QTest::newRow("one provider of the second page refused")
+        << "create trigger refuse before insert on providers when new.id = 11800 "
+           "begin select raise(abort, 'no room'); end"
+        << 2 << qint64(1023) << "1 of 512 providers could not be stored (ids 11800): no room";
+    QTest::newRow("a parameter refused")
+        << "create trigger refuse before insert on providerparams when new.providerId = 10003 "
+           "begin select raise(abort, 'no room'); end"
+        << 1 << qint64(511) << "1 of 512 providers could not be stored (ids 10003): no room";
+    // Providers name their group, so none of them is stored without it.
+    QTest::newRow("groups refused")
+        << "create trigger refuse before insert on groups begin select raise(abort, 'no room'); end" << 1
+        << qint64(0)
+        << "The provider groups could not be stored: no room; 512 of 512 providers could not be stored "
+           "(ids 10000, 10003, 10006, 10009, 10012, ...): FOREIGN KEY constraint failed";
+}
+
+void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad()
+{
+    QFETCH(QString, trigger);
+    QFETCH(int, pages);
+    QFETCH(qint64, stored);
+    QFETCH(QString, reason);
+    {
+        DbConnector connector(false, nullptr);
+        DbTestSupport::execAll(connector.db, {trigger});
+    }
+    BoxDataLoader loader;
+    RoadWatch watch(loader);
+    loader.download();
+    QVERIFY(waitForEnd(watch));
+    const QString line = QStringLiteral("The providers page could not be stored: %1").arg(reason);
+    QCOMPARE(watch.lines.last(), line);
+    QCOMPARE(watch.errors, (QList<QPair<int, QString>>{qMakePair(-1, line)}));
+    QVERIFY(!watch.lines.contains(QStringLiteral("All providers loaded")));
+    QCOMPARE(watch.finished, 0);
+    QCOMPARE(watch.profilesStored, 0);
+    QVERIFY(!loader.isBusy());
+    QCOMPARE(m_standin.server().requestsTo(kProvidersPath).size(), pages);
+    QVERIFY(m_standin.server()
+                .requestsTo(QStringLiteral("/terminal-server/api/dsg/get_form_profiles"))
+                .isEmpty());
+    QCOMPARE(count(QStringLiteral("select count(*) from providers")), stored);
 }
 
 void BoxDownloadTest::formProfileStoreFailureEndsTheRoad()

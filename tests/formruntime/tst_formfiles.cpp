@@ -1,11 +1,15 @@
 #include "basetextscalewidget.h"
 #include "digitalkeyboardbutton.h"
+#include "exactjson.h"
 #include "groupbox.h"
 #include "informationtabbutton.h"
 #include "inilabel.h"
 #include "kioskfixture.h"
 #include "linkbutton.h"
 #include "nativewidgetcontroller.h"
+#ifndef TERMINAL_PLUGIN_BUILD
+#include "pluginviewcontainer.h"
+#endif
 #include "pushbutton.h"
 #include "summline.h"
 #include "testfiles.h"
@@ -19,6 +23,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QtTest>
+
+#include <limits>
 
 PELMARK_USE_NAMESPACE
 
@@ -104,6 +110,8 @@ private slots:
     void loadedTextsFitOnceAtTheirPlace();
     void writtenDefaults();
     void bigIdsKeepTheirValue();
+    void largeIdsRoundTrip_data();
+    void largeIdsRoundTrip();
     void wholeZValues();
     void groupBoxInnerName();
     void keyCaptionIsItsSendText();
@@ -565,6 +573,50 @@ void TestFormFiles::bigIdsKeepTheirValue()
     QCOMPARE(WidgetFactory::write(link).value(QStringLiteral("subProfileId")).toLongLong(),
              qint64(5000000000));
     delete link;
+}
+
+void TestFormFiles::largeIdsRoundTrip_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("2^53 + 1") << qint64(9007199254740993LL);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+}
+
+void TestFormFiles::largeIdsRoundTrip()
+{
+    QFETCH(qint64, id);
+    // A form saved and read again keeps every digit of a provider id and of the whole
+    // numbers of its properties.
+    KioskFixture fixture;
+    const QString path = fixture.dir.filePath(QStringLiteral("ids.pmf"));
+    QVariantList widgets;
+#ifndef TERMINAL_PLUGIN_BUILD
+    widgets << record({{QStringLiteral("className"), QStringLiteral("PluginViewContainer")},
+                       {QStringLiteral("objectName"), QStringLiteral("pluginView")},
+                       {QStringLiteral("providerId"), QVariant::fromValue(id)}});
+#endif
+    const QVariantMap form{
+        {QStringLiteral("gridCols"), 50},
+        {QStringLiteral("gridRows"), 40},
+        {QStringLiteral("properties"), QVariantMap{{QStringLiteral("id"), QVariant::fromValue(id)}}},
+        {QStringLiteral("widgets"), widgets}};
+    writeFile(path, ExactJson::toJson(form));
+    {
+        WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+        QVERIFY(controller.loadFromFile(path));
+        QVERIFY(controller.save());
+    }
+    WidgetsController again(&fixture.session, 50, 50, false, 500, 500);
+    QVERIFY(again.loadFromFile(path));
+    QCOMPARE(again.properties().value(QStringLiteral("id")).toLongLong(), id);
+#ifndef TERMINAL_PLUGIN_BUILD
+    const QList<QWidget*> loaded = loadedWidgets(again);
+    QCOMPARE(loaded.size(), 1);
+    auto* container = qobject_cast<PluginViewContainer*>(loaded.first());
+    QVERIFY(container);
+    QCOMPARE(container->providerId(), id);
+#endif
 }
 
 void TestFormFiles::wholeZValues()

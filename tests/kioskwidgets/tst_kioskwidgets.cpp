@@ -8,8 +8,8 @@
 #include "datetimeedit.h"
 #include "form.h"
 #include "informationtabbutton.h"
-#include "kioskwidgetutils.h"
 #include "kioskfixture.h"
+#include "kioskwidgetutils.h"
 #include "paypacktablewidget.h"
 #include "pluginviewcontainer.h"
 #include "popupwidget.h"
@@ -132,24 +132,37 @@ void TestKioskWidgets::dateChooseSteps_data()
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QDate>("expected");
+    // Day, month and year texts after the step: a step writes plain numbers into the day
+    // field and the field it steps; only setDateTime writes two-digit texts.
+    QTest::addColumn<QStringList>("texts");
     const QDate last(2050, 12, 31);
     const QDate first(1900, 1, 1);
-    QTest::newRow("day up at the end") << last << "pbDateChooseAddDay" << last;
-    QTest::newRow("month up at the end") << last << "pbDateChooseAddMonth" << last;
-    QTest::newRow("year up at the end") << last << "pbDateChooseAddYear" << last;
-    QTest::newRow("day down at the start") << first << "pbDateChooseDownDay" << first;
-    QTest::newRow("month down at the start") << first << "pbDateChooseDownMonth" << first;
-    QTest::newRow("year down at the start") << first << "pbDateChooseDownYear" << first;
-    QTest::newRow("31 January up") << QDate(2023, 1, 31) << "pbDateChooseAddMonth" << QDate(2023, 2, 28);
-    QTest::newRow("31 March down") << QDate(2024, 3, 31) << "pbDateChooseDownMonth" << QDate(2024, 2, 29);
-    QTest::newRow("29 February, next year")
-        << QDate(2024, 2, 29) << "pbDateChooseAddYear" << QDate(2025, 2, 28);
-    QTest::newRow("28 February, year back")
-        << QDate(2025, 2, 28) << "pbDateChooseDownYear" << QDate(2024, 2, 28);
-    QTest::newRow("end of month, day up") << QDate(2023, 4, 30) << "pbDateChooseAddDay" << QDate(2023, 4, 30);
-    QTest::newRow("day down") << QDate(2023, 4, 30) << "pbDateChooseDownDay" << QDate(2023, 4, 29);
-    QTest::newRow("2049 up") << QDate(2049, 6, 1) << "pbDateChooseAddYear" << QDate(2050, 6, 1);
-    QTest::newRow("1901 down") << QDate(1901, 6, 1) << "pbDateChooseDownYear" << QDate(1900, 6, 1);
+    const QStringList lastTexts{"31", "12", "2050"};
+    const QStringList firstTexts{"01", "01", "1900"};
+    QTest::newRow("day up at the end") << last << "pbDateChooseAddDay" << last << lastTexts;
+    QTest::newRow("month up at the end") << last << "pbDateChooseAddMonth" << last << lastTexts;
+    QTest::newRow("year up at the end") << last << "pbDateChooseAddYear" << last << lastTexts;
+    QTest::newRow("day down at the start") << first << "pbDateChooseDownDay" << first << firstTexts;
+    QTest::newRow("month down at the start") << first << "pbDateChooseDownMonth" << first << firstTexts;
+    QTest::newRow("year down at the start") << first << "pbDateChooseDownYear" << first << firstTexts;
+    QTest::newRow("31 January up") << QDate(2023, 1, 31) << "pbDateChooseAddMonth" << QDate(2023, 2, 28)
+                                   << QStringList{"28", "2", "2023"};
+    QTest::newRow("31 March down") << QDate(2024, 3, 31) << "pbDateChooseDownMonth" << QDate(2024, 2, 29)
+                                   << QStringList{"29", "2", "2024"};
+    QTest::newRow("29 February, next year") << QDate(2024, 2, 29) << "pbDateChooseAddYear"
+                                            << QDate(2025, 2, 28) << QStringList{"28", "02", "2025"};
+    QTest::newRow("28 February, year back") << QDate(2025, 2, 28) << "pbDateChooseDownYear"
+                                            << QDate(2024, 2, 28) << QStringList{"28", "02", "2024"};
+    QTest::newRow("end of month, day up") << QDate(2023, 4, 30) << "pbDateChooseAddDay" << QDate(2023, 4, 30)
+                                          << QStringList{"30", "04", "2023"};
+    QTest::newRow("day down") << QDate(2023, 4, 30) << "pbDateChooseDownDay" << QDate(2023, 4, 29)
+                              << QStringList{"29", "04", "2023"};
+    QTest::newRow("2049 up") << QDate(2049, 6, 1) << "pbDateChooseAddYear" << QDate(2050, 6, 1)
+                             << QStringList{"1", "06", "2050"};
+    QTest::newRow("1901 down") << QDate(1901, 6, 1) << "pbDateChooseDownYear" << QDate(1900, 6, 1)
+                               << QStringList{"1", "06", "1900"};
+    QTest::newRow("December, year up") << QDate(2030, 12, 9) << "pbDateChooseAddYear" << QDate(2031, 12, 9)
+                                       << QStringList{"9", "12", "2031"};
 }
 
 void TestKioskWidgets::dateChooseSteps()
@@ -157,13 +170,14 @@ void TestKioskWidgets::dateChooseSteps()
     QFETCH(QDate, start);
     QFETCH(QString, button);
     QFETCH(QDate, expected);
+    QFETCH(QStringList, texts);
     DateChooseWidget widget(QStringLiteral("d"));
     widget.setDateTime(QDateTime(start, QTime(0, 0)));
     widget.button(button)->click();
     QCOMPARE(widget.dateTime().date(), expected);
-    // Fields written by a step hold plain numbers.
-    if (expected != start)
-        QVERIFY(!widget.dayField()->text().startsWith(QLatin1Char('0')));
+    QCOMPARE(
+        (QStringList{widget.dayField()->text(), widget.monthField()->text(), widget.yearField()->text()}),
+        texts);
 }
 
 void TestKioskWidgets::dateChooseDateTime()
@@ -420,18 +434,29 @@ void TestKioskWidgets::kioskClasses_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<bool>("is");
     // The own class and every base, by the bare name (the library may sit in a namespace).
-    QTest::newRow("own class") << "TextLabel" << "TextLabel" << true;
-    QTest::newRow("Qt base") << "TextLabel" << "QWidget" << true;
-    QTest::newRow("root base") << "TextLabel" << "QObject" << true;
-    QTest::newRow("inner base") << "PayPackTableWidget" << "QWidget" << true;
-    QTest::newRow("Qt class") << "QLabel" << "QFrame" << true;
+    QTest::newRow("own class") << "TextLabel"
+                               << "TextLabel" << true;
+    QTest::newRow("Qt base") << "TextLabel"
+                             << "QWidget" << true;
+    QTest::newRow("root base") << "TextLabel"
+                               << "QObject" << true;
+    QTest::newRow("inner base") << "PayPackTableWidget"
+                                << "QWidget" << true;
+    QTest::newRow("Qt class") << "QLabel"
+                              << "QFrame" << true;
     // Only whole names count.
-    QTest::newRow("tail of the name") << "TextLabel" << "Label" << false;
-    QTest::newRow("head of the name") << "TextLabel" << "Text" << false;
-    QTest::newRow("longer name") << "TextLabel" << "TextLabels" << false;
-    QTest::newRow("not a base") << "TextLabel" << "QLabel" << false;
-    QTest::newRow("with its namespace") << "TextLabel" << "PelmarkPlugin::TextLabel" << false;
-    QTest::newRow("empty name") << "TextLabel" << "" << false;
+    QTest::newRow("tail of the name") << "TextLabel"
+                                      << "Label" << false;
+    QTest::newRow("head of the name") << "TextLabel"
+                                      << "Text" << false;
+    QTest::newRow("longer name") << "TextLabel"
+                                 << "TextLabels" << false;
+    QTest::newRow("not a base") << "TextLabel"
+                                << "QLabel" << false;
+    QTest::newRow("with its namespace") << "TextLabel"
+                                        << "PelmarkPlugin::TextLabel" << false;
+    QTest::newRow("empty name") << "TextLabel"
+                                << "" << false;
 }
 
 void TestKioskWidgets::kioskClasses()

@@ -95,6 +95,8 @@ private slots:
     void importIntoAFreshDatabaseRebuildsTheReferences();
     void importPassesOverWhatIsNoProfileFile();
     void importEndsASubProfileCycle();
+    void importStoresOneProfilePerUid_data();
+    void importStoresOneProfilePerUid();
     void importKeepsNamesFromTheFilesInsideTheirFolders();
     void sendWritesEditedProfilesIntoAPackage();
     void sendWithoutEditedProfiles();
@@ -192,6 +194,10 @@ void TestMainWindowProfiles::readProfileFile_data()
                             << "u-1";
     QTest::newRow("stray byte") << QByteArray("{\"name\":\"P\xff\"}") << true << QStringLiteral("P\uFFFD")
                                 << "";
+    QTest::newRow("lone high surrogate") << QByteArray(R"({"name":"A\ud800b","localUid":"u\udc00"})") << true
+                                         << QStringLiteral("A\uFFFDb") << QStringLiteral("u\uFFFD");
+    QTest::newRow("surrogate pair") << QByteArray(R"({"name":"A\ud83d\ude00b"})") << true
+                                    << QStringLiteral("A\U0001F600b") << "";
     QTest::newRow("array") << QByteArray("[1,2]") << false << ""
                            << "";
     QTest::newRow("garbage") << QByteArray("not json") << false << ""
@@ -394,6 +400,66 @@ void TestMainWindowProfiles::importEndsASubProfileCycle()
     QVERIFY(p.id() > 0 && q.id() > 0);
     QCOMPARE(p.items().at(0).subProfileId(), q.id());
     QCOMPARE(q.items().at(0).subProfileId(), qint64(0));
+}
+
+void TestMainWindowProfiles::importStoresOneProfilePerUid_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QString>("refused");
+
+    // "sub.json" holds another uid and "nouid.json" none: each is reached first as a
+    // sub-profile, then by the folder listing.
+    QTest::newRow("uid that is not the file name, and none")
+        << QStringList{"a.json",
+                       R"({"name":"A","localUid":"a","items":[{"subProfileLocalUid":"sub","sortOrder":0}]})",
+                       "b.json",
+                       R"({"name":"B","localUid":"b","items":[{"subProfileLocalUid":"nouid","sortOrder":0}]})",
+                       "nouid.json",
+                       R"({"name":"No uid","items":[]})",
+                       "sub.json",
+                       R"({"name":"Sub","localUid":"inner","items":[]})"}
+        << "A|a|Sub;B|b|No uid;No uid|nouid|NULL;Sub|inner|NULL" << 4 << QString();
+    // Two files with one uid: the first reached is stored, the other refused with a line;
+    // the link to either opens the stored one.
+    QTest::newRow("two files with one uid")
+        << QStringList{"c.json",
+                       R"({"name":"C","localUid":"c","items":[{"subProfileLocalUid":"x2","sortOrder":0}]})",
+                       "x1.json",
+                       R"({"name":"First","localUid":"same","items":[]})",
+                       "x2.json",
+                       R"({"name":"Second","localUid":"same","items":[]})",
+                       "y.json",
+                       R"({"name":"Y","localUid":"y","items":[{"subProfileLocalUid":"x1","sortOrder":0}]})"}
+        << "C|c|Second;Second|same|NULL;Y|y|Second" << 3 << "x1.json";
+}
+
+void TestMainWindowProfiles::importStoresOneProfilePerUid()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, stored);
+    QFETCH(int, imported);
+    QFETCH(QString, refused);
+    const QString folder = app(QStringLiteral("import"));
+    for (int i = 0; i + 1 < files.size(); i += 2)
+        writeFile(folder + QLatin1Char('/') + files.at(i), files.at(i + 1).toUtf8());
+    FormProfileExchange exchange;
+    exchange.importFromDir(folder);
+    QCOMPARE(exchange.imported(), imported);
+    QCOMPARE(exchange.failures(), refused.isEmpty() ? 0 : 1);
+    if (!refused.isEmpty())
+        QVERIFY2(exchange.errorString().contains(refused), qPrintable(exchange.errorString()));
+    QCOMPARE(
+        rows(testDb(),
+             QStringLiteral("select p.name, p.localUid, (select group_concat(s.name) from formProfileItems i "
+                            "join formProfiles s on s.id = i.subProfileId where i.profileId = p.id) "
+                            "from formProfiles p order by p.name")),
+        stored);
+    // One profile per uid, so that each exports to a file of its own.
+    QCOMPARE(scalar(testDb(), QStringLiteral("select count(distinct localUid) = count(*) from formProfiles"))
+                 .toInt(),
+             1);
 }
 
 void TestMainWindowProfiles::importKeepsNamesFromTheFilesInsideTheirFolders()

@@ -6,21 +6,27 @@
 #include "modaldriver.h"
 #include "standintestsupport.h"
 
+#include "basewidgetscontroller.h"
 #include "boxdataaccessmanager.h"
 #include "boxdataloader.h"
 #include "exactjson.h"
 #include "filedescriptornamerefs.h"
 #include "imagesloader.h"
+#include "providerstablewidget.h"
 #include "selectboxdescriptoritem.h"
 #include "serverfilescontainer.h"
 #include "statuswidget.h"
 #include "testfiles.h"
+#include "textlabel.h"
 #include "unziparchive.h"
+#include "widgeteditor.h"
 #include "ziparchive.h"
 
 #include <QAction>
+#include <QAudioDecoder>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,7 +133,6 @@ public:
         mirror = std::make_unique<ServerFilesContainer>(1001, appDir + QStringLiteral("/files"), nullptr);
         ops.serverFiles = mirror.get();
         window = std::make_unique<MainWindow>(&session, nullptr);
-        delete window->updatesDialog();
         ui = window->form();
     }
     ~ServerWindow() override
@@ -155,7 +160,7 @@ public:
     // Uploads a project package with referenced files as a new server project: its id.
     qint64 uploadProject(const QString& title, const QVariantList& files, QByteArray* package = nullptr)
     {
-        const QString source = makeProject(QStringLiteral("source-%1").arg(++uploads));
+        const QString source = makeProject(QStringLiteral("source-%1").arg(uploads + 1));
         FormProject project(&session);
         const QString built = appDir + QStringLiteral("/built.forms");
         if (!project.load(source) || !project.build(built))
@@ -163,12 +168,19 @@ public:
         const QByteArray bytes = readFile(built);
         if (package)
             *package = bytes;
+        return uploadPackage(bytes, title, files, false);
+    }
+    // Sends the bytes as a project or skin package with its "info.json", as the window
+    // does; the server id it got, or 0.
+    qint64 uploadPackage(const QByteArray& bytes, const QString& title, const QVariantList& files, bool skin)
+    {
         const QString digest = md5Hex(bytes);
-        const QString folder = appDir + QStringLiteral("/upload-%1").arg(uploads);
+        const QString folder = appDir + QStringLiteral("/upload-%1").arg(++uploads);
         writeFile(folder + QLatin1Char('/') + digest, bytes);
-        QVariantMap info{{QStringLiteral("title"), title},
-                         {QStringLiteral("dataHash"), digest},
-                         {QStringLiteral("name"), digest + QStringLiteral(".forms")}};
+        QVariantMap info{
+            {QStringLiteral("title"), title},
+            {QStringLiteral("dataHash"), digest},
+            {QStringLiteral("name"), digest + (skin ? QStringLiteral(".skin") : QStringLiteral(".forms"))}};
         if (!files.isEmpty())
             info.insert(QStringLiteral("files"), files);
         writeFile(folder + QStringLiteral("/info.json"), ExactJson::toJson(info));
@@ -179,7 +191,11 @@ public:
         zip.closeArchive();
         BoxDataLoader uploader;
         const int before = standin.service().uploads().size();
-        uploader.sendTerminalForms(readFile(folder + QStringLiteral("/send.zip")));
+        const QByteArray sent = readFile(folder + QStringLiteral("/send.zip"));
+        if (skin)
+            uploader.sendTerminalSkin(sent);
+        else
+            uploader.sendTerminalForms(sent);
         QElapsedTimer clock;
         clock.start();
         while (standin.service().uploads().size() == before && clock.elapsed() < kRoadTimeout)
@@ -225,6 +241,7 @@ private slots:
     void secondDownloadOfAProjectRefillsItsFolder();
     void soundFileAlreadyThereIsNotRegistered();
     void skinSentThenDownloaded();
+    void sampleProjectSkinAndSoundOpenAfterDownload();
     void projectSendUploadsDealerFilesFirst();
     void projectWithoutReferencesIsSentAtOnce();
     void sendWithNothingOpenStopsAfterTheLists();
@@ -545,6 +562,91 @@ void TestMainWindowServer::skinSentThenDownloaded()
     QCOMPARE(FileDescriptorNameRefs().displayName(upload.id), QStringLiteral("My skin"));
 }
 
+void TestMainWindowServer::sampleProjectSkinAndSoundOpenAfterDownload()
+{
+    ServerWindow world(*m_standin);
+    const TerminalSampleData& data = m_standin->service().data();
+    const auto promptTexts = [&world]() {
+        QStringList texts;
+        for (const auto& request : world.prompt.requests)
+            texts << request.text;
+        return texts.join(QLatin1Char('|'));
+    };
+    // The box data first, as a new user starts: the sample projects are bound to its form profiles.
+    QSignalSpy boxData(world.window->dataLoader(), &BoxDataLoader::allDownloadsFinished);
+    world.ui->actionLoadFromServer->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boxData.count(), 1, kRoadTimeout);
+
+    // The first sample project plays the first sample sound: the road fetches the sound
+    // into the mirror, then unpacks the package and opens the project on its profile.
+    const qint64 projectId = data.fileId(QStringLiteral("form"), 0);
+    pickRow(projectId);
+    world.ui->actLoadFormProjectFromServer->trigger();
+    const QString projectFile = DesignerSettings::storeFormsPath() + QString::number(projectId)
+        + QStringLiteral("/projectFile.pmfpro");
+    QTRY_VERIFY_WITH_TIMEOUT(world.session.currentProject()
+                                 && world.session.currentProject()->fileName() == projectFile,
+                             kRoadTimeout);
+    QVERIFY2(world.prompt.requests.isEmpty(), qPrintable(promptTexts()));
+    FormProject* project = world.session.currentProject();
+    QCOMPARE(project->serverFileReferences(), QStringList{TerminalSampleData::soundUid(0)});
+    QCOMPARE(project->bindedFormProfileId(), QStringLiteral("profile-uid-1"));
+    // Its main screen opens with its widgets, and the project builds whole again.
+    QVERIFY(world.window->editor());
+    BaseWidgetsController* screen = world.window->editor()->widgetsController();
+    auto* caption
+        = qobject_cast<TextLabel*>(screen->getWidgetByName(QStringLiteral("lblProvidersWidgetHeader")));
+    QVERIFY(caption);
+    QVERIFY(!caption->localizedText().isEmpty());
+    QVERIFY(qobject_cast<ProvidersTableWidget*>(screen->getWidgetByName(QStringLiteral("providerWidget1"))));
+    QCOMPARE(screen->widgetPlacementsByClass(QStringLiteral("SoundFilePlayer")).size(), 1);
+    QVERIFY2(project->build(world.appDir + QStringLiteral("/again.forms")),
+             qPrintable(project->errorString()));
+
+    // The sound is a WAV file that decodes: a quarter of a second at 8000 frames a second.
+    const QString sound = world.mirror->localFilePathByUid(TerminalSampleData::soundUid(0));
+    QVERIFY(!sound.isEmpty());
+    bool found = false;
+    QCOMPARE(readFile(sound), data.fileContent(data.fileId(QStringLiteral("audio"), 0), &found));
+    QAudioDecoder decoder;
+    decoder.setSourceFilename(sound);
+    qint64 frames = 0;
+    int rate = 0;
+    bool finished = false;
+    QString decodeError;
+    connect(&decoder, &QAudioDecoder::bufferReady, this, [&]() {
+        const QAudioBuffer buffer = decoder.read();
+        frames += buffer.frameCount();
+        rate = buffer.format().sampleRate();
+    });
+    connect(&decoder, &QAudioDecoder::finished, this, [&]() { finished = true; });
+    connect(&decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this,
+            [&](QAudioDecoder::Error) { decodeError = decoder.errorString(); });
+    decoder.start();
+    QTRY_VERIFY_WITH_TIMEOUT(finished || !decodeError.isEmpty(), kRoadTimeout);
+    QVERIFY2(decodeError.isEmpty(), qPrintable(decodeError));
+    QCOMPARE(rate, 8000);
+    QCOMPARE(frames, qint64(2000));
+
+    // The first sample skin opens with its styles and its image; the open screen takes it.
+    const qint64 skinId = data.fileId(QStringLiteral("skin"), 0);
+    pickRow(skinId);
+    world.ui->actLoadThemeFromServer->trigger();
+    const QString skinFolder
+        = DesignerSettings::storeSkinsPath() + QString::number(skinId) + QLatin1Char('/');
+    QTRY_VERIFY_WITH_TIMEOUT(
+        world.session.currentTheme() && world.session.currentTheme()->path() == skinFolder, kRoadTimeout);
+    QVERIFY2(world.prompt.requests.isEmpty(), qPrintable(promptTexts()));
+    TerminalTheme* skin = world.session.currentTheme();
+    QVERIFY(skin->mainStyles().contains(QStringLiteral("Buttons")));
+    const QString buttonColour = skin->mainStyles().value(QStringLiteral("Buttons")).bgColor();
+    QVERIFY(!buttonColour.isEmpty());
+    QCOMPARE(QImage(skin->imagesPath() + QStringLiteral("background.png")).width(), 256);
+    QWidget* back = screen->getWidgetByName(QStringLiteral("btnProvidersWidgetMainPage"));
+    QVERIFY(back);
+    QVERIFY2(back->styleSheet().contains(buttonColour), qPrintable(back->styleSheet()));
+}
+
 void TestMainWindowServer::projectSendUploadsDealerFilesFirst()
 {
     ServerWindow world(*m_standin);
@@ -726,8 +828,9 @@ void TestMainWindowServer::entryWithoutServerIdIsRefused()
 void TestMainWindowServer::packageThatDoesNotUnpackIsReported()
 {
     ServerWindow world(*m_standin);
-    // The sample skins' content is no zip archive.
-    const qint64 id = m_standin->service().data().fileId(QStringLiteral("skin"), 0);
+    // A skin on the server whose content is no zip archive.
+    const qint64 id = world.uploadPackage("not a zip archive", QStringLiteral("Broken skin"), {}, true);
+    QVERIFY(id > 0);
     pickRow(id);
     world.ui->actLoadThemeFromServer->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(world.prompt.requests.size(), 1, kRoadTimeout);

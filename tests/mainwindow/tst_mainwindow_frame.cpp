@@ -57,6 +57,8 @@ private slots:
     void languageChange();
     void closingAsksWithUndoSteps_data();
     void closingAsksWithUndoSteps();
+    void destroyedBeforeItsFirstEventLoop_data();
+    void destroyedBeforeItsFirstEventLoop();
     void updateWindows();
     void forcedUpdate();
     void settingsDialog();
@@ -165,12 +167,11 @@ void TestMainWindowFrame::constructedState_data()
     // Every command's dialog is attached.
     for (const char* name : {"actServerFilesDialog", "actFormProfilesEditor", "actFormProfilesExport"})
         QTest::newRow(name) << name << true << true;
-    for (const char* name :
-         {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace", "actClose",
-          "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer", "actionNewTheme",
-          "actionOpenTheme", "actBuildAndSendProject", "actBuildProject", "actionBuildTheme",
-          "actionSettings", "actCheckUpdates", "actProjectLocalisation", "actionEditGridSize",
-          "actEditFormProfile"})
+    for (const char* name : {"actionNewProject", "actOpenProject", "actionSaveProject", "actImportWorkspace",
+                             "actClose", "actionUndo", "actionLoadFromServer", "actLoadFormProjectFromServer",
+                             "actionNewTheme", "actionOpenTheme", "actBuildAndSendProject", "actBuildProject",
+                             "actionBuildTheme", "actionSettings", "actCheckUpdates",
+                             "actProjectLocalisation", "actionEditGridSize", "actEditFormProfile"})
         QTest::newRow(name) << name << true << true;
 }
 
@@ -497,7 +498,6 @@ void TestMainWindowFrame::windowStateRestored()
         raw.sync();
     }
     MainWindow window(&env.session, nullptr);
-    delete window.updatesDialog();
     QCOMPARE(window.size(), QSize(640, 480));
     auto* ui = window.form();
     if (metaVersion == 1 && !corrupt) {
@@ -680,9 +680,50 @@ void TestMainWindowFrame::exitAsksWithUndoSteps()
     QCOMPARE(DesignerSettings().metaVersion(), 1);
 }
 
+void TestMainWindowFrame::destroyedBeforeItsFirstEventLoop_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("checkAsked");
+    QTest::newRow("hidden") << false << false;
+    QTest::newRow("shown") << true << false;
+    // A second panel asked for: the first waits for its deferred deletion.
+    QTest::newRow("check asked") << true << true;
+}
+
+void TestMainWindowFrame::destroyedBeforeItsFirstEventLoop()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, checkAsked);
+    // Built and destroyed with no event loop in between, as a caller may: the start-up
+    // update panel stops its worker while the window is whole, and nothing runs the
+    // window's pending events from inside its destruction.
+    Environment env;
+    QPointer<UpdatesCheckDialog> startup;
+    QPointer<UpdatesCheckDialog> asked;
+    QPointer<ConnectionThreadsController> worker;
+    {
+        MainWindow window(&env.session, nullptr);
+        startup = window.updatesDialog();
+        QVERIFY(startup);
+        worker = startup->controller();
+        QVERIFY(worker);
+        QCOMPARE(worker->threads().size(), 1);
+        if (shown)
+            window.show();
+        if (checkAsked) {
+            window.form()->actCheckUpdates->trigger();
+            asked = window.updatesDialog();
+            QVERIFY(asked && asked != startup);
+        }
+    }
+    QVERIFY(!startup);
+    QVERIFY(!asked);
+    QVERIFY(!worker);
+}
+
 void TestMainWindowFrame::updateWindows()
 {
-    Window w(true);
+    Window w;
     QPointer<UpdatesCheckDialog> startup = w.window->updatesDialog();
     QVERIFY(startup);
     QCOMPARE(startup->parent(), w.window.get());

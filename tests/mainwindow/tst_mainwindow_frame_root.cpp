@@ -17,6 +17,7 @@
 #include "terminaltheme.h"
 #include "ui_mainwindow.h"
 #include "updatescheckdialog.h"
+#include "updateserversettings.h"
 
 #include <QMouseEvent>
 
@@ -115,7 +116,6 @@ void TestMainWindowRoot::windowHandsProjectAndSkinToTheRoot()
     }
     {
         MainWindow window(session, nullptr);
-        delete window.updatesDialog();
         window.openProject(projectPath);
         window.openTheme(skinPath);
         QVERIFY(g_root->currentProject());
@@ -152,6 +152,8 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
     AbstractSettingsClass::setScope(QSettings::UserScope);
+    // The window's update check asks an address on this machine that refuses it.
+    UpdateServerSettings().setInfoUrl(QUrl(QStringLiteral("https://127.0.0.1:1/designer-update-info.json")));
 
     DesignerRoot root(argc, argv);
     g_root = &root;

@@ -91,7 +91,6 @@ void TestMainWindowProfileViews::systemProviderGroupsAtConstruction()
         file.write(content);
     }
     MainWindow window(&environment.session, nullptr);
-    delete window.updatesDialog();
     if (count < 0) {
         QCOMPARE(SystemProviderGroups::groups(), before);
     } else {

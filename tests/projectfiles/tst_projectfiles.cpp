@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 PELMARK_USE_NAMESPACE
@@ -192,6 +194,8 @@ private slots:
     void newProjectFile();
     void writtenFileForm();
     void roundTrip();
+    void largeIdsRoundTrip_data();
+    void largeIdsRoundTrip();
     void readConversions_data();
     void readConversions();
     void readingAgainReplacesContainers();
@@ -409,6 +413,36 @@ void TestProjectFiles::roundTrip()
     QCOMPARE(describe(reread, QStringLiteral("subprofiles")), QStringLiteral("a1b2,c3"));
     QCOMPARE(reread.customDeadScreen(), QStringLiteral("customDeadScreen.pmf"));
     QCOMPARE(reread.toVariantMap(), project.toVariantMap());
+}
+
+void TestProjectFiles::largeIdsRoundTrip_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("2^53 + 1") << qint64(9007199254740993LL);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+    QTest::newRow("-(2^53 + 1)") << qint64(-9007199254740993LL);
+}
+
+void TestProjectFiles::largeIdsRoundTrip()
+{
+    QFETCH(qint64, id);
+    // The bound profile and the custom group screens name server objects: a digit lost
+    // on the way binds the project to another profile or names another screen file.
+    ProjectFolder folder;
+    FormProject project(&folder.session);
+    QVERIFY(project.load(folder.path));
+    project.fromVariantMap(QVariantMap{
+        {QStringLiteral("settings"),
+         QVariantMap{{QStringLiteral("customGroupScreens"), QVariantList{QVariant::fromValue(id), 12}}}}});
+    project.setBindedFormProfileRealId(id);
+    QVERIFY(project.save(folder.path));
+    QVERIFY(TestFiles::readFile(folder.path).contains(QByteArray::number(id)));
+
+    FormProject reread(&folder.session);
+    QVERIFY(reread.load(folder.path));
+    QCOMPARE(reread.bindedFormProfileRealId(), id);
+    QCOMPARE(reread.customGroupScreens(), (QList<qint64>{id, 12}));
 }
 
 void TestProjectFiles::readConversions_data()

@@ -12,6 +12,7 @@
 #include "kioskfixture.h"
 #include "propertyeditor.h"
 #include "propertyeditorinterface.h"
+#include "pushbutton.h"
 #include "recordingpanel.h"
 #include "scriptedprompt.h"
 #include "sessionmanager.h"
@@ -46,7 +47,13 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+
 using namespace EditorSupport;
+
+// Builds a default screen on an editor's form.
+using ScreenBuild = std::function<void(WidgetEditor&)>;
+Q_DECLARE_METATYPE(ScreenBuild)
 
 namespace {
 
@@ -117,6 +124,8 @@ private slots:
     void restoreAdjustsSoundReferences();
 
     void reloadStylesAppliesSkin();
+    void undoGivesTheStylesOfTheOpenedForm_data();
+    void undoGivesTheStylesOfTheOpenedForm();
     void styleEditedRefitsSummLineOnly();
     void keyboardLanguageActions_data();
     void keyboardLanguageActions();
@@ -995,6 +1004,77 @@ void TestWidgetEditor::reloadStylesAppliesSkin()
     QVERIFY(!label->styleSheet().isEmpty());
     QCOMPARE(label->styleSheet(), skin->widgetStyleSheet(true, label));
     QCOMPARE(image->styleSheet(), QStringLiteral("color: green;"));
+}
+
+void TestWidgetEditor::undoGivesTheStylesOfTheOpenedForm_data()
+{
+    QTest::addColumn<ScreenBuild>("build");
+    QTest::newRow("providers") << ScreenBuild([](WidgetEditor& e) { e.createProvidersView(QString()); });
+    QTest::newRow("provider input") << ScreenBuild(
+        [](WidgetEditor& e) { e.createProviderParametersView({}, {}); });
+    QTest::newRow("sum input") << ScreenBuild([](WidgetEditor& e) { e.createInputSummView(); });
+    QTest::newRow("payment") << ScreenBuild([](WidgetEditor& e) { e.createPaymentView(); });
+    QTest::newRow("paybox") << ScreenBuild([](WidgetEditor& e) { e.createPayPackView(); });
+    QTest::newRow("messages") << ScreenBuild([](WidgetEditor& e) { e.createMessagesView(); });
+    QTest::newRow("quick search") << ScreenBuild([](WidgetEditor& e) { e.createProviderQuickSearchView(1); });
+}
+
+void TestWidgetEditor::undoGivesTheStylesOfTheOpenedForm()
+{
+    QFETCH(ScreenBuild, build);
+    WidgetStyle filled = KioskFixture::textStyle(QStringLiteral("white"), 18);
+    filled.setBgColor(QStringLiteral("#2a6f97"));
+    filled.setBorderRadius(6);
+    WidgetStyle plain = KioskFixture::textStyle(QStringLiteral("#102a43"), 20);
+    KioskFixture::Styles styles;
+    for (const char* category : {"Backgrounds", "Buttons", "Containers", "Images", "InputFields", "Keyboards",
+                                 "Lists", "ProviderTables", "SummLines", "CustomKbButton"})
+        styles.insert(QLatin1String(category), filled);
+    styles.insert(QStringLiteral("Labels"), plain);
+    QVERIFY(fixture->loadSkin(styles));
+    const QString path = fixture->dir.path() + QStringLiteral("/styled.pmf");
+    {
+        auto source = makeEditor(&fixture->session, path);
+        build(*source);
+        QVERIFY(source->saveToFile(path));
+    }
+    // The sheet of each widget of the form and of the widgets inside it, by class and name.
+    const auto sheets = [](WidgetEditor* editor) {
+        QMap<QString, QString> byName;
+        for (const WidgetPlacement& placement : editor->widgetsController()->widgetPlacements()) {
+            QList<QWidget*> widgets{placement.widget};
+            widgets << placement.widget->findChildren<QWidget*>();
+            for (QWidget* widget : widgets) {
+                QString key = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                    + widget->objectName();
+                while (byName.contains(key))
+                    key += QLatin1Char('+');
+                byName.insert(key, widget->styleSheet());
+            }
+        }
+        return byName;
+    };
+    // Opening a form loads it and applies the skin.
+    const auto open = [&]() {
+        auto editor = makeEditor(&fixture->session, path);
+        editor->loadFromFile(path);
+        editor->reloadStyles();
+        return editor;
+    };
+    auto opened = open();
+    const QMap<QString, QString> openedSheets = sheets(opened.get());
+    QVERIFY(openedSheets.size() > 3);
+
+    // An edit and its undo give back the form as it is when it is opened again.
+    auto edited = open();
+    const QVariantMap snapshot = edited->formMap();
+    QVERIFY(addLabel(edited.get(), QStringLiteral("added"), 45, 45, 49, 49));
+    edited->restoreFromMap(snapshot);
+    const QMap<QString, QString> restoredSheets = sheets(edited.get());
+    QCOMPARE(restoredSheets.keys(), openedSheets.keys());
+    for (auto it = openedSheets.cbegin(); it != openedSheets.cend(); ++it)
+        QVERIFY2(restoredSheets.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(":\n") + restoredSheets.value(it.key())));
 }
 
 void TestWidgetEditor::styleEditedRefitsSummLineOnly()

@@ -13,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 
+#include <limits>
+
 using namespace StandinTestSupport;
 
 namespace {
@@ -118,6 +120,8 @@ private slots:
     void fileSizes_data();
     void fileSizes();
     void syncIds();
+    void largeIdsRoundTrip_data();
+    void largeIdsRoundTrip();
     void removeItems();
     void brokenInfoFileIsNeverOverwritten_data();
     void brokenInfoFileIsNeverOverwritten();
@@ -318,6 +322,33 @@ void ServerFilesTest::syncIds()
     QFile::remove(info);
     container->syncIds({descriptor(41, QStringLiteral("a"))});
     QVERIFY(QFile::exists(info));
+}
+
+void ServerFilesTest::largeIdsRoundTrip_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("2^53 + 1") << qint64(9007199254740993LL);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+}
+
+void ServerFilesTest::largeIdsRoundTrip()
+{
+    QFETCH(qint64, id);
+    // An id of the server's list that lost a digit would name another object there.
+    auto container = mirrorWith({{QStringLiteral("bell"), "ding"}, {QStringLiteral("horn"), "honk"}});
+    container->addItem(5, id, QStringLiteral("clip"), QStringLiteral("Clip"));
+    writeFile(container->soundDir() + QStringLiteral("clip"), "clip");
+    // The ids of the server's list come in through syncIds, which takes ids above 0.
+    const qint64 synced = id > 0 ? id : qint64(-1);
+    if (id > 0)
+        container->syncIds({descriptor(id, QStringLiteral("bell"))});
+    QVERIFY(readFile(container->infoFilePath()).contains(QByteArray::number(id)));
+
+    ServerFilesContainer again(1001, filesFolder(), nullptr);
+    QCOMPARE(again.itemByUid(QStringLiteral("clip")).id(), id);
+    QCOMPARE(again.itemByUid(QStringLiteral("bell")).id(), synced);
+    QCOMPARE(again.itemByUid(QStringLiteral("horn")).id(), qint64(-1));
 }
 
 void ServerFilesTest::removeItems()

@@ -3,8 +3,8 @@
 // The world of the main window's tests: a program data folder of its own with a migrated
 // database of dealer 1001, the designer's hooks, a scripted prompt, scripted root
 // operations that hand the current project and skin to the test's session, and the real
-// window built on that session. The start-up update check window is released at once,
-// so that no check runs; a test that wants it keeps it with keepUpdatesWindow.
+// window built on that session, start-up update panel included. The update check asks an
+// address on this machine that refuses the connection, so no check leaves it.
 
 #include "abstractsettingsclass.h"
 #include "appfolders.h"
@@ -25,6 +25,7 @@
 #include "terminaltheme.h"
 #include "ui_mainwindow.h"
 #include "updatescheckdialog.h"
+#include "updateserversettings.h"
 #include "usercachesettings.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,8 @@ public:
         AbstractSettingsClass::setApplicationName(applicationName);
         AbstractSettingsClass::setScope(QSettings::UserScope);
         clearSettings();
+        UpdateServerSettings().setInfoUrl(
+            QUrl(QStringLiteral("https://127.0.0.1:1/designer-update-info.json")));
         UserCacheSettings().setLastDealer(QStringLiteral("1001"));
         AppSession login;
         login.setId(5);
@@ -200,11 +203,9 @@ public:
 class Window : public Environment
 {
 public:
-    explicit Window(bool keepUpdatesWindow = false)
+    Window()
     {
         window = std::make_unique<MainWindow>(&session, nullptr);
-        if (!keepUpdatesWindow)
-            delete window->updatesDialog();
         ui = window->form();
     }
     ~Window() override

@@ -79,6 +79,21 @@ bool AbstractWorkerController::waitThreads()
     return true;
 }
 
+void AbstractWorkerController::stopInPlace()
+{
+    emit stopWorker();
+    const auto snapshot = m_threads;
+    m_threads.clear();
+    for (const auto& thread : snapshot) {
+        if (!thread || deleteIfNeverStarted(thread))
+            continue;
+        thread->wait();
+        // Its posted deferred deletion goes with it.
+        delete thread.data();
+    }
+    emit stopped();
+}
+
 bool AbstractWorkerController::terminateThreads()
 {
     while (!m_threads.isEmpty()) {

@@ -33,6 +33,10 @@ public slots:
     void stop();
     // Terminates every thread, then emits stopped().
     void killThreads();
+    // Asks every thread to quit, blocks until each has finished without running the
+    // calling thread's events, deletes the thread objects, then emits stopped(). For
+    // destructors: they must not run other objects' events while their own is half gone.
+    void stopInPlace();
     void workerStarted();
     void workerStopped();
 

@@ -62,11 +62,18 @@ int flagOrOne(const QVariantMap& record, const QString& key)
 
 bool ProvidersUpdateManager::saveProviders(const QVariantList& providers)
 {
+    m_errorString.clear();
     QVariantList page = providers;
     QVariantList groups;
     prepareProviders(page, groups);
+    QStringList reasons;
     const bool groupsStored = updateGroups(groups);
+    if (!groupsStored)
+        reasons << tr("The provider groups could not be stored: %1").arg(m_writeError);
     const bool providersStored = updateProviders(page);
+    if (!providersStored)
+        reasons << m_errorString;
+    m_errorString = reasons.join(QStringLiteral("; "));
     return groupsStored && providersStored;
 }
 
@@ -184,9 +191,13 @@ bool ProvidersUpdateManager::readStoredProviderIds(const QVariantList& providers
 
 bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
 {
+    m_errorString.clear();
+    m_writeError.clear();
     DbTransaction transaction(database());
-    if (!beginWriterTransaction(transaction))
+    if (!beginWriterTransaction(transaction)) {
+        m_errorString = m_writeError;
         return false;
+    }
 
     QSqlDatabase db = database();
     Upsert upsert(db);
@@ -241,6 +252,7 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
                       << logEndl << "id = " << providerId;
                 });
                 upsert.count.finish();
+                noteWriteError(errorReason(error));
                 leftOut << providerId;
                 continue;
             }
@@ -253,6 +265,7 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         if (!isNullValue(fixedSummValue) && !fixedSumm.fromDouble(fixedSummValue.toDouble())) {
             qWarning().noquote().nospace()
                 << tr("Invalid fixed sum of provider %1: ").arg(providerId) << fixedSummValue.toString();
+            noteWriteError(tr("invalid fixed sum %1").arg(fixedSummValue.toString()));
             leftOut << providerId;
             continue;
         }
@@ -277,6 +290,7 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
                 s << tr("Database error: ") << savepoint.lastError().databaseText() << logEndl
                   << savepoint.lastQuery() << logEndl << "id = " << providerId;
             });
+            noteWriteError(errorReason(savepoint.lastError()));
             leftOut << providerId;
             continue;
         }
@@ -314,6 +328,14 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
                 storedIds.insert(providerId);
             continue;
         }
+        // The statement that failed says why.
+        for (const QSqlQuery* failed :
+             {&write, &paramsDelete, &paramsInsert, &statements.barcodesDelete, &statements.barcodesInsert}) {
+            if (failed->lastError().isValid()) {
+                noteWriteError(errorReason(failed->lastError()));
+                break;
+            }
+        }
         // Back to the provider's stored state: no half-written parameter tree.
         if (!rollbackToSavepoint.exec())
             qCritical().noquote().nospace()
@@ -324,11 +346,23 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         leftOut << providerId;
     }
 
-    if (!leftOut.isEmpty())
+    if (!leftOut.isEmpty()) {
         qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
+        // A few ids are enough to find the providers in the log, which names them all.
+        constexpr int kShownIds = 5;
+        QString ids = joinIds(leftOut.mid(0, kShownIds));
+        if (leftOut.size() > kShownIds)
+            ids += QStringLiteral(", ...");
+        m_errorString = tr("%1 of %2 providers could not be stored (ids %3): %4")
+                            .arg(leftOut.size())
+                            .arg(providers.size())
+                            .arg(ids, m_writeError);
+    }
 
-    if (!commitWriterTransaction(transaction))
+    if (!commitWriterTransaction(transaction)) {
+        m_errorString = m_writeError;
         return false;
+    }
     return leftOut.isEmpty();
 }
 

@@ -52,6 +52,9 @@ bool ProvidersUpdateManager::beginWriterTransaction(const DbTransaction& transac
 {
     if (!connected() || !transaction.began()) {
         qCritical().noquote().nospace() << tr("Begin transaction error");
+        const QString detail
+            = connected() ? errorReason(database().lastError()) : tr("the database is not open");
+        noteWriteError(tr("Begin transaction error: %1").arg(detail));
         return false;
     }
     return true;
@@ -62,7 +65,15 @@ bool ProvidersUpdateManager::commitWriterTransaction(DbTransaction& transaction)
     if (transaction.commit())
         return true;
     DB_LOG_ERROR(QtCriticalMsg, tr("Commit error: "), transaction.commitError());
+    // A failed commit undid the whole call: that is the reason, whatever failed before.
+    m_writeError = tr("Commit error: %1").arg(errorReason(transaction.commitError()));
     return false;
+}
+
+void ProvidersUpdateManager::noteWriteError(const QString& reason)
+{
+    if (m_writeError.isEmpty())
+        m_writeError = reason;
 }
 
 bool ProvidersUpdateManager::setDatabaseError(const QString& text)
@@ -103,6 +114,7 @@ bool ProvidersUpdateManager::prepareUpsert(const QString& table, const QStringLi
 bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantList& records,
                                            FailedRecord onFailure)
 {
+    m_writeError.clear();
     DbTransaction transaction(database());
     if (!beginWriterTransaction(transaction))
         return false;
@@ -127,6 +139,7 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
                   << upsert.count.lastQuery() << logEndl << "id = " << idValue(id);
             });
             upsert.count.finish();
+            noteWriteError(errorReason(error));
             complete = false;
             if (onFailure == FailedRecord::RollBackAll)
                 return false;
@@ -142,6 +155,7 @@ bool ProvidersUpdateManager::upsertRecords(const QString& table, const QVariantL
             continue;
 
         const QSqlError error = write.lastError();
+        noteWriteError(errorReason(error));
         if (isGroups) {
             qWarning().noquote().nospace() << logText([&](QTextStream& s) {
                 s << tr("Database error: ") << error.databaseText() << logEndl << write.lastQuery() << logEndl

@@ -42,7 +42,8 @@ public:
 
     // One downloaded page of providers: the groups in one transaction, then the providers
     // with their parameters and barcodes in a second one. True when both were committed
-    // and every record was stored.
+    // and every record was stored; otherwise errorString() says what was not stored and
+    // why.
     bool saveProviders(const QVariantList& providers);
     // Takes the group of every provider record out into one group record per group id
     // (the first name given for an id wins) and leaves "groupId" as a 64-bit integer.
@@ -88,8 +89,9 @@ public:
     bool exportDefcodesToFile(const QString& fileName);
     void removeDefCodes();
 
-    // Why the last export or import (regions, def codes, providers) failed, for the user:
-    // translated, naming the file with native separators; empty after a success.
+    // Why the last export or import (regions, def codes, providers) or the last page of
+    // providers failed, for the user: translated, naming the file with native separators;
+    // empty after a success.
     QString errorString() const { return m_errorString; }
 
     // Providers file: every stored provider in the form a downloaded page has (group
@@ -132,6 +134,11 @@ private:
     // Clears the reason and checks the connection and the transaction an export reads in.
     bool beginExport(const DbTransaction& transaction);
 
+    // Keeps the first reason of a failed write of the running call (see m_writeError).
+    void noteWriteError(const QString& reason);
+
     QPointer<DbConnector> m_connector;
     QString m_errorString;
+    // The first reason a record or transaction of the running write call failed.
+    QString m_writeError;
 };

@@ -95,4 +95,9 @@ QString joinIds(const QList<qint64>& ids)
     return texts.join(QStringLiteral(", "));
 }
 
+QString errorReason(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 }  // namespace ProvidersUpdate

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -50,6 +51,10 @@ QString logText(const std::function<void(QTextStream&)>& write);
 
 // Ids joined with ", " for the log.
 QString joinIds(const QList<qint64>& ids);
+
+// What the database said of a failed statement, for the user: its own text, or the
+// driver's when it gave none.
+QString errorReason(const QSqlError& error);
 
 }  // namespace ProvidersUpdate
 
