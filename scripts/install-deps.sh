@@ -11,7 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libqt5webkit5-dev
   libquazip1-qt5-dev zlib1g-dev libssl-dev
-  fonts-dejavu-core xvfb xauth openssl
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk xvfb xauth openssl
   libcpp-httplib-dev libssl-dev
   zip unzip
 )

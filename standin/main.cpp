@@ -39,6 +39,25 @@ bool readCount(const QCommandLineParser& parser, const QString& name, int& value
     return true;
 }
 
+// The entries of a server that has nothing newer than this build: its own version and an
+// older one.
+QList<UpdateStandinEntry> currentVersionEntries(UpdateStandinService& updates)
+{
+    const QString version = QStringLiteral(PELMARK_STANDIN_VERSION);
+    const QString package = QStringLiteral("pelmarkdesigner-%1-setup.run").arg(version);
+    updates.addPackage(package, UpdateStandinService::samplePackage(version, 1000));
+    UpdateStandinEntry current;
+    current.version = version;
+    current.description = QStringLiteral("Pelmark designer %1").arg(version);
+    current.packageName = package;
+    QList<UpdateStandinEntry> entries{current};
+    for (const UpdateStandinEntry& entry : updates.entries()) {
+        if (entry.packageName == QLatin1String(UpdateStandinService::kOldPackage))
+            entries << entry;
+    }
+    return entries;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -80,8 +99,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption imagesOption(QStringLiteral("images"),
                                           QStringLiteral("Number of providers that name an image."),
                                           QStringLiteral("n"));
+    const QCommandLineOption offerUpdateOption(
+        QStringLiteral("offer-update"),
+        QStringLiteral("Offer program versions newer than this build's, to try the update road."));
     parser.addOptions({portOption, addressOption, certOption, pidOption, uploadOption, providersOption,
-                       parametersOption, imagesOption});
+                       parametersOption, imagesOption, offerUpdateOption});
     parser.process(app);
 
     bool portOk = false;
@@ -109,6 +131,11 @@ int main(int argc, char* argv[])
     StandinServer server(certificates);
     server.addService(service);
     auto updates = std::make_shared<UpdateStandinService>();
+    // Unless asked otherwise, nothing newer than this build: the designer's update check
+    // ends at once with nothing to install.
+    const bool offerUpdate = parser.isSet(offerUpdateOption);
+    if (!offerUpdate)
+        updates->setEntries(currentVersionEntries(*updates));
     server.addService(updates);
     if (!server.start(static_cast<quint16>(port), parser.value(addressOption)))
         return fail(server.errorString());
@@ -129,6 +156,8 @@ int main(int argc, char* argv[])
         << "dealer id: " << service->dealerId() << '\n'
         << "password: " << service->password() << '\n'
         << "update information: " << updates->infoUrl() << '\n'
+        << "updates: "
+        << (offerUpdate ? "newer versions offered" : "nothing newer than " PELMARK_STANDIN_VERSION) << '\n'
         << "trust it with: export " << kTrustVariable << '=' << certificates.caCertificateFile() << '\n';
     out.flush();
 

@@ -123,6 +123,22 @@ bool textFits(const QFont& font, const QRect& rect, int flags, const QString& te
 
 PELMARK_BEGIN_NAMESPACE
 
+namespace {
+
+// The style a fit builds its sheets from: the skin's text style of the widget. In the
+// plug-in's build an old-format skin styles a placed widget by its object name
+// (WidgetFactory::applyStyle), and the fit keeps to that style rather than replace it.
+WidgetStyle fitStyle(const TerminalTheme* theme, QWidget* widget)
+{
+#ifdef TERMINAL_PLUGIN_BUILD
+    if (theme->isOldFormat() && theme->hasNamedStyle(widget->objectName()))
+        return theme->namedStyle(widget->objectName());
+#endif
+    return theme->textLabelStyle(widget);
+}
+
+}  // namespace
+
 BaseTextScaleWidget::BaseTextScaleWidget()
     : m_textBounds()
     , m_lastRect()
@@ -199,7 +215,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         return;
     QRect rect = textRect();
     const QString text = shownText();
-    WidgetStyle style = theme->textLabelStyle(widget);
+    WidgetStyle style = fitStyle(theme, widget);
     const int border = style.borderWidth();
     rect.setWidth(rect.width() - 2 * border);
     rect.setHeight(rect.height() - 2 * border);
@@ -238,7 +254,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
-        style.setFont(theme->textLabelStyle(widget).font());
+        style.setFont(fitStyle(theme, widget).font());
         stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
         m_fittedSheet = widget->styleSheet();
         return;
@@ -260,7 +276,7 @@ bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& 
     for (const QWidget* child : children)
         if (child->testAttribute(Qt::WA_WState_Polished))
             return false;
-    WidgetStyle style = theme->textLabelStyle(widget);
+    WidgetStyle style = fitStyle(theme, widget);
     const int border = style.borderWidth();
     QRect rect = textRectToBe;
     rect.setWidth(rect.width() - 2 * border);
@@ -315,7 +331,7 @@ bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const
     if (!theme || !widget || widget->styleSheet() != m_fittedSheet)
         return false;
     return theme->buildStyleSheet(session->isFormViewerRun(), widget->objectName(), kioskClassName(widget),
-                                  theme->textLabelStyle(widget))
+                                  fitStyle(theme, widget))
         == m_lastSheet;
 }
 

@@ -5,7 +5,9 @@
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
 #include "exactjson.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
 
 #include "filesafety.h"
 #include "formfilekeys.h"
@@ -335,8 +337,14 @@ void BaseWidgetsController::updateWidgetGeometry(int index)
     if (!widget)
         return;
     widget->setGeometry(placementGeometry(index));
-    // In a running preview the barcode marker shrinks to a speck in the corner.
-    if (qobject_cast<BarcodeHandlerWidget*>(widget) && m_session && m_session->isFormViewerRun())
+    // In a running preview the barcode marker shrinks to a speck in the corner; the
+    // plug-in's screens always run.
+#ifdef TERMINAL_PLUGIN_BUILD
+    const bool running = true;
+#else
+    const bool running = m_session && m_session->isFormViewerRun();
+#endif
+    if (running && qobject_cast<BarcodeHandlerWidget*>(widget))
         widget->setGeometry(1, 1, 1, 1);
 }
 
@@ -416,11 +424,13 @@ QList<W*> widgetsOfClassNamed(const QList<WidgetPlacement>& placements, const QS
 
 }  // namespace
 
+#ifndef TERMINAL_PLUGIN_BUILD
 QList<ProviderQuickSearchWidget*> BaseWidgetsController::providerQuickSearchWidgets() const
 {
     return widgetsOfClassNamed<ProviderQuickSearchWidget>(m_placements,
                                                           QStringLiteral("ProviderQuickSearchWidget"));
 }
+#endif
 
 QList<CustomDigitalKeyboard*> BaseWidgetsController::customDigitalKeyboards() const
 {

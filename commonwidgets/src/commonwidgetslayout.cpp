@@ -12,6 +12,26 @@ QStringList BuildLayout::commonWidgets()
     const TerminalTheme theme;
     const SessionManager session;
     const FormProject project(nullptr);
+    auto sessionLine = Line<SessionManager>("SessionManager", session);
+    sessionLine.member("m_currentTheme", &SessionManager::m_currentTheme)
+        .member("m_currentProject", &SessionManager::m_currentProject)
+        .member("m_swfController", &SessionManager::m_swfController)
+        .member("m_formViewerRun", &SessionManager::m_formViewerRun)
+        .member("m_designerMode", &SessionManager::m_designerMode)
+        .member("m_macros", &SessionManager::m_macros)
+        .member("m_currency", &SessionManager::m_currency)
+        .member("m_currentInputSumm", &SessionManager::m_currentInputSumm)
+        .member("m_currentOdd", &SessionManager::m_currentOdd)
+        .member("m_soundController", &SessionManager::m_soundController)
+        .member("m_animationEnabled", &SessionManager::m_animationEnabled)
+        .member("m_auxiliaryText", &SessionManager::m_auxiliaryText)
+        .member("m_viewId", &SessionManager::m_viewId)
+        .member("m_servicePhones", &SessionManager::m_servicePhones)
+        .member("m_extraMacroKeys", &SessionManager::m_extraMacroKeys);
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The one member the plug-in's build adds, after all of the designer's.
+    sessionLine.member("m_payPack", &SessionManager::m_payPack);
+#endif
     return {
         Line<TerminalTheme>("TerminalTheme", theme)
             .member("m_namedStyles", &TerminalTheme::m_namedStyles)
@@ -32,23 +52,7 @@ QStringList BuildLayout::commonWidgets()
             .member("m_hasStylePartClipboard", &TerminalTheme::m_hasStylePartClipboard)
             .member("m_errorString", &TerminalTheme::m_errorString)
             .text(),
-        Line<SessionManager>("SessionManager", session)
-            .member("m_currentTheme", &SessionManager::m_currentTheme)
-            .member("m_currentProject", &SessionManager::m_currentProject)
-            .member("m_swfController", &SessionManager::m_swfController)
-            .member("m_formViewerRun", &SessionManager::m_formViewerRun)
-            .member("m_designerMode", &SessionManager::m_designerMode)
-            .member("m_macros", &SessionManager::m_macros)
-            .member("m_currency", &SessionManager::m_currency)
-            .member("m_currentInputSumm", &SessionManager::m_currentInputSumm)
-            .member("m_currentOdd", &SessionManager::m_currentOdd)
-            .member("m_soundController", &SessionManager::m_soundController)
-            .member("m_animationEnabled", &SessionManager::m_animationEnabled)
-            .member("m_auxiliaryText", &SessionManager::m_auxiliaryText)
-            .member("m_viewId", &SessionManager::m_viewId)
-            .member("m_servicePhones", &SessionManager::m_servicePhones)
-            .member("m_extraMacroKeys", &SessionManager::m_extraMacroKeys)
-            .text(),
+        sessionLine.text(),
         Line<FormProject>("FormProject", project)
             .member("m_session", &FormProject::m_session)
             .member("m_fileName", &FormProject::m_fileName)

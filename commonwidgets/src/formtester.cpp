@@ -1,5 +1,6 @@
 #include "formtester.h"
 
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "commonresources.h"
 #include "currency.h"
 #include "listwidget.h"
@@ -18,9 +19,13 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#endif
 
 PELMARK_BEGIN_NAMESPACE
 
+// The plug-in's build fills nothing: its screens show what their forms hold, also under
+// the screen name "preview".
+#ifndef TERMINAL_PLUGIN_BUILD
 namespace {
 
 void fillPayPack(PayPackTableWidget* table)
@@ -120,6 +125,7 @@ W* as(QWidget* widget)
 }
 
 }  // namespace
+#endif
 
 FormTester::FormTester(QObject* parent)
     : QObject(parent)
@@ -133,6 +139,9 @@ QString FormTester::sampleProviderImage()
 void FormTester::fillTestData(SessionManager* session, WidgetsController* controller)
 {
     Q_UNUSED(session)
+#ifdef TERMINAL_PLUGIN_BUILD
+    Q_UNUSED(controller)
+#else
     if (!controller)
         return;
     initCommonWidgetsResources();
@@ -170,6 +179,7 @@ void FormTester::fillTestData(SessionManager* session, WidgetsController* contro
                 fillProvidersTable(table, name.startsWith(QLatin1String("favoritesProviderWidget")));
         }
     }
+#endif
 }
 
 PELMARK_END_NAMESPACE

@@ -2,7 +2,7 @@
 
 // Sample content for previews: fills the tables, lists, browsers and provider images of a
 // designed screen with fixed rows, captions and pictures, so that the operator sees the
-// screen as it looks in a kiosk run.
+// screen as it looks in a kiosk run. The plug-in's build fills nothing.
 
 #include "pelmarknamespace.h"
 

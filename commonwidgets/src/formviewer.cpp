@@ -184,6 +184,7 @@ void FormViewer::showPowerOffScene(int mode)
     ui->graphicsView->setScene(scene);
 }
 
+#ifndef TERMINAL_PLUGIN_BUILD
 void FormViewer::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
@@ -192,6 +193,7 @@ void FormViewer::keyPressEvent(QKeyEvent* event)
         close();
     }
 }
+#endif
 
 void FormViewer::showEvent(QShowEvent* event)
 {

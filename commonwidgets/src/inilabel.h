@@ -10,6 +10,9 @@
 #include "pelmarknamespace.h"
 #include "textlabel.h"
 
+#include <QMap>
+#include <QString>
+
 PELMARK_BEGIN_NAMESPACE
 
 class IniLabel : public TextLabel
@@ -23,7 +26,10 @@ public:
     // Stores the template (property key "iniText") as the current locale's text and shows it.
     void setIniText(const QString& text);
 
-    // Carried for the form file only (form keys of the same names).
+    // Form keys of the same names. The designer's build only carries them; in the plug-in's
+    // build the label shows an empty text while the session has no current sum
+    // ("pay.currentsumm"), no pays ("pay.count") or no minimum sum ("provider.minPaySumm")
+    // respectively.
     bool hideIfZeroInputSumm() const { return m_hideIfZeroInputSumm; }
     void setHideIfZeroInputSumm(bool on) { m_hideIfZeroInputSumm = on; }
     bool hideIfZeroPayboxCount() const { return m_hideIfZeroPayboxCount; }
@@ -43,6 +49,8 @@ public slots:
 
 private:
     void updateRefreshTimer();
+    // Whether a hide setting applies to the macro values.
+    bool hiddenByMacros(const QMap<QString, QString>& macros) const;
 
     QString m_iniText;
     bool m_hideIfZeroInputSumm = false;

@@ -32,8 +32,10 @@ LanguageButton::~LanguageButton() = default;
 
 void LanguageButton::on_tbLanguageButton_clicked()
 {
+#ifndef TERMINAL_PLUGIN_BUILD
     if (m_session && m_session->currentProject())
         m_session->currentProject()->setCurrentLocale(m_locale);
+#endif
 }
 
 PELMARK_END_NAMESPACE

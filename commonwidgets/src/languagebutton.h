@@ -26,6 +26,8 @@ public:
     QToolButton* toolButton() const { return m_button; }
 
 public slots:
+    // Makes the button's locale the current project's locale; the plug-in's build leaves
+    // the host's project as it is.
     void on_tbLanguageButton_clicked();
 
 private:

@@ -32,7 +32,9 @@ ProvidersTableWidget::ProvidersTableWidget(SessionManager* session, const QStrin
     initKioskForm(this, "ProvidersTableWidget", 593, 482);
     setObjectName(objectName);
     m_tableIndex = trailingNumber(objectName);
+#ifndef TERMINAL_PLUGIN_BUILD
     updateNumberLabel();
+#endif
     resetTable(m_rowCount, m_colCount);
 }
 
@@ -138,6 +140,7 @@ void ProvidersTableWidget::scaleItemsText()
 
 void ProvidersTableWidget::updateNumberLabel()
 {
+#ifndef TERMINAL_PLUGIN_BUILD
     if (m_session && m_session->isFormViewerRun())
         return;
     m_tableIndex = trailingNumber(objectName());
@@ -151,6 +154,7 @@ void ProvidersTableWidget::updateNumberLabel()
     m_numberLabel->setStyleSheet(QStringLiteral("QLabel{color : red;}"));
     m_numberLabel->setGeometry(10, 10, 50, 50);
     m_numberLabel->show();
+#endif
 }
 
 ProviderItemWidget* ProvidersTableWidget::itemAt(int row, int column) const

@@ -74,7 +74,8 @@ public:
     void updateItemsGeometry();
     // Refits and restyles every item's caption.
     void scaleItemsText();
-    // Takes the number from the object name and shows it in red (editor only).
+    // Takes the number from the object name and shows it in red (editor only; the plug-in's
+    // build shows no number).
     void updateNumberLabel();
 
     ProviderItemWidget* itemAt(int row, int column) const;

@@ -21,6 +21,10 @@ const QString kCurrentSumm = QStringLiteral("pay.currentsumm");
 const QString kCurrentOdd = QStringLiteral("pay.currentodd");
 const QString kPayCount = QStringLiteral("pay.count");
 const QString kPayboxInputSumm = QStringLiteral("paybox.inputsumm");
+#ifdef TERMINAL_PLUGIN_BUILD
+const QString kPayboxInputCurrent = QStringLiteral("paybox.input-current");
+const QString kPayboxCommission = QStringLiteral("paybox.commission");
+#endif
 
 struct MacroDescription
 {
@@ -100,6 +104,12 @@ void SessionManager::setIsFormViewerRun(bool running)
     emit formViewerStateChanged();
 }
 
+void SessionManager::setMacros(const QMap<QString, QString>& macros)
+{
+    if (&macros != &m_macros)
+        m_macros = macros;
+}
+
 void SessionManager::setMacroValue(const QString& key, const QString& value)
 {
     m_macros.insert(key, value);
@@ -145,6 +155,11 @@ void SessionManager::processPayPackChanged(int count)
     } else {
         m_macros.remove(kPayCount);
         m_macros.remove(kPayboxInputSumm);
+#ifdef TERMINAL_PLUGIN_BUILD
+        // An empty pack leaves nothing to pay in and no commission, not the last texts.
+        m_macros.remove(kPayboxInputCurrent);
+        m_macros.remove(kPayboxCommission);
+#endif
     }
     emit macrosChanged();
     emit payPackChanged(count);
@@ -161,8 +176,10 @@ QMap<QString, QString> SessionManager::macrosDescriptions()
 
 QString SessionManager::replaceMacros(const QString& source) const
 {
+#ifndef TERMINAL_PLUGIN_BUILD
     if (!m_formViewerRun)
         return source;
+#endif
 
     // Standard keys in key order, then the extra keys in list order; values as they are now.
     QStringList keys;

@@ -23,6 +23,9 @@ PELMARK_BEGIN_NAMESPACE
 class FormProject;
 class SwfController;
 class TerminalTheme;
+#ifdef TERMINAL_PLUGIN_BUILD
+class PayPack;
+#endif
 
 class SessionManager : public QObject
 {
@@ -47,7 +50,7 @@ public:
 
     QMap<QString, QString> macros() const { return m_macros; }
     // Replaces the whole map; emits nothing.
-    void setMacros(const QMap<QString, QString>& macros) { m_macros = macros; }
+    void setMacros(const QMap<QString, QString>& macros);
     // Sets one entry, inserting it when missing, and emits macrosChanged().
     void setMacroValue(const QString& key, const QString& value);
 
@@ -83,12 +86,26 @@ public:
     // Emits acceptorStatusChange() with the text; nothing is stored.
     void setAcceptorStatus(const QString& status);
 
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The customer's pay pack, not owned: whoever sets it keeps it alive while it is set.
+    // Setting it updates no macro.
+    PayPack* payPack() const
+    {
+        return m_payPack;
+    }
+    void setPayPack(PayPack* pack)
+    {
+        m_payPack = pack;
+    }
+#endif
+
     // The standard macro keys with their descriptions, translated at the call in the
     // context "SessionManager".
     static QMap<QString, QString> macrosDescriptions();
     // The text with its macros expanded: date macros, then the macro values with their
-    // optional parts in square brackets, then the project's text files by name. While no
-    // form viewer runs the text comes back unchanged.
+    // optional parts in square brackets, then the project's text files by name. In the
+    // designer's build the text comes back unchanged while no form viewer runs (the editor
+    // shows the macro keys); the plug-in's screens always expand.
     QString replaceMacros(const QString& text) const;
 
     // The expanded text never grows beyond this many characters: past it the expansion
@@ -112,8 +129,8 @@ signals:
 
 public slots:
     // Announces the number of payments in the pay pack: keeps "pay.count" (removing it and
-    // "paybox.inputsumm" for an empty pack), then emits macrosChanged() and
-    // payPackChanged().
+    // "paybox.inputsumm" for an empty pack; the plug-in's build removes all three paybox
+    // macros then), then emits macrosChanged() and payPackChanged().
     void processPayPackChanged(int count);
 
 private:
@@ -135,6 +152,11 @@ private:
     QString m_viewId;
     QStringList m_servicePhones;
     QStringList m_extraMacroKeys;
+#ifdef TERMINAL_PLUGIN_BUILD
+    // Last, so that every member before it lies where the designer's build has it: the
+    // plug-in reads the session that its host made.
+    PayPack* m_payPack = nullptr;
+#endif
 };
 
 PELMARK_END_NAMESPACE

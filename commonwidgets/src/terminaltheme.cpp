@@ -204,6 +204,11 @@ void TerminalTheme::importOldStyles()
         qWarning() << "The old-format styles" << filePath << "do not parse:" << error;
 
     m_namedStyles.clear();
+#ifdef TERMINAL_PLUGIN_BUILD
+    // Every entry under its name exactly as written, the service's own widgets included.
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        m_namedStyles.insert(it.key(), WidgetStyle::fromVariantMap(it.value().toVariant().toMap()));
+#else
     QList<QJsonValue> taken;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (it.key().toLower().contains(QLatin1String("zelmi")))
@@ -213,6 +218,7 @@ void TerminalTheme::importOldStyles()
         m_importedStyles.insert(it.key(), WidgetStyle::fromVariantMap(it.value().toVariant().toMap()));
         taken << it.value();
     }
+#endif
 }
 
 bool TerminalTheme::save()

@@ -54,6 +54,7 @@ public:
     WidgetStyle mainStyle(const QString& category) const;
     // The named style, or an empty style; the map is not changed.
     WidgetStyle namedStyle(const QString& name) const;
+    bool hasNamedStyle(const QString& name) const { return m_namedStyles.contains(name); }
     // The custom style bound to the widget; with subPartOnly the part after a single
     // "/@/" of the bound name.
     QString widgetCustomStyle(const QString& objectName, bool subPartOnly) const;
@@ -118,7 +119,9 @@ private:
     // Reads the four style maps from "styles" and sets isOldFormat; false when the file
     // exists but could not be read or parsed.
     bool readStyles();
-    // Reads the old-format "style" file into the imported styles.
+    // Reads the old-format "style" file: the designer's build takes its entries as the
+    // imported styles of the skin editor, the plug-in's build as the named styles by
+    // which it styles an old-format skin's widgets.
     void importOldStyles();
     // Writes one file of the skin atomically; logs and keeps the reason on a failure.
     bool writeSkinFile(const QString& path, const QByteArray& data);

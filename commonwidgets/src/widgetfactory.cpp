@@ -27,7 +27,6 @@
 #include "parameterlineedit.h"
 #include "paypacktablewidget.h"
 #include "popupwidget.h"
-#include "providerquicksearchwidget.h"
 #include "providersearchbutton.h"
 #include "providerstablewidget.h"
 #include "pushbutton.h"
@@ -43,6 +42,7 @@
 #include "widgetpadding.h"
 #ifndef TERMINAL_PLUGIN_BUILD
 #include "pluginviewcontainer.h"
+#include "providerquicksearchwidget.h"
 #endif
 
 #include <QDebug>
@@ -305,6 +305,9 @@ QList<ClassEntry> buildTable()
             wgt.insert(FK::kKeyLanguageMap, key->keyLanguageMap());
         });
 
+#ifndef TERMINAL_PLUGIN_BUILD
+    // The plug-in's own build has no provider quick search: an entry of the class gives no
+    // widget there, like an unknown class, and its "widgetIndex" is neither read nor written.
     add(
         "ProviderQuickSearchWidget",
         [](SessionManager* session, const QString&, const QVariantMap& wgt) {
@@ -316,6 +319,7 @@ QList<ClassEntry> buildTable()
         [](const QWidget* widget, QVariantMap& wgt) {
             wgt.insert(FK::kWidgetIndex, as<ProviderQuickSearchWidget>(widget)->widgetIndex());
         });
+#endif
 
     add(
         "GifImage",
@@ -341,7 +345,8 @@ QList<ClassEntry> buildTable()
         });
 
 #ifndef TERMINAL_PLUGIN_BUILD
-    // The plug-in's own build has no plug-in views.
+    // The plug-in's own build has no plug-in views (no widget, "providerId" neither read nor
+    // written).
     add(
         "PluginViewContainer",
         [](SessionManager* session, const QString&, const QVariantMap& wgt) {
@@ -805,7 +810,14 @@ void WidgetFactory::applyStyle(SessionManager* session, QWidget* widget)
         if (scaling->autoSizeText() && (scaling->isFitDeferred() || scaling->showsCurrentFit(session)))
             return;
     }
-    const QString sheet = theme->widgetStyleSheet(true, widget);
+    QString sheet = theme->widgetStyleSheet(true, widget);
+#ifdef TERMINAL_PLUGIN_BUILD
+    // An old-format skin styles the plug-in's widgets by object name, in the look of the
+    // session's state; a name without a style gets a default one in the skin.
+    if (theme->isOldFormat())
+        sheet = theme->styleSheetByName(session->isFormViewerRun(), widget->objectName(),
+                                        kioskClassName(widget));
+#endif
     if (!sheet.isEmpty() && widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);
 }

@@ -34,7 +34,8 @@ public:
     static QVariantMap write(const QWidget* widget);
 
     // Sets the style sheet that the session's skin gives the widget, unless it has it
-    // already; the skin must be there.
+    // already; the skin must be there. In the plug-in's build an old-format skin gives the
+    // widget the named style of its object name (TerminalTheme::styleSheetByName).
     static void applyStyle(SessionManager* session, QWidget* widget);
 
     // The class names of the table, in the order of the form format.

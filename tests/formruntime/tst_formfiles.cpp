@@ -86,6 +86,22 @@ QVariantMap firstWgt(const QVariantMap& form)
         .toMap();
 }
 
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
+QVariantMap placedRecord(const QVariantMap& wgt, int x, int y)
+{
+    return QVariantMap{{QStringLiteral("position"),
+                        QVariantMap{{QStringLiteral("x"), x},
+                                    {QStringLiteral("y"), y},
+                                    {QStringLiteral("x1"), x + 10},
+                                    {QStringLiteral("y1"), y + 10}}},
+                       {QStringLiteral("wgt"), wgt}};
+}
+
 const QVariantMap kTexts{{QStringLiteral("ru_RU"), QStringLiteral("Оплата")},
                          {QStringLiteral("en_US"), QStringLiteral("Payment")}};
 
@@ -117,6 +133,8 @@ private slots:
     void keyCaptionIsItsSendText();
     void fileNamesMustBePlain_data();
     void fileNamesMustBePlain();
+    void designerOnlyClasses_data();
+    void designerOnlyClasses();
 };
 
 // Collects rows the way a Qt Test data function does, so that one table serves both the
@@ -230,8 +248,10 @@ QList<QPair<QString, QVariantMap>> classRecords()
                 {QStringLiteral("connectionMessage"), QStringLiteral("Online")},
                 {QStringLiteral("badSignalMessage"), QStringLiteral("Weak")},
                 {QStringLiteral("noConnectionMessage"), QStringLiteral("Offline")}});
+#ifndef TERMINAL_PLUGIN_BUILD
     rows.newRow("ProviderQuickSearchWidget") << wgt("ProviderQuickSearchWidget", "ProviderQuickSearchWidget1",
                                                     {{QStringLiteral("widgetIndex"), 4}});
+#endif
     rows.newRow("GifImage") << wgt("GifImage", "gifPromo",
                                    {{QStringLiteral("fileName"), QStringLiteral("promo.gif")}});
 #ifndef TERMINAL_PLUGIN_BUILD
@@ -689,6 +709,76 @@ void TestFormFiles::keyCaptionIsItsSendText()
     QVERIFY(key);
     QCOMPARE(key->sendText(), QStringLiteral("7"));
     delete key;
+}
+
+void TestFormFiles::designerOnlyClasses_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("plug-in view container")
+        << QStringLiteral("PluginViewContainer") << QStringLiteral("providerId") << qint64(1586);
+    QTest::newRow("quick search") << QStringLiteral("ProviderQuickSearchWidget")
+                                  << QStringLiteral("widgetIndex") << qint64(2);
+}
+
+void TestFormFiles::designerOnlyClasses()
+{
+    // The plug-in's build has neither class: an entry of one gives no widget, no message and
+    // no key written back, and the form's other entries load as usual.
+    QFETCH(QString, className);
+    QFETCH(QString, key);
+    QFETCH(qint64, value);
+    KioskFixture fixture;
+    const QVariantMap special{{QStringLiteral("className"), className},
+                              {QStringLiteral("objectName"), QStringLiteral("special")},
+                              {key, value}};
+    const QVariantMap label{{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                            {QStringLiteral("objectName"), QStringLiteral("lblBefore")}};
+    const QVariantMap button{{QStringLiteral("className"), QStringLiteral("PushButton")},
+                             {QStringLiteral("objectName"), QStringLiteral("btnAfter")}};
+    const QString path = fixture.dir.filePath(QStringLiteral("mixed.pmf"));
+    writeFile(
+        path,
+        formText({placedRecord(label, 0, 0), placedRecord(special, 20, 20), placedRecord(button, 30, 0)}));
+    const QString saved = fixture.dir.filePath(QStringLiteral("saved.pmf"));
+    {
+        WarningCatcher warnings;
+        WidgetsController reader(&fixture.session, 50, 50, false, 500, 500);
+        QVERIFY(reader.loadFromFile(path));
+        QVERIFY(warnings.matching(className).isEmpty());
+        QVERIFY(reader.getWidgetByName(QStringLiteral("lblBefore")));
+        QVERIFY(reader.getWidgetByName(QStringLiteral("btnAfter")));
+        QWidget* widget = reader.getWidgetByName(QStringLiteral("special"));
+        QCOMPARE(loadedWidgets(reader).size(), kPluginBuild ? 2 : 3);
+        QCOMPARE(!widget, kPluginBuild);
+        if (widget)
+            QCOMPARE(BaseWidgetsController::formClassName(widget), className);
+        // Nothing lies over the special entry's cells (pixels 200 to 300 at 10 a cell).
+        for (QWidget* placed : loadedWidgets(reader)) {
+            if (placed != widget)
+                QVERIFY(!placed->geometry().intersects(QRect(200, 200, 100, 100)));
+        }
+        QVERIFY(reader.saveToFile(saved));
+    }
+    const QVariantList written = parse(readFile(saved)).value(QStringLiteral("widgets")).toList();
+    QCOMPARE(written.size(), kPluginBuild ? 2 : 3);
+    bool keyWritten = false;
+    for (const QVariant& entry : written) {
+        const QVariantMap wgt = entry.toMap().value(QStringLiteral("wgt")).toMap();
+        if (wgt.contains(key)) {
+            keyWritten = true;
+            QCOMPARE(wgt.value(key).toLongLong(), value);
+        }
+    }
+    QCOMPARE(keyWritten, !kPluginBuild);
+
+    // A form of such entries alone: the plug-in's build shows its background only.
+    writeFile(path, formText({placedRecord(special, 0, 0), placedRecord(special, 10, 10)}));
+    WidgetsController only(&fixture.session, 50, 50, false, 500, 500);
+    QVERIFY(only.loadFromFile(path));
+    QVERIFY(only.backgroundWidget());
+    QCOMPARE(loadedWidgets(only).size(), kPluginBuild ? 0 : 2);
 }
 
 int runFormFileTests(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "backgroundwidget.h"
+#include "barcodehandlerwidget.h"
 #include "basewidgetscontroller.h"
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
@@ -7,8 +8,11 @@
 #include "lineedit.h"
 #include "nativewidgetcontroller.h"
 #include "parameterlineedit.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
 #include "sessionmanager.h"
+#include "terminaltheme.h"
 #include "testfiles.h"
 #include "textlabel.h"
 #include "widgetplacement.h"
@@ -77,6 +81,23 @@ private:
     int* m_loads;
 };
 
+// A form of cells 10.5 pixels wide and 9.75 high, on a 50 by 50 grid (525 by 487.5).
+class FractionalCells : public NativeWidgetController
+{
+public:
+    explicit FractionalCells(SessionManager* session)
+        : NativeWidgetController(session)
+    { }
+    double columnWidth() const override { return 10.5; }
+    double rowHeight() const override { return 9.75; }
+};
+
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
 }  // namespace
 
 class TestFormRuntime : public QObject
@@ -141,6 +162,10 @@ private slots:
     void nativeNamesAndFollowsSize();
     void lineEditsTakeFocus();
     void placementGeometry();
+    void geometryTruncatesEachValue_data();
+    void geometryTruncatesEachValue();
+    void oldFormatSkinStylesByName_data();
+    void oldFormatSkinStylesByName();
     void readFormFileOnce();
     void placementsTakeSkinStyle();
 };
@@ -908,9 +933,14 @@ void TestFormRuntime::classLookUpsNeedNameAndClass()
     const QList<CustomDigitalKeyboard*> digital = controller.customDigitalKeyboards();
     QCOMPARE(digital.size(), 1);
     QCOMPARE(digital.first()->objectName(), QStringLiteral("CustomDigitalKeyboard1"));
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build makes nothing of the quick search records.
+    QVERIFY(!controller.getWidgetByName(QStringLiteral("ProviderQuickSearchWidget1")));
+#else
     const QList<ProviderQuickSearchWidget*> searches = controller.providerQuickSearchWidgets();
     QCOMPARE(searches.size(), 1);
     QCOMPARE(searches.first()->objectName(), QStringLiteral("ProviderQuickSearchWidget1"));
+#endif
     // A subclass does not match its base's name.
     QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("TextLabel")).size(), 1);
     QCOMPARE(controller.widgetPlacementsByClass(QStringLiteral("IniLabel")).size(), 1);
@@ -1254,6 +1284,131 @@ int runFormRuntimeTests(int argc, char** argv)
 {
     TestFormRuntime test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestFormRuntime::geometryTruncatesEachValue_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("cells");  // x, y, x1 - x, y1 - y
+    QTest::addColumn<bool>("viewerRuns");
+    QTest::addColumn<QRect>("pixels");
+    QTest::newRow("widget") << QStringLiteral("QWidget") << QRect(1, 2, 2, 3) << false
+                            << QRect(10, 19, 21, 29);
+    // Each value is truncated on its own: neighbours may lie a pixel apart.
+    QTest::newRow("column 1") << QStringLiteral("QWidget") << QRect(1, 0, 1, 1) << false
+                              << QRect(10, 0, 10, 9);
+    QTest::newRow("column 2") << QStringLiteral("QWidget") << QRect(2, 0, 1, 1) << false
+                              << QRect(21, 0, 10, 9);
+    QTest::newRow("background") << QStringLiteral("BackgroundWidget") << QRect(3, 3, 1, 1) << false
+                                << QRect(0, 0, 525, 487);
+    // The designer's barcode marker shrinks only in a running preview; the plug-in's screens
+    // always run. The speck keeps the 3-pixel minimum of every placed widget.
+    QTest::newRow("barcode, no viewer")
+        << QStringLiteral("BarcodeHandlerWidget") << QRect(1, 2, 2, 3) << false
+        << (kPluginBuild ? QRect(1, 1, 3, 3) : QRect(10, 19, 21, 29));
+    QTest::newRow("barcode, viewer runs")
+        << QStringLiteral("BarcodeHandlerWidget") << QRect(1, 2, 2, 3) << true << QRect(1, 1, 3, 3);
+}
+
+void TestFormRuntime::geometryTruncatesEachValue()
+{
+    QFETCH(QString, className);
+    QFETCH(QRect, cells);
+    QFETCH(bool, viewerRuns);
+    QFETCH(QRect, pixels);
+    SessionManager session;
+    session.setIsFormViewerRun(viewerRuns);
+    FractionalCells form(&session);
+    QWidget* widget = nullptr;
+    if (className == QLatin1String("BackgroundWidget"))
+        widget = new BackgroundWidget;
+    else if (className == QLatin1String("BarcodeHandlerWidget"))
+        widget = new BarcodeHandlerWidget(&session);
+    else
+        widget = new QWidget;
+    QVERIFY(form.addWidget(cells.x(), cells.y(), cells.x() + cells.width(), cells.y() + cells.height(), 0,
+                           widget, false));
+    QCOMPARE(widget->geometry(), pixels);
+    // Indexes outside the placements change nothing.
+    widget->setGeometry(5, 6, 7, 8);
+    form.updateWidgetGeometry(-1);
+    form.updateWidgetGeometry(form.placements().size());
+    QCOMPARE(widget->geometry(), QRect(5, 6, 7, 8));
+    form.updateWidgetGeometry(form.placements().size() - 1);
+    QCOMPARE(widget->geometry(), pixels);
+}
+
+void TestFormRuntime::oldFormatSkinStylesByName_data()
+{
+    QTest::addColumn<QByteArray>("stylesFile");  // empty: the old format, no "styles"
+    QTest::addColumn<bool>("viewerRuns");
+    QTest::newRow("old format, viewer runs") << QByteArray() << true;
+    QTest::newRow("old format, editor look") << QByteArray() << false;
+    QTest::newRow("new format") << QByteArray(R"({"mainStyles": {"Labels": {"color": "#445566"}}})") << true;
+}
+
+void TestFormRuntime::oldFormatSkinStylesByName()
+{
+    // The plug-in's build styles the widgets of an old-format skin by their object names,
+    // from the skin's "style" file; the designer's build styles by class in both formats.
+    QFETCH(QByteArray, stylesFile);
+    QFETCH(bool, viewerRuns);
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(viewerRuns);
+    const QString folder = fixture.dir.filePath(QStringLiteral("oldskin"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/style"),
+              R"({"lblTitle": {"color": "#123456"}, "btnCancel": {"bgcolor": "#654321"}})");
+    if (!stylesFile.isEmpty())
+        writeFile(folder + QStringLiteral("/styles"), stylesFile);
+    TerminalTheme theme;
+    QVERIFY(theme.load(folder + QStringLiteral("/skin.qrc")));
+    QCOMPARE(theme.isOldFormat(), stylesFile.isEmpty());
+    fixture.session.setCurrentTheme(&theme);
+    const bool byName = kPluginBuild && theme.isOldFormat();
+
+    const auto entry = [](const char* className, const char* name, int x, bool autoSize) {
+        return QVariantMap{{QStringLiteral("position"),
+                            QVariantMap{{QStringLiteral("x"), x},
+                                        {QStringLiteral("y"), 0},
+                                        {QStringLiteral("x1"), x + 10},
+                                        {QStringLiteral("y1"), 10}}},
+                           {QStringLiteral("wgt"),
+                            QVariantMap{{QStringLiteral("className"), QLatin1String(className)},
+                                        {QStringLiteral("objectName"), QLatin1String(name)},
+                                        {QStringLiteral("autoSizeText"), autoSize}}}};
+    };
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    controller.loadFromMap(QVariantMap{
+        {QStringLiteral("widgets"),
+         QVariantList{entry("TextLabel", "lblTitle", 0, false), entry("PushButton", "btnCancel", 10, true),
+                      entry("TextLabel", "lblOther", 20, false)}}});
+    QWidget* title = controller.getWidgetByName(QStringLiteral("lblTitle"));
+    QWidget* cancel = controller.getWidgetByName(QStringLiteral("btnCancel"));
+    QWidget* other = controller.getWidgetByName(QStringLiteral("lblOther"));
+    QVERIFY(title && cancel && other);
+
+    if (byName) {
+        // The named style, in the look of the session's state.
+        QCOMPARE(title->styleSheet(),
+                 theme.buildStyleSheet(viewerRuns, QStringLiteral("lblTitle"), QStringLiteral("TextLabel"),
+                                       theme.namedStyle(QStringLiteral("lblTitle"))));
+        QVERIFY(title->styleSheet().contains(QLatin1String("#123456")));
+        // A widget whose text is fitted keeps to its named style.
+        QVERIFY(cancel->styleSheet().contains(QLatin1String("#654321")));
+        // A name without a style gets a default one in the skin.
+        QVERIFY(theme.hasNamedStyle(QStringLiteral("lblOther")));
+        QCOMPARE(other->styleSheet(),
+                 theme.buildStyleSheet(viewerRuns, QStringLiteral("lblOther"), QStringLiteral("TextLabel"),
+                                       WidgetStyle()));
+    } else {
+        QVERIFY(!title->styleSheet().contains(QLatin1String("#123456")));
+        QVERIFY(!cancel->styleSheet().contains(QLatin1String("#654321")));
+        QVERIFY(!theme.hasNamedStyle(QStringLiteral("lblOther")));
+        const QString sheet = theme.widgetStyleSheet(true, other);
+        if (!sheet.isEmpty())
+            QCOMPARE(other->styleSheet(), sheet);
+    }
 }
 
 #include "tst_formruntime.moc"

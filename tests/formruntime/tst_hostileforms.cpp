@@ -10,7 +10,9 @@
 #include "kioskfixture.h"
 #include "nativewidgetcontroller.h"
 #include "popupwidget.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
 #include "testfiles.h"
 #include "widgetplacement.h"
 #include "widgetscontroller.h"
@@ -85,8 +87,10 @@ NativeWidgetController* innerForm(QWidget* widget)
 {
     if (auto* popup = qobject_cast<PopupWidget*>(widget))
         return popup->view();
+#ifndef TERMINAL_PLUGIN_BUILD
     if (auto* search = qobject_cast<ProviderQuickSearchWidget*>(widget))
         return search->view();
+#endif
     if (auto* full = qobject_cast<CustomFullKeyboard*>(widget))
         return full->keyboardForm();
     if (auto* digital = qobject_cast<CustomDigitalKeyboard*>(widget))
@@ -153,7 +157,10 @@ void TestHostileForms::widgetEmbeddingItsOwnForm_data()
 {
     QTest::addColumn<QString>("className");
     QTest::newRow("popup") << QStringLiteral("PopupWidget");
+#ifndef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build has no provider quick search.
     QTest::newRow("quick search") << QStringLiteral("ProviderQuickSearchWidget");
+#endif
     QTest::newRow("custom full keyboard") << QStringLiteral("CustomFullKeyboard");
     QTest::newRow("custom digital keyboard") << QStringLiteral("CustomDigitalKeyboard");
 }
@@ -181,9 +188,11 @@ void TestHostileForms::formsEmbeddingEachOther_data()
     QTest::addColumn<QStringList>("cycle");  // each class embeds the next; the last the first
     QTest::newRow("popup and keyboard")
         << QStringList{QStringLiteral("PopupWidget"), QStringLiteral("CustomDigitalKeyboard")};
+#ifndef TERMINAL_PLUGIN_BUILD
     QTest::newRow("quick search, popup, full keyboard")
         << QStringList{QStringLiteral("ProviderQuickSearchWidget"), QStringLiteral("PopupWidget"),
                        QStringLiteral("CustomFullKeyboard")};
+#endif
     QTest::newRow("two popups") << QStringList{QStringLiteral("PopupWidget"), QStringLiteral("PopupWidget")};
 }
 

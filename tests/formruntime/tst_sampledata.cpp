@@ -66,6 +66,7 @@ QStringList captions(const ProvidersTableWidget* table)
     return list;
 }
 
+#ifndef TERMINAL_PLUGIN_BUILD
 QStringList images(const ProvidersTableWidget* table)
 {
     QStringList list;
@@ -73,6 +74,7 @@ QStringList images(const ProvidersTableWidget* table)
         list << item->imagePath();
     return list;
 }
+#endif
 
 }  // namespace
 
@@ -81,6 +83,11 @@ class TestSampleData : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build fills nothing.
+    void pluginBuildFillsNothing_data();
+    void pluginBuildFillsNothing();
+#else
     void payPackRows();
     void imageButtons_data();
     void imageButtons();
@@ -91,9 +98,50 @@ private slots:
     void listWidgetInTextOrder();
     void providerTables_data();
     void providerTables();
+#endif
     void otherWidgetsAreLeftAlone();
     void emptyFormAndNoController();
 };
+
+#ifdef TERMINAL_PLUGIN_BUILD
+void TestSampleData::pluginBuildFillsNothing_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pay pack") << QStringLiteral("PayPackTableWidget") << QStringLiteral("payPackTable");
+    QTest::newRow("image button") << QStringLiteral("ToolButton") << QStringLiteral("paymentImageButton");
+    QTest::newRow("browser") << QStringLiteral("TextBrowser") << QStringLiteral("txtAny");
+    QTest::newRow("scrollable list") << QStringLiteral("ScrollableList")
+                                     << QStringLiteral("lstChangeProvider");
+    QTest::newRow("list") << QStringLiteral("ListWidget") << QStringLiteral("lstNames");
+    QTest::newRow("provider table") << QStringLiteral("ProvidersTableWidget")
+                                    << QStringLiteral("providerWidget1");
+}
+
+void TestSampleData::pluginBuildFillsNothing()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, name);
+    Screen screen({record(className, name, {{QStringLiteral("kind"), 1}})});
+    QWidget* widget = screen.controller.getWidgetByName(name);
+    QVERIFY(widget);
+    const QVariantMap before = screen.controller.saveToMap();
+    screen.fill();
+    QCOMPARE(screen.controller.saveToMap(), before);
+    if (auto* table = qobject_cast<PayPackTableWidget*>(widget))
+        QVERIFY(table->payments().isEmpty());
+    if (auto* button = qobject_cast<ToolButton*>(widget))
+        QVERIFY(button->imagePath().isEmpty());
+    if (auto* browser = qobject_cast<TextBrowser*>(widget))
+        QVERIFY(browser->browser()->toPlainText().isEmpty());
+    if (auto* list = qobject_cast<ScrollableList*>(widget))
+        QVERIFY(list->items().isEmpty());
+    if (auto* list = qobject_cast<ListWidget*>(widget))
+        QVERIFY(list->items().isEmpty());
+    if (auto* table = qobject_cast<ProvidersTableWidget*>(widget))
+        QCOMPARE(captions(table).join(QString()), QString());
+}
+#else
 
 void TestSampleData::payPackRows()
 {
@@ -253,6 +301,8 @@ void TestSampleData::providerTables()
     QCOMPARE(table->itemCount(), 12);
     QCOMPARE(table->findChildren<ProviderItemWidget*>().size(), 12);
 }
+
+#endif
 
 void TestSampleData::otherWidgetsAreLeftAlone()
 {

@@ -1,5 +1,7 @@
 #include "formproject.h"
 #include "formviewer.h"
+#include "provideritemwidget.h"
+#include "providerstablewidget.h"
 #include "sessionmanager.h"
 #include "testfiles.h"
 #include "widgetscontroller.h"
@@ -21,6 +23,24 @@ using TestFiles::writeFile;
 
 namespace {
 
+// The plug-in's viewer, shown inside its host's window, leaves keys to its parent and has
+// no sample data for previews.
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
+// A parent that records the keys that reach it.
+class KeyCatcher : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+};
+
 QVariantMap form(const QString& viewId)
 {
     return QVariantMap{{QStringLiteral("viewId"), viewId}, {QStringLiteral("widgets"), QVariantList()}};
@@ -37,6 +57,8 @@ private slots:
     void escapeClosesAndReports_data();
     void escapeClosesAndReports();
     void otherKeysAreConsumed();
+    void previewScreenSampleData_data();
+    void previewScreenSampleData();
     void sessionFlagFollowsViewer();
     void screenWidthAndHeight();
     void screenSizeOfNewScreens();
@@ -86,15 +108,25 @@ void TestFormViewer::escapeClosesAndReports()
 {
     QFETCH(bool, embedded);
     SessionManager session;
-    FormViewer viewer(&session, embedded);
+    // Before the parent: its end hides a viewer that is still open, which reports it here.
     QList<QString> order;
-    connect(&viewer, &FormViewer::manualClosed, [&] { order << QStringLiteral("closed"); });
-    connect(&viewer, &FormViewer::formViewerActive,
+    KeyCatcher parent;
+    FormViewer* viewer = new FormViewer(&session, embedded, &parent);
+    connect(viewer, &FormViewer::manualClosed, [&] { order << QStringLiteral("closed"); });
+    connect(viewer, &FormViewer::formViewerActive,
             [&](bool active) { order << (active ? QStringLiteral("active") : QStringLiteral("inactive")); });
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QTest::keyClick(&viewer, Qt::Key_Escape);
-    QVERIFY(!viewer.isVisible());
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    if (kPluginBuild) {
+        // The plug-in's viewer stays open and the key goes on to the host's window.
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(order, QList<QString>{QStringLiteral("active")});
+        QCOMPARE(parent.keys, QList<int>{Qt::Key_Escape});
+        return;
+    }
+    QVERIFY(!viewer->isVisible());
+    QVERIFY(parent.keys.isEmpty());
     if (embedded)
         QCOMPARE(order, (QList<QString>{QStringLiteral("active"), QStringLiteral("closed")}));
     else
@@ -106,14 +138,55 @@ void TestFormViewer::escapeClosesAndReports()
 void TestFormViewer::otherKeysAreConsumed()
 {
     SessionManager session;
-    QWidget parent;
+    KeyCatcher parent;
     FormViewer* viewer = new FormViewer(&session, true, &parent);
     QSignalSpy closed(viewer, &FormViewer::manualClosed);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     key.ignore();
     QCoreApplication::sendEvent(viewer, &key);
-    QVERIFY(key.isAccepted());
+    // The designer's viewer takes every key; the plug-in's passes them to its parent.
+    QCOMPARE(parent.keys.isEmpty(), !kPluginBuild);
+    if (!kPluginBuild)
+        QVERIFY(key.isAccepted());
     QCOMPARE(closed.count(), 0);
+}
+
+void TestFormViewer::previewScreenSampleData_data()
+{
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("preview") << QStringLiteral("preview") << !kPluginBuild;
+    QTest::newRow("other screen") << QStringLiteral("providers") << false;
+    QTest::newRow("name case") << QStringLiteral("Preview") << false;
+}
+
+void TestFormViewer::previewScreenSampleData()
+{
+    QFETCH(QString, screenName);
+    QFETCH(bool, filled);
+    const QVariantMap table{
+        {QStringLiteral("position"),
+         QVariantMap{{QStringLiteral("x"), 0},
+                     {QStringLiteral("y"), 0},
+                     {QStringLiteral("x1"), 20},
+                     {QStringLiteral("y1"), 20}}},
+        {QStringLiteral("wgt"),
+         QVariantMap{{QStringLiteral("className"), QStringLiteral("ProvidersTableWidget")},
+                     {QStringLiteral("objectName"), QStringLiteral("providerWidget1")}}}};
+    QVariantMap screen = form(QStringLiteral("providersView"));
+    screen.insert(QStringLiteral("widgets"), QVariantList{table});
+    SessionManager session;
+    FormViewer viewer(&session, false);
+    viewer.loadFromMap(screen, screenName);
+    auto* providers = qobject_cast<ProvidersTableWidget*>(
+        viewer.widgetsController(screenName)->getWidgetByName(QStringLiteral("providerWidget1")));
+    QVERIFY(providers);
+    QStringList captions;
+    for (ProviderItemWidget* item : providers->items()) {
+        if (!item->caption().isEmpty())
+            captions << item->caption();
+    }
+    QCOMPARE(!captions.isEmpty(), filled);
 }
 
 void TestFormViewer::sessionFlagFollowsViewer()

@@ -1,19 +1,25 @@
 // Information tab buttons, date widgets, the connection status widget, the plug-in view
-// container and the kiosk classes whose behaviour the form runtime brings.
+// container, the kiosk classes whose behaviour the form runtime brings, and what the
+// plug-in's build changes in buttons and macro labels.
 
 #include "barcodehandlerwidget.h"
 #include "calendar.h"
+#include "clock.h"
 #include "connectionstatuswidget.h"
 #include "datechoosewidget.h"
 #include "datetimeedit.h"
 #include "form.h"
 #include "informationtabbutton.h"
+#include "inilabel.h"
 #include "kioskfixture.h"
 #include "kioskwidgetutils.h"
 #include "paypacktablewidget.h"
 #include "pluginviewcontainer.h"
 #include "popupwidget.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
+#include "pushbutton.h"
 #include "textlabel.h"
 
 #include <QCalendarWidget>
@@ -23,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,6 +39,14 @@
 PELMARK_USE_NAMESPACE
 
 namespace {
+
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
+using MacroMap = QMap<QString, QString>;
 
 QImage filled(int width, int height, QColor colour)
 {
@@ -67,6 +82,11 @@ private slots:
     void formRuntimeClasses();
     void kioskClasses_data();
     void kioskClasses();
+    void pressDuringAutoClick_data();
+    void pressDuringAutoClick();
+    void iniLabelBlanking_data();
+    void iniLabelBlanking();
+    void iniLabelShowsOnceThePackFills();
 };
 
 void TestKioskWidgets::informationTabButton()
@@ -424,8 +444,11 @@ void TestKioskWidgets::formRuntimeClasses()
     BarcodeHandlerWidget barcode(&fixture.session);
     QCOMPARE(barcode.objectName(), QStringLiteral("BarcodeHandlerWidget"));
     QCOMPARE(barcode.size(), QSize(259, 186));
+#ifndef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build has no provider quick search.
     ProviderQuickSearchWidget search(&fixture.session);
     QCOMPARE(search.objectName(), QStringLiteral("ProviderQuickSearchWidget"));
+#endif
 }
 
 void TestKioskWidgets::kioskClasses_data()
@@ -475,6 +498,128 @@ void TestKioskWidgets::kioskClasses()
     QCOMPARE(isKioskClass(made.get(), className.toLatin1().constData()), is);
     QCOMPARE(kioskClassName(made.get()), widget);
     QVERIFY(!isKioskClass(nullptr, "QWidget"));
+}
+
+void TestKioskWidgets::pressDuringAutoClick_data()
+{
+    QTest::addColumn<int>("delay");  // seconds
+    QTest::addColumn<int>("clicksAtEnd");  // once the count-down would have run out
+    // The plug-in's build ends the count-down on a press: one click, never a second one.
+    QTest::newRow("counting") << 5 << (kPluginBuild ? 1 : 2);
+    QTest::newRow("no auto-click") << 0 << 1;
+}
+
+void TestKioskWidgets::pressDuringAutoClick()
+{
+    QFETCH(int, delay);
+    QFETCH(int, clicksAtEnd);
+    Clock::DrivenScope driven;
+    KioskFixture fixture;
+    PushButton button(&fixture.session, QStringLiteral("btnNext"));
+    button.setLocalizedText(QStringLiteral("Next"));
+    button.setAutoClick(delay);
+    QSignalSpy clicked(&button, &PushButton::clicked);
+    button.startAutoClick();
+    Clock::advance(2000);
+    QCOMPARE(button.pushButton()->text(), delay ? QStringLiteral("Next 4") : QStringLiteral("Next"));
+
+    QTest::mouseClick(button.pushButton(), Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(button.autoClick(), delay);
+    if (kPluginBuild) {
+        QCOMPARE(button.pushButton()->text(), QStringLiteral("Next"));
+        QVERIFY(!button.isAutoClickRunning());
+        // The user-action slot finds no count-down to start again.
+        emit fixture.session.userAction();
+        QVERIFY(!button.isAutoClickRunning());
+    }
+    Clock::advance(3000);
+    QCOMPARE(clicked.count(), 1);
+    Clock::advance(10000);
+    QCOMPARE(clicked.count(), clicksAtEnd);
+    QCOMPARE(button.pushButton()->text(), QStringLiteral("Next"));
+}
+
+void TestKioskWidgets::iniLabelBlanking_data()
+{
+    QTest::addColumn<QString>("iniText");
+    QTest::addColumn<QString>("localizedText");  // taken as the template when that is empty
+    QTest::addColumn<int>("hide");  // 1: zero input sum, 2: no pays, 4: null minimum
+    QTest::addColumn<MacroMap>("macros");
+    QTest::addColumn<QString>("shown");  // expanded (a missing standard key by its default)
+    QTest::addColumn<bool>("blanked");
+
+    const QString sum = QStringLiteral("Sum: pay.currentsumm");
+    const QString pays = QStringLiteral("Pays: pay.count");
+    const QString minimum = QStringLiteral("From provider.minPaySumm");
+    const MacroMap none;
+    QTest::newRow("no settings") << pays << QString() << 0 << none << QStringLiteral("Pays: 0") << false;
+    QTest::newRow("zero input sum") << sum << QString() << 1 << none << QStringLiteral("Sum: 0 ") << true;
+    QTest::newRow("input sum") << sum << QString() << 1
+                               << MacroMap{{QStringLiteral("pay.currentsumm"), QStringLiteral("5 RUB")}}
+                               << QStringLiteral("Sum: 5 RUB") << false;
+    QTest::newRow("no pays") << pays << QString() << 2
+                             << MacroMap{{QStringLiteral("pay.currentsumm"), QStringLiteral("5 RUB")}}
+                             << QStringLiteral("Pays: 0") << true;
+    QTest::newRow("pays") << pays << QString() << 2
+                          << MacroMap{{QStringLiteral("pay.count"), QStringLiteral("2")}}
+                          << QStringLiteral("Pays: 2") << false;
+    QTest::newRow("minimum absent") << minimum << QString() << 4 << none << QStringLiteral("From ") << true;
+    QTest::newRow("minimum empty") << minimum << QString() << 4
+                                   << MacroMap{{QStringLiteral("provider.minPaySumm"), QString()}}
+                                   << QStringLiteral("From ") << true;
+    QTest::newRow("minimum") << minimum << QString() << 4
+                             << MacroMap{{QStringLiteral("provider.minPaySumm"), QStringLiteral("10")}}
+                             << QStringLiteral("From 10") << false;
+    QTest::newRow("one setting of three fails")
+        << sum << QString() << 7
+        << MacroMap{{QStringLiteral("pay.currentsumm"), QStringLiteral("5")},
+                    {QStringLiteral("pay.count"), QStringLiteral("1")}}
+        << QStringLiteral("Sum: 5") << true;
+    QTest::newRow("template from the caption")
+        << QString() << pays << 2 << none << QStringLiteral("Pays: 0") << true;
+}
+
+void TestKioskWidgets::iniLabelBlanking()
+{
+    QFETCH(QString, iniText);
+    QFETCH(QString, localizedText);
+    QFETCH(int, hide);
+    QFETCH(MacroMap, macros);
+    QFETCH(QString, shown);
+    QFETCH(bool, blanked);
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    fixture.session.setMacros(macros);
+    IniLabel label(&fixture.session, QStringLiteral("lbInfo"));
+    label.show();
+    label.setHideIfZeroInputSumm(hide & 1);
+    label.setHideIfZeroPayboxCount(hide & 2);
+    label.setHideIfNullMinSumm(hide & 4);
+    if (iniText.isEmpty())
+        label.setLocalizedText(localizedText);
+    else
+        label.setIniText(iniText);
+    label.refreshText();
+    QCOMPARE(label.label()->text(), kPluginBuild && blanked ? QString() : shown);
+    // Blanked, not hidden: the label keeps its place.
+    QVERIFY(label.isVisible());
+    QVERIFY(label.label()->isVisible());
+}
+
+void TestKioskWidgets::iniLabelShowsOnceThePackFills()
+{
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    IniLabel label(&fixture.session, QStringLiteral("lbPays"));
+    label.setHideIfZeroPayboxCount(true);
+    label.setIniText(QStringLiteral("Pays: pay.count"));
+    label.refreshText();
+    QCOMPARE(label.label()->text(), kPluginBuild ? QString() : QStringLiteral("Pays: 0"));
+    QMetaObject::invokeMethod(&fixture.session, "processPayPackChanged", Q_ARG(int, 2));
+    QCOMPARE(label.label()->text(), QStringLiteral("Pays: 2"));
+    QMetaObject::invokeMethod(&fixture.session, "processPayPackChanged", Q_ARG(int, 0));
+    QCOMPARE(label.label()->text(), kPluginBuild ? QString() : QStringLiteral("Pays: 0"));
 }
 
 QTEST_MAIN(TestKioskWidgets)

@@ -848,7 +848,9 @@ void TestMainWindowServer::packageThatDoesNotUnpackIsReported()
 void TestMainWindowServer::failedUnpackPutsBackACutOffFolder()
 {
     ServerWindow world(*m_standin);
-    const qint64 id = m_standin->service().data().fileId(QStringLiteral("skin"), 0);
+    // A skin on the server whose content is no zip archive.
+    const qint64 id = world.uploadPackage("not a zip archive", QStringLiteral("Broken skin"), {}, true);
+    QVERIFY(id > 0);
     // An earlier run was killed between the two renames of this skin's replacement: no
     // folder at its place, the old skin under its holder name.
     const QString store = DesignerSettings::storeSkinsPath();

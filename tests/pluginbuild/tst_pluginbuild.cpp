@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMetaType>
 #include <QPluginLoader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,8 +107,27 @@ void TestPluginBuild::layoutsMatch()
     const QStringList designer = BuildLayout::boxData() + BuildLayout::commonWidgets();
     const QStringList plugin = m_probe->layouts();
     QCOMPARE(plugin.size(), designer.size());
-    for (int i = 0; i < designer.size(); ++i)
-        QCOMPARE(plugin.at(i), designer.at(i));
+    bool sawSession = false;
+    for (int i = 0; i < designer.size(); ++i) {
+        if (!designer.at(i).startsWith(QLatin1String("SessionManager "))) {
+            QCOMPARE(plugin.at(i), designer.at(i));
+            continue;
+        }
+        // The plug-in's session has one member more, the pay pack pointer, after all of the
+        // designer's: every member the host's code reads lies where the designer's build has it.
+        sawSession = true;
+        static const QRegularExpression head(QStringLiteral("^SessionManager size (\\d+) align (\\d+)"));
+        const QRegularExpressionMatch designerHead = head.match(designer.at(i));
+        const QRegularExpressionMatch pluginHead = head.match(plugin.at(i));
+        QVERIFY(designerHead.hasMatch() && pluginHead.hasMatch());
+        const int designerSize = designerHead.captured(1).toInt();
+        QCOMPARE(pluginHead.captured(1).toInt(), designerSize + int(sizeof(void*)));
+        QCOMPARE(pluginHead.captured(2), designerHead.captured(2));
+        QCOMPARE(plugin.at(i).mid(pluginHead.capturedLength()),
+                 designer.at(i).mid(designerHead.capturedLength())
+                     + QStringLiteral(" m_payPack@%1").arg(designerSize));
+    }
+    QVERIFY(sawSession);
     QVERIFY(designer.first().startsWith(QLatin1String("ProvidersGroup size ")));
 }
 

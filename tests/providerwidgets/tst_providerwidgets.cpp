@@ -159,6 +159,27 @@ void TestProviderWidgets::tableDefaults()
 void TestProviderWidgets::tableIndexAndNumber()
 {
     KioskFixture fixture;
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build never shows the editor's red number, in no mode and after no rename;
+    // the table keeps the index of the name it was made with.
+    ProvidersTableWidget twelve(&fixture.session, QStringLiteral("providerWidget12"));
+    QCOMPARE(twelve.tableIndex(), 12);
+    QVERIFY(!twelve.numberLabel());
+    ProvidersTableWidget renamed(&fixture.session, QStringLiteral("providerWidget1"));
+    renamed.setObjectName(QStringLiteral("providerWidget5"));
+    renamed.updateNumberLabel();
+    QVERIFY(!renamed.numberLabel());
+    QCOMPARE(renamed.tableIndex(), 1);
+    QCOMPARE(renamed.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+    ProviderItemWidget* item = renamed.setItem(0, 0, QModelIndex(), QString(), QStringLiteral("x"));
+    QCOMPARE(item->itemBox()->objectName(), QStringLiteral("providerItemBox1"));
+    fixture.session.setIsFormViewerRun(true);
+    ProvidersTableWidget viewer(&fixture.session, QStringLiteral("providerWidget2"));
+    viewer.updateNumberLabel();
+    QVERIFY(!viewer.numberLabel());
+    QCOMPARE(viewer.tableIndex(), 2);
+}
+#else
     ProvidersTableWidget twelve(&fixture.session, QStringLiteral("providerWidget12"));
     QCOMPARE(twelve.objectName(), QStringLiteral("providerWidget12"));
     QCOMPARE(twelve.tableIndex(), 12);
@@ -186,6 +207,7 @@ void TestProviderWidgets::tableIndexAndNumber()
     QVERIFY(!viewer.numberLabel());
     QCOMPARE(viewer.tableIndex(), 2);
 }
+#endif
 
 void TestProviderWidgets::tableFill()
 {

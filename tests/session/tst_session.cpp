@@ -20,6 +20,12 @@ PELMARK_USE_NAMESPACE
 
 namespace {
 
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -283,12 +289,15 @@ void TestSession::payPackChanged_data()
     QTest::addColumn<bool>("present");  // "pay.count" and "paybox.inputsumm" before the call
     QTest::addColumn<QString>("payCount");
     QTest::addColumn<QString>("inputSumm");
+    // The plug-in's build clears the whole paybox set for an empty pack, so that a screen
+    // never shows the commission or the rest of a pack that is gone.
+    QTest::addColumn<bool>("commissionKept");
 
-    QTest::newRow("two") << 2 << false << QStringLiteral("2") << QString();
-    QTest::newRow("replaced") << 5 << true << QStringLiteral("5") << QStringLiteral("300 руб");
-    QTest::newRow("negative") << -1 << false << QStringLiteral("-1") << QString();
-    QTest::newRow("empty pack") << 0 << true << QString() << QString();
-    QTest::newRow("empty pack, nothing to remove") << 0 << false << QString() << QString();
+    QTest::newRow("two") << 2 << false << QStringLiteral("2") << QString() << true;
+    QTest::newRow("replaced") << 5 << true << QStringLiteral("5") << QStringLiteral("300 руб") << true;
+    QTest::newRow("negative") << -1 << false << QStringLiteral("-1") << QString() << true;
+    QTest::newRow("empty pack") << 0 << true << QString() << QString() << !kPluginBuild;
+    QTest::newRow("empty pack, nothing to remove") << 0 << false << QString() << QString() << !kPluginBuild;
 }
 
 void TestSession::payPackChanged()
@@ -297,9 +306,12 @@ void TestSession::payPackChanged()
     QFETCH(bool, present);
     QFETCH(QString, payCount);
     QFETCH(QString, inputSumm);
+    QFETCH(bool, commissionKept);
 
+    // No pay pack is set: the paybox sums are not recomputed by either build.
     SessionManager session;
-    QMap<QString, QString> before = map({{QStringLiteral("paybox.commission"), QStringLiteral("20 руб")}});
+    QMap<QString, QString> before = map({{QStringLiteral("paybox.commission"), QStringLiteral("20 руб")},
+                                         {QStringLiteral("paybox.input-current"), QStringLiteral("10 руб")}});
     if (present) {
         before.insert(QStringLiteral("pay.count"), QStringLiteral("3"));
         before.insert(QStringLiteral("paybox.inputsumm"), QStringLiteral("300 руб"));
@@ -318,7 +330,12 @@ void TestSession::payPackChanged()
     QCOMPARE(after.contains(QStringLiteral("pay.count")), !payCount.isNull());
     QCOMPARE(after.value(QStringLiteral("pay.count")), payCount.isNull() ? QString() : payCount);
     QCOMPARE(after.contains(QStringLiteral("paybox.inputsumm")), !inputSumm.isNull());
-    QCOMPARE(after.value(QStringLiteral("paybox.commission")), QStringLiteral("20 руб"));
+    QCOMPARE(after.contains(QStringLiteral("paybox.commission")), commissionKept);
+    QCOMPARE(after.contains(QStringLiteral("paybox.input-current")), commissionKept);
+    if (commissionKept) {
+        QCOMPARE(after.value(QStringLiteral("paybox.commission")), QStringLiteral("20 руб"));
+        QCOMPARE(after.value(QStringLiteral("paybox.input-current")), QStringLiteral("10 руб"));
+    }
 }
 
 void TestSession::animationNeedsRunningViewer_data()
@@ -417,13 +434,20 @@ void TestSession::macrosDescriptionsTranslated()
 
 void TestSession::viewerOffLeavesTextAlone()
 {
+    // The designer's editor shows the macro keys while no viewer runs; the plug-in's
+    // screens run in a host that never starts a form viewer, so they always expand.
     SessionManager session;
     session.setMacros(map({{QStringLiteral("dealer.name"), QStringLiteral("North")}}));
     const QString text = QStringLiteral("[Hello, dealer.name] pay.count currentDate{yyyy} [x]");
-    QCOMPARE(session.replaceMacros(text), text);
     session.setIsFormViewerRun(true);
+    const QString expanded = session.replaceMacros(text);
+    QVERIFY2(!expanded.contains(QStringLiteral("currentDate")), qPrintable(expanded));
     session.setIsFormViewerRun(false);
-    QCOMPARE(session.replaceMacros(text), text);
+    QCOMPARE(session.replaceMacros(text), kPluginBuild ? expanded : text);
+
+    SessionManager fresh;
+    fresh.setMacros(session.macros());
+    QCOMPARE(fresh.replaceMacros(text), kPluginBuild ? expanded : text);
 }
 
 void TestSession::replaceMacros_data()

@@ -160,6 +160,9 @@ private slots:
     void saveLoadRoundTrip();
     void bindingsOnlyIsOldFormat();
     void importOldFormat();
+    void oldStyleFile_data();
+    void oldStyleFile();
+    void namedStylesByExactName();
     void loadFromFolder();
     void themeAccessors();
 
@@ -635,14 +638,113 @@ void TestSkin::importOldFormat()
     TerminalTheme theme;
     QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
     QVERIFY(theme.isOldFormat());
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build takes every entry as a named style and imports none.
+    QVERIFY(theme.importedStyles().isEmpty());
+    const QMap<QString, WidgetStyle> imported = theme.namedStyles();
+    QCOMPARE(imported.keys(),
+             (QStringList{"a_first", "b_second", "c_zelMIRA_button", "d_copy_of_first", "e_other"}));
+#else
     const QMap<QString, WidgetStyle> imported = theme.importedStyles();
     QCOMPARE(imported.keys(), (QStringList{"a_first", "b_second", "e_other"}));
+    QVERIFY(theme.namedStyles().isEmpty());
+#endif
     QCOMPARE(imported.value("a_first").bgColor(), QStringLiteral("#111"));
     QCOMPARE(imported.value("b_second").borderWidth(), 2);
     QCOMPARE(imported.value("e_other").font().family(), QStringLiteral("Arial"));
     QCOMPARE(imported.value("e_other").font().pointSize(), 13);
     // The old file is only read.
     QCOMPARE(readAll(tmp.path() + "/style").left(old.size()), old);
+}
+
+void TestSkin::oldStyleFile_data()
+{
+    QTest::addColumn<QByteArray>("style");  // "<none>": no file; "<folder>": one that does not open
+    QTest::addColumn<bool>("withStyles");  // a "styles" file with main styles beside it
+    QTest::addColumn<QStringList>("named");  // the plug-in's build
+    QTest::addColumn<QStringList>("imported");  // the designer's build
+    const QStringList kept{"kept"};
+    QTest::newRow("service widgets")
+        << QByteArray(R"({"btnZelmiraPluginStartScreenCancel": {"bgcolor": "#111"},
+                          "btnZelmiraPluginStartScreenPayByCode": {"bgcolor": "#222"}})")
+        << false << QStringList{"btnZelmiraPluginStartScreenCancel", "btnZelmiraPluginStartScreenPayByCode"}
+        << QStringList();
+    QTest::newRow("equal values") << QByteArray(R"({"b": {"bgcolor": "#1"}, "a": {"bgcolor": "#1"}})")
+                                  << false << QStringList{"a", "b"} << QStringList{"a"};
+    QTest::newRow("values that are no objects")
+        << QByteArray(R"({"n": 5, "t": "text"})") << false << QStringList{"n", "t"} << QStringList{"n", "t"};
+    QTest::newRow("no file") << QByteArray("<none>") << false << kept << QStringList();
+    QTest::newRow("file does not open") << QByteArray("<folder>") << false << kept << QStringList();
+    QTest::newRow("does not parse") << QByteArray("{\"a\": {") << false << QStringList() << QStringList();
+    QTest::newRow("array") << QByteArray("[{\"a\": {}}]") << false << QStringList() << QStringList();
+    QTest::newRow("zero byte inside")
+        << QByteArray("{\"a\": \0{}}", 10) << false << QStringList() << QStringList();
+    QTest::newRow("zero byte after") << QByteArray("{\"a\": {}}\0junk", 14) << false << QStringList{"a"}
+                                     << QStringList{"a"};
+    QTest::newRow("new format beside")
+        << QByteArray(R"({"a": {"bgcolor": "#1"}})") << true << QStringList{"a"} << QStringList{"a"};
+}
+
+void TestSkin::oldStyleFile()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(bool, withStyles);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, imported);
+    QTemporaryDir tmp;
+    if (style == "<folder>")
+        QVERIFY(QDir(tmp.path()).mkpath("style/inner"));
+    else if (style != "<none>")
+        writeAll(tmp.path() + "/style", style);
+    if (withStyles)
+        writeAll(tmp.path() + "/styles", R"({"mainStyles": {"Labels": {"color": "red"}}})");
+    TerminalTheme theme;
+    // What the skin held before: kept when there is no file to read.
+    theme.setNamedStyles({{QStringLiteral("kept"), WidgetStyle()}});
+    theme.load(tmp.path() + "/skin.qrc");
+    QCOMPARE(theme.isOldFormat(), !withStyles);
+#ifdef TERMINAL_PLUGIN_BUILD
+    QCOMPARE(theme.namedStyles().keys(), named);
+    QVERIFY(theme.importedStyles().isEmpty());
+    // Each entry styles by its own value.
+    if (QTest::currentDataTag() == QLatin1String("service widgets")) {
+        const QString name = QStringLiteral("btnZelmiraPluginStartScreenCancel");
+        QCOMPARE(theme.styleSheetByName(true, name, QStringLiteral("PushButton")),
+                 theme.buildStyleSheet(true, name, QStringLiteral("PushButton"), theme.namedStyle(name)));
+        QCOMPARE(theme.namedStyle(name).bgColor(), QStringLiteral("#111"));
+        QVERIFY(theme.styleSheetByName(true, name, QStringLiteral("PushButton"))
+                != theme.buildStyleSheet(true, name, QStringLiteral("PushButton"), WidgetStyle()));
+    }
+#else
+    QCOMPARE(theme.importedStyles().keys(), imported);
+    const bool read = style != "<none>" && style != "<folder>";
+    QCOMPARE(theme.namedStyles().keys(), read ? QStringList() : QStringList{"kept"});
+    Q_UNUSED(named)
+#endif
+}
+
+void TestSkin::namedStylesByExactName()
+{
+    QTemporaryDir tmp;
+    writeAll(tmp.path() + "/style", R"({"btncancel": {"bgcolor": "#111"}, "first": {}})");
+    TerminalTheme theme;
+    QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
+    // A name that differs in letter case is another name: a default style is added for it.
+    const QString sheet
+        = theme.styleSheetByName(true, QStringLiteral("btnCancel"), QStringLiteral("PushButton"));
+    QCOMPARE(sheet,
+             theme.buildStyleSheet(true, QStringLiteral("btnCancel"), QStringLiteral("PushButton"),
+                                   WidgetStyle()));
+    QVERIFY(theme.hasNamedStyle(QStringLiteral("btnCancel")));
+    // A second load holds exactly what the second reading gives.
+    writeAll(tmp.path() + "/style", R"({"second": {"bgcolor": "#222"}})");
+    QVERIFY(theme.load(tmp.path() + "/skin.qrc"));
+#ifdef TERMINAL_PLUGIN_BUILD
+    QCOMPARE(theme.namedStyles().keys(), QStringList{"second"});
+#else
+    QVERIFY(theme.namedStyles().isEmpty());
+    QCOMPARE(theme.importedStyles().keys(), (QStringList{"btncancel", "first", "second"}));
+#endif
 }
 
 void TestSkin::loadFromFolder()

@@ -24,7 +24,9 @@
 #include "parameterlineedit.h"
 #include "paypacktablewidget.h"
 #include "popupwidget.h"
+#ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
+#endif
 #include "providersearchbutton.h"
 #include "providerstablewidget.h"
 #include "pushbutton.h"
@@ -353,7 +355,8 @@ void TestStyleSheets::styleEquality_data()
     row("font underline", fontChange([](QFont& f) { f.setUnderline(true); }));
     row("font strike-out", fontChange([](QFont& f) { f.setStrikeOut(true); }));
     row("class name", [](WidgetStyle& s) { s.setObjectClassName(QStringLiteral("Other")); });
-    row("favourites next", [](WidgetStyle& s) { s.favoritesStyle.setNextButtonImage(QStringLiteral("n.png")); });
+    row("favourites next",
+        [](WidgetStyle& s) { s.favoritesStyle.setNextButtonImage(QStringLiteral("n.png")); });
     row("favourites previous",
         [](WidgetStyle& s) { s.favoritesStyle.setPrevButtonImage(QStringLiteral("p.png")); });
     row("sub-style added", [](WidgetStyle& s) { s.substyles.insert(7, WidgetStyle()); });
@@ -398,11 +401,13 @@ void TestStyleSheets::keptSheetsFollowEveryInput()
              QStringLiteral("BackgroundWidget{background-color: rgba(255, 0, 0, 0%);}\n")
                  + rule(base, QLatin1Char('#') + name));
     const QString table = QStringLiteral("ProvidersTableWidget");
-    QVERIFY(theme->buildStyleSheet(false, name, table, base) != theme->buildStyleSheet(true, name, table, base));
+    QVERIFY(theme->buildStyleSheet(false, name, table, base)
+            != theme->buildStyleSheet(true, name, table, base));
 
     const QString imagesPath = theme->imagesPath();
     QVERIFY(first.contains(imagesPath + QStringLiteral("back.png")));
-    const QString otherPath = QDir::cleanPath(imagesPath + QStringLiteral("/../otherImages")) + QLatin1Char('/');
+    const QString otherPath
+        = QDir::cleanPath(imagesPath + QStringLiteral("/../otherImages")) + QLatin1Char('/');
     theme->setImagesPath(otherPath);
     const QString moved = theme->buildStyleSheet(true, name, label, base);
     theme->setImagesPath(imagesPath);
@@ -648,8 +653,14 @@ void TestStyleSheets::fixedSheetClassesIgnoreBindings()
     PopupWidget popup(&local.session);
     popup.setObjectName(QStringLiteral("popup"));
     BarcodeHandlerWidget barcode(&local.session);
+#ifdef TERMINAL_PLUGIN_BUILD
+    // The plug-in's build has no provider quick search.
+    const std::initializer_list<QWidget*> widgets{&popup, &barcode};
+#else
     ProviderQuickSearchWidget search(&local.session);
-    for (QWidget* widget : std::initializer_list<QWidget*>{&popup, &barcode, &search}) {
+    const std::initializer_list<QWidget*> widgets{&popup, &barcode, &search};
+#endif
+    for (QWidget* widget : widgets) {
         WidgetStyle style;
         style.setColor(QStringLiteral("untouched"));
         QVERIFY(local.theme->getWidgetStyle(widget, style));
@@ -657,8 +668,10 @@ void TestStyleSheets::fixedSheetClassesIgnoreBindings()
     }
     QCOMPARE(local.theme->widgetStyleSheet(true, &popup),
              QStringLiteral("PopupWidget{ background-color: rgba(255, 0, 0, 0); }"));
+#ifndef TERMINAL_PLUGIN_BUILD
     QCOMPARE(local.theme->widgetStyleSheet(false, &search),
              QStringLiteral("ProviderQuickSearchWidget{ background-color: rgba(255, 0, 0, 0); }"));
+#endif
 }
 
 void TestStyleSheets::textLabelStyle()
@@ -839,7 +852,10 @@ void TestStyleSheets::sheetsParseOnRealWidgets()
                                   new BackgroundWidget(&host),
                                   new PopupWidget(s, &host),
                                   new BarcodeHandlerWidget(s, &host),
-                                  new ProviderQuickSearchWidget(s, &host)};
+#ifndef TERMINAL_PLUGIN_BUILD
+                                  new ProviderQuickSearchWidget(s, &host)
+#endif
+    };
     WarningCatcher warnings;
     {
         // The catcher sees what Qt says about a sheet it cannot parse.

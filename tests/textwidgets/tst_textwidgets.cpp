@@ -24,13 +24,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QPicture>
-#include <QPainter>
-#include <QPixmap>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +38,12 @@
 PELMARK_USE_NAMESPACE
 
 namespace {
+
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
 
 const QString kFamily = QStringLiteral("DejaVu Sans");
 const QString kText = QStringLiteral("Payment for mobile services");
@@ -927,9 +933,11 @@ void TestTextWidgets::languageButton()
     russianOnly.setLocaleText({{QStringLiteral("ru_RU"), QStringLiteral("Нет")}});
     QSignalSpy changed(&fixture.project, &FormProject::localeChanged);
     QTest::mouseClick(button.toolButton(), Qt::LeftButton);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(fixture.project.currentLocale(), QStringLiteral("en_US"));
-    QCOMPARE(both.label()->text(), QStringLiteral("Yes"));
+    // The plug-in's screens keep the host's language: its build leaves the locale alone.
+    QCOMPARE(changed.count(), kPluginBuild ? 0 : 1);
+    QCOMPARE(fixture.project.currentLocale(),
+             kPluginBuild ? QStringLiteral("ru_RU") : QStringLiteral("en_US"));
+    QCOMPARE(both.label()->text(), kPluginBuild ? QStringLiteral("Да") : QStringLiteral("Yes"));
     QCOMPARE(russianOnly.label()->text(), QStringLiteral("Нет"));
     LanguageButton alone(nullptr, QStringLiteral("x"));
     alone.on_tbLanguageButton_clicked();
@@ -1093,7 +1101,9 @@ void TestTextWidgets::iniLabelExpansion()
     fixture.session.setCurrency(QStringLiteral("руб"));
     IniLabel editorLabel(&fixture.session, QStringLiteral("a"));
     editorLabel.setIniText(QStringLiteral("Sum: pay.currentsumm"));
-    QCOMPARE(editorLabel.label()->text(), QStringLiteral("Sum: pay.currentsumm"));
+    // The designer's editor shows the keys; the plug-in's build expands without a viewer.
+    QCOMPARE(editorLabel.label()->text(),
+             kPluginBuild ? QStringLiteral("Sum: 0 руб") : QStringLiteral("Sum: pay.currentsumm"));
     QCOMPARE(editorLabel.localizedText(), QStringLiteral("Sum: pay.currentsumm"));
 
     fixture.session.setIsFormViewerRun(true);

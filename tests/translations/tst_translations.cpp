@@ -14,13 +14,16 @@
 #include "testfiles.h"
 #include "translationseditor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QGlyphRun>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -197,6 +200,7 @@ private slots:
     void okNeedsALocale();
     void cancelKeepsTheProjectsList();
     void selectLocaleStartsAtTheDefaultLocale();
+    void everyLocaleNameRenders();
 };
 
 void TranslationsTest::editorStartsHiddenAndEmpty()
@@ -523,6 +527,34 @@ void TranslationsTest::selectLocaleStartsAtTheDefaultLocale()
             QCOMPARE(dialog.selectedLocale(), QLocale().name());
     }
     QLocale::setDefault(saved);
+}
+
+void TranslationsTest::everyLocaleNameRenders()
+{
+    // Each name of the language list in the list's font, the fonts of the machine taking the
+    // characters that font lacks: glyph 0 is the empty box of a character no font has.
+    SelectLocaleDialog dialog;
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cbLocale"));
+    QVERIFY(combo && combo->count() > 0);
+    QStringList boxed;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        QTextLayout layout(text, combo->view()->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.glyphIndexes().contains(0)) {
+                boxed << text;
+                break;
+            }
+        }
+    }
+    QVERIFY2(boxed.isEmpty(),
+             qPrintable(QStringLiteral("%1 names show empty boxes (the fonts of "
+                                       "scripts/install-deps.sh are missing?): %2")
+                            .arg(boxed.size())
+                            .arg(boxed.join(QStringLiteral(", ")))));
 }
 
 QTEST_MAIN(TranslationsTest)
