@@ -13,6 +13,37 @@ namespace {
 // through a double, which would name another object on the server.
 const qint64 kLargestExactDouble = Q_INT64_C(9007199254740992);
 
+// Whether the value holds an integer that a double cannot hold.
+bool hasLargeIntegers(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (hasLargeIntegers(it.value()))
+                return true;
+        }
+        return false;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        for (const QVariant& element : list) {
+            if (hasLargeIntegers(element))
+                return true;
+        }
+        return false;
+    }
+    case QMetaType::LongLong: {
+        const qint64 number = value.toLongLong();
+        return number > kLargestExactDouble || number < -kLargestExactDouble;
+    }
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(kLargestExactDouble);
+    default:
+        return false;
+    }
+}
+
 // Replaces every integer that a double cannot hold by the marker followed by its digits.
 QVariant markLargeIntegers(const QVariant& value, const QString& marker, bool& marked)
 {
@@ -54,6 +85,9 @@ QVariant markLargeIntegers(const QVariant& value, const QString& marker, bool& m
 
 QByteArray ExactJson::toJson(const QVariant& value, QJsonDocument::JsonFormat format)
 {
+    // Most values hold no such integer: they take Qt's writer without a marked copy.
+    if (!hasLargeIntegers(value))
+        return QJsonDocument::fromVariant(value).toJson(format);
     // A marker that no text of the map can hold: a fresh unique id.
     const QString marker
         = QStringLiteral("int64-%1:").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));

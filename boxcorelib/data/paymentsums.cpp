@@ -4,10 +4,12 @@ PELMARK_BEGIN_NAMESPACE
 
 bool PaymentSums::compatible(int a, int b)
 {
-    if (a == b || a == 0 || b == 0)
-        return true;
+    // A negative multiplier is no scale at all; next to an amount without one FixNumber
+    // would even drop both amounts.
     if (a < 0 || b < 0)
         return false;
+    if (a == b || a == 0 || b == 0)
+        return true;
     return a > b ? a % b == 0 : b % a == 0;
 }
 

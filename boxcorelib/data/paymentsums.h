@@ -4,7 +4,8 @@
 // are added by FixNumber arithmetic (brought to the larger multiplier) only when that is
 // exact: both multipliers positive and the larger a multiple of the smaller, or one of
 // them 0 (an amount without a scale contributes nothing). Equal multipliers add their
-// values. Anything else, and a result beyond 64 bits, fails.
+// values. Anything else (a negative multiplier among them), and a result beyond 64 bits,
+// fails.
 
 #include "fixnumber.h"
 #include "pelmarknamespace.h"

@@ -1,23 +1,16 @@
 #pragma once
 
-// What the payment data model tests share: readable FixNumber failures, amounts and a
-// JSON object from text.
+// What the payment data model tests share: amounts, a currency and a JSON object from
+// text (readable FixNumber failures come from the shared money testing header).
 
 #include "currency.h"
 #include "fixnumber.h"
+#include "moneytesting.h"
 #include "pelmarknamespace.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
-
-namespace QTest {
-template <>
-inline char* toString(const FixNumber& n)
-{
-    return qstrdup(QStringLiteral("%1/%2").arg(n.value()).arg(n.multiplier()).toUtf8().constData());
-}
-}  // namespace QTest
 
 namespace PaymentModelTest {
 

@@ -520,6 +520,10 @@ void TestPaymentRecord::totalSumm_data()
     QTest::newRow("commission only") << amount(0, 0) << amount(50) << amount(50) << true;
     QTest::newRow("multipliers not multiples") << amount(1) << amount(1, 30) << amount(0, 0) << false;
     QTest::newRow("negative multiplier") << amount(1, -100) << amount(1) << amount(0, 0) << false;
+    QTest::newRow("negative multiplier, no commission")
+        << amount(7, -100) << amount(3, 0) << amount(0, 0) << false;
+    QTest::newRow("equal negative multipliers")
+        << amount(7, -100) << amount(3, -100) << amount(0, 0) << false;
     QTest::newRow("overflow") << amount(max) << amount(1) << amount(0, 0) << false;
     QTest::newRow("overflow by rescaling") << amount(max / 5, 10) << amount(1) << amount(0, 0) << false;
 }
