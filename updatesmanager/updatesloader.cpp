@@ -1,6 +1,7 @@
 #include "updatesloader.h"
 
 #include "clock.h"
+#include "filesafety.h"
 #include "gzipstreamwrapper.h"
 #include "ssltrust.h"
 #include "updatepackages.h"
@@ -12,12 +13,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -32,21 +33,22 @@ QString shownUrl(const QUrl& url)
 
 }  // namespace
 
-// A package on its way: the file under its temporary name, the digest so far and what
-// was written. The temporary file goes away with the download unless it was kept.
+// A package on its way: the staged file beside the package's name, the digest so far and
+// what was written. The staged file goes away with the download unless it was committed.
 struct UpdatesLoader::PackageDownload
 {
+    // Owner only; the owner may run the installer.
+    explicit PackageDownload(const QString& target)
+        : file(target,
+               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                   | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)
+    { }
+
     UpdateInfo info;
-    QTemporaryFile file;
+    FileSafety::StagedFile file;
+    QIODevice* device = nullptr;  // null once a write failed
     QCryptographicHash hash{QCryptographicHash::Sha1};
     qint64 written = 0;
-    bool kept = false;
-
-    ~PackageDownload()
-    {
-        if (!kept)
-            file.remove();
-    }
 };
 
 UpdatesLoader::UpdatesLoader(bool periodic)
@@ -189,21 +191,29 @@ void UpdatesLoader::downloadUpdate(UpdateInfo info)
         return;
     }
 
-    // The package is written into a fresh temporary file (created exclusively, readable by
-    // the owner alone; where the system offers it, without a name until it is kept) in the
-    // private updates folder.
+    // The package is written into a staged file (created exclusively, for the owner alone)
+    // beside the name made from its digest in the private updates folder; only a package
+    // that matches the digest takes that name.
+    const QString fileName = UpdatePackages::fileNameFor(info.sha1());
+    if (fileName.isEmpty()) {
+        fail(tr("Invalid file checksumm"));
+        return;
+    }
     const QString folder = QDir::fromNativeSeparators(UpdatesHelper::updatesFolder());
     if (!UpdatesHelper::makeUpdatesFolder(&reason)) {
         fail(tr("File openning error: %1 [%2]").arg(reason, QDir::toNativeSeparators(folder)));
         return;
     }
-    auto download = std::make_shared<PackageDownload>();
+    const QString target = folder + fileName;
+    // The package must lie in the updates folder itself: a link at its name goes first.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
+    auto download = std::make_shared<PackageDownload>(target);
     download->info = info;
-    download->file.setFileTemplate(folder + QStringLiteral(".download-XXXXXX.part"));
-    download->file.setAutoRemove(false);
-    if (!download->file.open()) {
+    download->device = download->file.open();
+    if (!download->device) {
         fail(tr("File openning error: %1 [%2]")
-                 .arg(download->file.errorString(), QDir::toNativeSeparators(download->file.fileTemplate())));
+                 .arg(download->file.reason(), QDir::toNativeSeparators(download->file.targetPath())));
         return;
     }
 
@@ -225,17 +235,18 @@ void UpdatesLoader::downloadUpdate(UpdateInfo info)
 
 void UpdatesLoader::writePieces(QNetworkReply* reply, PackageDownload& download)
 {
-    while (reply->bytesAvailable() > 0 && download.file.isOpen()) {
+    while (reply->bytesAvailable() > 0 && download.device) {
         const QByteArray piece = reply->read(kPackagePieceBytes);
         if (piece.isEmpty())
             break;
-        if (download.file.write(piece) != piece.size()) {
-            const QString why
-                = tr("File writing error: %1 [%2]")
-                      .arg(download.file.errorString(), QDir::toNativeSeparators(download.file.fileName()));
+        if (download.device->write(piece) != piece.size()) {
+            const QString why = tr("File writing error: %1 [%2]")
+                                    .arg(download.device->errorString(),
+                                         QDir::toNativeSeparators(download.file.stagedPath()));
             qWarning().noquote() << why;
             reply->setProperty(kRefusalProperty, why);
-            download.file.close();
+            download.device = nullptr;
+            download.file.discard();
             reply->abort();
             return;
         }
@@ -352,7 +363,7 @@ void UpdatesLoader::prepareFile(QNetworkReply* reply, QNetworkAccessManager* mgr
     }
     if (reply->error() == QNetworkReply::NoError)
         writePieces(reply, *download);
-    const bool received = reply->error() == QNetworkReply::NoError && download->file.isOpen();
+    const bool received = reply->error() == QNetworkReply::NoError && download->device;
     const QString networkError = received ? QString() : replyError(reply);
     release(reply, mgr);
     if (!received) {
@@ -360,25 +371,18 @@ void UpdatesLoader::prepareFile(QNetworkReply* reply, QNetworkAccessManager* mgr
         fail(tr("Updates info loading error: ") + networkError);
         return;
     }
-    download->file.close();
-
     if (download->hash.result() != info.sha1()) {
-        // The file is deleted with the download.
+        // The staged file is removed with the download.
         fail(tr("Invalid file checksumm"));
         return;
     }
 
     // Only a package that matched its digest gets the name made from that digest.
-    const QString folder = QDir::fromNativeSeparators(UpdatesHelper::updatesFolder());
-    const QString target = folder + UpdatePackages::fileNameFor(info.sha1());
-    QFile::remove(target);
-    download->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-    if (!download->file.rename(target)) {
+    const QString target = download->file.targetPath();
+    if (!download->file.commit()) {
         fail(tr("File openning error: %1 [%2]")
-                 .arg(download->file.errorString(), QDir::toNativeSeparators(target)));
+                 .arg(download->file.reason(), QDir::toNativeSeparators(target)));
         return;
     }
-    download->kept = true;
     emit fileLoaded(QDir::toNativeSeparators(target), info);
 }

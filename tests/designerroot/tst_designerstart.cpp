@@ -206,6 +206,24 @@ bool waitForFile(const QString& path, int timeoutMs)
     return false;
 }
 
+// Leaves the files own ("cut off") and others ("kept"), runs a start that logs in and
+// quits, and checks that it removed exactly the own ones.
+void checkStartRemoves(const Machine& machine, const QStringList& own, const QStringList& others)
+{
+    for (const QString& path : own)
+        writeFile(path, "cut off");
+    for (const QString& path : others)
+        writeFile(path, "kept");
+    const Run run = machine.run({},
+                                {{QStringLiteral("PELMARK_TEST_LOGIN"), QStringLiteral("7:bob")},
+                                 {QStringLiteral("PELMARK_TEST_ACTION"), QStringLiteral("quit")}});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString& path : own)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString& path : others)
+        QCOMPARE(readFile(path), QByteArray("kept"));
+}
+
 }  // namespace
 
 class DesignerStartTest : public QObject
@@ -226,6 +244,7 @@ private slots:
     void reloginWithoutItsHandOverShowsTheDialog_data();
     void reloginWithoutItsHandOverShowsTheDialog();
     void startRemovesOwnLeftovers();
+    void startRemovesOwnLeftoversBesideTheData();
 };
 
 void DesignerStartTest::normalRunEndsWithZero()
@@ -515,8 +534,6 @@ void DesignerStartTest::startRemovesOwnLeftovers()
     const QStringList own{app + QStringLiteral("/.pelmark-tmp.names.json.Qw12Er"),
                           app + QStringLiteral("/store/forms/5/.pelmark-tmp.projectFile.pmfpro.Ab3dE9"),
                           app + QStringLiteral("/providericons/.pelmark-tmp.f1.png.Xy12Zw")};
-    for (const QString& path : own)
-        writeFile(path, "cut off");
     writeFile(app + QStringLiteral("/store/skins/.pelmark-old.4/skin.qrc"), "<RCC/>");
     writeFile(app + QStringLiteral("/store/skins/.pelmark-new.4/skin.qrc"), "<half/>");
     // Names the program does not give its staged files.
@@ -525,17 +542,9 @@ void DesignerStartTest::startRemovesOwnLeftovers()
                              app + QStringLiteral("/providericons/.f1.png.Xy12Zw"),
                              app + QStringLiteral("/providericons/f1.png"),
                              app + QStringLiteral("/store/forms/.pelmark-new.8")};
-    for (const QString& path : others)
-        writeFile(path, "kept");
-
-    const Run run = machine.run({},
-                                {{QStringLiteral("PELMARK_TEST_LOGIN"), QStringLiteral("7:bob")},
-                                 {QStringLiteral("PELMARK_TEST_ACTION"), QStringLiteral("quit")}});
-    QCOMPARE(run.exitCode, 0);
-    for (const QString& path : own)
-        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
-    for (const QString& path : others)
-        QCOMPARE(readFile(path), QByteArray("kept"));
+    checkStartRemoves(machine, own, others);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(readFile(app + QStringLiteral("/store/skins/4/skin.qrc")), QByteArray("<RCC/>"));
     QCOMPARE(QDir(app + QStringLiteral("/store/skins"))
                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -545,6 +554,33 @@ void DesignerStartTest::startRemovesOwnLeftovers()
         logText += readFile(app + QStringLiteral("/logs/") + log);
     QVERIFY(logText.contains("Removed the leftover"));
     QVERIFY(logText.contains("Put right the cut-off replacement of the folder"));
+}
+
+// Staged files of the protection key, of a download and of packages and exports written
+// where the user chose: the start removes them from those folders, and nothing else there.
+void DesignerStartTest::startRemovesOwnLeftoversBesideTheData()
+{
+    Machine machine;
+    const QString settings = machine.configDir() + QStringLiteral("/Quorvex");
+    const QString builds = machine.homeDir() + QStringLiteral("/packages");
+    const QString exports = machine.homeDir() + QStringLiteral("/exports");
+    writeFile(settings + QStringLiteral("/PelmarkDesigner.conf"),
+              QStringLiteral("[USERCACHE]\nlastUserSelectBuildDir=%1\nlastUserSelectExportDir=%2\n")
+                  .arg(builds, exports)
+                  .toUtf8());
+    const QStringList own{settings + QStringLiteral("/.pelmark-tmp.userdata.key.Ab3dE9"),
+                          machine.updatesDir()
+                              + QStringLiteral("/.pelmark-tmp.pelmark-update-"
+                                               "0123456789abcdef0123456789abcdef01234567.run.Qw12Er"),
+                          builds + QStringLiteral("/.pelmark-tmp.kiosk.forms.Zx98Yw"),
+                          exports + QStringLiteral("/.pelmark-tmp.work.pmwrk.Zx98Yw")};
+    // Others' files, and staged names below those folders, which hold more than ours.
+    const QStringList others{settings + QStringLiteral("/userdata.key.Ab3dE9"),
+                             settings + QStringLiteral("/Other/.pelmark-tmp.other.conf.Ab3dE9"),
+                             builds + QStringLiteral("/kiosk.forms"),
+                             builds + QStringLiteral("/old/.pelmark-tmp.kiosk.forms.Zx98Yw")};
+    checkStartRemoves(machine, own, others);
+    QVERIFY(QFileInfo::exists(settings + QStringLiteral("/PelmarkDesigner.conf")));
 }
 
 QTEST_GUILESS_MAIN(DesignerStartTest)

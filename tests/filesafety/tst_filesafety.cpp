@@ -109,10 +109,14 @@ private slots:
     void killedWrites_data();
     void killedWrites();
     void atomicWriteFollowsLinks();
+    void streamedWrite();
+    void commitNew_data();
+    void commitNew();
     void folderRecovery_data();
     void folderRecovery();
     void folderReplacement();
     void cleanUpTouchesOnlyOwnOldLeftovers();
+    void cleanUpOfTheFolderItself();
 };
 
 void TestFileSafety::permissionConstants()
@@ -574,6 +578,78 @@ void TestFileSafety::atomicWriteFollowsLinks()
     QVERIFY(stagedFilesIn(tmp.path()).isEmpty());
 }
 
+// The streamed form: the staged file is a device the writer seeks in, as an archive
+// writer goes back to finish its headers; the target changes only at the commit.
+void TestFileSafety::streamedWrite()
+{
+    QTemporaryDir tmp;
+    const QString folder = QDir::cleanPath(tmp.path());
+    const QString path = folder + "/send.zip";
+    writeAll(path, "old");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        FileSafety::StagedFile staged(path);
+        QIODevice* device = staged.open();
+        QVERIFY2(device, qPrintable(staged.errorString()));
+        QCOMPARE(stagedFilesIn(folder), QStringList{staged.stagedPath()});
+        QCOMPARE(device->write("hello "), qint64(6));
+        QCOMPARE(device->write("world"), qint64(5));
+        QVERIFY(device->seek(0));
+        QCOMPARE(device->write("J"), qint64(1));
+        QVERIFY(device->seek(device->size()));
+        QCOMPARE(device->write("!"), qint64(1));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QVERIFY2(staged.commit(), qPrintable(staged.errorString()));
+    }
+    QCOMPARE(readAll(path), QByteArray("Jello world!"));
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(stagedFilesIn(folder), QStringList());
+    // Not committed: the target stays, the staged file goes with the object.
+    {
+        FileSafety::StagedFile staged(path);
+        QIODevice* device = staged.open();
+        QVERIFY(device);
+        QCOMPARE(device->write("abandoned"), qint64(9));
+    }
+    QCOMPARE(readAll(path), QByteArray("Jello world!"));
+    QCOMPARE(stagedFilesIn(folder), QStringList());
+    // A target that is a folder gives no device and leaves nothing.
+    FileSafety::StagedFile onFolder(folder);
+    QVERIFY(!onFolder.open());
+    QCOMPARE(onFolder.failedStep(), FileSafety::WriteStep::Open);
+    QVERIFY(!onFolder.reason().isEmpty());
+}
+
+// The staged file takes the name only when nothing lies there: never over a file that
+// another process put there meanwhile.
+void TestFileSafety::commitNew_data()
+{
+    QTest::addColumn<QString>("before");  // "none" or "file"
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("nothing at the name") << "none" << true;
+    QTest::newRow("a file at the name") << "file" << false;
+}
+
+void TestFileSafety::commitNew()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, committed);
+    QTemporaryDir tmp;
+    const QString folder = QDir::cleanPath(tmp.path());
+    const QString path = folder + "/userdata.key";
+    FileSafety::StagedFile staged(path, FileSafety::kPrivateFilePermissions);
+    QVERIFY(staged.write("fresh key"));
+    if (before == "file")
+        writeAll(path, "made meanwhile");
+    QCOMPARE(staged.commitNew(), committed);
+    QCOMPARE(readAll(path), committed ? QByteArray("fresh key") : QByteArray("made meanwhile"));
+    QCOMPARE(staged.failedStep(), committed ? FileSafety::WriteStep::None : FileSafety::WriteStep::Commit);
+    QCOMPARE(staged.errorString().isEmpty(), committed);
+    if (committed)
+        QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(stagedFilesIn(folder), QStringList());
+}
+
 void TestFileSafety::folderRecovery_data()
 {
     // What lies at the target, at its staging name and at its holder name ("" for
@@ -738,6 +814,30 @@ void TestFileSafety::cleanUpTouchesOnlyOwnOldLeftovers()
     for (const QString& path : kept)
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     QVERIFY(QFileInfo::exists(foreign));
+}
+
+// A clean-up of the folder's own entries (a folder that holds others' files) leaves what
+// lies below its sub-folders.
+void TestFileSafety::cleanUpOfTheFolderItself()
+{
+    QTemporaryDir tmp;
+    const QString root = QDir::cleanPath(tmp.path());
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+    const QStringList paths{root + "/.pelmark-tmp.userdata.key.Ab3dE9",
+                            root + "/sub/.pelmark-tmp.a.conf.Ab3dE9",
+                            root + "/sub/.pelmark-old.skin/skin.qrc"};
+    for (const QString& path : paths) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeAll(path, "x");
+        setModified(path, earlier);
+    }
+    setModified(root + "/sub/.pelmark-old.skin", earlier);
+    const FileSafety::Leftovers found = FileSafety::cleanUpLeftovers(root, QDateTime::currentDateTime(), 1);
+    QCOMPARE(found.removed, QStringList{paths.at(0)});
+    QVERIFY(found.recovered.isEmpty());
+    QCOMPARE(TestFiles::treeOf(root),
+             (QStringList{"sub", "sub/.pelmark-old.skin", "sub/.pelmark-old.skin/skin.qrc",
+                          "sub/.pelmark-tmp.a.conf.Ab3dE9"}));
 }
 
 PELMARK_TEST_MAIN_WITH_CHILD(TestFileSafety, childOperation)

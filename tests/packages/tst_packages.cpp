@@ -142,10 +142,15 @@ void writeSkin(const QString& folder)
     writeFile(folder + QStringLiteral("/unlisted.txt"), "not packed");
 }
 
-// The child's operations: "extract <archive> <target>" and "extractTheme <archive>
-// <target>".
+// The child's operations: "extract <archive> <target>", "extractTheme <archive>
+// <target>" and "build <project file> <archive>".
 int childOperation(const QStringList& arguments)
 {
+    if (arguments.value(0) == QLatin1String("build")) {
+        SessionManager session;
+        FormProject opened(&session);
+        return opened.load(arguments.value(1)) && opened.build(arguments.value(2)) ? 0 : 1;
+    }
     FormProject project(nullptr);
     if (arguments.value(0) == QLatin1String("extract"))
         return project.extract(arguments.value(1), arguments.value(2)) ? 0 : 1;
@@ -208,6 +213,8 @@ private slots:
     void killedUnpack_data();
     void killedUnpack();
     void killedSkinUnpack();
+    void killedBuild_data();
+    void killedBuild();
 };
 
 void TestPackages::screensPackage()
@@ -731,6 +738,59 @@ void TestPackages::killedSkinUnpack()
     QCOMPARE(found.recovered, QStringList{QDir::cleanPath(target)});
     QCOMPARE(entriesIn(store), QStringList{QStringLiteral("3")});
     QCOMPARE(TestFiles::readFile(target + QStringLiteral("/images/a.png")), QByteArray("new a"));
+}
+
+void TestPackages::killedBuild_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("overOld");  // an older package lies at the path
+    QTest::addColumn<bool>("newThere");
+    for (const bool overOld : {true, false}) {
+        for (const KilledChild::FileStep& step : KilledChild::fileSteps())
+            QTest::addRow("%s, %s", step.label, overOld ? "over an older package" : "first package")
+                << QString::fromLatin1(step.name) << overOld << step.newThere;
+    }
+}
+
+// A build killed at each step of its staged file leaves the older package or the new one,
+// whole, and at most the staged file, which the next start removes.
+void TestPackages::killedBuild()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, overOld);
+    QFETCH(bool, newThere);
+    FullProject p;
+    QVERIFY2(p.create(), qPrintable(p.project.errorString()));
+    const QString out = p.dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString package = out + QStringLiteral("/5.forms");
+    writeFile(p.file(QStringLiteral("other/marker.txt")), "old");
+    QByteArray oldPackage;
+    if (overOld) {
+        QVERIFY(p.project.build(package));
+        oldPackage = TestFiles::readFile(package);
+    }
+    writeFile(p.file(QStringLiteral("other/marker.txt")), "new");
+    writeFile(p.file(QStringLiteral("other/added.txt")), "added");
+    const QString reference = p.dir.filePath(QStringLiteral("reference.forms"));
+    QVERIFY(p.project.build(reference));
+    const QStringList newEntries = entriesOf(reference);
+
+    const KilledChild::Outcome outcome = KilledChild::run({QStringLiteral("build"), p.path, package}, step);
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+    if (newThere) {
+        QCOMPARE(entriesOf(package), newEntries);
+        checkWithUnzip(package, namesOf(newEntries));
+        QCOMPARE(TestFiles::readFile(package), TestFiles::readFile(reference));
+    } else if (overOld) {
+        QCOMPARE(TestFiles::readFile(package), oldPackage);
+    } else {
+        QVERIFY(!QFileInfo::exists(package));
+    }
+    const QStringList staged = KilledChild::stagedFilesIn(out);
+    QCOMPARE(staged.size(), newThere ? 0 : 1);
+    KilledChild::checkNextStartRemoves(
+        out, staged, (overOld || newThere) ? QStringList{QStringLiteral("5.forms")} : QStringList());
 }
 
 PELMARK_TEST_MAIN_WITH_CHILD(TestPackages, childOperation)

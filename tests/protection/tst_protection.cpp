@@ -1,3 +1,4 @@
+#include "killedchild.h"
 #include "userdataprotection.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void missingKeyFailsWithoutCreatingOne();
     void brokenKeyFileIsKept();
     void keyFileOpenToOthersIsClosed();
+    void killedKeyCreation_data();
+    void killedKeyCreation();
 };
 
 namespace {
@@ -51,6 +54,15 @@ QString sealed(const QString& text)
     if (!UserDataProtection::protect(text, &result, &error))
         qWarning() << "protect failed:" << error;
     return result;
+}
+
+// The child's operation: "protect" seals a value, which makes the key.
+int childOperation(const QStringList& arguments)
+{
+    QString result;
+    if (arguments.value(0) == QLatin1String("protect"))
+        return UserDataProtection::protect(QStringLiteral("secret"), &result) ? 0 : 1;
+    return 2;
 }
 
 }  // namespace
@@ -246,5 +258,46 @@ void TestProtection::keyFileOpenToOthersIsClosed()
     QVERIFY(!(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
 }
 
-QTEST_GUILESS_MAIN(TestProtection)
+// The first key made by a process killed at each step of its write: there is no key or a
+// whole private one, and at most its staged file, which the next start removes.
+void TestProtection::killedKeyCreation_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("keyThere");
+    for (const KilledChild::FileStep& step : KilledChild::fileSteps())
+        QTest::newRow(step.label) << QString::fromLatin1(step.name) << step.newThere;
+}
+
+void TestProtection::killedKeyCreation()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, keyThere);
+    const QString path = UserDataProtection::keyFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const KilledChild::Outcome outcome = KilledChild::run({QStringLiteral("protect")}, step);
+    QVERIFY2(outcome.killed, outcome.standardError.constData());
+
+    const QFileInfo key(path);
+    QCOMPARE(key.exists(), keyThere);
+    const QByteArray made = readFile(path);
+    if (keyThere) {
+        QCOMPARE(made.size(), 32);
+        QCOMPARE(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QStringList staged = KilledChild::stagedFilesIn(folder);
+    QCOMPARE(staged.size(), keyThere ? 0 : 1);
+    KilledChild::checkNextStartRemoves(
+        folder, staged, keyThere ? QStringList{QStringLiteral("userdata.key")} : QStringList());
+
+    // Values are sealed with the key the child made, or with a new one.
+    const QString stored = sealed(QStringLiteral("after the kill"));
+    QString back;
+    QVERIFY(UserDataProtection::unprotect(stored, &back));
+    QCOMPARE(back, QStringLiteral("after the kill"));
+    if (keyThere)
+        QCOMPARE(readFile(path), made);
+}
+
+PELMARK_TEST_MAIN_WITH_CHILD(TestProtection, childOperation)
 #include "tst_protection.moc"

@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtTest>
 
 #include <csignal>
@@ -46,6 +47,24 @@ inline const QMap<QString, FileSafety::Step>& steps()
         {QStringLiteral("FolderInPlace"), Step::FolderInPlace},
     };
     return names;
+}
+
+// The steps of a staged write in order, with a label for table rows and whether the new
+// content has the target's name when a kill stops the write there.
+struct FileStep
+{
+    const char* name;
+    const char* label;
+    bool newThere;
+};
+
+inline const QVector<FileStep>& fileSteps()
+{
+    static const QVector<FileStep> all{{"FileCreated", "created", false},
+                                       {"FileHalfWritten", "half written", false},
+                                       {"FileSynced", "synced", false},
+                                       {"FileRenamed", "renamed", true}};
+    return all;
 }
 
 inline void killAtStep(FileSafety::Step step, const QString& targetPath)

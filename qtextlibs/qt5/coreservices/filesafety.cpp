@@ -167,22 +167,6 @@ mode_t modeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
-bool writeWhole(int fd, const char* data, qint64 size, int* code)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Syncs the folder, so that a rename in it outlives a power cut; failures change nothing
 // of the result.
 void syncFolder(const QString& folder)
@@ -252,6 +236,47 @@ void setStepHook(StepHook hook)
 
 // ---- StagedFile ----
 
+namespace {
+
+// The staged file while it is written, unbuffered: every write goes to the file at once
+// and through here, so that the step hook sees the moment when part of the content is in
+// the file and more follows (the second write).
+class StagedDevice : public QFile
+{
+public:
+    explicit StagedDevice(const QString& targetPath)
+        : m_targetPath(targetPath)
+    { }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (++m_writes == 2)
+            reached(Step::FileHalfWritten, m_targetPath);
+        return QFile::writeData(data, size);
+    }
+
+private:
+    QString m_targetPath;
+    int m_writes = 0;
+};
+
+// rename(2) that never replaces what lies at the new name; a hard link where the file
+// system has no such rename.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(from.constData(), to.constData()) != 0)
+        return -1;
+    ::unlink(from.constData());
+    return 0;
+}
+
+}  // namespace
+
 StagedFile::StagedFile(const QString& targetPath, QFileDevice::Permissions allowed)
     : m_targetPath(targetPath)
     , m_allowed(allowed)
@@ -262,35 +287,46 @@ StagedFile::~StagedFile()
     discard();
 }
 
-bool StagedFile::fail(WriteStep step, const QString& reason)
+bool StagedFile::fail(WriteStep step, const QString& text, const QString& reason)
 {
     m_failedStep = step;
-    m_errorString = reason;
+    m_errorString = text;
+    m_reason = reason;
     return false;
 }
 
-bool StagedFile::write(const QByteArray& data)
+bool StagedFile::writeFailure(const QString& reason)
+{
+    discard();
+    return fail(WriteStep::Write, tr("Cannot write %1: %2").arg(nativeName(m_targetPath), reason), reason);
+}
+
+QIODevice* StagedFile::open()
 {
     discard();
     m_errorString.clear();
+    m_reason.clear();
     m_failedStep = WriteStep::None;
-    if (m_targetPath.isEmpty())
-        return fail(WriteStep::Open, tr("No file name was given."));
     const auto openFailure = [this](const QString& reason) {
-        return fail(WriteStep::Open,
-                    tr("Cannot open %1 for writing: %2").arg(nativeName(m_targetPath), reason));
+        fail(WriteStep::Open, tr("Cannot open %1 for writing: %2").arg(nativeName(m_targetPath), reason),
+             reason);
+        return nullptr;
     };
+    if (m_targetPath.isEmpty()) {
+        fail(WriteStep::Open, tr("No file name was given."), tr("No file name was given."));
+        return nullptr;
+    }
     m_finalPath = finalPathOf(QFileInfo(m_targetPath).absoluteFilePath());
     const QFileInfo finalInfo(m_finalPath);
     if (finalInfo.isDir())
         return openFailure(systemError(EISDIR));
 
     // The staged file gets the bits of the file it replaces, or those that the umask
-    // leaves of 0666; never one that the allowed permissions do not hold.
+    // leaves of 0777; never one that the allowed permissions do not hold.
     const mode_t allowed = modeOf(m_allowed);
     struct stat existing;
     const bool replaces = ::stat(encoded(m_finalPath).constData(), &existing) == 0;
-    const mode_t createMode = replaces ? (S_IRUSR | S_IWUSR) : (0666 & allowed);
+    const mode_t createMode = replaces ? (S_IRUSR | S_IWUSR) : (0777 & allowed);
     const QString folder = finalInfo.absolutePath();
     const QString pattern = stagingName(StagingKind::File, finalInfo.fileName());
     int fd = -1;
@@ -305,56 +341,90 @@ bool StagedFile::write(const QByteArray& data)
     if (fd < 0)
         return openFailure(systemError(EEXIST));
     m_stagedPath = staged;
-    int code = 0;
-    const auto writeFailure = [&](int errorCode) {
+    auto device = std::make_unique<StagedDevice>(m_targetPath);
+    if (!device->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        discard();
-        return fail(WriteStep::Write,
-                    tr("Cannot write %1: %2").arg(nativeName(m_targetPath), systemError(errorCode)));
-    };
-    if (replaces && ::fchmod(fd, (existing.st_mode & 0777) & allowed) != 0)
-        return writeFailure(errno);
-    reached(Step::FileCreated, m_targetPath);
-    const qint64 half = data.size() / 2;
-    if (!writeWhole(fd, data.constData(), half, &code))
-        return writeFailure(code);
-    reached(Step::FileHalfWritten, m_targetPath);
-    if (!writeWhole(fd, data.constData() + half, data.size() - half, &code))
-        return writeFailure(code);
-    if (::fsync(fd) != 0)
-        return writeFailure(errno);
-    if (::close(fd) != 0) {
-        code = errno;
-        discard();
-        return fail(WriteStep::Write,
-                    tr("Cannot write %1: %2").arg(nativeName(m_targetPath), systemError(code)));
+        writeFailure(device->errorString());
+        m_failedStep = WriteStep::Open;
+        return nullptr;
     }
+    m_device = std::move(device);
+    if (replaces && ::fchmod(fd, (existing.st_mode & 0777) & allowed) != 0) {
+        writeFailure(systemError(errno));
+        return nullptr;
+    }
+    reached(Step::FileCreated, m_targetPath);
+    return m_device.get();
+}
+
+bool StagedFile::write(const QByteArray& data)
+{
+    QIODevice* device = open();
+    if (!device)
+        return false;
+    const qint64 half = data.size() / 2;
+    if (device->write(data.constData(), half) != half
+        || device->write(data.constData() + half, data.size() - half) != data.size() - half)
+        return writeFailure(device->errorString());
+    return closeDevice();
+}
+
+// Syncs the staged file to disk and closes it.
+bool StagedFile::closeDevice()
+{
+    if (::fsync(m_device->handle()) != 0)
+        return writeFailure(systemError(errno));
+    m_device->close();
+    if (m_device->error() != QFileDevice::NoError)
+        return writeFailure(m_device->errorString());
+    m_device.reset();
     reached(Step::FileSynced, m_targetPath);
     return true;
 }
 
-bool StagedFile::commit()
+bool StagedFile::rename(bool keepExisting)
 {
-    if (m_stagedPath.isEmpty())
-        return fail(WriteStep::Commit,
-                    tr("Cannot save %1: nothing was written.").arg(nativeName(m_targetPath)));
-    // One rename replaces the target whole: there is no moment without a file at its name.
-    if (::rename(encoded(m_stagedPath).constData(), encoded(m_finalPath).constData()) != 0) {
-        const int code = errno;
+    if (m_stagedPath.isEmpty()) {
+        const QString reason = tr("nothing was written.");
+        return fail(WriteStep::Commit, tr("Cannot save %1: %2").arg(nativeName(m_targetPath), reason),
+                    reason);
+    }
+    if (m_device && !closeDevice()) {
+        m_failedStep = WriteStep::Commit;
+        return false;
+    }
+    // One rename gives the staged file the target's name: there is no moment without a
+    // file at it.
+    const QByteArray from = encoded(m_stagedPath);
+    const QByteArray to = encoded(m_finalPath);
+    if ((keepExisting ? renameNoReplace(from, to) : ::rename(from.constData(), to.constData())) != 0) {
+        const QString reason = systemError(errno);
         discard();
-        return fail(WriteStep::Commit,
-                    tr("Cannot save %1: %2").arg(nativeName(m_targetPath), systemError(code)));
+        return fail(WriteStep::Commit, tr("Cannot save %1: %2").arg(nativeName(m_targetPath), reason),
+                    reason);
     }
     m_stagedPath.clear();
     reached(Step::FileRenamed, m_targetPath);
     syncFolder(QFileInfo(m_finalPath).absolutePath());
     m_errorString.clear();
+    m_reason.clear();
     m_failedStep = WriteStep::None;
     return true;
 }
 
+bool StagedFile::commit()
+{
+    return rename(false);
+}
+
+bool StagedFile::commitNew()
+{
+    return rename(true);
+}
+
 void StagedFile::discard()
 {
+    m_device.reset();
     if (!m_stagedPath.isEmpty())
         ::unlink(encoded(m_stagedPath).constData());
     m_stagedPath.clear();
@@ -612,11 +682,11 @@ QDateTime programStart()
     return QDateTime::fromMSecsSinceEpoch(loadedAt);
 }
 
-Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before)
+Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before, int depth)
 {
     Leftovers found;
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        cleanUpBelow(cleanAbsolute(folder), before.toMSecsSinceEpoch(), kLeftoverDepth, found);
+    if (!folder.isEmpty() && depth > 0 && QFileInfo(folder).isDir())
+        cleanUpBelow(cleanAbsolute(folder), before.toMSecsSinceEpoch(), depth, found);
     return found;
 }
 

@@ -25,11 +25,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace FileSafety {
 
@@ -79,7 +82,7 @@ bool parseStagingName(const QString& name, StagingKind* kind = nullptr, QString*
 // ---- Steps of a write or a folder replacement, a seam for tests ----
 enum class Step {
     FileCreated,  // the staged file exists under its staging name, still empty
-    FileHalfWritten,  // half of its content is written
+    FileHalfWritten,  // part of its content is written, more follows (half of a whole write)
     FileSynced,  // its whole content is on disk, still under the staging name
     FileRenamed,  // it has taken the target's name
     FolderPrepared,  // an empty staging folder lies beside the target
@@ -104,6 +107,9 @@ enum class WriteStep { None, Open, Write, Commit };
 // most the given permissions (those of the file it replaces where they are stricter, else
 // those that the umask leaves). A staged file that is not committed is removed with the
 // object.
+//
+// The content is given whole (write) or streamed: open() gives the staged file as a
+// device to write and seek in; commit() then syncs and closes it before the rename.
 class StagedFile
 {
 public:
@@ -116,9 +122,17 @@ public:
     // False, with the reason, when the target is a folder or the file cannot be created or
     // written; nothing is left behind then.
     bool write(const QByteArray& data);
-    // Renames the staged file over the target; false, with the reason, leaves the target
-    // as it was and removes the staged file.
+    // Creates the staged file (empty) and opens it for writing; the device belongs to the
+    // object and lives until commit() or discard(). Nullptr, with the reason, when the
+    // target is a folder or the file cannot be created; nothing is left behind then.
+    QIODevice* open();
+    // Syncs and closes the staged file when it is still open, then renames it over the
+    // target; false, with the reason, leaves the target as it was and removes the staged
+    // file.
     bool commit();
+    // The same, but the staged file only takes the target's name when nothing lies there;
+    // false (the staged file removed) when something does or the rename fails.
+    bool commitNew();
     // Removes the staged file.
     void discard();
 
@@ -126,16 +140,23 @@ public:
     QString stagedPath() const { return m_stagedPath; }
     // The reason of the last failure, naming the target with native separators.
     QString errorString() const { return m_errorString; }
+    // The same reason as the system gives it, without the file name.
+    QString reason() const { return m_reason; }
     WriteStep failedStep() const { return m_failedStep; }
 
 private:
-    bool fail(WriteStep step, const QString& reason);
+    bool fail(WriteStep step, const QString& text, const QString& reason);
+    bool writeFailure(const QString& reason);
+    bool closeDevice();
+    bool rename(bool keepExisting);
 
     QString m_targetPath;
     QString m_finalPath;
     QString m_stagedPath;
     QFileDevice::Permissions m_allowed;
+    std::unique_ptr<QFile> m_device;
     QString m_errorString;
+    QString m_reason;
     WriteStep m_failedStep = WriteStep::None;
 };
 
@@ -217,11 +238,12 @@ struct Leftovers
     QStringList lines() const;
 };
 
-// Below the folder (at most kLeftoverDepth levels deep, links not followed) finishes or
-// rolls back the folder replacements that were cut off and removes the staged files that
-// the program left behind, looking only at entries with a staging name that were last
-// changed before the given moment; nothing else is touched.
-Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before = programStart());
+// Below the folder (at most depth levels deep, 1 for the folder's own entries; links not
+// followed) finishes or rolls back the folder replacements that were cut off and removes
+// the staged files that the program left behind, looking only at entries with a staging
+// name that were last changed before the given moment; nothing else is touched.
+Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before = programStart(),
+                           int depth = kLeftoverDepth);
 
 // Creates the folder with every missing parent (through makePath, the program's folder
 // function); each folder made gets 0755, or 0700 with privateFolder. An existing folder is

@@ -10,7 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -96,24 +95,18 @@ bool createKey(const QString& path, QByteArray* key, QString* error)
         setError(error, tr("The system gave no random key"));
         return false;
     }
-    // QTemporaryFile creates its file for the owner only; the key is moved into place
-    // whole, and never over a key that another process made in the meantime.
-    QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) {
+    // The key is staged for the owner only and takes its name whole, never over a key
+    // that another process made in the meantime.
+    FileSafety::StagedFile staged(path, kOwnerOnlyFile);
+    if (!staged.write(fresh)) {
         setError(error,
-                 tr("Can't create the protection key file %1: %2")
-                     .arg(QDir::toNativeSeparators(path), temporary.errorString()));
+                 staged.failedStep() == FileSafety::WriteStep::Open
+                     ? tr("Can't create the protection key file %1: %2")
+                           .arg(QDir::toNativeSeparators(path), staged.reason())
+                     : tr("Can't write the protection key file %1").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    temporary.setPermissions(kOwnerOnlyFile);
-    const bool written = temporary.write(fresh) == fresh.size() && temporary.flush();
-    temporary.close();
-    if (!written) {
-        setError(error, tr("Can't write the protection key file %1").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    if (temporary.rename(path)) {
-        temporary.setAutoRemove(false);
+    if (staged.commitNew()) {
         *key = fresh;
         return true;
     }

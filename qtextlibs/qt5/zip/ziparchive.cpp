@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVector>
 
 #include <quazip.h>
@@ -72,9 +71,8 @@ class ZipPrivate
 {
 public:
     QString targetPath;
-    // Permissions of the file that the archive replaces, none for a new file.
-    QFileDevice::Permissions replacedPermissions;
-    QScopedPointer<QSaveFile> file;
+    // The archive while it is written: a staged file beside the target.
+    QScopedPointer<FileSafety::StagedFile> file;
     QScopedPointer<QuaZip> zip;
     // Set when a failure left a partial entry behind: the archive can no longer be
     // completed and is discarded.
@@ -94,10 +92,7 @@ public:
             zip->close();
             zip.reset();
         }
-        if (file) {
-            file->cancelWriting();
-            file.reset();
-        }
+        file.reset();
         brokenBy = Zip::Ok;
         targetPath.clear();
     }
@@ -269,15 +264,16 @@ Zip::ErrorCode Zip::createArchive(const QString& file, bool overwrite)
         return d->fail(FileExists, tr("%1 exists already.").arg(native(file)));
 
     d->targetPath = target.absoluteFilePath();
-    d->replacedPermissions = target.exists() ? target.permissions() : QFileDevice::Permissions();
-    d->file.reset(new QSaveFile(d->targetPath));
-    if (!d->file->open(QIODevice::WriteOnly)) {
-        qWarning() << "zip: cannot create" << file << d->file->errorString();
-        const QString reason = d->file->errorString();
+    // At most 0644; a stricter file that is replaced keeps its stricter bits.
+    d->file.reset(new FileSafety::StagedFile(d->targetPath, FileSafety::kFilePermissions));
+    QIODevice* device = d->file->open();
+    if (!device) {
+        qWarning() << "zip: cannot create" << file << d->file->reason();
+        const QString reason = d->file->reason();
         d->discard();
         return d->fail(OpenFailed, tr("Cannot create the archive %1: %2").arg(native(file), reason));
     }
-    d->zip.reset(new QuaZip(d->file.data()));
+    d->zip.reset(new QuaZip(device));
     d->zip->setAutoClose(false);
     d->zip->setUtf8Enabled(true);
     d->zip->setDataDescriptorWritingEnabled(false);
@@ -371,17 +367,12 @@ Zip::ErrorCode Zip::closeArchive()
         return d->fail(WriteFailed, tr("Cannot save the archive %1.").arg(native(target)));
     }
     if (!d->file->commit()) {
-        qWarning() << "zip: cannot save" << d->targetPath << d->file->errorString();
+        qWarning() << "zip: cannot save" << d->targetPath << d->file->reason();
         const QString target = d->targetPath;
-        const QString reason = d->file->errorString();
+        const QString reason = d->file->reason();
         d->discard();
         return d->fail(WriteFailed, tr("Cannot save the archive %1: %2").arg(native(target), reason));
     }
-    // Never wider than 0644; a stricter file that was replaced keeps its stricter bits.
-    const QFileDevice::Permissions permissions = d->replacedPermissions
-        ? (d->replacedPermissions & FileSafety::kFilePermissions)
-        : FileSafety::kFilePermissions;
-    QFile::setPermissions(d->targetPath, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->file.reset();
     d->targetPath.clear();
     return Ok;

@@ -6,9 +6,10 @@
 
 class ZipPrivate;
 
-// Writes a standard zip archive. The archive is built in a temporary file beside the
-// target and replaces the target only when closeArchive() succeeds; an archive that is
-// never closed, or whose writing failed, leaves the target as it was.
+// Writes a standard zip archive. The archive is built in a staged file beside the target
+// (the file-safety module's StagedFile, which the clean-up recognises after a kill) and
+// replaces the target only when closeArchive() succeeds; an archive that is never closed,
+// or whose writing failed, leaves the target as it was.
 class Zip
 {
 public:

@@ -23,8 +23,10 @@
 #include "ssltrust.h"
 #include "terminaltheme.h"
 #include "updatepackages.h"
+#include "updateshelper.h"
 #include "updatessettings.h"
 #include "usercachesettings.h"
+#include "userdataprotection.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -35,6 +37,7 @@
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTextCodec>
 #include <QThread>
 
@@ -60,6 +63,30 @@ qint64 dealerIdOfText(const QString& text)
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok, 10);
     return ok ? id : 0;
+}
+
+// Removes what an earlier run left behind when it was cut off (staged files, folder
+// replacements): everywhere below the program's data folder, and in the folder itself of
+// the protection key (the settings folder), the updates and the folders last chosen for
+// builds and exports, which hold files of others too.
+void cleanUpLeftovers()
+{
+    QStringList lines = FileSafety::cleanUpLeftovers(AppFolders::applicationFolder()).lines();
+    const UserCacheSettings cache;
+    const QStringList folders{QFileInfo(UserDataProtection::keyFilePath()).absolutePath(),
+                              QDir::fromNativeSeparators(UpdatesHelper::updatesFolder()),
+                              cache.lastUserSelectBuildDir(), cache.lastUserSelectExportDir()};
+    QSet<QString> swept;
+    for (const QString& folder : folders) {
+        const QString clean
+            = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (clean.isEmpty() || swept.contains(clean))
+            continue;
+        swept.insert(clean);
+        lines << FileSafety::cleanUpLeftovers(clean, FileSafety::programStart(), 1).lines();
+    }
+    for (const QString& line : qAsConst(lines))
+        qWarning().noquote() << line;
 }
 
 // After the log is closed: a line on standard error.
@@ -199,10 +226,8 @@ int DesignerRoot::exec()
     // What an earlier run left behind when it was cut off: staged files and folder
     // replacements. Not while a designer that is ending (after a change of user) still
     // holds the instance: it may be writing its own.
-    if (!m_application->isRunning()) {
-        for (const QString& line : FileSafety::cleanUpLeftovers(AppFolders::applicationFolder()).lines())
-            qWarning().noquote() << line;
-    }
+    if (!m_application->isRunning())
+        cleanUpLeftovers();
 
     m_pluginsController->init();
     DesignerHooks::instance()->setPluginsController(m_pluginsController);
