@@ -12,7 +12,6 @@
 // in mainwindow_workspace.cpp.
 
 #include "boxfiledescriptor.h"
-#include "idesignermainwindow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -351,6 +350,3 @@ private:
     QLabel* skinLabel = nullptr;
     QList<EditRecord> editRecords;
 };
-
-// The factory the program installs in the root: the real window behind the root's interface.
-std::unique_ptr<IDesignerMainWindow> makeDesignerMainWindow(SessionManager* session);
