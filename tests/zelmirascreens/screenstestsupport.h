@@ -4,11 +4,13 @@
 // tree and edited per test, the widgets of a screen found by object name, and real mouse
 // clicks and typed keys on them.
 
+#include "clock.h"
 #include "lineedit.h"
 #include "pushbutton.h"
 #include "testfiles.h"
 #include "textlabel.h"
 #include "widgetscontroller.h"
+#include "zelmirafixture.h"
 #include "zelmiraformviewer.h"
 
 #include <QDir>
@@ -24,6 +26,21 @@
 namespace ScreensTest {
 
 PELMARK_USE_NAMESPACE
+
+// The viewer shown on screen, with the driven clock and an owner for the screen
+// controllers under test (destroyed before the viewer).
+struct ShownViewer : ZelmiraViewerFixture
+{
+    ShownViewer()
+    {
+        viewer->resize(800, 600);
+        viewer->show();
+        exposed = QTest::qWaitForWindowExposed(viewer.get());
+    }
+    Clock::DrivenScope clock;
+    QObject owner;
+    bool exposed = false;
+};
 
 inline QString sourceForm(const QString& fileName)
 {

@@ -84,22 +84,17 @@ private:
     template <typename T>
     T* screen(const QString& fileName, const QByteArray& form = QByteArray());
 
-    std::unique_ptr<ZelmiraViewerFixture> f;
-    std::unique_ptr<QObject> owner;
+    std::unique_ptr<ShownViewer> f;
 };
 
 void TestInputScreens::init()
 {
-    f = std::make_unique<ZelmiraViewerFixture>();
-    owner = std::make_unique<QObject>();
-    f->viewer->resize(800, 600);
-    f->viewer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f->viewer.get()));
+    f = std::make_unique<ShownViewer>();
+    QVERIFY(f->exposed);
 }
 
 void TestInputScreens::cleanup()
 {
-    owner.reset();
     f.reset();
 }
 
@@ -112,7 +107,7 @@ T* TestInputScreens::screen(const QString& fileName, const QByteArray& form)
         TestFiles::writeFile(path, form);
     }
     f->viewer->loadFromFile(path, kView);
-    auto* controller = new T(owner.get());
+    auto* controller = new T(&f->owner);
     controller->setUi(f->viewer->widgetsController(kView));
     return controller;
 }

@@ -49,26 +49,18 @@ private slots:
     void withoutViewer();
 
 private:
-    std::unique_ptr<ZelmiraViewerFixture> f;
-    std::unique_ptr<Clock::DrivenScope> clock;
-    std::unique_ptr<QObject> owner;
+    std::unique_ptr<ShownViewer> f;
 };
 
 void TestMessageScreen::init()
 {
-    clock = std::make_unique<Clock::DrivenScope>();
-    f = std::make_unique<ZelmiraViewerFixture>();
-    owner = std::make_unique<QObject>();
-    f->viewer->resize(800, 600);
-    f->viewer->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f->viewer.get()));
+    f = std::make_unique<ShownViewer>();
+    QVERIFY(f->exposed);
 }
 
 void TestMessageScreen::cleanup()
 {
-    owner.reset();
     f.reset();
-    clock.reset();
 }
 
 void TestMessageScreen::requestMap()
@@ -147,10 +139,10 @@ void TestMessageScreen::builtInForm()
 {
     QCOMPARE(MessageScreen::formPath(f->projectDir()),
              QStringLiteral(":/zelmiraplugin/resources/forms/message_form.pmf"));
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> message = screen.load();
     QVERIFY(message);
-    QCOMPARE(message->parent(), owner.get());
+    QCOMPARE(message->parent(), &f->owner);
     WidgetsController* form = f->viewer->widgetsController(MessageScreen::viewName());
     QVERIFY(form);
     QCOMPARE(form->gridCols(), 50);
@@ -180,7 +172,7 @@ void TestMessageScreen::projectFormWins()
     QCOMPARE(MessageScreen::formPath(f->projectDir() + QStringLiteral("/")),
              f->projectDir() + QStringLiteral("/message_form.pmf"));
 
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> message = screen.load();
     QVERIFY(widget<PushButton>(*f->viewer, MessageScreen::viewName(), kOk));
     QVERIFY(!widget<PushButton>(*f->viewer, MessageScreen::viewName(), kYes));
@@ -194,7 +186,7 @@ void TestMessageScreen::projectFormWins()
 
 void TestMessageScreen::errorScreenCountsDown()
 {
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> error
         = screen.showError(QStringLiteral("Zelmira error(x)"), QStringLiteral("Continue"));
     QVERIFY(error);
@@ -217,7 +209,7 @@ void TestMessageScreen::errorScreenCountsDown()
 
 void TestMessageScreen::replacedCountdownNeverFires()
 {
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> waiting = screen.load();
     waiting->showMessage(QStringLiteral("wait"), 60, 0);
     QSignalSpy waitingEnds(waiting.data(), SIGNAL(finish(int)));
@@ -240,7 +232,7 @@ void TestMessageScreen::replacedCountdownNeverFires()
 
 void TestMessageScreen::okReachesOnlyTheMessageOnScreen()
 {
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> first = screen.load();
     first->showMessage(QStringLiteral("first"), 30, 1);
     QSignalSpy firstClosed(first.data(), SIGNAL(needClose()));
@@ -269,7 +261,7 @@ void TestMessageScreen::endedMessageIsRetired()
     QFETCH(int, mode);
     QFETCH(QString, button);
     QFETCH(int, code);
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> message = screen.load();
     message->showMessage(QStringLiteral("question"), 30, mode);
     QSignalSpy ends(message.data(), SIGNAL(finish(int)));
@@ -293,7 +285,7 @@ void TestMessageScreen::endedMessageIsRetired()
 
 void TestMessageScreen::releaseLeavesNoMessage()
 {
-    MessageScreen screen(f->viewer.get(), f->projectDir(), owner.get());
+    MessageScreen screen(f->viewer.get(), f->projectDir(), &f->owner);
     QPointer<MessageWidgetController> waiting = screen.load();
     waiting->showMessage(QStringLiteral("wait"), 60, 0);
     QSignalSpy ends(waiting.data(), SIGNAL(finish(int)));
@@ -307,7 +299,7 @@ void TestMessageScreen::releaseLeavesNoMessage()
 
 void TestMessageScreen::withoutViewer()
 {
-    MessageScreen screen(nullptr, f->projectDir(), owner.get());
+    MessageScreen screen(nullptr, f->projectDir(), &f->owner);
     QVERIFY(!screen.load());
     QVERIFY(!screen.showError(QStringLiteral("x"), QStringLiteral("Continue")));
 }

@@ -2,6 +2,7 @@
 
 #include "messagewidgetcontroller.h"
 #include "pushbutton.h"
+#include "textlabel.h"
 #include "widgetnames.h"
 #include "widgetscontroller.h"
 #include "zelmiraforms.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -57,6 +59,9 @@ QPointer<MessageWidgetController> MessageScreen::load()
 
     auto* controller = new MessageWidgetController(parent());
     controller->setWidgetsController(m_viewer->widgetsController(viewName()));
+    // Message texts are built from the service's answers: shown as they are, not as markup.
+    if (TextLabel* label = controller->messageLabel())
+        label->label()->setTextFormat(Qt::PlainText);
     // finish() is the last signal of every end of a message (a button or the count-down).
     QPointer<MessageWidgetController> guard(controller);
     connect(controller, &MessageWidgetController::finish, this, [this, guard] {
