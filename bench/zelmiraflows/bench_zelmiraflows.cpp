@@ -4,7 +4,7 @@
 //
 // - 100 registration runs: the phone, three names, No on the question, the answer at once,
 //   the verdict's button;
-// - 100 templates runs: the phone, a list of 20 templates, one chosen, Back twice;
+// - 100 templates runs: the phone, a list of 20 templates, the first chosen, Back twice;
 // - 200 cycles of releaseWidget, widget, showStartScreen and one registration run.
 //
 // Host and bare runs take turns, so that both see the same machine. Goals: each flow costs
@@ -121,7 +121,7 @@ struct HostFlows
         bool done = host.clickButton(kGetTemplates) && host.typeText(kTextEdit, kPerson.at(0))
             && host.clickButton(kTextNext);
         settle();
-        done = done && host.chooseListRow(kList, kTemplates / 2);
+        done = done && host.chooseListRow(kList, 1);
         settle();
         done = done && host.clickButton(kListBack) && host.clickButton(kTextBack);
         settle();
@@ -207,15 +207,14 @@ struct BareFlows
         settle();
         viewer->showScreen(list);
         setText(list, kListLabel, QStringLiteral("Ivanov Ivan Ivanovich"));
-        QStringList entries;
+        QStringList entries{QStringLiteral("Create new template")};
         for (int i = 0; i < kTemplates; ++i)
             entries << QStringLiteral("Bank %1\n408178100999100%2\nPurpose: Rent")
                            .arg(i)
                            .arg(i, 5, 10, QLatin1Char('0'));
-        entries << QStringLiteral("Create new template");
         if (auto* widget = qobject_cast<ListWidget*>(on(list, kList)))
             widget->setItems(entries);
-        done = done && ZelmiraHost::chooseRow(on(list, kList), kTemplates / 2);
+        done = done && ZelmiraHost::chooseRow(on(list, kList), 1);
         settle();
         done = done && ZelmiraHost::press(on(list, kListBack));
         viewer->showScreen(input);

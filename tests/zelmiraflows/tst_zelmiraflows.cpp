@@ -21,6 +21,8 @@
 
 #include <memory>
 
+PELMARK_USE_NAMESPACE
+
 namespace {
 
 const QString kModule = QStringLiteral(ZELMIRA_MODULE_PATH);
@@ -46,6 +48,9 @@ const QString kNo = QStringLiteral("btnMessagesBoxNo");
 const QString kMessageText = QStringLiteral("lblMessageBoxMessage");
 
 const QString kWaiting = QStringLiteral("Zelmira registration, please wait...");
+// The canned customer with one template.
+const QString kTemplatesTitle = QStringLiteral("Ivanov Ivan Ivanovich  - templates count 1");
+const QString kAccount = QStringLiteral("40817810099910004312");
 const QString kQuestion = QStringLiteral("Now you must input document parameters");
 
 const QStringList kPerson{QStringLiteral("9123456789"), QStringLiteral("Ivanov"), QStringLiteral("Ivan"),
@@ -124,6 +129,10 @@ private slots:
     void answerBeforeAnyRequest();
     void releaseThenNewWidget_data();
     void releaseThenNewWidget();
+    void templatesList();
+    void templateChosen();
+    void newTemplate();
+    void strayMapOnTheTemplatesList();
     void projectForms_data();
     void projectForms();
     void realTimeout();
@@ -141,6 +150,8 @@ private:
     void choose(int index);
     void enterDate(const QString& day, const QString& month, const QString& year);
     void walkPerson();
+    // The phone on the templates' phone screen, up to the list.
+    void walkToTemplates();
     QStringList kinds() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -233,6 +244,14 @@ void TestZelmiraFlows::walkPerson()
     for (const QString& value : kPerson)
         enterText(value);
     QCOMPARE(messageText(), kQuestion);
+}
+
+void TestZelmiraFlows::walkToTemplates()
+{
+    click(kTemplates);
+    QCOMPARE(m_host->shownText(kTextLabel), QStringLiteral("Input phone number"));
+    enterText(kPerson.at(0));
+    QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
 }
 
 QStringList TestZelmiraFlows::kinds() const
@@ -467,6 +486,123 @@ void TestZelmiraFlows::releaseThenNewWidget()
     click(kOk);
     QVERIFY(startScreenShown());
     QCOMPARE(m_host->record().linesTo(QStringLiteral("sendStompMessage")).size(), linesBefore > 0 ? 2 : 1);
+
+    // And the templates, with the provider of the last widget call getting the hand-over.
+    Provider other = m_host->provider();
+    other.setParams({other.params().value(0)});
+    IPayWidget* same = m_host->plugin()->widget(&other, m_host->currency(), &m_host->session());
+    QCOMPARE(dynamic_cast<QWidget*>(same), m_host->pluginWidget());
+    walkToTemplates();
+    choose(1);
+    QCOMPARE(other.params().value(0).value(), kAccount);
+    QVERIFY(m_host->provider().params().value(0).value().isEmpty());
+}
+
+// --- Templates ------------------------------------------------------------------------
+
+void TestZelmiraFlows::templatesList()
+{
+    QVERIFY(startHost());
+    walkToTemplates();
+    QCOMPARE(kinds(), (QStringList{"sendStompMessage", "<service>"}));
+    const QJsonObject request = requestOf(m_host->record().lines().at(0));
+    QCOMPARE(request.keys(), (QStringList{"currencyId", "function", "phone", "templateType", "uid"}));
+    QCOMPARE(request.value(QStringLiteral("function")).toString(), QStringLiteral("listtid"));
+    QCOMPARE(request.value(QStringLiteral("phone")).toString(), kPerson.at(0));
+    QCOMPARE(request.value(QStringLiteral("templateType")), QJsonValue(0));
+    QCOMPARE(answerOf(m_host->record().lines().at(1)).value(QStringLiteral("uid")),
+             request.value(QStringLiteral("uid")));
+    // "Create new template" first, then the one template.
+    QVERIFY(m_host->chooseListRow(kList, 1));
+    QVERIFY(!m_host->chooseListRow(kList, 2));
+    // The list shows no time-out, however long it stays.
+    QVERIFY(liveMessageControllers().isEmpty());
+}
+
+void TestZelmiraFlows::templateChosen()
+{
+    QVERIFY(startHost());
+    walkToTemplates();
+    choose(1);
+    QCOMPARE(kinds(), (QStringList{"sendStompMessage", "<service>", "showProviderParameterForm"}));
+    const QJsonObject data = m_host->record().lines().at(2).value(QStringLiteral("data")).toObject();
+    QCOMPARE(data.value(QStringLiteral("providerId")), QJsonValue(1586));
+    const QJsonObject details = data.value(QStringLiteral("data")).toObject();
+    QCOMPARE(details.keys(), (QStringList{"account", "detailsForPrint"}));
+    QCOMPARE(details.value(QStringLiteral("account")).toString(), kAccount);
+    QCOMPARE(details.value(QStringLiteral("detailsForPrint")).toObject(),
+             (QJsonObject{{"Receiver", "Sample bank"}, {"Purpose", "Rent"}}));
+    // The host's provider carries the account, and its parameter form shows it.
+    QCOMPARE(m_host->provider().params().value(0).value(), kAccount);
+    QVERIFY2(m_host->parameterFormText().contains(QStringLiteral("account: ") + kAccount),
+             qPrintable(m_host->parameterFormText()));
+    // The plug-in's screen stays on the list; a second choice hands over again.
+    QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
+    choose(1);
+    QCOMPARE(m_host->record().linesTo(QStringLiteral("showProviderParameterForm")).size(), 2);
+}
+
+void TestZelmiraFlows::newTemplate()
+{
+    QVERIFY(startHost());
+    walkToTemplates();
+    choose(0);
+    QCOMPARE(m_host->shownText(kTextLabel), QStringLiteral("Input BIC"));
+    enterText(QStringLiteral("044525225"));
+    QCOMPARE(kinds(), (QStringList{"sendStompMessage", "<service>", "sendStompMessage", "<service>"}));
+    const QJsonObject check = requestOf(m_host->record().lines().at(2));
+    QCOMPARE(check.value(QStringLiteral("function")).toString(), QStringLiteral("check_params"));
+    QCOMPARE(check.value(QStringLiteral("bik")).toString(), QStringLiteral("044525225"));
+    // The bank's information, then its two parameters and the amount.
+    QVERIFY2(messageText().contains(QStringLiteral("Account number,Receiver name")),
+             qPrintable(messageText()));
+    click(kOk);
+    QCOMPARE(m_host->shownText(kTextLabel), QStringLiteral("Account number"));
+    enterText(QStringLiteral("123"));
+    QCOMPARE(m_host->shownText(kTextLabel), QStringLiteral("Receiver name"));
+    enterText(QStringLiteral("Petrov"));
+    QCOMPARE(messageText(), QStringLiteral("Input pay amount sum?"));
+    click(kYes);
+    QCOMPARE(m_host->shownText(kTextLabel), QStringLiteral("Pay amount sum"));
+    enterText(QStringLiteral("12.5"));
+
+    const QList<QJsonObject> lines = m_host->record().lines();
+    QCOMPARE(lines.size(), 6);
+    const QJsonObject registered = requestOf(lines.at(4));
+    QCOMPARE(registered.keys(),
+             (QStringList{"amount", "currencyId", "function", "params", "phone", "rCode", "uid"}));
+    QCOMPARE(registered.value(QStringLiteral("function")).toString(), QStringLiteral("check"));
+    QCOMPARE(registered.value(QStringLiteral("params")).toString(), QStringLiteral("044525225;123;Petrov"));
+    QCOMPARE(registered.value(QStringLiteral("amount")).toDouble(), 12.5);
+    QCOMPARE(registered.value(QStringLiteral("rCode")), QJsonValue(601));
+    QCOMPARE(registered.value(QStringLiteral("phone")).toString(), kPerson.at(0));
+    QCOMPARE(kindOf(lines.at(5)), QStringLiteral("<service>"));
+    QCOMPARE(messageText(), QStringLiteral("Template was registered"));
+    // Its button reads the list again for the same phone.
+    click(kOk);
+    QCOMPARE(kindOf(m_host->record().lines().at(6)), QStringLiteral("sendStompMessage"));
+    QCOMPARE(requestOf(m_host->record().lines().at(6)).value(QStringLiteral("phone")).toString(),
+             kPerson.at(0));
+    QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
+}
+
+void TestZelmiraFlows::strayMapOnTheTemplatesList()
+{
+    QVERIFY(startHost());
+    walkPerson();
+    click(kNo);
+    click(kOk);
+    QVERIFY(startScreenShown());
+    walkToTemplates();
+    const int lines = m_host->record().lines().size();
+    // Neither the registration kept from the run before nor the templates break in.
+    m_host->sendServiceMessage({{"other", 1}});
+    m_host->sendServiceMessage({{"message", QVariantMap{{"uid", "-1"}, {"result", 0}}}});
+    settle();
+    QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
+    QVERIFY(liveMessageControllers().isEmpty());
+    QCOMPARE(m_host->record().lines().size(), lines + 2);
+    QCOMPARE(m_host->record().linesTo(QStringLiteral("sendStompMessage")).size(), 2);
 }
 
 void TestZelmiraFlows::projectForms_data()

@@ -343,10 +343,11 @@ void TestZelmiraShell::projectCopyWithoutPayByCode()
     QVERIFY(!host.shownWidget(kPayByCode));
     ChoiceSpies spies(startControllers(host).value(0));
     QVERIFY(!host.clickButton(kPayByCode));
-    // The registration's first screen leads back to the start screen by its Back button.
+    // Each flow's first screen leads back to the start screen by its Back button.
     QVERIFY(host.clickButton(kRegistration));
     QVERIFY(host.clickButton(kInputBack));
     QVERIFY(host.clickButton(kTemplates));
+    QVERIFY(host.clickButton(kInputBack));
     QVERIFY(host.clickButton(kCancel));
     QCOMPARE(spies.counts(), (QList<int>{1, 1, 1, 0}));
     QCOMPARE(destinations(host.record()), QStringList{"needClose"});

@@ -6,6 +6,7 @@
 #include "registartioncontroller.h"
 #include "sessionmanager.h"
 #include "startscreencontroller.h"
+#include "templatescontroller.h"
 #include "widgetscontroller.h"
 #include "zelmiraconstants.h"
 #include "zelmiraforms.h"
@@ -156,7 +157,13 @@ void ZelmiraHandler::getTemplates()
 {
     if (!m_viewer)
         return;
-    qDebug() << "The payment templates screens are not available";
+    if (!m_templatesController) {
+        auto* controller = new TemplatesController(m_viewer.data(), m_projectDir,
+                                                   ZelmiraForms::formsFolder(m_projectDir), this);
+        m_templatesController = controller;
+        connect(controller, &TemplatesController::cancel, this, &ZelmiraHandler::showStartScreen);
+    }
+    m_templatesController->start();
 }
 
 void ZelmiraHandler::startRegistration()
@@ -205,8 +212,10 @@ void ZelmiraHandler::retireScreenControllers()
         m_registrationController->retire();
     retire(m_startScreenController);
     retire(m_registrationController);
+    retire(m_templatesController);
     m_startScreenController = nullptr;
     m_registrationController = nullptr;
+    m_templatesController = nullptr;
 }
 
 void ZelmiraHandler::retire(QObject* controller)
