@@ -7,12 +7,14 @@
 // - 100 templates runs: the phone, a list of 20 templates, the first chosen, Back twice;
 // - 200 cycles of releaseWidget, widget, showStartScreen and one registration run.
 //
-// Host and bare runs take turns, so that both see the same machine. Goals: each flow costs
-// at most half again its bare walk; the last 50 release cycles are at most a fifth slower
-// than the first 50 (nothing grows from viewer to viewer).
+// Host and bare runs take turns (which goes first alternating), timed by this thread's CPU
+// time, so that both see the same machine. Goals, from medians: each flow costs at most
+// half again its bare walk (the median of the per-run ratios); the last 50 release cycles
+// are at most a fifth slower than the first 50 (nothing grows from viewer to viewer).
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_zelmiraflows
 
+#include "../support/benchclock.h"
 #include "formproject.h"
 #include "formviewer.h"
 #include "listwidget.h"
@@ -24,12 +26,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
-#include <numeric>
 #include <vector>
 
 PELMARK_USE_NAMESPACE
@@ -60,16 +60,6 @@ const QString kListBack = QStringLiteral("btnZelmiraPluginInputListParameterPrev
 const QString kOk = QStringLiteral("btnMessagesBoxOk");
 const QString kNo = QStringLiteral("btnMessagesBoxNo");
 const QString kMessageText = QStringLiteral("lblMessageBoxMessage");
-
-double milliseconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double sum(const std::vector<double>& values, size_t from, size_t to)
-{
-    return std::accumulate(values.begin() + long(from), values.begin() + long(to), 0.0);
-}
 
 // Lets the fake service answer and the retired controllers go.
 void settle()
@@ -229,13 +219,15 @@ struct BareFlows
     std::unique_ptr<FormViewer> viewer;
 };
 
+// The thread's CPU time of one run, in milliseconds; a run that does not reach its end
+// clears ok.
 template <typename Run>
 double timed(Run run, bool* ok)
 {
-    QElapsedTimer timer;
+    benchclock::CpuTimer timer;
     timer.start();
     const bool done = run();
-    const double spent = milliseconds(timer);
+    const double spent = double(timer.nsecsElapsed()) / 1e6;
     if (!done)
         *ok = false;
     return spent;
@@ -261,15 +253,17 @@ int main(int argc, char* argv[])
     // One untimed walk of each, so that every screen is loaded before the timing.
     bool ok = flows.registration() && flows.templates() && bare.registration() && bare.templates();
 
-    double hostRegistration = 0;
-    double bareRegistration = 0;
-    double hostTemplates = 0;
-    double bareTemplates = 0;
+    std::vector<double> hostRegistration;
+    std::vector<double> bareRegistration;
+    std::vector<double> hostTemplates;
+    std::vector<double> bareTemplates;
     for (int i = 0; i < kRuns; ++i) {
-        hostRegistration += timed([&] { return flows.registration(); }, &ok);
-        bareRegistration += timed([&] { return bare.registration(); }, &ok);
-        hostTemplates += timed([&] { return flows.templates(); }, &ok);
-        bareTemplates += timed([&] { return bare.templates(); }, &ok);
+        benchclock::inTurn(
+            i, [&] { hostRegistration.push_back(timed([&] { return flows.registration(); }, &ok)); },
+            [&] { bareRegistration.push_back(timed([&] { return bare.registration(); }, &ok)); });
+        benchclock::inTurn(
+            i, [&] { hostTemplates.push_back(timed([&] { return flows.templates(); }, &ok)); },
+            [&] { bareTemplates.push_back(timed([&] { return bare.templates(); }, &ok)); });
     }
 
     std::vector<double> cycles;
@@ -290,24 +284,26 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    out << QStringLiteral("registration: host %1 ms, bare %2 ms for %3 runs\n")
-               .arg(hostRegistration, 0, 'f', 1)
-               .arg(bareRegistration, 0, 'f', 1)
-               .arg(kRuns);
-    out << QStringLiteral("templates: host %1 ms, bare %2 ms for %3 runs\n")
-               .arg(hostTemplates, 0, 'f', 1)
-               .arg(bareTemplates, 0, 'f', 1)
-               .arg(kRuns);
-    const double first = sum(cycles, 0, kTail);
-    const double last = sum(cycles, cycles.size() - kTail, cycles.size());
-    out << QStringLiteral("release cycles: first %1 ms, last %2 ms for %3 cycles each\n")
-               .arg(first, 0, 'f', 1)
-               .arg(last, 0, 'f', 1)
+    const auto report
+        = [](const char* flow, const std::vector<double>& host, const std::vector<double>& bareRuns) {
+              out << QStringLiteral("%1: host %2 ms, bare %3 ms per run (medians of %4 runs)\n")
+                         .arg(QLatin1String(flow))
+                         .arg(benchclock::median(host), 0, 'f', 3)
+                         .arg(benchclock::median(bareRuns), 0, 'f', 3)
+                         .arg(kRuns);
+          };
+    report("registration", hostRegistration, bareRegistration);
+    report("templates", hostTemplates, bareTemplates);
+    const double first = benchclock::medianOf(cycles, 0, kTail);
+    const double last = benchclock::medianOf(cycles, kCycles - kTail, kTail);
+    out << QStringLiteral("release cycles: first %1 ms, last %2 ms per cycle (medians of %3 cycles)\n")
+               .arg(first, 0, 'f', 3)
+               .arg(last, 0, 'f', 3)
                .arg(kTail);
     out << QStringLiteral("goal registration vs bare: %1 (at most 1.5)\n")
-               .arg(hostRegistration / bareRegistration, 0, 'f', 3);
+               .arg(benchclock::median(benchclock::ratios(hostRegistration, bareRegistration)), 0, 'f', 3);
     out << QStringLiteral("goal templates vs bare: %1 (at most 1.5)\n")
-               .arg(hostTemplates / bareTemplates, 0, 'f', 3);
+               .arg(benchclock::median(benchclock::ratios(hostTemplates, bareTemplates)), 0, 'f', 3);
     out << QStringLiteral("goal release cycles: %1 (at most 1.2)\n").arg(last / first, 0, 'f', 3);
     flows.host.end();
     return 0;

@@ -11,6 +11,7 @@
 #include "hostrecord.h"
 #include "testfiles.h"
 #include "zelmirahost.h"
+#include "zelmiranames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,41 +23,16 @@
 #include <memory>
 
 PELMARK_USE_NAMESPACE
+using namespace ZelmiraNames;
 
 namespace {
 
 const QString kModule = QStringLiteral(ZELMIRA_MODULE_PATH);
 const char* const kMessageControllerClass = "PelmarkPlugin::MessageWidgetController";
 
-// The start screen.
-const QString kRegistration = QStringLiteral("btnZelmiraPluginStartScreenRegistration");
-const QString kTemplates = QStringLiteral("btnZelmiraPluginStartScreenGetTemplates");
-// The input screens.
-const QString kTextEdit = QStringLiteral("ZelmiraPluginInputParameterLineEdit");
-const QString kTextLabel = QStringLiteral("ZelmiraPluginInputParameterLabel");
-const QString kTextNext = QStringLiteral("btnZelmiraPluginInputParameterNext");
-const QString kList = QStringLiteral("zelMiraPluginInputListParameterListWidget");
-const QString kListLabel = QStringLiteral("ZelmiraPluginInputListParameterLabel");
-const QString kDay = QStringLiteral("zelMiraPluginInputDateChooseParameterDayEditor");
-const QString kMonth = QStringLiteral("zelMiraPluginInputDateChooseParameterMonthEditor");
-const QString kYear = QStringLiteral("zelMiraPluginInputDateChooseParameterYearEditor");
-const QString kDateNext = QStringLiteral("btnZelmiraPluginInputDateChooseParameterNext");
-// The message screen.
-const QString kOk = QStringLiteral("btnMessagesBoxOk");
-const QString kYes = QStringLiteral("btnMessagesBoxYes");
-const QString kNo = QStringLiteral("btnMessagesBoxNo");
-const QString kMessageText = QStringLiteral("lblMessageBoxMessage");
-
-const QString kWaiting = QStringLiteral("Zelmira registration, please wait...");
 // The canned customer with one template.
 const QString kTemplatesTitle = QStringLiteral("Ivanov Ivan Ivanovich  - templates count 1");
 const QString kAccount = QStringLiteral("40817810099910004312");
-const QString kQuestion = QStringLiteral("Now you must input document parameters");
-
-const QStringList kPerson{QStringLiteral("9123456789"), QStringLiteral("Ivanov"), QStringLiteral("Ivan"),
-                          QStringLiteral("Ivanovich")};
-const QStringList kPersonKeys{"currencyId", "firstName",  "function", "lastName",
-                              "phone",      "secondName", "uid"};
 
 bool slowRun()
 {

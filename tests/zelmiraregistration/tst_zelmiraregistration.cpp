@@ -13,6 +13,7 @@
 #include "screenstestsupport.h"
 #include "zelmirafixture.h"
 #include "zelmiraforms.h"
+#include "zelmiranames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace ScreensTest;
+using namespace ZelmiraNames;
 
 namespace {
 
@@ -35,37 +37,6 @@ const QString kTextView = QStringLiteral("inputParameterView");
 const QString kListView = QStringLiteral("inputListParameterView");
 const QString kDateView = QStringLiteral("inputDateChooseParameterView");
 const QString kMessageView = QStringLiteral("messagesView");
-
-const QString kTextEdit = QStringLiteral("ZelmiraPluginInputParameterLineEdit");
-const QString kTextLabel = QStringLiteral("ZelmiraPluginInputParameterLabel");
-const QString kTextNext = QStringLiteral("btnZelmiraPluginInputParameterNext");
-const QString kTextBack = QStringLiteral("btnZelmiraPluginInputParameterPrevious");
-const QString kListLabel = QStringLiteral("ZelmiraPluginInputListParameterLabel");
-const QString kList = QStringLiteral("zelMiraPluginInputListParameterListWidget");
-const QString kListBack = QStringLiteral("btnZelmiraPluginInputListParameterPrevious");
-const QString kDateLabel = QStringLiteral("zelMiraPluginInputDateChooseParameterLabel");
-const QString kDateNext = QStringLiteral("btnZelmiraPluginInputDateChooseParameterNext");
-const QString kDateBack = QStringLiteral("btnZelmiraPluginInputDateChooseParameterPrevious");
-const QString kDay = QStringLiteral("zelMiraPluginInputDateChooseParameterDayEditor");
-const QString kMonth = QStringLiteral("zelMiraPluginInputDateChooseParameterMonthEditor");
-const QString kYear = QStringLiteral("zelMiraPluginInputDateChooseParameterYearEditor");
-const QString kOk = QStringLiteral("btnMessagesBoxOk");
-const QString kYes = QStringLiteral("btnMessagesBoxYes");
-const QString kNo = QStringLiteral("btnMessagesBoxNo");
-const QString kMessageText = QStringLiteral("lblMessageBoxMessage");
-
-const QString kWaiting = QStringLiteral("Zelmira registration, please wait...");
-const QString kQuestion = QStringLiteral("Now you must input document parameters");
-const QString kNoAnswer = QStringLiteral("Registration fails. No ansver from server");
-const QString kUnknown = QStringLiteral("Registration fails. Unknown ansver from server");
-
-// The person's values that every walk enters first.
-const QStringList kPerson{QStringLiteral("9123456789"), QStringLiteral("Ivanov"), QStringLiteral("Ivan"),
-                          QStringLiteral("Ivanovich")};
-const QStringList kPersonKeys{QStringLiteral("currencyId"), QStringLiteral("firstName"),
-                              QStringLiteral("function"),   QStringLiteral("lastName"),
-                              QStringLiteral("phone"),      QStringLiteral("secondName"),
-                              QStringLiteral("uid")};
 
 // An emptied entry: nothing typed, at most the phone mask's literals.
 bool noPersonValueIn(const QString& entry)
