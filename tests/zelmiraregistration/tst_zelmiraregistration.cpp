@@ -885,8 +885,24 @@ void TestZelmiraRegistration::noInputWhileAMessageShows()
     QVERIFY(c->parameterByName(QStringLiteral("docType")).value.isNull());
     QCOMPARE(cancelled->count(), 0);
 
+    // Nor a screen other than the one of the field asked: on the list, the free-text
+    // screen's Next neither stores a document kind nor moves on.
+    QVERIFY(click(*f->viewer, kMessageView, kYes));
+    QCOMPARE(shownView(), kListView);
+    QVERIFY(QMetaObject::invokeMethod(textController, "pbNextClick"));
+    QVERIFY(QMetaObject::invokeMethod(textController, "pbBackClick"));
+    QCOMPARE(shownView(), kListView);
+    QCOMPARE(shownTitle(), QStringLiteral("Document type"));
+    QVERIFY(c->parameterByName(QStringLiteral("docType")).value.isNull());
+
+    // No for the waiting screen below: back to the question's state by a new run.
+    c->start();
+    for (const QString& value : kPerson)
+        enterText(value);
     QVERIFY(click(*f->viewer, kMessageView, kNo));
     QCOMPARE(f->requests().size(), 1);
+    textController = c->findChild<InputParameterController*>();
+    QVERIFY(textController);
     // Nor under the waiting screen: no second request.
     QVERIFY(QMetaObject::invokeMethod(textController, "pbNextClick"));
     QCOMPARE(f->requests().size(), 1);
