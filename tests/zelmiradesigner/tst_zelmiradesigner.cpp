@@ -7,6 +7,7 @@
 #include "formproject.h"
 #include "ipaybyprovider.h"
 #include "pluginscontroller.h"
+#include "servicesfixture.h"
 #include "sessionmanager.h"
 #include "testfiles.h"
 #include "usercachesettings.h"
@@ -49,6 +50,8 @@ private slots:
 private:
     QString newProject(const QString& folder);
 
+    // The designer's seams for the whole test, the common library's hooks among them.
+    ServicesFixture::Scope m_services;
     PluginsController m_plugins;
     SessionManager m_session;
     QTemporaryDir m_dir;
@@ -56,7 +59,6 @@ private:
 
 void TestZelmiraDesigner::initTestCase()
 {
-    DesignerHooks::install();
     UserCacheSettings().setLastWidgetEditorSceneSize(1024, 768);
     m_plugins.initFrom(pluginsFolder());
     DesignerHooks::instance()->setPluginsController(&m_plugins);
