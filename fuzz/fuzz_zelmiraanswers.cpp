@@ -117,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, int(size) - 1);
-    checkAmount(QString::fromUtf8(bytes).left(64));
-    if (A::isPlainValue(QString::fromUtf8(bytes)))
+    // The whole bytes: QString::fromUtf8 of a QByteArray alone stops at a NUL.
+    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+    checkAmount(text.left(64));
+    if (A::isPlainValue(text))
         FUZZ_CHECK(!bytes.contains(';') && !bytes.contains('\t') && !bytes.contains('\n'));
 
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
