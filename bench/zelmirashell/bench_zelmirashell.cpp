@@ -9,8 +9,12 @@
 // loads are at most a fifth slower than its first 50 (nothing grows from load to load);
 // showing the start screen again costs at most a tenth of showing it first.
 //
+// Times are this thread's CPU time, so that other programs' turns on the machine do not
+// land on one side or the other.
+//
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_zelmirashell
 
+#include "../support/benchclock.h"
 #include "formproject.h"
 #include "sessionmanager.h"
 #include "terminaltheme.h"
@@ -23,7 +27,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,15 +48,12 @@ constexpr int kReshowRounds = 9;
 
 QTextStream out(stdout);
 
-double milliseconds(const QElapsedTimer& timer)
+using benchclock::CpuTimer;
+using benchclock::median;
+
+double milliseconds(const CpuTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 double sum(const std::vector<double>& values, size_t from, size_t to)
@@ -167,7 +167,7 @@ struct Screen
     // deletion of the screen it replaces follow untimed, so that each load starts alike.
     double load(const QString& path)
     {
-        QElapsedTimer timer;
+        CpuTimer timer;
         timer.start();
         viewer->loadFromFile(path, QStringLiteral("screen"));
         const double spent = milliseconds(timer);
@@ -257,7 +257,7 @@ int main(int argc, char* argv[])
                 return 1;
             }
             QCoreApplication::processEvents();
-            QElapsedTimer timer;
+            CpuTimer timer;
             timer.start();
             plugin->showStartScreen();
             const double first = milliseconds(timer);
