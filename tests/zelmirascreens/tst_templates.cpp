@@ -95,6 +95,7 @@ private slots:
 
     void requestMaps();
     void waitingAndTimeout();
+    void answerInsideTheSend();
     void judging_data();
     void judging();
     void strayAnswers_data();
@@ -311,6 +312,22 @@ void TestTemplates::waitingAndTimeout()
     Clock::advance(120000);
     QCOMPARE(cancels->count(), 1);
     QCOMPARE(f->requests().size(), 1);
+}
+
+void TestTemplates::answerInsideTheSend()
+{
+    // A host that answers at once, before the send returns.
+    connect(f->viewer.get(), &ZelmiraFormViewer::sendMessage, this, [this](const QString& destination) {
+        if (destination == QLatin1String("sendStompMessage"))
+            answer(answerWith(listParams({templateEntry("1", "card", "Bank")})));
+    });
+    typeInto(TemplatesController::phoneView(), kPhone);
+    QVERIFY(clickOn(TemplatesController::phoneView(), kNext));
+    QCOMPARE(shown(), TemplatesController::templatesListView());
+    QVERIFY(!templates->messageController());
+    Clock::advance(120000);
+    QCOMPARE(shown(), TemplatesController::templatesListView());
+    QCOMPARE(cancels->count(), 0);
 }
 
 void TestTemplates::judging_data()

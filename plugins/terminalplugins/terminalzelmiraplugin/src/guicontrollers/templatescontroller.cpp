@@ -312,7 +312,10 @@ bool TemplatesController::sendRequest(const QString& function, int type, const Q
     }
     if (!m_viewer)
         return false;
-    m_pending.send(m_viewer, function, type, params);
+    const qint64 uid = m_pending.send(m_viewer, function, type, params).uid();
+    // A host that answers at once, inside the send, has had its answer shown already.
+    if (!m_pending.isPending() || m_pending.uid() != uid)
+        return true;
     QPointer<MessageWidgetController> waiting = loadMessageView();
     if (waiting) {
         waiting->showMessage(waitingText, kWaitingSeconds, 0);
