@@ -144,6 +144,9 @@ $3 == "FAILED" { failures[$1] = failures[$1] " " $2; next }
 {
     if (!($1 in limit)) { order[++goals] = $1; limit[$1] = $4 }
     value[$1, $2] = $3
+    # The median keeps as many decimals as the values of its goal (at least two).
+    places = index($3, ".") ? length($3) - index($3, ".") : 0
+    if (!($1 in decimals) || places > decimals[$1]) decimals[$1] = places
 }
 END {
     met = 0
@@ -166,7 +169,7 @@ END {
         m = n > 0 ? median(list, n) : 0
         ok = !bad && isnumber(limit[name]) && m <= limit[name] + 0
         met += ok
-        medianText[name] = n > 0 && !bad ? sprintf("%.2f", m) : "missing"
+        medianText[name] = n > 0 && !bad ? sprintf("%.*f", decimals[name] > 2 ? decimals[name] : 2, m) : "missing"
         printf "%-60s%s   %15s   %s%s\n", name, line, medianText[name], limit[name], ok ? "" : "   MISSED"
     }
     for (bench in failures) printf "%s failed in run%s\n", bench, failures[bench]
