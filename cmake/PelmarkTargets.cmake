@@ -182,6 +182,13 @@ function(pelmark_speed_up_build)
       else()
         set(fits_host pelmark_pch_exe)
       endif()
+      # The headers' inline functions take the visibility of the header's build: a target
+      # that hides its symbols keeps reading the headers.
+      get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+      get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
+      if(visibility OR inlines_hidden)
+        set(fits_host "")
+      endif()
       if(PELMARK_PCH AND host STREQUAL fits_host)
         set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${host})
       endif()
