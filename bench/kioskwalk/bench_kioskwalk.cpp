@@ -9,7 +9,8 @@
 // typed on the digital keyboard page by page to Pay, and 50 keys on the sum input screen.
 // Bare: the same pages from a ProvidersSelectModel driven straight into the same tables,
 // the same keys sent to line edits with the same masks and validators. Times are the GUI
-// thread's processor time.
+// thread's processor time; the pages' goal compares the medians of the first and the last
+// 50 next pages of the walk.
 
 #include "abstractsettingsclass.h"
 #include "appfolders.h"
@@ -33,6 +34,8 @@
 #include "specialfileloader.h"
 #include "usercachesettings.h"
 #include "widgetscontroller.h"
+
+#include "../support/benchclock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,22 +222,7 @@ bool writeForms(const FormProject& project)
 
 // The GUI thread's own processor time: the walk and the bare run do all their work in it,
 // and the other processes of a loaded machine count for neither.
-class CpuTimer
-{
-public:
-    void start() { m_start = now(); }
-    void restart() { start(); }
-    qint64 nsecsElapsed() const { return now() - m_start; }
-
-private:
-    static qint64 now()
-    {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-    }
-    qint64 m_start = now();
-};
+using benchclock::CpuTimer;
 
 double msSince(const CpuTimer& timer)
 {
@@ -594,12 +582,19 @@ int main(int argc, char** argv)
     line("5 parameters to Pay", walk.parameters, bare.parameters);
     line("50 sum keys", walk.sum, bare.sum);
     line("whole walk", walk.total(), bare.total());
-    const double firstPages = mean(walk.pageTimes, 0, 50);
-    const double lastPages = mean(walk.pageTimes, kPages - 50, 50);
-    out << QString::asprintf("mean next page (walk): first 50 %.3f ms, last 50 %.3f ms\n", firstPages,
-                             lastPages);
+    out << QString::asprintf("mean next page (walk): first 50 %.3f ms, last 50 %.3f ms\n",
+                             mean(walk.pageTimes, 0, 50), mean(walk.pageTimes, kPages - 50, 50));
     out << QString::asprintf("mean next page (bare): first 50 %.3f ms, last 50 %.3f ms\n",
                              mean(bare.pageTimes, 0, 50), mean(bare.pageTimes, kPages - 50, 50));
+    // The goal takes medians: a page that met a burst of other work on a shared machine
+    // (its caches and its cores' other halves taken) does not decide it.
+    const double firstPages = benchclock::medianOf(walk.pageTimes, 0, 50);
+    const double lastPages = benchclock::medianOf(walk.pageTimes, kPages - 50, 50);
+    out << QString::asprintf("median next page (walk): first 50 %.3f ms, last 50 %.3f ms\n", firstPages,
+                             lastPages);
+    out << QString::asprintf("median next page (bare): first 50 %.3f ms, last 50 %.3f ms\n",
+                             benchclock::medianOf(bare.pageTimes, 0, 50),
+                             benchclock::medianOf(bare.pageTimes, kPages - 50, 50));
     out << "sum entered on the screen: " << walkSumm.toString() << "\n";
     out << QString::asprintf("goal walk_vs_bare: %.2f (at most 1.30)\n", walk.total() / bare.total());
     out << QString::asprintf("goal last_vs_first_pages: %.2f (at most 1.20)\n", lastPages / firstPages);

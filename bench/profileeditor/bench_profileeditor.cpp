@@ -376,6 +376,9 @@ void bareFill(QStandardItem* parent, const std::vector<BareRow>& rows, QHash<QSt
 
 int main(int argc, char** argv)
 {
+    // Runs without a display: the offscreen platform unless another one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type != QtDebugMsg)

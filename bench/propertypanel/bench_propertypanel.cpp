@@ -4,7 +4,8 @@
 // is built in a shown host, events are processed and the previous panel is deleted later.
 // The reference builds the same 18 rows bare in the same way: a QTableWidget with title
 // items and the same Qt editors as cell widgets (line edits, spin boxes, check boxes, and a
-// label with the same 64-pixel image beside two tool buttons).
+// label with the same 64-pixel image beside two tool buttons). The two take turns in rounds
+// of 20 selections; the goal is the median of the rounds' CPU-time ratios.
 
 #include "abstractsettingsclass.h"
 #include "connectionstatuswidget.h"
@@ -12,6 +13,8 @@
 #include "kioskwidgetutils.h"
 #include "propertyeditor.h"
 #include "widgetscontroller.h"
+
+#include "../support/benchclock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +38,7 @@ PELMARK_USE_NAMESPACE
 namespace {
 
 constexpr int kSelections = 200;
+constexpr int kRounds = 10;  // of kSelections / kRounds builds on each side
 constexpr double kGoal = 2.0;
 
 const char* const kImages[] = {
@@ -95,14 +99,22 @@ QWidget* bareTable()
     return table;
 }
 
-// Builds one widget per selection into the shown host, as the screen editor does, and
-// returns the time per build in milliseconds.
-double measure(QWidget* host, const std::function<QWidget*()>& build)
+// The time per build of a run, wall clock and this thread's CPU time, in milliseconds.
+struct PerBuild
+{
+    double wall;
+    double cpu;
+};
+
+// Builds one widget per selection into the shown host, count times, as the screen editor
+// does.
+PerBuild measure(QWidget* host, const std::function<QWidget*()>& build, int count)
 {
     QPointer<QWidget> previous;
+    const double cpu = benchclock::threadCpuMs();
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kSelections; ++i) {
+    for (int i = 0; i < count; ++i) {
         QWidget* panel = build();
         host->layout()->addWidget(panel);
         panel->show();
@@ -113,7 +125,8 @@ double measure(QWidget* host, const std::function<QWidget*()>& build)
         QCoreApplication::processEvents();
         previous = panel;
     }
-    const double perBuild = double(timer.nsecsElapsed()) / 1e6 / kSelections;
+    const PerBuild perBuild{double(timer.nsecsElapsed()) / 1e6 / count,
+                            (benchclock::threadCpuMs() - cpu) / count};
     delete previous;
     QCoreApplication::processEvents();
     return perBuild;
@@ -158,17 +171,37 @@ int main(int argc, char** argv)
     const auto panel = [&]() -> QWidget* {
         return new PropertyEditor(&kiosk.session, {status}, placement, -1, &controller);
     };
-    // One round each to warm caches, then the measured rounds.
-    measure(&host, panel);
-    measure(&host, bareTable);
-    const double panelMs = measure(&host, panel);
-    const double bareMs = measure(&host, bareTable);
-    const double ratio = panelMs / bareMs;
+    // One run each to warm caches, then the measured rounds: the panel and the bare table
+    // take turns (which goes first alternates), so that both meet the same load of the
+    // machine; the goal is the median of the rounds' CPU-time ratios (the builds wait for
+    // no file or timer).
+    measure(&host, panel, kSelections / kRounds);
+    measure(&host, bareTable, kSelections / kRounds);
+    std::vector<double> panelWall, bareWall, panelCpu, bareCpu;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto runPanel = [&] {
+            const PerBuild built = measure(&host, panel, kSelections / kRounds);
+            panelWall.push_back(built.wall);
+            panelCpu.push_back(built.cpu);
+        };
+        const auto runBare = [&] {
+            const PerBuild built = measure(&host, bareTable, kSelections / kRounds);
+            bareWall.push_back(built.wall);
+            bareCpu.push_back(built.cpu);
+        };
+        benchclock::inTurn(round, runPanel, runBare);
+    }
+    const double panelMs = benchclock::median(panelWall);
+    const double bareMs = benchclock::median(bareWall);
+    const double ratio = benchclock::median(benchclock::ratios(panelCpu, bareCpu));
 
-    out << "selections: " << kSelections << "\n";
-    out << "panel build: " << QString::number(panelMs, 'f', 3) << " ms\n";
-    out << "bare build: " << QString::number(bareMs, 'f', 3) << " ms\n";
-    out << "ratio: " << QString::number(ratio, 'f', 2) << "\n";
+    out << "selections: " << kSelections << " in " << kRounds << " rounds\n";
+    out << "panel build: " << QString::number(panelMs, 'f', 3) << " ms (CPU "
+        << QString::number(benchclock::median(panelCpu), 'f', 3) << " ms), median of the rounds\n";
+    out << "bare build: " << QString::number(bareMs, 'f', 3) << " ms (CPU "
+        << QString::number(benchclock::median(bareCpu), 'f', 3) << " ms)\n";
+    out << "ratio: " << QString::number(ratio, 'f', 2) << " (wall clock "
+        << QString::number(panelMs / bareMs, 'f', 2) << ")\n";
     out << "goal propertypanel: " << QString::number(ratio, 'f', 2) << " (at most " << kGoal << ")\n";
     return 0;
 }

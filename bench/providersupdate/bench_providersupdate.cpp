@@ -2,7 +2,9 @@
 // through ProvidersUpdateManager::saveProviders and the providers cursor into a fresh
 // database file; then the same rows by bare prepared inserts in one transaction into
 // another fresh file. Prints providers per second for both, the ratio, the first and the
-// last page, and the query plans of the statements run per provider.
+// last page, and the query plans of the statements run per provider; last, the goals: the
+// time against the bare inserts, and the median of the last ten full pages against that
+// of the first ten.
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
@@ -294,6 +296,9 @@ int main(int argc, char* argv[])
                              median(pageSeconds.mid(full - 10, 10)) * 1000,
                              median(saveOnly.mid(full - 10, 10)) * 1000,
                              median(cursorSeconds.mid(full - 10, 10)) * 1000,
+                             median(pageSeconds.mid(full - 10, 10)) / median(pageSeconds.mid(0, 10)));
+    out << QString::asprintf("goal saveProviders: %.2f (at most 3)\n", managerSeconds / bareSeconds);
+    out << QString::asprintf("goal last full pages: %.2f (at most 1.5)\n",
                              median(pageSeconds.mid(full - 10, 10)) / median(pageSeconds.mid(0, 10)));
     out.flush();
     return 0;

@@ -1,12 +1,15 @@
 // A 10 x 10 provider table with long captions, styled by a skin, filled 20 times as a
 // screen fills it (items made, placed, laid out and their captions fitted), against a
 // bare loop in the same run that fits the same captions into the same rectangles with
-// QFontMetrics and sets one style sheet per item. Prints both times, the ratio and the
-// number of style sheets set. Table fills and bare fills take turns (which goes first
-// alternates), so that both see the same machine: a shared machine's speed drifts over
-// seconds, and timing one side after the other measured that drift. Fits and caption
-// labels keep their text measures, so the captions of a page shown before are not laid
-// out again for them; the fills are also timed with those dropped before each.
+// QFontMetrics and sets one style sheet per item. Fits and caption labels keep their text
+// measures, so the captions of a page shown before are not laid out again for them; each
+// round therefore fills the table twice: once cold, with those measures dropped before
+// (what a fill costs when none of its captions was shown before), and once warm, with
+// the same captions. Cold fill first, then the warm fill and the bare loop in turns (which
+// of the two goes first alternates), so that all three see the same machine: a shared
+// machine's speed drifts over seconds. Prints the times, the ratios and the number of
+// style sheets set; the goal lines come last: per round, the CPU time of the warm and of
+// the cold fill against that of the bare loop, the median of the rounds.
 
 #include "abstractsettingsclass.h"
 #include "basetextscalewidget.h"
@@ -15,6 +18,8 @@
 #include "providerstablewidget.h"
 #include "textlabel.h"
 #include "widgetstyle.h"
+
+#include "../support/benchclock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,8 +30,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <time.h>
 
 PELMARK_USE_NAMESPACE
 
@@ -73,20 +76,9 @@ int fittingSize(QFont font, const QRect& rect, int flags, const QString& text)
     return low;
 }
 
-// CPU time of this thread, in milliseconds: on a loaded machine it moves less than the
-// wall-clock time.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+using benchclock::threadCpuMs;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
+using benchclock::median;
 
 }  // namespace
 
@@ -177,7 +169,7 @@ int main(int argc, char* argv[])
     struct Timing
     {
         std::vector<double> wall;
-        double cpu = 0;
+        std::vector<double> cpu;
     };
     QElapsedTimer timer;
     const auto timed = [&](Timing& timing, const auto& run) {
@@ -185,36 +177,24 @@ int main(int argc, char* argv[])
         timer.start();
         run();
         timing.wall.push_back(timer.nsecsElapsed() / 1e6);
-        timing.cpu += threadCpuMs() - cpu;
+        timing.cpu.push_back(threadCpuMs() - cpu);
     };
 
     Timing tableRun;
+    Timing coldRun;
     Timing bareRun;
     quint64 tableSheets = 0;
     for (int fill = 0; fill < kFills; ++fill) {
+        BaseTextScaleWidget::clearMeasuredTexts();
+        TextLabel::clearKeptLabelHints();
+        timed(coldRun, [&] { fillTable(fill); });
         const auto runTable = [&] {
             const quint64 before = BaseTextScaleWidget::appliedStyleSheets();
             timed(tableRun, [&] { fillTable(fill); });
             tableSheets += BaseTextScaleWidget::appliedStyleSheets() - before;
         };
         const auto runBare = [&] { timed(bareRun, [&] { bareFill(fill); }); };
-        if (fill % 2 == 0) {
-            runTable();
-            runBare();
-        } else {
-            runBare();
-            runTable();
-        }
-    }
-    // The same fills with the kept text measures and label hints dropped before each: what
-    // a fill costs when none of its captions was shown before.
-    std::vector<double> coldTimes;
-    for (int fill = 0; fill < kFills; ++fill) {
-        BaseTextScaleWidget::clearMeasuredTexts();
-        TextLabel::clearKeptLabelHints();
-        timer.start();
-        fillTable(fill);
-        coldTimes.push_back(timer.nsecsElapsed() / 1e6);
+        benchclock::inTurn(fill, runTable, runBare);
     }
     double smallest = kSkinPointSize;
     for (ProviderItemWidget* item : table.items())
@@ -227,40 +207,60 @@ int main(int argc, char* argv[])
         return sum;
     };
     const double tableTotal = total(tableRun.wall);
-    const double coldTotal = total(coldTimes);
+    const double coldTotal = total(coldRun.wall);
     const double bareTotal = total(bareRun.wall);
-    const double tableCpu = tableRun.cpu;
-    const double bareCpu = bareRun.cpu;
-    const double ratio = bareTotal > 0 ? tableTotal / bareTotal : 0;
+    const auto ratioTo = [bareTotal](double value) { return bareTotal > 0 ? value / bareTotal : 0; };
+    const double bareCpu = total(bareRun.cpu);
+    const auto cpuRatio = [bareCpu](double value) { return bareCpu > 0 ? value / bareCpu : 0; };
+    // The goals: per round, the fill's CPU time against the bare loop's of that round, the
+    // median of the rounds. A round's fills run one after the other within a tenth of a
+    // second; the thread's CPU time leaves out the turns of the other programs of a shared
+    // machine, which the wall clock counts into whichever fill they land in (the work
+    // waits for nothing: no file, no timer).
+    const auto medianRatio = [&bareRun](const Timing& timing) {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < timing.cpu.size(); ++round)
+            ratios.push_back(bareRun.cpu.at(round) > 0 ? timing.cpu.at(round) / bareRun.cpu.at(round) : 0);
+        return median(ratios);
+    };
 
-    out << QStringLiteral("%1 x %2 table, %3 fills, captions of about %4 characters, skin font %5 pt\n")
+    out << QStringLiteral("%1 x %2 table, %3 rounds, captions of about %4 characters, skin font %5 pt\n")
                .arg(kRows)
                .arg(kColumns)
                .arg(kFills)
                .arg(caption(0, 0).size())
                .arg(kSkinPointSize);
-    out << QStringLiteral("table fills: %1 ms (median fill %2 ms)\n")
+    out << QStringLiteral("table fills: %1 ms (median fill %2 ms, ratio %3)\n")
                .arg(tableTotal, 0, 'f', 1)
-               .arg(median(tableRun.wall), 0, 'f', 2);
+               .arg(median(tableRun.wall), 0, 'f', 2)
+               .arg(ratioTo(tableTotal), 0, 'f', 2);
     out << QStringLiteral(
-               "table fills, measures and hints dropped before each: %1 ms (median fill %2 ms, ratio %3)\n")
+               "cold table fills, measures and hints dropped before each: %1 ms (median fill %2 ms, "
+               "ratio %3)\n")
                .arg(coldTotal, 0, 'f', 1)
-               .arg(median(coldTimes), 0, 'f', 2)
-               .arg(bareTotal > 0 ? coldTotal / bareTotal : 0, 0, 'f', 2);
+               .arg(median(coldRun.wall), 0, 'f', 2)
+               .arg(ratioTo(coldTotal), 0, 'f', 2);
     out << QStringLiteral("bare loop:   %1 ms (median fill %2 ms)\n")
                .arg(bareTotal, 0, 'f', 1)
                .arg(median(bareRun.wall), 0, 'f', 2);
-    out << QStringLiteral("CPU time: table fills %1 ms, bare loop %2 ms, ratio %3\n")
-               .arg(tableCpu, 0, 'f', 1)
-               .arg(bareCpu, 0, 'f', 1)
-               .arg(bareCpu > 0 ? tableCpu / bareCpu : 0, 0, 'f', 2);
+    out << QStringLiteral(
+               "CPU time: table fills %1 ms (ratio %2, median of the rounds %3), cold fills %4 ms (ratio %5, "
+               "median of the rounds %6), bare loop %7 ms\n")
+               .arg(total(tableRun.cpu), 0, 'f', 1)
+               .arg(cpuRatio(total(tableRun.cpu)), 0, 'f', 2)
+               .arg(medianRatio(tableRun), 0, 'f', 2)
+               .arg(total(coldRun.cpu), 0, 'f', 1)
+               .arg(cpuRatio(total(coldRun.cpu)), 0, 'f', 2)
+               .arg(medianRatio(coldRun), 0, 'f', 2)
+               .arg(bareCpu, 0, 'f', 1);
     out << QStringLiteral("setStyleSheet calls: table %1 (%2 per item), bare loop %3 (%4 per item)\n")
                .arg(tableSheets)
                .arg(double(tableSheets) / (kFills * kRows * kColumns), 0, 'f', 2)
                .arg(bareSheets)
                .arg(double(bareSheets) / (kFills * kRows * kColumns), 0, 'f', 2);
     out << QStringLiteral("smallest caption font after the fills: %1 pt\n").arg(smallest);
-    out << QStringLiteral("goal providertable: %1 (at most 2)\n").arg(ratio, 0, 'f', 2);
+    out << QStringLiteral("goal providertable: %1 (at most 2)\n").arg(medianRatio(tableRun), 0, 'f', 2);
+    out << QStringLiteral("goal cold captions: %1 (at most 2.5)\n").arg(medianRatio(coldRun), 0, 'f', 2);
     out.flush();
     return 0;
 }

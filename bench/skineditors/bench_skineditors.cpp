@@ -1,14 +1,18 @@
 // 1. The skin style editor over a skin of 600 styles (500 custom styles over the eleven
-//    categories, 100 imported): building the tree (setSession on a shown editor), then 100
+//    categories, 100 imported): building the tree (setSession on a new shown editor, nine
+//    times in turn with the reference), then 100
 //    clicks over every kind of entry with events processed after each. The reference
-//    builds the same items and roles in a shown, expanded QTreeView, and per click the same
-//    kiosk widget on a scene with the same style panels and style sheet, the previous ones
-//    deleted.
+//    builds the same items and roles in a shown, expanded QTreeView, and per click (in turn
+//    with the editor's) the same kiosk widget on a scene with the same style panels and
+//    style sheet, the previous ones deleted.
 // 2. The texture editor over four 4096 x 4096 textures, one of them with 200 parts:
-//    opening it shown, a selection dragged through 200 scene mouse moves, and saving a
-//    512 x 512 part. The reference shows QGraphicsPixmapItems in tabbed views with the 200
-//    part icons, moves a QGraphicsRectItem 200 times, and copies and saves the part with
-//    one write of the texture description.
+//    opening it shown, a selection dragged through 200 scene mouse moves five times, and
+//    saving a 512 x 512 part five times. The reference shows QGraphicsPixmapItems in
+//    tabbed views with the 200 part icons (opened first and kept beside the editor), moves
+//    a QGraphicsRectItem 200 times in turn with each drag, and after each save of the
+//    editor copies and saves the same part from the texture's QImage with one write of the
+//    texture description.
+// Times are the GUI thread's processor time (file writes included).
 
 #include "abstractsettingsclass.h"
 #include "backgroundwidget.h"
@@ -35,8 +39,9 @@
 #include "themeeditor.h"
 #include "toolbutton.h"
 
+#include "../support/benchclock.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
@@ -60,6 +65,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <numeric>
 
 PELMARK_USE_NAMESPACE
@@ -70,6 +76,9 @@ constexpr int kClicks = 100;
 constexpr int kMoves = 200;
 constexpr int kParts = 200;
 constexpr int kTextureSide = 4096;
+constexpr int kSaves = 5;
+constexpr int kDrags = 5;
+constexpr int kTrees = 9;
 
 const QStringList kCategories{
     QStringLiteral("Buttons"),     QStringLiteral("ProviderTables"), QStringLiteral("Labels"),
@@ -85,7 +94,9 @@ void processEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double msSince(const QElapsedTimer& timer)
+using benchclock::median;
+
+double msSince(const benchclock::CpuTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -355,41 +366,55 @@ int main(int argc, char** argv)
     kiosk.session.setCurrentTheme(&theme);
 
     // 1. The tree.
-    QElapsedTimer timer;
-    auto* editor = new ThemeEditor(nullptr);
-    editor->resize(1200, 800);
-    editor->show();
-    QCoreApplication::processEvents();
-    timer.start();
-    editor->setSession(&kiosk.session, false);
-    QCoreApplication::processEvents();
-    const double treeMs = msSince(timer);
-    auto* tree = editor->findChild<QTreeView*>(QStringLiteral("tvThemeTree"));
-    const QList<QModelIndex> plan = clickPlan(tree->model());
+    // The GUI thread's processor time: the editors and the bare work do all their work in
+    // it, and the other processes of a loaded machine count for neither.
+    benchclock::CpuTimer timer;
+    // The tree built kTrees times, each time by a new shown editor and bare in turn (which
+    // goes first alternates); the goal is the median of the rounds' ratios. The bare side
+    // copies the items and roles of the editor's tree; the last editor takes the clicks.
+    ThemeEditor* editor = nullptr;
+    QTreeView* tree = nullptr;
+    QVector<double> treeTimes;
+    QVector<double> bareTreeTimes;
+    QVector<double> treeRatios;
+    const auto editorTree = [&] {
+        delete editor;
+        editor = new ThemeEditor(nullptr);
+        editor->resize(1200, 800);
+        editor->show();
+        QCoreApplication::processEvents();
+        tree = editor->findChild<QTreeView*>(QStringLiteral("tvThemeTree"));
+        timer.start();
+        editor->setSession(&kiosk.session, false);
+        QCoreApplication::processEvents();
+        treeTimes << msSince(timer);
+    };
+    editorTree();
     const int entries = allEntries(tree->model()).size();
-
     QStandardItemModel bareModel;
-    timer.restart();
-    QTreeView* reference = bareTree(tree->model(), &bareModel);
-    QCoreApplication::processEvents();
-    const double bareTreeMs = msSince(timer);
-
-    // The clicks.
-    ClickTimes clicks;
-    for (const QModelIndex& index : plan) {
+    QTreeView* reference = nullptr;
+    const auto bareTreeBuild = [&] {
+        delete reference;
+        bareModel.clear();
         timer.restart();
-        tree->setCurrentIndex(index);
-        emit tree->clicked(index);
-        processEvents();
-        clicks.ms << msSince(timer);
+        reference = bareTree(tree->model(), &bareModel);
+        QCoreApplication::processEvents();
+        bareTreeTimes << msSince(timer);
+    };
+    bareTreeBuild();
+    treeRatios << treeTimes.last() / bareTreeTimes.last();
+    for (int round = 1; round < kTrees; ++round) {
+        benchclock::inTurn(round, editorTree, bareTreeBuild);
+        treeRatios << treeTimes.last() / bareTreeTimes.last();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const int sceneItems
-        = editor->findChild<QGraphicsView*>(QStringLiteral("gwPreview"))->scene()->items().size();
-    const int panels = editor->findChildren<StandardQssEditor*>().size();
+    // The clicks go to the entries of the tree as it stands now.
+    const QList<QModelIndex> shownPlan = clickPlan(tree->model());
+    const double treeMs = median(treeTimes);
+    const double bareTreeMs = median(bareTreeTimes);
 
-    // The same work bare.
-    // The panels stand in a resizable scroll area, as in the editor.
+    // The clicks, each followed or preceded (in turn) by the same click's bare work, so that
+    // both meet the same load of the machine. The bare panels stand in a resizable scroll
+    // area, as in the editor.
     QScrollArea panelArea;
     panelArea.setWidgetResizable(true);
     auto* panelHost = new QWidget;
@@ -403,9 +428,17 @@ int main(int argc, char** argv)
     QPointer<QWidget> previous;
     QList<QPointer<QWidget>> previousPanels;
     QList<WidgetStyle> records;
-    records.reserve(plan.size());
+    records.reserve(shownPlan.size());
+    ClickTimes clicks;
     ClickTimes bareClicks;
-    for (const QModelIndex& index : plan) {
+    const auto editorClick = [&](const QModelIndex& index) {
+        timer.restart();
+        tree->setCurrentIndex(index);
+        emit tree->clicked(index);
+        processEvents();
+        clicks.ms << msSince(timer);
+    };
+    const auto bareClick = [&](const QModelIndex& index) {
         timer.restart();
         if (previous)
             previous->deleteLater();
@@ -434,7 +467,15 @@ int main(int argc, char** argv)
         previous = preview;
         processEvents();
         bareClicks.ms << msSince(timer);
+    };
+    for (int i = 0; i < shownPlan.size(); ++i) {
+        benchclock::inTurn(
+            i, [&] { editorClick(shownPlan.at(i)); }, [&] { bareClick(shownPlan.at(i)); });
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int sceneItems
+        = editor->findChild<QGraphicsView*>(QStringLiteral("gwPreview"))->scene()->items().size();
+    const int panels = editor->findChildren<StandardQssEditor*>().size();
     delete editor;
     delete reference;
     delete previous;
@@ -442,41 +483,8 @@ int main(int argc, char** argv)
 
     // 2. The texture editor.
     writeTextures(&theme);
-    timer.restart();
-    auto* textures = new TextureEditor(&kiosk.session, false, nullptr);
-    textures->resize(1000, 800);
-    textures->show();
-    QCoreApplication::processEvents();
-    const double openMs = msSince(timer);
-    auto* page = qobject_cast<TextureEditorWidget*>(textures->findChild<QTabWidget*>()->currentWidget());
-    QGraphicsScene* scene = page->findChild<QGraphicsView*>()->scene();
-    timer.restart();
-    sceneMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
-    for (int i = 1; i <= kMoves; ++i) {
-        sceneMouse(scene, QEvent::GraphicsSceneMouseMove,
-                   QPointF(100 + i * 512.0 / kMoves, 100 + i * 512.0 / kMoves));
-        QCoreApplication::processEvents();
-    }
-    sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(612, 612));
-    QCoreApplication::processEvents();
-    const double dragMs = msSince(timer);
-    // The part name dialog is answered from inside its own event loop; the save is timed
-    // from the answer on (the typing is the user's time).
-    QTimer::singleShot(0, [&timer] {
-        if (auto* dialog = qobject_cast<LineEditDialog*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("leInputValue"))->setText(QStringLiteral("saved"));
-            timer.restart();
-            dialog->findChild<QPushButton*>(QStringLiteral("obOk"))->click();
-        }
-    });
-    page->findChild<QToolButton*>(QStringLiteral("tbSaveSelection"))->click();
-    processEvents();
-    const double saveMs = msSince(timer);
-    const bool saved = QFile::exists(theme.imagesPath() + QStringLiteral("texture_wood0_png_saved.png"));
-    delete textures;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // The same texture work bare.
+    // The same texture work bare: the tabs opened first, kept shown beside the editor for
+    // the bare drags.
     timer.restart();
     QTabWidget tabs;
     QStandardItemModel icons;
@@ -503,26 +511,98 @@ int main(int argc, char** argv)
     const double bareOpenMs = msSince(timer);
     QGraphicsScene* bareTextureScene = tabs.widget(0)->findChild<QGraphicsView*>()->scene();
     timer.restart();
-    QGraphicsRectItem* rect
-        = bareTextureScene->addRect(QRectF(100, 100, 1, 1), QPen(Qt::red, 2, Qt::DashLine));
-    for (int i = 1; i <= kMoves; ++i) {
-        rect->setRect(QRectF(100, 100, i * 512.0 / kMoves, i * 512.0 / kMoves));
+    auto* textures = new TextureEditor(&kiosk.session, false, nullptr);
+    textures->resize(1000, 800);
+    textures->show();
+    QCoreApplication::processEvents();
+    const double openMs = msSince(timer);
+    auto* page = qobject_cast<TextureEditorWidget*>(textures->findChild<QTabWidget*>()->currentWidget());
+    QGraphicsScene* scene = page->findChild<QGraphicsView*>()->scene();
+    // The selection dragged in the editor and the rectangle moved bare take turns (which
+    // goes first alternates); the goal is the median of the rounds' ratios. Every round
+    // drags the same way: the last leaves the selection the first save takes.
+    QVector<double> dragTimes;
+    QVector<double> bareDragTimes;
+    QVector<double> dragRatios;
+    const auto editorDrag = [&] {
+        timer.restart();
+        sceneMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
+        for (int i = 1; i <= kMoves; ++i) {
+            sceneMouse(scene, QEvent::GraphicsSceneMouseMove,
+                       QPointF(100 + i * 512.0 / kMoves, 100 + i * 512.0 / kMoves));
+            QCoreApplication::processEvents();
+        }
+        sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(612, 612));
         QCoreApplication::processEvents();
+        dragTimes << msSince(timer);
+    };
+    const auto bareDrag = [&] {
+        timer.restart();
+        QGraphicsRectItem* rect
+            = bareTextureScene->addRect(QRectF(100, 100, 1, 1), QPen(Qt::red, 2, Qt::DashLine));
+        for (int i = 1; i <= kMoves; ++i) {
+            rect->setRect(QRectF(100, 100, i * 512.0 / kMoves, i * 512.0 / kMoves));
+            QCoreApplication::processEvents();
+        }
+        bareDragTimes << msSince(timer);
+        delete rect;
+        QCoreApplication::processEvents();
+    };
+    for (int round = 0; round < kDrags; ++round) {
+        benchclock::inTurn(round, bareDrag, editorDrag);
+        dragRatios << dragTimes.last() / bareDragTimes.last();
     }
-    const double bareDragMs = msSince(timer);
-    const QPixmap source(theme.texturePath() + QStringLiteral("wood0.png"));
-    timer.restart();
-    source.copy(100, 100, 512, 512).save(theme.imagesPath() + QStringLiteral("bare_part.png"), "PNG");
-    theme.textureInfo().save();
-    processEvents();
-    const double bareSaveMs = msSince(timer);
+    const double dragMs = median(dragTimes);
+    const double bareDragMs = median(bareDragTimes);
+    // Parts of 512 x 512 saved one after another, each followed by the same part copied
+    // and saved bare (with one write of the texture description): the goal is the median
+    // of the rounds' ratios. The part name dialog is answered from inside its own event
+    // loop; the save is timed from the answer on (the typing is the user's time). Each
+    // round after the first selects its part with a short drag, not timed.
+    const QImage source(theme.texturePath() + QStringLiteral("wood0.png"));
+    QVector<double> saveTimes;
+    QVector<double> bareSaveTimes;
+    QVector<double> saveRatios;
+    bool saved = true;
+    for (int round = 0; round < kSaves; ++round) {
+        const QPoint corner(100 + round * 600, 100);
+        if (round > 0) {
+            sceneMouse(scene, QEvent::GraphicsSceneMousePress, corner);
+            sceneMouse(scene, QEvent::GraphicsSceneMouseMove, corner + QPoint(512, 512));
+            sceneMouse(scene, QEvent::GraphicsSceneMouseRelease, corner + QPoint(512, 512));
+            processEvents();
+        }
+        const QString name = QStringLiteral("saved%1").arg(round);
+        QTimer::singleShot(0, [&timer, name] {
+            if (auto* dialog = qobject_cast<LineEditDialog*>(QApplication::activeModalWidget())) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("leInputValue"))->setText(name);
+                timer.restart();
+                dialog->findChild<QPushButton*>(QStringLiteral("obOk"))->click();
+            }
+        });
+        page->findChild<QToolButton*>(QStringLiteral("tbSaveSelection"))->click();
+        processEvents();
+        saveTimes << msSince(timer);
+        saved = saved
+            && QFile::exists(theme.imagesPath() + QStringLiteral("texture_wood0_png_%1.png").arg(name));
 
-    const double treeRatio = treeMs / bareTreeMs;
+        timer.restart();
+        source.copy(QRect(corner, QSize(512, 512)))
+            .save(theme.imagesPath() + QStringLiteral("bare_part%1.png").arg(round), "PNG");
+        theme.textureInfo().save();
+        processEvents();
+        bareSaveTimes << msSince(timer);
+        saveRatios << saveTimes.last() / bareSaveTimes.last();
+    }
+    delete textures;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const double treeRatio = median(treeRatios);
     const double clickRatio = clicks.total() / bareClicks.total();
     const double drift = clicks.last10() / clicks.first10();
     const double openRatio = openMs / bareOpenMs;
-    const double dragRatio = dragMs / bareDragMs;
-    const double saveRatio = saveMs / bareSaveMs;
+    const double dragRatio = median(dragRatios);
+    const double saveRatio = median(saveRatios);
     out << "styles: 600 (500 custom, 100 imported), entries in the tree: " << entries << "\n";
     out << "tree: " << QString::number(treeMs, 'f', 1) << " ms, bare " << QString::number(bareTreeMs, 'f', 1)
         << " ms, ratio " << QString::number(treeRatio, 'f', 2) << "\n";
@@ -537,10 +617,12 @@ int main(int argc, char** argv)
     out << "alive after the clicks: " << sceneItems << " scene items, " << panels << " style panels\n";
     out << "texture editor open: " << QString::number(openMs, 'f', 1) << " ms, bare "
         << QString::number(bareOpenMs, 'f', 1) << " ms, ratio " << QString::number(openRatio, 'f', 2) << "\n";
-    out << "drag of " << kMoves << " moves: " << QString::number(dragMs, 'f', 1) << " ms, bare "
-        << QString::number(bareDragMs, 'f', 1) << " ms, ratio " << QString::number(dragRatio, 'f', 2) << "\n";
-    out << "part save 512 x 512" << (saved ? "" : " (NOT SAVED)") << ": " << QString::number(saveMs, 'f', 1)
-        << " ms, bare " << QString::number(bareSaveMs, 'f', 1) << " ms, ratio "
+    out << kDrags << " drags of " << kMoves << " moves: median " << QString::number(dragMs, 'f', 1)
+        << " ms, bare " << QString::number(bareDragMs, 'f', 1) << " ms, median of the ratios "
+        << QString::number(dragRatio, 'f', 2) << "\n";
+    out << kSaves << " part saves 512 x 512" << (saved ? "" : " (NOT SAVED)") << ": median "
+        << QString::number(median(saveTimes), 'f', 1) << " ms, bare "
+        << QString::number(median(bareSaveTimes), 'f', 1) << " ms, median of the ratios "
         << QString::number(saveRatio, 'f', 2) << "\n";
     goal(out, QStringLiteral("theme tree"), treeRatio, 1.5);
     goal(out, QStringLiteral("theme clicks"), clickRatio, 1.5);

@@ -40,6 +40,11 @@ void BaseProviderItemWidget::scaleCaption()
         m_captionLabel->scaleText(m_session);
 }
 
+bool BaseProviderItemWidget::isImageShown() const
+{
+    return m_imageLabel && !m_imageLabel->isHidden();
+}
+
 bool BaseProviderItemWidget::isEntryDisabled() const
 {
     if (m_index.row() < 0 || m_index.column() < 0 || !m_index.model())
@@ -69,14 +74,14 @@ void BaseProviderItemWidget::setContent(const QModelIndex& index, const QString&
             m_captionLabel->hide();
         }
     }
-    if (m_imageLabel) {
-        if (!imagePath.isEmpty()) {
-            m_imageLabel->setPixmap(cachedImage(imagePath));
-            if (m_imageLabel->isHidden())
-                m_imageLabel->show();
-        } else {
-            m_imageLabel->hide();
+    if (!imagePath.isEmpty()) {
+        if (QLabel* image = m_imageLabel ? m_imageLabel : makeImageLabel()) {
+            image->setPixmap(cachedImage(imagePath));
+            if (image->isHidden())
+                image->show();
         }
+    } else if (m_imageLabel) {
+        m_imageLabel->hide();
     }
     if (m_itemBox) {
         const bool show = !imagePath.isEmpty() || !caption.isEmpty();
@@ -91,7 +96,7 @@ void BaseProviderItemWidget::updateContentLayout()
         return;
     const int h = m_paddingBox->height();
     const bool captionShown = m_captionLabel && !m_captionLabel->isHidden() && m_showText;
-    const bool imageShown = m_imageLabel && !m_imageLabel->isHidden();
+    const bool imageShown = isImageShown();
     int captionHeight = 0;
     if (m_captionLabel) {
         captionHeight = captionShown ? (imageShown ? h / 2 : h) : 0;

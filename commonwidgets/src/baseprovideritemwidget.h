@@ -66,9 +66,14 @@ public:
     // The pixmap to show for the image path.
     virtual QPixmap loadPixmap(const QString& path) = 0;
 
+    // Whether the image label is made and not hidden.
+    bool isImageShown() const;
+
 protected:
     // True when the entry is marked disabled by its model.
     bool isEntryDisabled() const;
+    // The image label, made (hidden, above the caption) when an image is first shown.
+    virtual QLabel* makeImageLabel() = 0;
 
     SessionManager* m_session;  // not owned
     bool m_autoSizeText = true;

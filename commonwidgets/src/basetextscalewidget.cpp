@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace {
 const int kSmallestPointSize = 6;
 
 quint64 appliedSheets = 0;
+// The size the last fit of the process ended at, where the next fit starts its search
+// (GUI thread only).
+int lastFittedSize = 0;
 // Set by deferNextFit() until a text-scaling widget is constructed (GUI thread only).
 bool deferNext = false;
 
@@ -345,27 +349,56 @@ int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& ch
     // through height 0 when it fixes a height): the floor, without measuring.
     if (rect.height() <= 0 && !text.isEmpty())
         return kSmallestPointSize;
-    if (textFits(skinFont, rect, flags, text, widget))
-        return skinSize;
     // Below the skin's size the sheet is written from the child's font, so each size is
     // measured with the font that sheet gives.
-    auto fitsAt = [&](int pointSize) {
+    const auto fits = [&](int pointSize) {
+        if (pointSize == skinSize)
+            return textFits(skinFont, rect, flags, text, widget);
         QFont declared = skinFont;
         declared.setPointSizeF(pointSize);
         return textFits(fontUnderSheet(childFont, declared), rect, flags, text, widget);
     };
-    int low = kSmallestPointSize;  // the answer when nothing fits
-    int high = skinSize - 1;
-    if (!fitsAt(low))
-        return low;
-    // fitsAt(low) holds; find the largest fitting size up to high.
+    // The search starts at the size the last fit ended at: the captions of one table are
+    // mostly alike, so two measures usually find the size (the largest that fits; the
+    // skin's size first when no fit was made yet). From there it steps by doubling
+    // distances towards the answer and halves the last step.
+    int low = qBound(kSmallestPointSize, lastFittedSize > 0 ? lastFittedSize : skinSize, skinSize);
+    int high = skinSize;
+    if (fits(low)) {
+        for (int step = 1; low < skinSize; step *= 2) {
+            const int probe = std::min(low + step, skinSize);
+            if (!fits(probe)) {
+                high = probe - 1;
+                break;
+            }
+            low = probe;
+        }
+    } else {
+        int failed = low;
+        for (int step = 1;; step *= 2) {
+            const int probe = std::max(failed - step, kSmallestPointSize);
+            if (fits(probe)) {
+                low = probe;
+                high = failed - 1;
+                break;
+            }
+            if (probe == kSmallestPointSize) {
+                // Nothing fits: the floor.
+                lastFittedSize = kSmallestPointSize;
+                return kSmallestPointSize;
+            }
+            failed = probe;
+        }
+    }
+    // fits(low) holds and nothing above high fits: the largest fitting size between.
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
-        if (fitsAt(middle))
+        if (fits(middle))
             low = middle;
         else
             high = middle - 1;
     }
+    lastFittedSize = low;
     return low;
 }
 

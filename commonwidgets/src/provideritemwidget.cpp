@@ -7,11 +7,9 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
 PELMARK_BEGIN_NAMESPACE
@@ -27,11 +25,6 @@ QFrame* makeBox(QWidget* parent, const char* name)
     return box;
 }
 
-void setSide(QSpacerItem* spacer, int side)
-{
-    spacer->changeSize(side, side, QSizePolicy::Minimum, QSizePolicy::Minimum);
-}
-
 }  // namespace
 
 ProviderItemWidget::ProviderItemWidget(bool showText, SessionManager* session, QObject* owner, int tableIndex,
@@ -42,16 +35,18 @@ ProviderItemWidget::ProviderItemWidget(bool showText, SessionManager* session, Q
 {
     m_showText = showText;
     buildForm();
-    m_imageLabel->hide();
     applyPaddings();
 
-    m_captionLabel = new TextLabel(session, QStringLiteral("lbProviderItemCaption"), this);
+    m_captionLabel = new TextLabel(session, QStringLiteral("lbProviderItemCaption"), m_paddingBox);
     m_captionLabel->setObjectName(QStringLiteral("lbProviderItemCaption"));
     m_captionLabel->setOwnerWidget(owner);
     m_captionLabel->label()->setWordWrap(true);
     // Captions are provider and group names from the server: never rich text.
     m_captionLabel->label()->setTextFormat(Qt::PlainText);
-    static_cast<QVBoxLayout*>(m_paddingBox->layout())->addWidget(m_captionLabel);
+    // The item gives the caption its size (the padding box's width, the height of
+    // updateContentLayout): its text is laid out for that size only.
+    m_captionLabel->setSizeGivenByOwner(true);
+    m_paddingBox->layout()->addItem(new OwnerSizedItem(m_captionLabel));
     m_paddingBox->installEventFilter(this);
 
     const QString number = QString::number(tableIndex);
@@ -65,58 +60,48 @@ ProviderItemWidget::~ProviderItemWidget() = default;
 void ProviderItemWidget::buildForm()
 {
     initKioskForm(this, "ProviderItemWidget", 542, 509);
-    // The outer grid puts the item box between the spacers of the padding, the inner grid
-    // puts the padding box between those of the content padding (row 0 of it stays empty).
-    struct Frame
-    {
-        QGridLayout* grid;
-        QFrame* box;
-        QSpacerItem* spacers[4];  // top, left, right, bottom
+    // The item box inside the padding, the padding box inside the content padding: each
+    // padding is the margin of the layout around the box.
+    const auto frame = [](QWidget* owner, const char* layoutName, const char* boxName) {
+        auto* layout = new QVBoxLayout(owner);
+        layout->setObjectName(QString::fromLatin1(layoutName));
+        layout->setSpacing(0);
+        QFrame* box = makeBox(owner, boxName);
+        layout->addWidget(box);
+        return qMakePair(layout, box);
     };
-    const auto frame
-        = [](QWidget* owner, const char* gridName, const char* boxName, int firstRow, int topSpan) {
-              Frame made;
-              made.grid = new QGridLayout(owner);
-              made.grid->setObjectName(QString::fromLatin1(gridName));
-              made.grid->setSpacing(0);
-              made.grid->setContentsMargins(0, 0, 0, 0);
-              made.box = makeBox(owner, boxName);
-              for (QSpacerItem*& spacer : made.spacers)
-                  spacer = new QSpacerItem(15, 15);
-              made.grid->addItem(made.spacers[0], firstRow, topSpan == 2 ? 1 : 0, 1, topSpan);
-              made.grid->addItem(made.spacers[1], firstRow + 1, 0);
-              made.grid->addWidget(made.box, firstRow + 1, 1);
-              made.grid->addItem(made.spacers[2], firstRow + 1, 2);
-              made.grid->addItem(made.spacers[3], firstRow + 2, 1);
-              return made;
-          };
-    const Frame outer = frame(this, "gridLayout_2", "providerItemBox", 0, 2);
-    const Frame inner = frame(outer.box, "gridLayout", "providerItemPaddingBox", 1, 3);
-    m_outerLayout = outer.grid;
-    m_innerLayout = inner.grid;
-    m_topSpacer = outer.spacers[0];
-    m_leftSpacer = outer.spacers[1];
-    m_rightSpacer = outer.spacers[2];
-    m_bottomSpacer = outer.spacers[3];
-    m_innerTopSpacer = inner.spacers[0];
-    m_innerLeftSpacer = inner.spacers[1];
-    m_innerRightSpacer = inner.spacers[2];
-    m_innerBottomSpacer = inner.spacers[3];
+    const auto outer = frame(this, "paddingLayout", "providerItemBox");
+    const auto inner = frame(outer.second, "contentPaddingLayout", "providerItemPaddingBox");
+    m_outerLayout = outer.first;
+    m_innerLayout = inner.first;
 
-    auto* content = new QVBoxLayout(inner.box);
+    auto* content = new QVBoxLayout(inner.second);
     content->setObjectName(QStringLiteral("verticalLayout"));
     content->setSpacing(0);
     content->setContentsMargins(0, 0, 0, 0);
-    m_imageLabel = new QLabel(inner.box);
+
+    m_itemBox = outer.second;
+    m_paddingBox = inner.second;
+}
+
+QLabel* ProviderItemWidget::imageLabel() const
+{
+    return m_imageLabel ? m_imageLabel : const_cast<ProviderItemWidget*>(this)->makeImageLabel();
+}
+
+QLabel* ProviderItemWidget::makeImageLabel()
+{
+    if (m_imageLabel)
+        return m_imageLabel;
+    m_imageLabel = new QLabel(m_paddingBox);
     m_imageLabel->setObjectName(QStringLiteral("lbProviderItemImage"));
     m_imageLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_imageLabel->setMinimumSize(1, 1);
     m_imageLabel->setScaledContents(false);
     m_imageLabel->setAlignment(Qt::AlignCenter);
-    content->addWidget(m_imageLabel);
-
-    m_itemBox = outer.box;
-    m_paddingBox = inner.box;
+    m_imageLabel->hide();
+    static_cast<QVBoxLayout*>(m_paddingBox->layout())->insertWidget(0, m_imageLabel);
+    return m_imageLabel;
 }
 
 void ProviderItemWidget::applyPaddings()
@@ -127,16 +112,9 @@ void ProviderItemWidget::applyPaddings()
         m_padding = table->padding();
         m_paddingContent = table->paddingContent();
     }
-    setSide(m_topSpacer, m_padding.top);
-    setSide(m_leftSpacer, m_padding.left);
-    setSide(m_rightSpacer, m_padding.right);
-    setSide(m_bottomSpacer, m_padding.bottom);
-    setSide(m_innerTopSpacer, m_paddingContent.top);
-    setSide(m_innerLeftSpacer, m_paddingContent.left);
-    setSide(m_innerRightSpacer, m_paddingContent.right);
-    setSide(m_innerBottomSpacer, m_paddingContent.bottom);
-    m_outerLayout->invalidate();
-    m_innerLayout->invalidate();
+    m_outerLayout->setContentsMargins(m_padding.left, m_padding.top, m_padding.right, m_padding.bottom);
+    m_innerLayout->setContentsMargins(m_paddingContent.left, m_paddingContent.top, m_paddingContent.right,
+                                      m_paddingContent.bottom);
 }
 
 void ProviderItemWidget::setItemData(const QModelIndex& index, const QString& imagePath,

@@ -14,9 +14,8 @@
 #include <QWidget>
 
 class QFrame;
-class QGridLayout;
+class QVBoxLayout;
 #include <QPropertyAnimation>
-class QSpacerItem;
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -38,7 +37,9 @@ public:
     QObject* owner() const { return m_owner; }
 
     TextLabel* captionLabel() const { return m_captionLabel; }
-    QLabel* imageLabel() const { return m_imageLabel; }
+    // Made when first asked for or when an image is first shown: most tables show
+    // captions only.
+    QLabel* imageLabel() const;
     QWidget* paddingBox() const { return m_paddingBox; }
     QWidget* itemBox() const { return m_itemBox; }
     QPropertyAnimation* pressAnimation() const { return m_pressAnimation; }
@@ -57,6 +58,9 @@ public slots:
     void updateTextVisible(bool isVisible);
     void sendClick();
 
+protected:
+    QLabel* makeImageLabel() override;
+
 private:
     void buildForm();
     // The paddings of the owner table, or 3;3;3;3 when the owner is no table.
@@ -65,16 +69,8 @@ private:
     QPointer<QObject> m_owner;
     qint64 m_rowId = -1;
     QPointer<QPropertyAnimation> m_pressAnimation;
-    QSpacerItem* m_topSpacer = nullptr;
-    QSpacerItem* m_leftSpacer = nullptr;
-    QSpacerItem* m_rightSpacer = nullptr;
-    QSpacerItem* m_bottomSpacer = nullptr;
-    QSpacerItem* m_innerTopSpacer = nullptr;
-    QSpacerItem* m_innerLeftSpacer = nullptr;
-    QSpacerItem* m_innerRightSpacer = nullptr;
-    QSpacerItem* m_innerBottomSpacer = nullptr;
-    QGridLayout* m_outerLayout = nullptr;
-    QGridLayout* m_innerLayout = nullptr;
+    QVBoxLayout* m_outerLayout = nullptr;
+    QVBoxLayout* m_innerLayout = nullptr;
     WidgetPadding m_padding;
     WidgetPadding m_paddingContent;
 };

@@ -74,8 +74,7 @@ void ProvidersTableWidget::clearItems()
         ProviderItemWidget* item = it.value();
         TextLabel* caption = item->captionLabel();
         if (caption && !caption->isHidden() && item->geometry() == cellRect(it.key().first, it.key().second))
-            m_captionPlaces.insert(it.key(),
-                                   {item->size(), !item->imageLabel()->isHidden(), caption->textRect()});
+            m_captionPlaces.insert(it.key(), {item->size(), item->isImageShown(), caption->textRect()});
         item->deleteLater();
     }
     m_items.clear();

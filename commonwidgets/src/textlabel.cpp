@@ -217,6 +217,40 @@ int TextLabel::textFlags() const
     return flags;
 }
 
+void TextLabel::setSizeGivenByOwner(bool given)
+{
+    if (given == m_sizeGivenByOwner)
+        return;
+    m_sizeGivenByOwner = given;
+    // The label's item in the layout is replaced by one of the other kind.
+    QLayout* box = layout();
+    delete box->takeAt(box->indexOf(m_label));
+    if (given)
+        box->addItem(new OwnerSizedItem(m_label));
+    else
+        box->addWidget(m_label);
+    updateGeometry();
+}
+
+QSize TextLabel::sizeHint() const
+{
+    if (!m_sizeGivenByOwner)
+        return QWidget::sizeHint();
+    // What the layout gives from the label's usual item.
+    const QWidgetItem item(m_label);
+    QSize size = item.sizeHint();
+    if (item.hasHeightForWidth())
+        size.setHeight(item.heightForWidth(size.width()));
+    return size.grownBy(contentsMargins());
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    if (!m_sizeGivenByOwner)
+        return QWidget::minimumSizeHint();
+    return QWidgetItem(m_label).minimumSize().grownBy(contentsMargins());
+}
+
 void TextLabel::notifySizeChanged()
 {
     emit sizeWasChanged();

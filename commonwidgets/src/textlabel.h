@@ -8,12 +8,27 @@
 #include "basetextwidget.h"
 #include "pelmarknamespace.h"
 
+#include <QLayoutItem>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 
 PELMARK_BEGIN_NAMESPACE
+
+// A layout item for a widget whose owner gives it its size (one that may grow both ways):
+// the layout gives it the room it has within the widget's size limits and asks it for no
+// size hint, which for a word-wrapped text lays the text out again after every change.
+class OwnerSizedItem : public QWidgetItem
+{
+public:
+    using QWidgetItem::QWidgetItem;
+
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override { return isEmpty() ? QSize(0, 0) : wid->minimumSize(); }
+    QSize maximumSize() const override { return isEmpty() ? QSize(0, 0) : wid->maximumSize(); }
+    bool hasHeightForWidth() const override { return false; }
+};
 
 class TextLabel : public QWidget, public BaseTextWidget, public BaseTextScaleWidget
 {
@@ -55,6 +70,16 @@ public:
     int textFlags() const override;
     void notifySizeChanged() override;
 
+    // An owner that gives the text label its size itself (as a provider item its caption)
+    // turns this on and lays the text label out with an OwnerSizedItem: layouts then give
+    // it and its inner label the room they have, without laying the text out for size
+    // hints and heights for widths that decide nothing. The hints are the same as ever
+    // when asked for.
+    void setSizeGivenByOwner(bool given);
+    bool isSizeGivenByOwner() const { return m_sizeGivenByOwner; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 public slots:
     void refreshText() override;
 
@@ -69,6 +94,7 @@ private:
 
     QLabel* m_label = nullptr;
     QPointer<QObject> m_owner;
+    bool m_sizeGivenByOwner = false;
 };
 
 PELMARK_END_NAMESPACE

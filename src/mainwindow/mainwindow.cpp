@@ -10,7 +10,6 @@
 #include "boxdataloader.h"
 #include "connectionthreadscontroller.h"
 #include "designerresources.h"
-#include "designerroot.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
 #include "formprofilesloader.h"
@@ -20,8 +19,6 @@
 #include "imagesloader.h"
 #include "mainwindowrootops.h"
 #include "prompt.h"
-#include "propertyeditor.h"
-#include "serverfilesdialog.h"
 #include "sessionmanager.h"
 #include "settingsdlg.h"
 #include "systemprovidergroups.h"
@@ -43,21 +40,16 @@
 
 namespace {
 
-// The real root's operations.
-class DesignerRootOps : public IMainWindowRootOps
+// Without installed operations nothing reaches a root: no project, skin or flag is handed
+// over, no login runs and there is no server files mirror.
+class NoRootOps : public IMainWindowRootOps
 {
 public:
-    void setCurrentProject(FormProject* project) override
-    {
-        DesignerRoot::instance()->setCurrentProject(project);
-    }
-    void setCurrentTheme(TerminalTheme* theme) override { DesignerRoot::instance()->setCurrentTheme(theme); }
-    bool login(bool relogin) override { return DesignerRoot::instance()->login(relogin); }
-    void setIsFormViewerRun(bool running) override { DesignerRoot::instance()->setIsFormViewerRun(running); }
-    ServerFilesContainer* serverFilesContainer() const override
-    {
-        return DesignerRoot::instance() ? DesignerRoot::instance()->serverFilesContainer() : nullptr;
-    }
+    void setCurrentProject(FormProject*) override { }
+    void setCurrentTheme(TerminalTheme*) override { }
+    bool login(bool) override { return false; }
+    void setIsFormViewerRun(bool) override { }
+    ServerFilesContainer* serverFilesContainer() const override { return nullptr; }
 };
 
 IMainWindowRootOps*& installedRootOps()
@@ -66,42 +58,12 @@ IMainWindowRootOps*& installedRootOps()
     return ops;
 }
 
-// The real window behind the root's interface.
-class DesignerMainWindowHandle : public IDesignerMainWindow
-{
-public:
-    explicit DesignerMainWindowHandle(SessionManager* session)
-        : window(new MainWindow(session, nullptr))
-    { }
-    void showMaximized() override { window->showMaximized(); }
-    void reloadCurrentUserLablel() override { window->reloadCurrentUserLablel(); }
-    void checkNeedPreloadedWorkspace() override { window->checkNeedPreloadedWorkspace(); }
-    void openProject(const QString& path) override { window->openProject(path); }
-    void openTheme(const QString& path) override { window->openTheme(path); }
-
-private:
-    std::unique_ptr<MainWindow> window;
-};
-
-// Every screen editor the window opens gets the real property panel, whose cells reach the
-// root's server files mirror.
-void installPropertyPanels()
-{
-    WidgetEditor::setPropertyEditorFactory([](SessionManager* session, const QList<QWidget*>& selection,
-                                              const WidgetPlacement& placement, qint64 providerId,
-                                              WidgetsController* controller) -> PropertyEditorInterface* {
-        return new PropertyEditor(session, selection, placement, providerId, controller);
-    });
-    PropertyEditor::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
-    ServerFilesDialog::setServerFilesSource([]() { return mainWindowRootOps()->serverFilesContainer(); });
-}
-
 }  // namespace
 
 IMainWindowRootOps* mainWindowRootOps()
 {
-    static DesignerRootOps rootOps;
-    return installedRootOps() ? installedRootOps() : &rootOps;
+    static NoRootOps none;
+    return installedRootOps() ? installedRootOps() : &none;
 }
 
 IMainWindowRootOps* installMainWindowRootOps(IMainWindowRootOps* ops)
@@ -111,18 +73,12 @@ IMainWindowRootOps* installMainWindowRootOps(IMainWindowRootOps* ops)
     return previous;
 }
 
-std::unique_ptr<IDesignerMainWindow> makeDesignerMainWindow(SessionManager* session)
-{
-    return std::make_unique<DesignerMainWindowHandle>(session);
-}
-
 MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , session(sessionManager)
 {
     initDesignerResources();
-    installPropertyPanels();
     boxDataLoader = new BoxDataLoader();
     fileLoader = new ImagesLoader();
     serverFileLoader = new ImagesLoader();

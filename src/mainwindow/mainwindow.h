@@ -13,7 +13,6 @@
 
 #include "boxfiledescriptor.h"
 #include "edithistory.h"
-#include "idesignermainwindow.h"
 #include "serverroads.h"
 
 #include <QDateTime>
@@ -321,6 +320,3 @@ private:
     QLabel* skinLabel = nullptr;
     EditHistory editHistory;
 };
-
-// The factory the program installs in the root: the real window behind the root's interface.
-std::unique_ptr<IDesignerMainWindow> makeDesignerMainWindow(SessionManager* session);

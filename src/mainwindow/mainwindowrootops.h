@@ -2,7 +2,7 @@
 
 // What the main window asks of the application root: the current project and skin for the
 // whole program, the change of user, the form viewer flag and the server files mirror. The
-// program uses the real root; tests install a scripted stand-in.
+// designer's services install the root's; tests install a scripted stand-in.
 
 class FormProject;
 class ServerFilesContainer;
@@ -21,7 +21,8 @@ public:
     virtual ServerFilesContainer* serverFilesContainer() const = 0;
 };
 
-// The operations the main window uses: the installed ones, else the real root's.
+// The operations the main window uses: the installed ones, else operations that reach no
+// root (nothing is handed over, no login runs, no mirror).
 IMainWindowRootOps* mainWindowRootOps();
-// Installs operations (none: the real root again); returns the previous ones.
+// Installs operations (none: those that reach no root); returns the previous ones.
 IMainWindowRootOps* installMainWindowRootOps(IMainWindowRootOps* ops);

@@ -2,7 +2,6 @@
 
 #include "pluginscontroller.h"
 #include "providersearchmodeladapter.h"
-#include "providersviewcontroller.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
 
@@ -10,21 +9,6 @@ DesignerHooks* DesignerHooks::instance()
 {
     static DesignerHooks hooks;
     return &hooks;
-}
-
-void DesignerHooks::install()
-{
-    CommonHooks::install(instance());
-    // The screen editor's data-binding preview: a providers screen controller that wires
-    // nothing, bound to the edited form and filled for the sub-profile or group.
-    WidgetEditor::setDataBindingPreviewFactory([](WidgetEditor* editor, WidgetsController* form,
-                                                  qint64 profileId, qint64 groupId) -> QObject* {
-        auto* preview = new ProvidersViewController(form ? form->session() : nullptr, nullptr, false, editor);
-        preview->setupUi(form);
-        preview->showLevel(profileId, groupId);
-        preview->reloadProvidersTable();
-        return preview;
-    });
 }
 
 void DesignerHooks::setPluginsController(PluginsController* controller)

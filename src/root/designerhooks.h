@@ -14,8 +14,7 @@ class PluginsController;
 class DesignerHooks : public ICommonHooks
 {
 public:
-    // Installs the designer's hooks for the rest of the process (idempotent).
-    static void install();
+    // The one instance that the designer's services install (DesignerServices).
     static DesignerHooks* instance();
 
     // The plug-in loader whose plug-ins paymentPlugins() hands out (not owned; the

@@ -4,11 +4,10 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "dbconnector.h"
-#include "dbformprofilelookup.h"
 #include "dbinitializer.h"
 #include "designerhooks.h"
+#include "designerservices.h"
 #include "designersettings.h"
-#include "designervaluedialogs.h"
 #include "filesafety.h"
 #include "formproject.h"
 #include "logindlg.h"
@@ -18,9 +17,6 @@
 #include "qtlogger.h"
 #include "qtsingleapplication.h"
 #include "serverfilescontainer.h"
-#include "specialfileloader.h"
-#include "srvconnectionsettings.h"
-#include "ssltrust.h"
 #include "terminaltheme.h"
 #include "updatepackages.h"
 #include "updateshelper.h"
@@ -34,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QNetworkProxy>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -129,7 +124,6 @@ DesignerRoot::DesignerRoot(int& argc, char** argv)
         qWarning().noquote() << "The login handed over by the ending designer can't be used:"
                              << handoverError;
 
-    DesignerValueDialogs::installAsDefault();
     m_session.setDesignerMode(true);
     m_session.setSwfController(&m_swfController);
     m_session.setAnimationEnabled(true);
@@ -171,6 +165,11 @@ QMap<QString, QString> DesignerRoot::previewMacros()
 void DesignerRoot::setMainWindowFactory(const DesignerMainWindowFactory& factory)
 {
     mainWindowFactory() = factory;
+}
+
+DesignerMainWindowFactory DesignerRoot::installedMainWindowFactory()
+{
+    return mainWindowFactory();
 }
 
 void DesignerRoot::setCurrentTheme(TerminalTheme* theme)
@@ -353,21 +352,17 @@ bool DesignerRoot::initDatabase()
     return true;
 }
 
-int DesignerRoot::start(int& argc, char** argv)
+int DesignerRoot::start(int& argc, char** argv, const DesignerMainWindowFactory& mainWindow)
 {
     AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
     AbstractSettingsClass::setScope(QSettings::UserScope);
 
     auto* root = new DesignerRoot(argc, argv);
-
-    SpecialFileLoader::install();
-    DbFormProfileLookup::install();
-    DesignerHooks::install();
-    SslTrust::installDefaultConfiguration();
-    QNetworkProxy::setApplicationProxy(SrvConnectionSettings().proxy());
+    auto services = std::make_unique<DesignerServices>(root, mainWindow);
 
     const int result = root->init() ? root->exec() : kRefusedCode;
     delete root;
+    services.reset();
 
     if (result == kStartInstallerCode)
         startInstaller();

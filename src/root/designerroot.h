@@ -33,9 +33,11 @@ public:
     DesignerRoot(int& argc, char** argv);
     ~DesignerRoot() override;
 
-    // The whole run: the root made, run and deleted, then the installer or a new designer
-    // process started as the exit code asks. The process exit code.
-    static int start(int& argc, char** argv);
+    // The whole run: the root made with the designer's services installed for it
+    // (DesignerServices), run and deleted, then the installer or a new designer process
+    // started as the exit code asks. The root opens the real main window unless another
+    // factory is given. The process exit code.
+    static int start(int& argc, char** argv, const DesignerMainWindowFactory& mainWindow = {});
 
     // Codec and translators; false when another instance runs.
     bool init();
@@ -46,9 +48,10 @@ public:
     // Opens, creates and migrates the current dealer's database; false after a message.
     bool initDatabase();
 
-    // The factory of the main window (the program installs the real one); without one,
+    // The factory of the main window (the services install the real one); without one,
     // exec() logs that and ends after the login.
     static void setMainWindowFactory(const DesignerMainWindowFactory& factory);
+    static DesignerMainWindowFactory installedMainWindowFactory();
 
     SessionManager* sessionManager() { return &m_session; }
     QString rememberedPassword() const { return m_rememberedPassword; }

@@ -221,6 +221,9 @@ void TextureEditorWidget::on_tbSaveSelection_clicked()
         return;
     }
     FileSafety::secureFilePermissions(path);
+    // The list shows the new part from the pixels just written, without reading the file
+    // back (the key and the time as the listing finds them).
+    iconCache.insert(folder + partFile, qMakePair(QFileInfo(folder + partFile).lastModified(), QIcon(part)));
     m_textureFile.addPart(name, partFile, pixels.x(), pixels.y(), pixels.width(), pixels.height());
     emit fileChanged(m_textureFile);
     clearSelection();

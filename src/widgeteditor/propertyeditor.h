@@ -60,6 +60,8 @@ public:
     // Where the panel finds the mirror of the dealer's server files (the program installs
     // the root's). Without a source, or while it gives none, the sound row is left out.
     static void setServerFilesSource(std::function<ServerFilesContainer*()> source);
+    // The mirror that the installed source gives; none without a source.
+    static ServerFilesContainer* serverFiles();
 
 public slots:
     void resizeRow(int row, int height);
@@ -179,7 +181,6 @@ private:
     // The image that a status image row shows: the skin's image of that name when the
     // name is a plain file name inside the images folder, else the built-in image.
     QString statusImagePath(const QString& builtIn, const QString& fileName) const;
-    static ServerFilesContainer* serverFiles();
 
     // The selected widgets that still exist, in selection order.
     QList<QWidget*> liveWidgets() const;

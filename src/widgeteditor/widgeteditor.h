@@ -134,6 +134,9 @@ public:
     using DataBindingPreviewFactory
         = std::function<QObject*(WidgetEditor*, WidgetsController*, qint64 profileId, qint64 groupId)>;
     static void setDataBindingPreviewFactory(const DataBindingPreviewFactory& factory);
+    // The installed factories (empty while none is installed).
+    static PropertyEditorFactory installedPropertyEditorFactory() { return propertyEditorFactory(); }
+    static DataBindingPreviewFactory installedDataBindingPreviewFactory() { return previewFactory(); }
 
     WidgetEditor(SessionManager* session, QDockWidget* propertyDock, int gridRows, int gridCols,
                  int sceneWidth, int sceneHeight, const QString& fileName, QWidget* parent = nullptr);

@@ -19,7 +19,6 @@
 #include "logindlg.h"
 #include "prompt.h"
 #include "terminaltheme.h"
-#include "updateinfo.h"
 #include "updatessettings.h"
 
 #include <QApplication>
@@ -201,11 +200,9 @@ int main(int argc, char** argv)
 {
     RecordingPrompt prompt;
     Prompt::install(&prompt);
-    DesignerRoot::setMainWindowFactory([](SessionManager* session) {
+    const int result = DesignerRoot::start(argc, argv, [](SessionManager* session) {
         return std::unique_ptr<IDesignerMainWindow>(new RecordingWindow(session));
     });
-    UpdateInfo::registerMetaType();
-    const int result = DesignerRoot::start(argc, argv);
     record(QStringLiteral("exit %1").arg(result));
     Prompt::install(nullptr);
     return result;

@@ -1,6 +1,5 @@
 // The screen editor's data-binding preview as the designer's hooks install it: a providers
 // screen controller bound to the edited form, filled from a real database and inert.
-#include "designerhooks.h"
 #include "kioskfixture.h"
 #include "kioskscreens.h"
 #include "projectfilekeys.h"
@@ -8,6 +7,7 @@
 #include "providerstablewidget.h"
 #include "providersviewcontroller.h"
 #include "pushbutton.h"
+#include "servicesfixture.h"
 #include "widgeteditor.h"
 
 #include <QPushButton>
@@ -29,6 +29,7 @@ private slots:
 private:
     BoxDatabase m_db;
     QScopedPointer<KioskFixture> m_fixture;
+    std::unique_ptr<ServicesFixture::Scope> m_services;
 };
 
 void TestEditorPreview::initTestCase()
@@ -50,8 +51,7 @@ void TestEditorPreview::init()
 
 void TestEditorPreview::cleanup()
 {
-    WidgetEditor::setDataBindingPreviewFactory(WidgetEditor::DataBindingPreviewFactory());
-    CommonHooks::install(nullptr);
+    m_services.reset();
     m_fixture.reset();
     m_db.cleanup();
 }
@@ -73,7 +73,7 @@ void TestEditorPreview::previewOfSubProfileAndGroup()
     settings.insert(ProjectFileKeys::kCustomSubprofileScreens, QVariantList{QStringLiteral("sub-200")});
     map.insert(ProjectFileKeys::kSettings, settings);
     project.fromVariantMap(map);
-    DesignerHooks::install();
+    m_services = std::make_unique<ServicesFixture::Scope>();
     WidgetEditor editor(&m_fixture->session, nullptr, 40, 40, 800, 600, path, nullptr);
     QVERIFY(editor.loadFromFile(path));
     editor.setFormProfileId(200);

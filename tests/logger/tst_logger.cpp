@@ -119,7 +119,11 @@ private slots:
 
     void warningEntryInDailyFile();
     void categoryGoesToItsOwnFile();
+    void entriesInTurnFindTheirFiles();
     void nonAsciiTextInTheLocaleCodec();
+    void entryOfEachPlace_data();
+    void entryOfEachPlace();
+    void longMessageWrittenWhole();
     void defaultDebugIsNeverWritten();
     void outputOffAndMinimumTypeStillReachSinks();
     void sinksChangeWhileThreadsLog();
@@ -460,6 +464,48 @@ void TestLogger::categoryGoesToItsOwnFile()
     QVERIFY(levels.contains(QStringLiteral("] CRITICAL IN:")));
 }
 
+void TestLogger::entriesInTurnFindTheirFiles()
+{
+    startDailyLog();
+    const auto file = [this](const QString& suffix) {
+        return readAll(m_logs + QStringLiteral("/%1_%2.%3").arg(today(), kApp, suffix));
+    };
+    // Categories in turn, the default name changed and the log stopped and started
+    // between entries: each entry lands in the file of its category and name.
+    qWarning() << "main 1";
+    qCWarning(lcDb) << "db 1";
+    qCWarning(lcDb) << "db 2";
+    qWarning() << "main 2";
+    setDefaultLogName(QStringLiteral("other"));
+    qWarning() << "other 1";
+    qCWarning(lcDb) << "other db 1";
+    setDefaultLogName(QStringLiteral("log"));
+    qWarning() << "main 3";
+    releaseLog();
+    startDailyLog();
+    qWarning() << "main 4";
+    qCWarning(lcDb) << "db 3";
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("log"),
+         {QStringLiteral("main 1"), QStringLiteral("main 2"), QStringLiteral("main 3"),
+          QStringLiteral("main 4")}},
+        {QStringLiteral("log.db"), {QStringLiteral("db 1"), QStringLiteral("db 2"), QStringLiteral("db 3")}},
+        {QStringLiteral("other"), {QStringLiteral("other 1")}},
+        {QStringLiteral("other.db"), {QStringLiteral("other db 1")}}};
+    const QStringList all{QStringLiteral("main "), QStringLiteral("db "), QStringLiteral("other ")};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QStringList found;
+        for (const QString& line : linesOf(file(it.key()))) {
+            const QString text = line.trimmed();
+            for (const QString& start : all)
+                if (text.startsWith(start) && text.size() <= start.size() + 4
+                    && !text.contains(QLatin1Char(':')))
+                    found << text;
+        }
+        QCOMPARE(found, it.value());
+    }
+}
+
 void TestLogger::nonAsciiTextInTheLocaleCodec()
 {
     startDailyLog();
@@ -469,6 +515,81 @@ void TestLogger::nonAsciiTextInTheLocaleCodec()
     QVERIFY(file.open(QIODevice::ReadOnly));
     // The tests run in a UTF-8 locale, so the system codec writes UTF-8.
     QVERIFY(file.readAll().contains((QString(15, QLatin1Char(' ')) + text + QLatin1Char('\n')).toUtf8()));
+}
+
+void TestLogger::entryOfEachPlace_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fileColumn");
+    QTest::newRow("plain") << QByteArray("/src/a/plain.cpp") << QByteArray("void f()")
+                           << QStringLiteral("plain text") << QStringLiteral("plain.cpp");
+    // The same buffers hold each row's place in turn: a place at the address of the last
+    // one, with the same line and lengths, still gets a head of its own.
+    QTest::newRow("other place, same address") << QByteArray("/src/b/other.cpp") << QByteArray("void g()")
+                                               << QStringLiteral("other text") << QStringLiteral("other.cpp");
+    QTest::newRow("non-ASCII names") << QByteArray("C:\\src\\файл.cpp") << QByteArray("void Класс::метод()")
+                                     << QStringLiteral("сумма 150 руб") << QStringLiteral("файл.cpp");
+    QTest::newRow("malformed file name") << QByteArray("/src/bad\xff\xfe.cpp") << QByteArray("h")
+                                         << QStringLiteral("x") << QString::fromUtf8("bad\xff\xfe.cpp");
+    QTest::newRow("text beyond the basic plane")
+        << QByteArray("e.cpp") << QByteArray("e") << QString::fromUtf8("a \xf0\x9f\x98\x80 b \xc3\xa9")
+        << QStringLiteral("e.cpp");
+    QTest::newRow("empty message") << QByteArray("m.cpp") << QByteArray("m") << QString()
+                                   << QStringLiteral("m.cpp");
+}
+
+void TestLogger::entryOfEachPlace()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, function);
+    QFETCH(QString, message);
+    QFETCH(QString, fileColumn);
+    startDailyLog();
+    static char fileBuffer[64];
+    static char functionBuffer[64];
+    QVERIFY(file.size() < int(sizeof fileBuffer) && function.size() < int(sizeof functionBuffer));
+    qstrcpy(fileBuffer, file.constData());
+    qstrcpy(functionBuffer, function.constData());
+    const QString marker = QStringLiteral("entry of %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    QMessageLogger(fileBuffer, 77, functionBuffer).warning().noquote() << marker;
+    QMessageLogger(fileBuffer, 77, functionBuffer).warning().noquote() << message;
+
+    QFile log(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QStringList lines = linesOf(QString::fromUtf8(bytes));
+    const int at = lines.lastIndexOf(QString(15, QLatin1Char(' ')) + marker);
+    QVERIFY(at >= 2 && at + 3 < lines.size());
+    const QString id = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+    const QString columns = QStringLiteral("WARNING IN:").leftJustified(16) + fileColumn.leftJustified(32)
+        + QStringLiteral("77   THREAD_ID:    ") + id.leftJustified(16);
+    const QString pad(15, QLatin1Char(' '));
+    for (int head : {at - 2, at + 1}) {
+        QCOMPARE(lines.at(head).mid(15), columns);
+        QCOMPARE(lines.at(head + 1), pad + QString::fromUtf8(function));
+    }
+    QCOMPARE(lines.at(at + 3), pad + message);
+    // The message's bytes are its UTF-8 form.
+    QVERIFY(bytes.endsWith((pad + message + QLatin1Char('\n')).toUtf8()));
+}
+
+void TestLogger::longMessageWrittenWhole()
+{
+    startDailyLog();
+    // Longer than the buffer a thread keeps for its entries, and a short one after it.
+    QString message;
+    for (int i = 0; message.size() < 200 * 1024; ++i)
+        message += QStringLiteral("part %1 ё; ").arg(i);
+    qWarning().noquote() << message;
+    qWarning().noquote() << "after the long one";
+    QFile log(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QByteArray pad(15, ' ');
+    QVERIFY(bytes.contains(pad + message.toUtf8() + '\n'));
+    QVERIFY(bytes.endsWith(pad + "after the long one\n"));
 }
 
 void TestLogger::defaultDebugIsNeverWritten()

@@ -6,14 +6,13 @@
 #include "appfolders.h"
 #include "appsession.h"
 #include "connectionthreadscontroller.h"
-#include "dbformprofilelookup.h"
-#include "designerhooks.h"
 #include "designerroot.h"
+#include "designerservices.h"
 #include "formproject.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
 #include "scriptedprompt.h"
-#include "specialfileloader.h"
+#include "servicesfixture.h"
 #include "terminaltheme.h"
 #include "ui_mainwindow.h"
 #include "updatescheckdialog.h"
@@ -57,7 +56,7 @@ void TestMainWindowRoot::rootOpensTheRealWindowAfterLogin()
 {
     ScriptedPrompt prompt;
     ScriptedPrompt::Installer installer(&prompt);
-    DesignerRoot::setMainWindowFactory(&makeDesignerMainWindow);
+    DesignerRoot::setMainWindowFactory(&DesignerServices::makeMainWindow);
     ModalDriver::onModal(QStringLiteral("LoginDlg"), [](QDialog* dialog) {
         dialog->findChild<QComboBox*>(QStringLiteral("cbDealer"))
             ->setCurrentText(QStringLiteral("9000000001"));
@@ -157,10 +156,8 @@ int main(int argc, char** argv)
 
     DesignerRoot root(argc, argv);
     g_root = &root;
-    // What the program's start installs besides the root.
-    SpecialFileLoader::install();
-    DbFormProfileLookup::install();
-    DesignerHooks::install();
+    // What the program's start installs for the root.
+    ServicesFixture::Scope services(&root);
     TestMainWindowRoot test;
     return QTest::qExec(&test, argc, argv);
 }

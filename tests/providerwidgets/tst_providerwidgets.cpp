@@ -372,11 +372,16 @@ void TestProviderWidgets::tableFillFitsCaptionsInTheirCells()
         QVERIFY(earlyMeasures > 0);
         table.updateItemsGeometry();
         QCOMPARE(BaseTextScaleWidget::measuredTextCount(), earlyMeasures);
-        // The item's parts are laid out once, in the cell: each caption's label is asked for
-        // its size hints and for the heights at the widths it has there, never at a first
-        // size it is shown with (which made a fifth hint per caption).
+        // The item gives each caption its size: the layouts lay the parts out in the cell
+        // without asking a caption's label for size hints or heights for widths (each a
+        // layout of the text), at a first size or in the cell. Asked for, the hints are
+        // made and kept as for any label.
+        QCOMPARE(TextLabel::keptLabelHintCount(), 0);
+        const TextLabel* asked = table.itemAt(0, 0)->captionLabel();
+        QVERIFY(!asked->sizeHint().isEmpty());
+        QVERIFY(!asked->minimumSizeHint().isEmpty());
         const int hints = TextLabel::keptLabelHintCount();
-        QVERIFY2(hints > 0 && hints <= 4 * captions.size(), qPrintable(QString::number(hints)));
+        QVERIFY2(hints > 0 && hints <= 4, qPrintable(QString::number(hints)));
         QCOMPARE(BaseTextScaleWidget::appliedStyleSheets() - before, quint64(12));
         expectFitted(true);
     }
@@ -423,7 +428,7 @@ void TestProviderWidgets::itemNamesAndPaddings()
     host.show();
     item->setGeometry(0, 0, 200, 200);
     QCoreApplication::processEvents();
-    // Outer spacers from the padding (left 10, right 0, top 5, bottom 2), inner ones from
+    // Outer margins from the padding (left 10, right 0, top 5, bottom 2), inner ones from
     // the content padding (1, 2, 3, 4).
     QCOMPARE(item->itemBox()->geometry(), QRect(10, 5, 190, 193));
     QCOMPARE(item->paddingBox()->geometry(), QRect(1, 3, 190 - 3, 193 - 7));
@@ -456,7 +461,30 @@ void TestProviderWidgets::itemContent()
     };
     // Caption only: the caption takes the padding box's whole height.
     ProviderItemWidget* captionOnly = make(true, QString(), QStringLiteral("<b>Mobile</b>"));
+    // No image label is made until an image is shown or the label is asked for; then it
+    // is hidden.
+    QVERIFY(!captionOnly->findChild<QLabel*>(QStringLiteral("lbProviderItemImage")));
+    QVERIFY(!captionOnly->isImageShown());
     QVERIFY(captionOnly->imageLabel()->isHidden());
+    QCOMPARE(captionOnly->findChildren<QLabel*>(QStringLiteral("lbProviderItemImage")).size(), 1);
+    // The item gives the caption its size: layouts ask the word-wrapped caption for no
+    // height for each width, as they ask a word-wrapped text label elsewhere; asked for,
+    // its hints are those of such a label with the same text, font and size.
+    TextLabel* caption = captionOnly->captionLabel();
+    QVERIFY(caption->isSizeGivenByOwner());
+    QVERIFY(!caption->hasHeightForWidth());
+    TextLabel plain(&fixture.session, QStringLiteral("plain"), &host);
+    plain.label()->setWordWrap(true);
+    plain.label()->setTextFormat(Qt::PlainText);
+    plain.label()->setFont(caption->label()->font());
+    plain.label()->setText(QStringLiteral("<b>Mobile</b> and a caption long enough to wrap in the cell"));
+    caption->label()->setText(plain.label()->text());
+    plain.setGeometry(caption->geometry());
+    QVERIFY(plain.hasHeightForWidth());
+    QCOMPARE(caption->label()->size(), caption->size());
+    QCOMPARE(caption->sizeHint(), plain.sizeHint());
+    QCOMPARE(caption->minimumSizeHint(), plain.minimumSizeHint());
+    caption->label()->setText(QStringLiteral("<b>Mobile</b>"));
     QCOMPARE(captionOnly->captionLabel()->height(), captionOnly->paddingBox()->height());
     QCOMPARE(captionOnly->captionLabel()->label()->text(), QStringLiteral("<b>Mobile</b>"));
     QCOMPARE(captionOnly->captionLabel()->label()->textFormat(), Qt::PlainText);
@@ -473,6 +501,18 @@ void TestProviderWidgets::itemContent()
     QCOMPARE(both->paddingBox()->height(), 161);
     QCOMPARE(both->captionLabel()->height(), 80);
     QCOMPARE(both->imageLabel()->height(), 81);
+    QVERIFY(both->isImageShown());
+    QCOMPARE(both->imageLabel()->geometry().bottom() + 1, both->captionLabel()->geometry().top());
+    // An image given later to an item that showed its caption alone lies above the caption.
+    ProviderItemWidget* later = make(true, QString(), QStringLiteral("x"));
+    QVERIFY(!later->isImageShown());
+    later->setContent(QModelIndex(), picture, QStringLiteral("x"), true);
+    later->setGeometry(0, 0, 173, 174);
+    QCoreApplication::processEvents();
+    QVERIFY(later->isImageShown());
+    QCOMPARE(later->captionLabel()->height(), 81);
+    QCOMPARE(later->imageLabel()->geometry(), QRect(0, 0, 161, 81));
+    QCOMPARE(later->captionLabel()->geometry().top(), 81);
     // Hiding the caption later gives the image the whole height.
     both->updateTextVisible(false);
     QCoreApplication::processEvents();

@@ -87,7 +87,7 @@ private:
 
 void TestDefaultScreens::initTestCase()
 {
-    DesignerHooks::install();
+    CommonHooks::install(DesignerHooks::instance());
 }
 
 void TestDefaultScreens::init()

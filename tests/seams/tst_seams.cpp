@@ -4,6 +4,7 @@
 #include "scriptedprompt.h"
 #ifndef TERMINAL_PLUGIN_BUILD
 #include "designerhooks.h"
+#include "designerservices.h"
 #endif
 
 #include <QAbstractButton>
@@ -519,10 +520,12 @@ void TestSeams::installedHooksReachTheCaller()
     QCOMPARE(CommonHooks::install(nullptr), &hooks);
     QVERIFY(!CommonHooks::isInstalled());
 #ifndef TERMINAL_PLUGIN_BUILD
-    // The designer's installer puts its own hooks in place.
-    DesignerHooks::install();
-    QCOMPARE(CommonHooks::hooks(), static_cast<ICommonHooks*>(DesignerHooks::instance()));
-    CommonHooks::install(nullptr);
+    // The designer's services put its own hooks in place, and take them away again.
+    {
+        const DesignerServices services{DesignerServices::Parts()};
+        QCOMPARE(CommonHooks::hooks(), static_cast<ICommonHooks*>(DesignerHooks::instance()));
+    }
+    QVERIFY(!CommonHooks::isInstalled());
 #endif
 }
 

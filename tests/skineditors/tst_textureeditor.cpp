@@ -323,6 +323,25 @@ void TestTextureEditor::savedPixelsAndClamping()
     QCOMPARE(centre.pixelColor(19, 0), QColor(Qt::green));
     QCOMPARE(centre.pixelColor(0, 19), QColor(Qt::blue));
     QCOMPARE(centre.pixelColor(19, 19), QColor(Qt::yellow));
+    // The list shows the saved pixels.
+    const auto listedIcon = [w](int row) {
+        return partList(w)->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    };
+    QImage shown = listedIcon(0).pixmap(QSize(20, 20)).toImage();
+    QCOMPARE(shown.size(), QSize(20, 20));
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(19, 19), QColor(Qt::yellow));
+    // A part's file changed on disk is shown anew when the list is made again (by the next
+    // save).
+    QImage replaced(20, 20, QImage::Format_ARGB32);
+    replaced.fill(Qt::cyan);
+    const QString centrePath = theme->imagesPath() + QStringLiteral("texture_wood_png_centre.png");
+    QVERIFY(replaced.save(centrePath, "PNG"));
+    QFile centreFile(centrePath);
+    QVERIFY(centreFile.open(QIODevice::ReadWrite));
+    QVERIFY(
+        centreFile.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    centreFile.close();
 
     // A drag beyond the image's edges keeps the part inside the image.
     drag(w, QPointF(90.5, 70.5), QPointF(130, 120));
@@ -335,6 +354,9 @@ void TestTextureEditor::savedPixelsAndClamping()
     QImage corner(theme->imagesPath() + QStringLiteral("texture_wood_png_corner.png"));
     QCOMPARE(corner.size(), QSize(10, 10));
     QCOMPARE(corner.pixelColor(5, 5), QColor(Qt::yellow));
+    QCOMPARE(partNames(w), (QStringList{QStringLiteral("centre"), QStringLiteral("corner")}));
+    QCOMPARE(listedIcon(0).pixmap(QSize(20, 20)).toImage().pixelColor(10, 10), QColor(Qt::cyan));
+    QCOMPARE(listedIcon(1).pixmap(QSize(10, 10)).toImage().pixelColor(5, 5), QColor(Qt::yellow));
     drag(w, QPointF(-30, -20), QPointF(5, 4));
     answerName(QStringLiteral("origin"));
     tool(w, "tbSaveSelection")->click();

@@ -1,9 +1,9 @@
 #pragma once
 
 // The world of the main window's tests: a program data folder of its own with a migrated
-// database of dealer 1001, the designer's hooks, a scripted prompt, scripted root
-// operations that hand the current project and skin to the test's session, and the real
-// window built on that session, start-up update panel included. The update check asks an
+// database of dealer 1001, the designer's services over scripted root operations that
+// hand the current project and skin to the test's session, a scripted prompt, and the
+// real window built on that session, start-up update panel included. The update check asks an
 // address on this machine that refuses the connection, so no check leaves it.
 
 #include "abstractsettingsclass.h"
@@ -11,17 +11,14 @@
 #include "appsession.h"
 #include "connectionthreadscontroller.h"
 #include "dbconnector.h"
-#include "dbformprofilelookup.h"
 #include "dbtestsupport.h"
-#include "designerhooks.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
 #include "formproject.h"
 #include "mainwindow.h"
-#include "mainwindowrootops.h"
 #include "scriptedprompt.h"
+#include "servicesfixture.h"
 #include "sessionmanager.h"
-#include "specialfileloader.h"
 #include "terminaltheme.h"
 #include "ui_mainwindow.h"
 #include "updatescheckdialog.h"
@@ -39,68 +36,14 @@
 
 namespace MainWindowFixture {
 
-// Root operations that record what the window asked and keep the current project and
-// skin in the test's session, as the root does in its own.
-class ScriptedRootOps : public IMainWindowRootOps
-{
-public:
-    explicit ScriptedRootOps(SessionManager* context)
-        : session(context)
-    { }
+using ServicesFixture::ScriptedRootOps;
 
-    void setCurrentProject(FormProject* project) override
-    {
-        ++projectChanges;
-        session->setCurrentProject(project);
-    }
-    void setCurrentTheme(TerminalTheme* theme) override
-    {
-        ++themeChanges;
-        session->setCurrentTheme(theme);
-    }
-    bool login(bool relogin) override
-    {
-        logins << relogin;
-        return loginResult;
-    }
-    void setIsFormViewerRun(bool running) override
-    {
-        formViewerRuns << running;
-        session->setIsFormViewerRun(running);
-    }
-    ServerFilesContainer* serverFilesContainer() const override { return serverFiles; }
-
-    // Installs the operations for the lifetime of the object that holds it.
-    class Installer
-    {
-    public:
-        explicit Installer(IMainWindowRootOps* ops)
-            : previous(installMainWindowRootOps(ops))
-        { }
-        ~Installer() { installMainWindowRootOps(previous); }
-        Installer(const Installer&) = delete;
-        Installer& operator=(const Installer&) = delete;
-
-    private:
-        IMainWindowRootOps* previous;
-    };
-
-    SessionManager* session;
-    int projectChanges = 0;
-    int themeChanges = 0;
-    QList<bool> logins;
-    bool loginResult = false;
-    QList<bool> formViewerRuns;
-    ServerFilesContainer* serverFiles = nullptr;
-};
-
-// The data folder, settings, session, database and hooks; one per test case.
+// The data folder, settings, session, database and services; one per test case.
 class Environment
 {
 public:
     explicit Environment(const QString& applicationName = QStringLiteral("PelmarkMainWindowTest"))
         : ops(&session)
-        , opsInstalled(&ops)
         , promptInstalled(&prompt)
     {
         appDir = QDir::fromNativeSeparators(QDir::cleanPath(dir.path()));
@@ -117,12 +60,10 @@ public:
         login.setUserName(QStringLiteral("operator"));
         login.setOffline(true);
         AppSession::setCurrentSession(login);
-        DesignerHooks::install();
+        services = std::make_unique<ServicesFixture::Scope>(&ops);
         if (!DbTestSupport::createReadyDatabase())
             qWarning("MainWindowFixture: the database could not be created");
         connector = std::make_unique<DbConnector>(false, nullptr);
-        SpecialFileLoader::install();
-        DbFormProfileLookup::install();
         DbTestSupport::execAll(connector->db,
                                {"insert into comissions (id, name) values (1, 'C')",
                                 "insert into profiles (id, dealerId, name, defaultCommissionProfileId) "
@@ -193,10 +134,11 @@ public:
     QString appDir;
     SessionManager session;
     ScriptedRootOps ops;
-    ScriptedRootOps::Installer opsInstalled;
     ScriptedPrompt prompt;
     ScriptedPrompt::Installer promptInstalled;
     std::unique_ptr<DbConnector> connector;
+    // The designer's services over the scripted operations.
+    std::unique_ptr<ServicesFixture::Scope> services;
 };
 
 // The environment with the real window on its session.

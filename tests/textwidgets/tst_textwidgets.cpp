@@ -96,6 +96,39 @@ QImage image(int width, int height)
     return picture;
 }
 
+// The label state of a row of labelHintsAreKept_data(), given to a label with kText.
+struct LabelState
+{
+    bool wrap;
+    int alignment;
+    int margin;
+    int indent;
+    int maximumWidth;
+    QString sheet;
+
+    void apply(QLabel* label) const
+    {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(wrap);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setMaximumWidth(maximumWidth);
+        label->setText(kText);
+    }
+};
+
+LabelState fetchLabelState()
+{
+    QFETCH(bool, wrap);
+    QFETCH(int, alignment);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(int, maximumWidth);
+    QFETCH(QString, sheet);
+    return {wrap, alignment, margin, indent, maximumWidth, sheet};
+}
+
 }  // namespace
 
 class TestTextWidgets : public QObject
@@ -111,6 +144,7 @@ private slots:
     void fitting_data();
     void fitting();
     void fittingWrapsWords();
+    void fitsFromTheLastFitEitherWay();
     void fittingOneSheetAndShortCut();
     void labelNotShownYetFitsWithOneSheet();
     void heldFitsFitOnceWhenReleased();
@@ -119,6 +153,8 @@ private slots:
     void measuredTextsAreBounded();
     void labelHintsAreKept_data();
     void labelHintsAreKept();
+    void ownerSizedLabelHints_data();
+    void ownerSizedLabelHints();
     void pixelFontIsNeverShrunk();
     void autoSizeOffKeepsSheet();
     void newSkinRefits();
@@ -265,6 +301,24 @@ void TestTextWidgets::fittingWrapsWords()
     QCOMPARE(label.label()->font().pointSize(),
              steppedSize(12, QRect(0, 0, width, 100), Qt::AlignCenter | Qt::TextWordWrap, kText));
     QCOMPARE(label.label()->font().pointSize(), 12);
+}
+
+void TestTextWidgets::fitsFromTheLastFitEitherWay()
+{
+    // Each fit starts its search where the one before ended: above, below, at the skin's
+    // size or at the floor, it ends where stepping down would.
+    KioskFixture fixture;
+    QVERIFY(fixture.loadSkin(
+        {{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("#123456"), 12)}}));
+    const QList<int> widths{textWidthAt(9),      textWidthAt(12) + 4, textWidthAt(7),    textWidthAt(6) - 10,
+                            textWidthAt(11),     textWidthAt(8),      textWidthAt(10),   20,
+                            textWidthAt(12) + 4, textWidthAt(6),      textWidthAt(9) + 1};
+    for (const int width : widths) {
+        ShownLabel shown(&fixture.session, QSize(width, 60));
+        shown.label.setLocalizedText(kText);
+        QCOMPARE(shown.label.label()->font().pointSize(),
+                 steppedSize(12, QRect(0, 0, width, 60), Qt::AlignCenter, kText));
+    }
 }
 
 void TestTextWidgets::fittingOneSheetAndShortCut()
@@ -465,29 +519,17 @@ void TestTextWidgets::labelHintsAreKept()
 {
     // The caption label's hints are always those of a plain QLabel in the same state,
     // whether kept from before or not, and follow every change of that state.
-    QFETCH(bool, wrap);
-    QFETCH(int, alignment);
-    QFETCH(int, margin);
-    QFETCH(int, indent);
-    QFETCH(int, maximumWidth);
-    QFETCH(QString, sheet);
+    const LabelState state = fetchLabelState();
+    const int margin = state.margin;
     QWidget host;
-    host.setStyleSheet(sheet);
+    host.setStyleSheet(state.sheet);
     TextLabel caption(&host);
     QLabel plain(&host);
     const auto both = [&](const std::function<void(QLabel*)>& change) {
         change(caption.label());
         change(&plain);
     };
-    both([&](QLabel* label) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(wrap);
-        label->setAlignment(Qt::Alignment(alignment));
-        label->setMargin(margin);
-        label->setIndent(indent);
-        label->setMaximumWidth(maximumWidth);
-        label->setText(kText);
-    });
+    both([&](QLabel* label) { state.apply(label); });
     const auto expectSame = [&] {
         QCOMPARE(caption.label()->sizeHint(), plain.sizeHint());
         QCOMPARE(caption.label()->minimumSizeHint(), plain.minimumSizeHint());
@@ -537,6 +579,49 @@ void TestTextWidgets::labelHintsAreKept()
     both([&](QLabel* label) { label->setPicture(drawing); });
     expectSame();
     QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+}
+
+void TestTextWidgets::ownerSizedLabelHints_data()
+{
+    labelHintsAreKept_data();
+}
+
+void TestTextWidgets::ownerSizedLabelHints()
+{
+    // A text label whose owner gives it its size fills it with its inner label, tells
+    // layouts no height for width, and gives the hints of a usual text label in the same
+    // state when asked; turned back, it is a usual text label again.
+    const LabelState state = fetchLabelState();
+    const bool wrap = state.wrap;
+    QWidget host;
+    host.setStyleSheet(state.sheet);
+    host.resize(600, 400);
+    TextLabel given(&host);
+    TextLabel usual(&host);
+    given.setSizeGivenByOwner(true);
+    QVERIFY(given.isSizeGivenByOwner());
+    QVERIFY(!usual.isSizeGivenByOwner());
+    for (TextLabel* label : {&given, &usual}) {
+        state.apply(label->label());
+        label->setGeometry(10, 20, 170, 90);
+    }
+    host.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(given.label()->geometry(), usual.label()->geometry());
+    QCOMPARE(given.sizeHint(), usual.sizeHint());
+    QCOMPARE(given.minimumSizeHint(), usual.minimumSizeHint());
+    QCOMPARE(usual.hasHeightForWidth(), wrap);
+    QVERIFY(!given.hasHeightForWidth());
+    given.resize(230, 60);
+    usual.resize(230, 60);
+    QCOMPARE(given.label()->geometry(), usual.label()->geometry());
+
+    given.setSizeGivenByOwner(false);
+    QCOMPARE(given.layout()->indexOf(given.label()), 0);
+    QCOMPARE(given.layout()->count(), 1);
+    QCOMPARE(given.hasHeightForWidth(), wrap);
+    QCOMPARE(given.sizeHint(), usual.sizeHint());
+    QCOMPARE(given.minimumSizeHint(), usual.minimumSizeHint());
 }
 
 void TestTextWidgets::pixelFontIsNeverShrunk()

@@ -13,11 +13,19 @@
 #include <QThread>
 #include <QTimer>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <unistd.h>
+#endif
 
 #ifdef Q_OS_WIN
 extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
@@ -33,6 +41,7 @@ constexpr int kLineColumnWidth = 5;
 constexpr int kThreadLabelWidth = 14;
 constexpr int kThreadIdWidth = 16;
 constexpr int kCleanupIntervalMs = 24 * 60 * 60 * 1000;
+constexpr int kUtf8Mib = 106;
 
 const QFileDevice::Permissions kNeverWritableByOthers
     = ~QFileDevice::Permissions(QFileDevice::WriteGroup | QFileDevice::WriteOther);
@@ -53,6 +62,15 @@ struct LoggerState
     QStringList cleanupPatterns;
     QMap<QString, LogSink> sinks;
     QMap<QString, QSharedPointer<LoggerManager>> managers;
+    // The manager of managers that the last file entry went to, with the category and the
+    // default name its name was made from: entries of one category in a row neither make
+    // the name again nor look it up.
+    struct
+    {
+        QByteArray category;
+        QString defaultName;
+        LoggerManager* manager = nullptr;
+    } lastManager;
     QTimer* cleanupTimer = nullptr;
     QMutex mutex;
 };
@@ -64,50 +82,147 @@ LoggerState& state()
 }
 
 // The local date and time of now. Qt's own local-time conversion re-reads the time zone
-// for every call, which costs more than writing an entry; the C library keeps it loaded.
+// for every call, which costs more than writing an entry; the C library keeps it loaded,
+// and the broken-down time of the last second is kept per thread, so entries within one
+// second convert only once (local time moves between offsets on whole seconds only).
 struct LocalNow
 {
     int year, month, day, hour, minute, second, msec;
     QDate date() const { return QDate(year, month, day); }
 };
 
-LocalNow localNow()
+LocalNow localTime(qint64 ms)
 {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
+    thread_local std::time_t lastSeconds = std::numeric_limits<std::time_t>::min();
+    thread_local std::tm local{};
+    if (seconds != lastSeconds) {
 #ifdef Q_OS_WIN
-    localtime_s(&local, &seconds);
+        localtime_s(&local, &seconds);
 #else
-    localtime_r(&seconds, &local);
+        localtime_r(&seconds, &local);
 #endif
+        lastSeconds = seconds;
+    }
     return LocalNow{
         local.tm_year + 1900, local.tm_mon + 1,           local.tm_mday, local.tm_hour, local.tm_min,
         local.tm_sec,         static_cast<int>(ms % 1000)};
 }
 
-void appendDigits(QString& out, int value, int width)
+LocalNow localNow()
 {
-    QChar digits[4];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = QLatin1Char(char('0' + value % 10));
-        value /= 10;
-    }
-    out.append(digits, width);
+    return localTime(QDateTime::currentMSecsSinceEpoch());
 }
 
-// "[hh:mm:ss.zzz] "
-void appendTimeColumn(QString& out, const LocalNow& now)
+// Entries are made as UTF-8 bytes in a buffer sized for them up front: the head's fields
+// are ASCII or the source's UTF-8 names, so no text goes to UTF-16 and back on its way to
+// the file, and nothing is allocated per field.
+class EntryWriter
 {
-    out += QLatin1Char('[');
-    appendDigits(out, now.hour, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, now.minute, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, now.second, 2);
-    out += QLatin1Char('.');
-    appendDigits(out, now.msec, 3);
-    out += QLatin1String("] ");
+public:
+    explicit EntryWriter(char* start)
+        : m_start(start)
+        , m_end(start)
+    { }
+
+    size_t size() const { return size_t(m_end - m_start); }
+    void put(char c) { *m_end++ = c; }
+    void put(const char* text, size_t size)
+    {
+        std::memcpy(m_end, text, size);
+        m_end += size;
+    }
+    void spaces(int count)
+    {
+        if (count <= 0)
+            return;
+        std::memset(m_end, ' ', size_t(count));
+        m_end += count;
+    }
+    void digits(int value, int width)
+    {
+        for (int i = width - 1; i >= 0; --i) {
+            m_end[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        m_end += width;
+    }
+    // UTF-8 text as QString::fromUtf8 reads it, padded with spaces to width characters,
+    // counted as the UTF-16 units of that QString. Text that is not plain ASCII goes through
+    // QString, so that malformed bytes come out as QString makes them.
+    void utf8(const char* text, size_t size, int width = 0)
+    {
+        int length = int(size);
+        if (isAscii(text, size)) {
+            put(text, size);
+        } else {
+            const QString unicode = QString::fromUtf8(text, int(size));
+            const QByteArray bytes = unicode.toUtf8();
+            put(bytes.constData(), size_t(bytes.size()));
+            length = unicode.size();
+        }
+        spaces(width - length);
+    }
+    // The text in UTF-8, as QString::toUtf8 writes it.
+    void text(QStringView text)
+    {
+        const QChar* units = text.data();
+        const qsizetype size = text.size();
+        qsizetype i = 0;
+        // Four units at a time while they are ASCII, then one at a time.
+        for (; i + 4 <= size; i += 4) {
+            quint64 chunk;
+            std::memcpy(&chunk, units + i, sizeof chunk);
+            if (chunk & 0xff80ff80ff80ff80ULL)
+                break;
+            m_end[i] = char(chunk);
+            m_end[i + 1] = char(chunk >> 16);
+            m_end[i + 2] = char(chunk >> 32);
+            m_end[i + 3] = char(chunk >> 48);
+        }
+        for (; i < size; ++i) {
+            const ushort unit = units[i].unicode();
+            if (unit >= 0x80)
+                break;
+            m_end[i] = char(unit);
+        }
+        m_end += i;
+        if (i < size) {
+            const QByteArray rest = text.mid(i).toUtf8();
+            put(rest.constData(), size_t(rest.size()));
+        }
+    }
+
+    // The most bytes that utf8() writes for size bytes padded to width, and text() for a
+    // text of size UTF-16 units.
+    static size_t utf8Bound(size_t size, int width) { return 3 * size + size_t(width); }
+    static size_t textBound(qsizetype size) { return 3 * size_t(size); }
+
+private:
+    static bool isAscii(const char* text, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+            if (static_cast<unsigned char>(text[i]) >= 0x80)
+                return false;
+        return true;
+    }
+
+    char* m_start;
+    char* m_end;
+};
+
+// "[hh:mm:ss.zzz] "
+void appendTimeColumn(EntryWriter& out, const LocalNow& now)
+{
+    out.put('[');
+    out.digits(now.hour, 2);
+    out.put(':');
+    out.digits(now.minute, 2);
+    out.put(':');
+    out.digits(now.second, 2);
+    out.put('.');
+    out.digits(now.msec, 3);
+    out.put("] ", 2);
 }
 
 // Set while this thread holds the logger mutex: a message raised meanwhile (while an
@@ -135,27 +250,20 @@ private:
     QMutexLocker m_lock;
 };
 
-QString levelText(int type)
+const char* levelText(int type)
 {
     switch (type) {
     case QtDebugMsg:
-        return QStringLiteral("INFO IN:");
+        return "INFO IN:";
     case QtWarningMsg:
-        return QStringLiteral("WARNING IN:");
+        return "WARNING IN:";
     case QtCriticalMsg:
-        return QStringLiteral("CRITICAL IN:");
+        return "CRITICAL IN:";
     case QtFatalMsg:
-        return QStringLiteral("FATAL IN:");
+        return "FATAL IN:";
     default:
-        return QString();
+        return nullptr;
     }
-}
-
-void appendPadded(QString& out, const QString& text, int width)
-{
-    out += text;
-    for (int i = text.size(); i < width; ++i)
-        out += QLatin1Char(' ');
 }
 
 const QString& indent()
@@ -164,40 +272,159 @@ const QString& indent()
     return spaces;
 }
 
-void appendHead(QString& head, bool daily, const QString& fileName, int line, const QString& function,
-                int type);
+// The date line (single files only) and the time column of a head; at most 26 bytes.
+constexpr size_t kDateAndTimeBound = 32;
+void appendDateAndTime(EntryWriter& head, bool daily)
+{
+    // Entries of one millisecond share the text, made once per thread.
+    thread_local qint64 lastMs = std::numeric_limits<qint64>::min();
+    thread_local bool lastDaily = false;
+    thread_local char text[kDateAndTimeBound];
+    thread_local size_t textSize = 0;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != lastMs || daily != lastDaily) {
+        const LocalNow now = localTime(ms);
+        EntryWriter out(text);
+        if (!daily) {
+            // "[yy-MM-dd]"
+            out.put('[');
+            out.digits(now.year % 100, 2);
+            out.put('-');
+            out.digits(now.month, 2);
+            out.put('-');
+            out.digits(now.day, 2);
+            out.put("]\n", 2);
+        }
+        appendTimeColumn(out, now);
+        lastMs = ms;
+        lastDaily = daily;
+        textSize = out.size();
+    }
+    head.put(text, textSize);
+}
+
+// The most bytes of the columns after the time with a file name and a function of these
+// sizes (level, line and thread columns, a line end and the indent take at most 73).
+size_t columnsBound(size_t fileNameSize, size_t functionSize)
+{
+    return 96 + EntryWriter::utf8Bound(fileNameSize, kFileColumnWidth)
+        + EntryWriter::utf8Bound(functionSize, 0);
+}
+
+// The rest of a head after the time: the level, file name, line and thread columns, a line
+// end, the indent and the function.
+void appendColumns(EntryWriter& head, const char* fileName, size_t fileNameSize, int line,
+                   const char* function, size_t functionSize, int type)
+{
+    if (const char* level = levelText(type))
+        head.utf8(level, std::strlen(level), kLevelColumnWidth);
+    head.utf8(fileName, fileNameSize, kFileColumnWidth);
+    char number[16];
+    const auto written = std::to_chars(number, number + sizeof number, line);
+    head.utf8(number, size_t(written.ptr - number), kLineColumnWidth);
+    head.utf8("THREAD_ID:", 10, kThreadLabelWidth);
+    // The id column of this thread, padded; made once per thread.
+    thread_local const QByteArray threadIdColumn
+        = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16)
+              .leftJustified(kThreadIdWidth)
+              .toLatin1();
+    head.put(threadIdColumn.constData(), size_t(threadIdColumn.size()));
+    head.put('\n');
+    head.spaces(kTimeColumnWidth);
+    head.utf8(function, functionSize);
+}
 
 // The file-name part of a source path, without its folders.
-QString fileNamePart(const char* path)
+const char* fileNamePart(const char* path)
 {
-    if (!path)
-        return QString();
     const char* name = path;
     for (const char* p = path; *p; ++p)
         if (*p == '/' || *p == '\\')
             name = p + 1;
-    return QString::fromUtf8(name);
+    return name;
 }
 
-// One entry: the head, a line end, the indent, the message and a line end.
-QString entryText(const QMessageLogContext& context, QtMsgType type, const QString& message, bool daily)
+// The columns after the time of one place in the source (file, line, function and type),
+// made once: each thread keeps those of the places that logged last, so that an entry
+// from a place seen before copies them. Places are told apart by their texts; where the
+// texts lie only picks the slot.
+class PlaceColumns
 {
-    QString entry;
-    entry.reserve(200 + message.size());
-    appendHead(entry, daily, fileNamePart(context.file), context.line, QString::fromUtf8(context.function),
-               type);
-    entry += QLatin1Char('\n');
-    entry += indent();
-    entry += message;
-    entry += QLatin1Char('\n');
-    return entry;
+public:
+    const std::string& of(const QMessageLogContext& context, QtMsgType type)
+    {
+        const char* file = context.file ? context.file : "";
+        const char* function = context.function ? context.function : "";
+        const size_t fileSize = std::strlen(file);
+        const size_t functionSize = std::strlen(function);
+        const size_t slot = (reinterpret_cast<quintptr>(file) ^ (reinterpret_cast<quintptr>(function) >> 4)
+                             ^ size_t(context.line) * 31)
+            % kSlots;
+        Place& place = m_places[slot];
+        if (place.made && place.line == context.line && place.type == type && place.file.size() == fileSize
+            && place.function.size() == functionSize && std::memcmp(place.file.data(), file, fileSize) == 0
+            && std::memcmp(place.function.data(), function, functionSize) == 0)
+            return place.columns;
+        place.made = true;
+        place.line = context.line;
+        place.type = type;
+        place.file.assign(file, fileSize);
+        place.function.assign(function, functionSize);
+        const char* name = fileNamePart(file);
+        const size_t nameSize = fileSize - size_t(name - file);
+        place.columns.resize(columnsBound(nameSize, functionSize));
+        EntryWriter columns(&place.columns[0]);
+        appendColumns(columns, name, nameSize, context.line, function, functionSize, type);
+        place.columns.resize(columns.size());
+        return place.columns;
+    }
+
+private:
+    static constexpr size_t kSlots = 16;
+    struct Place
+    {
+        bool made = false;
+        int line = 0;
+        int type = 0;
+        std::string file;
+        std::string function;
+        std::string columns;
+    };
+    Place m_places[kSlots];
+};
+
+// Entries up to this size are made in a buffer that the thread keeps; longer ones in one
+// of their own, so that one huge message does not keep its buffer for the thread's life.
+constexpr size_t kKeptEntryBuffer = 64 * 1024;
+
+// One entry in UTF-8 (the head, a line end, the indent, the message and a line end) into
+// the buffer, which grows to hold it; returns its size.
+size_t makeEntry(std::string& buffer, const QMessageLogContext& context, QtMsgType type,
+                 const QString& message, bool daily)
+{
+    thread_local PlaceColumns places;
+    const std::string& columns = places.of(context, type);
+    const size_t bound
+        = kDateAndTimeBound + columns.size() + 2 + kTimeColumnWidth + EntryWriter::textBound(message.size());
+    if (buffer.size() < bound)
+        buffer.resize(bound);
+    EntryWriter entry(&buffer[0]);
+    appendDateAndTime(entry, daily);
+    entry.put(columns.data(), columns.size());
+    entry.put('\n');
+    entry.spaces(kTimeColumnWidth);
+    entry.text(message);
+    entry.put('\n');
+    return entry.size();
 }
 
 void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
                 const QString& message, bool daily)
 {
+    std::string entry;
+    const size_t size = makeEntry(entry, context, type, message, daily);
     stream.setFieldWidth(0);
-    stream << entryText(context, type, message, daily);
+    stream << QString::fromUtf8(entry.data(), int(size));
 }
 
 QTextCodec* systemCodec()
@@ -208,8 +435,37 @@ QTextCodec* systemCodec()
     return codec;
 }
 
+// Writes the bytes to the device and flushes it. A file opened to append without a buffer
+// (as the log files are) takes them by write calls on its descriptor, the calls QFile
+// makes, without QIODevice's bookkeeping around them: every write lands at the end of the
+// file whatever the position, so the position is of no use.
+void writeBytes(QIODevice* device, const char* data, qint64 size)
+{
+    auto* file = qobject_cast<QFileDevice*>(device);
+#ifdef Q_OS_UNIX
+    const QIODevice::OpenMode appending = QIODevice::Append | QIODevice::Unbuffered;
+    const int descriptor = file && (file->openMode() & appending) == appending ? file->handle() : -1;
+    if (descriptor >= 0) {
+        while (size > 0) {
+            const ssize_t written = ::write(descriptor, data, size_t(size));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return;
+            data += written;
+            size -= written;
+        }
+        return;
+    }
+#endif
+    device->write(data, size);
+    if (file)
+        file->flush();
+}
+
 // Writes an entry through the stream's codec straight to its device and flushes it: the
-// bytes are those the stream would write, without its intermediate buffer.
+// bytes are those the stream would write, without its intermediate buffer. The entry is
+// made in a buffer kept per thread; in a UTF-8 locale its bytes are written as they are.
 void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
                        const QString& message, bool daily)
 {
@@ -219,12 +475,18 @@ void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, Q
         stream.flush();
         return;
     }
-    const QString entry = entryText(context, type, message, daily);
+    thread_local std::string keptBuffer;
+    std::string ownBuffer;
+    std::string& buffer = message.size() * 3 < int(kKeptEntryBuffer) / 2 ? keptBuffer : ownBuffer;
+    const size_t size = makeEntry(buffer, context, type, message, daily);
     stream.flush();
     QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
-    device->write(codec->fromUnicode(entry));
-    if (auto* file = qobject_cast<QFileDevice*>(device))
-        file->flush();
+    if (codec->mibEnum() == kUtf8Mib) {
+        writeBytes(device, buffer.data(), qint64(size));
+    } else {
+        const QByteArray encoded = codec->fromUnicode(QString::fromUtf8(buffer.data(), int(size)));
+        writeBytes(device, encoded.constData(), encoded.size());
+    }
 }
 
 QString logNameFor(const QMessageLogContext& context)
@@ -237,6 +499,29 @@ QString logNameFor(const QMessageLogContext& context)
         name += QString::fromLatin1(category);
     }
     return name;
+}
+
+// The manager kept open for the message's category, reopened for this entry (made when
+// there is none); under the logger mutex.
+LoggerManager* keptManagerFor(LoggerState& s, const QMessageLogContext& context)
+{
+    auto& last = s.lastManager;
+    const char* category = context.category ? context.category : "";
+    if (last.manager && std::strcmp(last.category.constData(), category) == 0
+        && last.defaultName == s.defaultName) {
+        last.manager->reopen();
+        return last.manager;
+    }
+    const QString name = logNameFor(context);
+    auto it = s.managers.find(name);
+    if (it != s.managers.end() && *it)
+        (*it)->reopen();
+    else
+        it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
+    last.category = category;
+    last.defaultName = s.defaultName;
+    last.manager = it->data();
+    return last.manager;
 }
 
 // The sink registered for the message's category, if any; read under the logger mutex.
@@ -275,18 +560,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                 err.flush();
             }
             if (s.outputFlags & LogFile) {
-                const QString name = logNameFor(context);
                 if (s.daily && s.keepFilesOpen) {
-                    auto it = s.managers.find(name);
-                    if (it != s.managers.end() && *it)
-                        (*it)->reopen();
-                    else
-                        it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
-                    QTextStream* stream = (*it)->stream();
+                    LoggerManager* manager = keptManagerFor(s, context);
+                    QTextStream* stream = manager->stream();
                     stream->setCodec(systemCodec());
                     writeEntryEncoded(*stream, context, type, message, s.daily);
                 } else {
-                    LoggerManager manager(name);
+                    LoggerManager manager(logNameFor(context));
                     QTextStream* stream = manager.stream();
                     stream->setCodec(systemCodec());
                     writeEntry(*stream, context, type, message, s.daily);
@@ -375,6 +655,7 @@ void releaseLog()
     delete s.cleanupTimer;
     s.cleanupTimer = nullptr;
     s.managers.clear();
+    s.lastManager.manager = nullptr;
 
     LoggerManager manager(s.defaultName);
     writeControlEntry(manager, s.daily, __LINE__, "releaseLog",
@@ -522,7 +803,11 @@ void LoggerManager::reopen()
         m_pathDaily = s.daily;
         m_pathDateEndsMs = s.daily ? QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()
                                    : std::numeric_limits<qint64>::max();
+        m_fileAtPath = false;
     }
+    // The path is the one the open file and its stream were made for: nothing to do.
+    if (m_fileAtPath && m_stream && m_stream->device() == m_file)
+        return;
     const QString& path = m_path;
 
     if (m_file && m_file->isOpen() && m_file->fileName() == path) {
@@ -536,7 +821,10 @@ void LoggerManager::reopen()
             m_file = new QFile(path);
         if (m_file->isOpen()) {
             m_file->setPermissions(kLogFilePermissions);
-        } else if (m_file->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text)) {
+        } else if (m_file->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text
+                                | QIODevice::Unbuffered)) {
+            // Unbuffered: every entry is written and flushed at once anyway, so a buffer
+            // would only copy it on the way.
             m_file->setPermissions(kLogFilePermissions);
         } else {
             delete m_file;
@@ -544,6 +832,7 @@ void LoggerManager::reopen()
         }
     }
 
+    m_fileAtPath = m_file && m_file->isOpen() && m_file->fileName() == path;
     if (m_stream && m_file && m_file == previousFile && m_stream->device() == m_file)
         return;  // same open file: the stream on it is as good as a fresh one
     delete m_stream;
@@ -561,6 +850,7 @@ void LoggerManager::reopen()
 
 void LoggerManager::close()
 {
+    m_fileAtPath = false;
     if (m_stream)
         m_stream->flush();
     delete m_stream;
@@ -605,50 +895,19 @@ LogRecord::LogRecord(bool daily_, const char* file_, int line_, const char* func
     function = QString::fromUtf8(function_);
 }
 
-namespace {
-
-void appendHead(QString& head, bool daily, const QString& fileName, int line, const QString& function,
-                int type)
-{
-    const LocalNow now = localNow();
-    if (!daily) {
-        // "[yy-MM-dd]"
-        head += QLatin1Char('[');
-        appendDigits(head, now.year % 100, 2);
-        head += QLatin1Char('-');
-        appendDigits(head, now.month, 2);
-        head += QLatin1Char('-');
-        appendDigits(head, now.day, 2);
-        head += QLatin1String("]\n");
-    }
-    appendTimeColumn(head, now);
-    const QString level = levelText(type);
-    if (!level.isEmpty())
-        appendPadded(head, level, kLevelColumnWidth);
-    appendPadded(head, fileName, kFileColumnWidth);
-    appendPadded(head, QString::number(line), kLineColumnWidth);
-    appendPadded(head, QStringLiteral("THREAD_ID:"), kThreadLabelWidth);
-    // The id column of this thread, padded; made once per thread.
-    thread_local const QString threadIdColumn
-        = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16)
-              .leftJustified(kThreadIdWidth);
-    head += threadIdColumn;
-    head += QLatin1Char('\n');
-    head += indent();
-    head += function;
-}
-
-}  // namespace
-
 QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
 {
     const int slash
         = qMax(record.file.lastIndexOf(QLatin1Char('/')), record.file.lastIndexOf(QLatin1Char('\\')));
-    QString head;
-    head.reserve(200);
-    appendHead(head, record.daily, record.file.mid(slash + 1), record.line, record.function, record.type);
+    const QByteArray file = record.file.mid(slash + 1).toUtf8();
+    const QByteArray function = record.function.toUtf8();
+    std::string buffer(kDateAndTimeBound + columnsBound(size_t(file.size()), size_t(function.size())), '\0');
+    EntryWriter head(&buffer[0]);
+    appendDateAndTime(head, record.daily);
+    appendColumns(head, file.constData(), size_t(file.size()), record.line, function.constData(),
+                  size_t(function.size()), record.type);
     stream.setFieldWidth(0);
-    stream << head;
+    stream << QString::fromUtf8(buffer.data(), int(head.size()));
     return stream;
 }
 

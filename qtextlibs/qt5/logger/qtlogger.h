@@ -87,6 +87,8 @@ private:
     QString m_pathFolder;
     qint64 m_pathDateEndsMs = 0;  // the next local midnight after the path's date
     bool m_pathDaily = false;
+    // Whether m_file is open at m_path.
+    bool m_fileAtPath = false;
 };
 
 // The head of one log entry.
