@@ -3,6 +3,9 @@
 #include "filesafety.h"
 
 #include "formproject.h"
+#ifdef TERMINAL_PLUGIN_BUILD
+#include "paypack.h"
+#endif
 
 #include <algorithm>
 
@@ -108,6 +111,9 @@ void SessionManager::setMacros(const QMap<QString, QString>& macros)
 {
     if (&macros != &m_macros)
         m_macros = macros;
+#ifdef TERMINAL_PLUGIN_BUILD
+    updatePayboxMacros();
+#endif
 }
 
 void SessionManager::setMacroValue(const QString& key, const QString& value)
@@ -123,6 +129,9 @@ void SessionManager::setCurrentInputSumm(const FixNumber& summ)
         m_macros.insert(kCurrentSumm, summText(summ, m_currency));
     else
         m_macros.remove(kCurrentSumm);
+#ifdef TERMINAL_PLUGIN_BUILD
+    updatePayboxMacros();
+#endif
     emit currentInputSummChanged(summ);
 }
 
@@ -135,6 +144,9 @@ void SessionManager::setCurrentOdd(const FixNumber& odd)
     } else if (m_macros.remove(kCurrentOdd) > 0) {
         emit macrosChanged();
     }
+#ifdef TERMINAL_PLUGIN_BUILD
+    updatePayboxMacros();
+#endif
 }
 
 void SessionManager::setViewId(const QString& viewId)
@@ -152,6 +164,9 @@ void SessionManager::processPayPackChanged(int count)
 {
     if (count != 0) {
         m_macros.insert(kPayCount, QString::number(count));
+#ifdef TERMINAL_PLUGIN_BUILD
+        updatePayboxMacros();
+#endif
     } else {
         m_macros.remove(kPayCount);
         m_macros.remove(kPayboxInputSumm);
@@ -164,6 +179,36 @@ void SessionManager::processPayPackChanged(int count)
     emit macrosChanged();
     emit payPackChanged(count);
 }
+
+#ifdef TERMINAL_PLUGIN_BUILD
+void SessionManager::updatePayboxMacros()
+{
+    if (!m_payPack)
+        return;
+    bool totalOk = false;
+    bool commissionOk = false;
+    bool remainingOk = false;
+    const FixNumber total = m_payPack->totalSumm(&totalOk);
+    const FixNumber commission = m_payPack->comission(&commissionOk);
+    FixNumber remaining = total.subtracted(m_currentInputSumm, &remainingOk);
+    if (!totalOk || !commissionOk || !remainingOk) {
+        // Sums that do not add up (pays in different currencies, an overflow) show no
+        // paybox texts rather than the last ones or wrong ones.
+        m_macros.remove(kPayboxInputSumm);
+        m_macros.remove(kPayboxInputCurrent);
+        m_macros.remove(kPayboxCommission);
+        return;
+    }
+    if (remaining.toDouble() < 0)
+        remaining = FixNumber(0, 0.0);
+    const auto text = [this](const FixNumber& number) {
+        return QStringLiteral("%1 %2").arg(number.toString(), m_currency);
+    };
+    m_macros.insert(kPayboxInputSumm, text(total));
+    m_macros.insert(kPayboxInputCurrent, text(remaining));
+    m_macros.insert(kPayboxCommission, text(commission));
+}
+#endif
 
 QMap<QString, QString> SessionManager::macrosDescriptions()
 {

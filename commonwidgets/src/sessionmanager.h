@@ -97,6 +97,13 @@ public:
     {
         m_payPack = pack;
     }
+    // Recomputes the paybox macros from the pay pack: "paybox.inputsumm" (its total with
+    // the commissions), "paybox.input-current" (that total less the current input sum, "0"
+    // when the sum is above it) and "paybox.commission", each as the number's text, a blank
+    // and the currency text. Nothing without a pay pack; all three go when the pack's sums
+    // fail. Emits nothing; setMacros, setCurrentInputSumm, setCurrentOdd and a non-empty
+    // processPayPackChanged call it.
+    void updatePayboxMacros();
 #endif
 
     // The standard macro keys with their descriptions, translated at the call in the

@@ -1,5 +1,8 @@
 #include "contexttranslator.h"
 #include "formproject.h"
+#ifdef TERMINAL_PLUGIN_BUILD
+#include "paypack.h"
+#endif
 #include "sessionmanager.h"
 #include "soundcontroller.h"
 #include "terminaltheme.h"
@@ -72,6 +75,10 @@ private slots:
     void currentOdd();
     void payPackChanged_data();
     void payPackChanged();
+    void payboxMacros_data();
+    void payboxMacros();
+    void payboxMacrosFollowTheirCalls_data();
+    void payboxMacrosFollowTheirCalls();
     void animationNeedsRunningViewer_data();
     void animationNeedsRunningViewer();
     void acceptorStatus();
@@ -336,6 +343,152 @@ void TestSession::payPackChanged()
         QCOMPARE(after.value(QStringLiteral("paybox.commission")), QStringLiteral("20 руб"));
         QCOMPARE(after.value(QStringLiteral("paybox.input-current")), QStringLiteral("10 руб"));
     }
+}
+
+#ifdef TERMINAL_PLUGIN_BUILD
+namespace {
+
+// A pack of pays in hundredths, each sum with its commission, in the currency of its id.
+struct Pay
+{
+    qint64 summ;
+    qint64 commission;
+    qint64 currencyId;
+};
+
+void fill(PayPack& pack, const QList<Pay>& pays)
+{
+    for (const Pay& pay : pays) {
+        Payment payment;
+        payment.setSumm(FixNumber(100, pay.summ));
+        payment.setComission(FixNumber(100, pay.commission));
+        payment.setCurrencyId(pay.currencyId);
+        pack.savePayment(payment);
+    }
+}
+
+QString rub(qint64 hundredths)
+{
+    return FixNumber(100, hundredths).toString() + QStringLiteral(" RUB");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Pay>)
+#endif
+
+void TestSession::payboxMacros_data()
+{
+#ifdef TERMINAL_PLUGIN_BUILD
+    QTest::addColumn<QList<Pay>>("pays");
+    QTest::addColumn<qint64>("input");  // the current input sum in hundredths
+    QTest::addColumn<QString>("total");  // null: the macro is gone
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<QString>("commission");
+    const QList<Pay> pack{{10000, 300, 643}, {4500, 200, 643}};
+    QTest::newRow("part paid") << pack << qint64(10000) << rub(15000) << rub(5000) << rub(500);
+    QTest::newRow("nothing paid") << pack << qint64(0) << rub(15000) << rub(15000) << rub(500);
+    QTest::newRow("all paid") << pack << qint64(15000) << rub(15000) << rub(0) << rub(500);
+    // More put in than the pack asks: nothing is left to pay, not a negative sum.
+    QTest::newRow("paid over") << pack << qint64(20000) << rub(15000) << QStringLiteral("0 RUB") << rub(500);
+    // Pays in two currencies have no total: no text rather than a wrong one.
+    QTest::newRow("two currencies") << QList<Pay>{{10000, 300, 643}, {4500, 200, 840}} << qint64(0)
+                                    << QString() << QString() << QString();
+#else
+    QSKIP("The designer's build has no pay pack in its session");
+#endif
+}
+
+void TestSession::payboxMacros()
+{
+#ifdef TERMINAL_PLUGIN_BUILD
+    QFETCH(QList<Pay>, pays);
+    QFETCH(qint64, input);
+    QFETCH(QString, total);
+    QFETCH(QString, remaining);
+    QFETCH(QString, commission);
+    SessionManager session;
+    session.setCurrency(QStringLiteral("RUB"));
+    session.setMacros(map({{QStringLiteral("paybox.inputsumm"), QStringLiteral("old")},
+                           {QStringLiteral("paybox.input-current"), QStringLiteral("old")},
+                           {QStringLiteral("paybox.commission"), QStringLiteral("old")},
+                           {QStringLiteral("dealer.name"), QStringLiteral("North")}}));
+    PayPack pack;
+    fill(pack, pays);
+    session.setPayPack(&pack);
+    QCOMPARE(session.payPack(), &pack);
+    // Handing the pack over changes no text by itself.
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.inputsumm")), QStringLiteral("old"));
+
+    QSignalSpy macrosSpy(&session, &SessionManager::macrosChanged);
+    session.setCurrentInputSumm(FixNumber(100, input));
+    QCOMPARE(macrosSpy.count(), 0);
+    const QMap<QString, QString> macros = session.macros();
+    const auto check = [&macros](const char* key, const QString& expected) {
+        const QString name = QString::fromLatin1(key);
+        return macros.contains(name) == !expected.isNull() && macros.value(name) == expected;
+    };
+    QVERIFY2(check("paybox.inputsumm", total), qPrintable(macros.value(QStringLiteral("paybox.inputsumm"))));
+    QVERIFY2(check("paybox.input-current", remaining),
+             qPrintable(macros.value(QStringLiteral("paybox.input-current"))));
+    QVERIFY2(check("paybox.commission", commission),
+             qPrintable(macros.value(QStringLiteral("paybox.commission"))));
+    QCOMPARE(macros.value(QStringLiteral("dealer.name")), QStringLiteral("North"));
+    session.setPayPack(nullptr);
+#endif
+}
+
+void TestSession::payboxMacrosFollowTheirCalls_data()
+{
+#ifdef TERMINAL_PLUGIN_BUILD
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("recomputes");
+    QTest::newRow("setMacros with the same map") << "setMacros" << true;
+    QTest::newRow("setCurrentInputSumm") << "setCurrentInputSumm" << true;
+    QTest::newRow("setCurrentOdd") << "setCurrentOdd" << true;
+    QTest::newRow("pack of two") << "processPayPackChanged 2" << true;
+    QTest::newRow("setPayPack") << "setPayPack" << false;
+#else
+    QSKIP("The designer's build has no pay pack in its session");
+#endif
+}
+
+void TestSession::payboxMacrosFollowTheirCalls()
+{
+#ifdef TERMINAL_PLUGIN_BUILD
+    QFETCH(QString, call);
+    QFETCH(bool, recomputes);
+    SessionManager session;
+    session.setCurrency(QStringLiteral("RUB"));
+    PayPack pack;
+    fill(pack, {{10000, 300, 643}});
+    session.setPayPack(&pack);
+    session.updatePayboxMacros();
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.inputsumm")), rub(10300));
+    // The pack changes; the texts follow at the next of the calls, not before.
+    fill(pack, {{4500, 200, 643}});
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.inputsumm")), rub(10300));
+    PayPack other;
+    fill(other, {{100, 0, 643}});
+    if (call == QLatin1String("setMacros"))
+        session.setMacros(session.macros());
+    else if (call == QLatin1String("setCurrentInputSumm"))
+        session.setCurrentInputSumm(FixNumber(100, qint64(0)));
+    else if (call == QLatin1String("setCurrentOdd"))
+        session.setCurrentOdd(FixNumber(100, qint64(0)));
+    else if (call == QLatin1String("setPayPack"))
+        session.setPayPack(&other);
+    else
+        QVERIFY(QMetaObject::invokeMethod(&session, "processPayPackChanged", Q_ARG(int, 2)));
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.inputsumm")),
+             recomputes ? rub(15000) : rub(10300));
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.commission")), recomputes ? rub(500) : rub(300));
+    // An empty pack clears them all.
+    QVERIFY(QMetaObject::invokeMethod(&session, "processPayPackChanged", Q_ARG(int, 0)));
+    for (const char* key : {"paybox.inputsumm", "paybox.input-current", "paybox.commission", "pay.count"})
+        QVERIFY2(!session.macros().contains(QLatin1String(key)), key);
+    session.setPayPack(nullptr);
+#endif
 }
 
 void TestSession::animationNeedsRunningViewer_data()

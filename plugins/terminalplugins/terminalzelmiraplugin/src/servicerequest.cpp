@@ -1,0 +1,45 @@
+#include "servicerequest.h"
+
+#include "transactionid.h"
+#include "zelmiraconstants.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+PELMARK_BEGIN_NAMESPACE
+
+void ServiceRequest::generateUid(qint64 boxId)
+{
+    m_uid = TransactionId::generate(int(boxId), uidSource(QDateTime::currentDateTime()));
+}
+
+QByteArray ServiceRequest::uidSource(const QDateTime& now) const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    // A map goes out with its entry count, then from its last key to its first.
+    stream << m_function.toUtf8() << qint32(m_type) << m_params << now;
+    return bytes;
+}
+
+bool ServiceRequest::isValid() const
+{
+    return m_type != 0 && !m_function.isEmpty() && m_uid != 0;
+}
+
+QVariantMap ServiceRequest::toVariantMap() const
+{
+    QVariantMap map = m_params;
+    map.insert(ZelmiraConstants::kFunctionKey, m_function);
+    map.insert(ZelmiraConstants::kUidKey, QString::number(m_uid));
+    map.insert(ZelmiraConstants::kCurrencyIdKey, m_currencyId);
+    return map;
+}
+
+bool ServiceRequest::operator==(const ServiceRequest& other) const
+{
+    return m_type == other.m_type && m_function == other.m_function && m_uid == other.m_uid
+        && m_params == other.m_params && m_currencyId == other.m_currencyId;
+}
+
+PELMARK_END_NAMESPACE

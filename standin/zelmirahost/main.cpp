@@ -1,0 +1,183 @@
+// The plug-in host as a program, to run the payment plug-in by hand:
+//   zelmira_host --plugin PATH --project DIR --skin QRC --record FILE
+// opens the plug-in's start screen in a window; --click NAME (repeatable) presses the named
+// buttons in order once the screen shows, --quit-on-close ends the program when the
+// plug-in closes its window. Exit code 2: the plug-in does not load; 1: a bad argument.
+
+#include "zelmirahost.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+int fail(int code, const QString& text)
+{
+    QTextStream(stderr) << "zelmira_host: " << text << '\n';
+    return code;
+}
+
+// "FUNCTION=VALUE" into its two parts.
+bool splitAssignment(const QString& text, QString* function, QString* value)
+{
+    const int equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0 || equals == text.size() - 1)
+        return false;
+    *function = text.left(equals);
+    *value = text.mid(equals + 1);
+    return true;
+}
+
+bool parseSize(const QString& text, QSize* size)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = parts.at(0).toInt(&widthOk);
+    const int height = parts.at(1).toInt(&heightOk);
+    if (!widthOk || !heightOk || width < 10 || height < 10 || width > 10000 || height > 10000)
+        return false;
+    *size = QSize(width, height);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // QGuiApplication takes "-plugin" and "--plugin" for plug-ins of its own and would
+    // drop the host's option of that name: the application gets the arguments without it,
+    // the host's parser gets them all.
+    QStringList arguments;
+    std::vector<char*> qtArguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        const QByteArray argument(argv[i]);
+        if (i > 0 && (argument == "--plugin" || argument == "-plugin")) {
+            if (i + 1 < argc)
+                arguments << QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (argument.startsWith("--plugin=") || argument.startsWith("-plugin="))
+            continue;
+        qtArguments.push_back(argv[i]);
+    }
+    int qtCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtCount, qtArguments.data());
+    QCoreApplication::setApplicationName(QStringLiteral("zelmira_host"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in kiosk host of the payment plug-in"));
+    parser.addHelpOption();
+    const QCommandLineOption pluginOption(
+        QStringLiteral("plugin"),
+        QStringLiteral("The plug-in module (default: plugins/ beside the program)."), QStringLiteral("path"),
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("plugins/libterminalzelmira.so")));
+    const QCommandLineOption projectOption(
+        QStringLiteral("project"), QStringLiteral("The form project folder."), QStringLiteral("folder"));
+    const QCommandLineOption skinOption(QStringLiteral("skin"), QStringLiteral("The skin's skin.qrc file."),
+                                        QStringLiteral("qrc"));
+    const QCommandLineOption recordOption(QStringLiteral("record"),
+                                          QStringLiteral("File that receives one JSON line per message."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption clickOption(QStringLiteral("click"),
+                                         QStringLiteral("Presses the named button once shown (repeatable)."),
+                                         QStringLiteral("name"));
+    const QCommandLineOption quitOption(QStringLiteral("quit-on-close"),
+                                        QStringLiteral("Ends when the plug-in closes its window."));
+    const QCommandLineOption boxOption(QStringLiteral("box"), QStringLiteral("The box id."),
+                                       QStringLiteral("id"), QStringLiteral("4242"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("The window size, WIDTHxHEIGHT."),
+                                        QStringLiteral("size"), QStringLiteral("800x600"));
+    const QCommandLineOption answerOption(
+        QStringLiteral("answer"),
+        QStringLiteral("The service's answer to FUNCTION from a JSON file (repeatable)."),
+        QStringLiteral("FUNCTION=FILE"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"),
+        QStringLiteral("How FUNCTION is answered: now, never, twice, wronguid, nomessage (repeatable)."),
+        QStringLiteral("FUNCTION=MODE"));
+    parser.addOptions({pluginOption, projectOption, skinOption, recordOption, clickOption, quitOption,
+                       boxOption, sizeOption, answerOption, modeOption});
+    parser.process(arguments);
+
+    ZelmiraHost host;
+    bool boxOk = false;
+    const qint64 boxId = parser.value(boxOption).toLongLong(&boxOk);
+    if (!boxOk)
+        return fail(1, QStringLiteral("--box takes a number"));
+    host.setBoxId(boxId);
+    QSize size;
+    if (!parseSize(parser.value(sizeOption), &size))
+        return fail(1, QStringLiteral("--size takes WIDTHxHEIGHT"));
+    host.setWindowSize(size);
+    for (const QString& assignment : parser.values(answerOption)) {
+        QString function;
+        QString file;
+        QString error;
+        if (!splitAssignment(assignment, &function, &file))
+            return fail(1, QStringLiteral("--answer takes FUNCTION=FILE"));
+        if (!host.service().loadAnswer(function, file, &error))
+            return fail(1, error);
+    }
+    for (const QString& assignment : parser.values(modeOption)) {
+        QString function;
+        QString text;
+        FakeZelmiraService::Mode mode;
+        if (!splitAssignment(assignment, &function, &text) || !FakeZelmiraService::modeFromText(text, &mode))
+            return fail(1,
+                        QStringLiteral("--mode takes FUNCTION=MODE with a mode of now, never, twice, "
+                                       "wronguid, nomessage"));
+        host.service().setMode(function, mode);
+    }
+    if (parser.isSet(recordOption)) {
+        QString error;
+        if (!host.record().open(parser.value(recordOption), &error))
+            return fail(1, error);
+    }
+    if (parser.isSet(projectOption) && !host.openProject(parser.value(projectOption)))
+        return fail(1, host.errorString());
+    if (parser.isSet(skinOption) && !host.loadSkin(parser.value(skinOption)))
+        return fail(1, host.errorString());
+
+    if (!host.loadPlugin(parser.value(pluginOption)))
+        return fail(2, host.errorString());
+    if (!host.start())
+        return fail(2, host.errorString());
+
+    const bool quitOnClose = parser.isSet(quitOption);
+    QObject::connect(&host, &ZelmiraHost::windowClosed, &app, [quitOnClose](bool byPlugin) {
+        if (quitOnClose || !byPlugin)
+            QCoreApplication::quit();
+    });
+
+    // The clicks, one per turn of the event loop, once the start screen shows.
+    const QStringList clicks = parser.values(clickOption);
+    int next = 0;
+    std::function<void()> clickNext = [&] {
+        if (next >= clicks.size())
+            return;
+        const QString name = clicks.at(next++);
+        if (!host.clickButton(name))
+            QTextStream(stderr) << "zelmira_host: no button " << name << " is shown\n";
+        QTimer::singleShot(0, &host, clickNext);
+    };
+    QTimer::singleShot(0, &host, clickNext);
+
+    const int code = app.exec();
+    host.end();
+    return code;
+}
