@@ -11,11 +11,16 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 PELMARK_USE_NAMESPACE
@@ -241,16 +246,77 @@ QWidget* ZelmiraHost::shownWidget(const QString& name) const
 
 bool ZelmiraHost::clickButton(const QString& name)
 {
-    QWidget* widget = shownWidget(name);
-    if (!widget)
+    return press(shownWidget(name));
+}
+
+bool ZelmiraHost::typeText(const QString& name, const QString& text)
+{
+    return typeInto(shownWidget(name), text);
+}
+
+bool ZelmiraHost::chooseListRow(const QString& name, int row)
+{
+    return chooseRow(shownWidget(name), row);
+}
+
+QString ZelmiraHost::shownText(const QString& name) const
+{
+    return textOf(shownWidget(name));
+}
+
+bool ZelmiraHost::press(QWidget* kioskButton)
+{
+    if (!kioskButton)
         return false;
-    auto* button = qobject_cast<QPushButton*>(widget);
+    auto* button = qobject_cast<QPushButton*>(kioskButton);
     if (!button)
-        button = widget->findChild<QPushButton*>();
+        button = kioskButton->findChild<QPushButton*>();
     if (!button)
         return false;
     button->click();
     return true;
+}
+
+bool ZelmiraHost::typeInto(QWidget* kioskLineEdit, const QString& text)
+{
+    auto* edit = kioskLineEdit ? kioskLineEdit->findChild<QLineEdit*>() : nullptr;
+    if (!edit)
+        return false;
+    edit->clear();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &release);
+    }
+    return true;
+}
+
+bool ZelmiraHost::chooseRow(QWidget* kioskList, int row)
+{
+    auto* table = kioskList ? kioskList->findChild<QTableWidget*>() : nullptr;
+    QWidget* cell = table ? table->cellWidget(row, 0) : nullptr;
+    auto* box = cell ? cell->findChild<QGroupBox*>() : nullptr;
+    if (!box)
+        return false;
+    const QPointF centre = QRectF(box->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, box->mapToGlobal(centre.toPoint()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+    return true;
+}
+
+QString ZelmiraHost::textOf(QWidget* kioskWidget)
+{
+    if (!kioskWidget || kioskWidget->isHidden())
+        return QString();
+    if (auto* label = qobject_cast<QLabel*>(kioskWidget))
+        return label->text();
+    // A kiosk button shows its caption on its inner button, a kiosk label on its label.
+    if (auto* button = kioskWidget->findChild<QPushButton*>())
+        return button->text();
+    auto* label = kioskWidget->findChild<QLabel*>();
+    return label ? label->text() : QString();
 }
 
 QString ZelmiraHost::parameterFormText() const

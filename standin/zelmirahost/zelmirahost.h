@@ -97,6 +97,22 @@ public:
     // when the screen has no such button.
     bool clickButton(const QString& name);
 
+    // Empties the named kiosk line edit of the shown screen and types the text into it key
+    // by key; false when the screen has no such line edit.
+    bool typeText(const QString& name, const QString& text);
+    // Chooses the row (0 for the first on the page) of the named kiosk list of the shown
+    // screen with a mouse release, as a finger would; false without such a row.
+    bool chooseListRow(const QString& name, int row);
+    // The text that the named kiosk label or button of the shown screen shows; empty when
+    // the screen has no such widget or it is hidden.
+    QString shownText(const QString& name) const;
+
+    // The same on a kiosk widget of any screen, reached through Qt's own classes only.
+    static bool press(QWidget* kioskButton);
+    static bool typeInto(QWidget* kioskLineEdit, const QString& text);
+    static bool chooseRow(QWidget* kioskList, int row);
+    static QString textOf(QWidget* kioskWidget);
+
     // The text of the host's parameter form, empty while it was not shown.
     QString parameterFormText() const;
     QWidget* parameterForm() const;

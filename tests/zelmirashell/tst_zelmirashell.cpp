@@ -40,6 +40,7 @@ const QString kCancel = QStringLiteral("btnZelmiraPluginStartScreenCancel");
 const QString kRegistration = QStringLiteral("btnZelmiraPluginStartScreenRegistration");
 const QString kTemplates = QStringLiteral("btnZelmiraPluginStartScreenGetTemplates");
 const QString kPayByCode = QStringLiteral("btnZelmiraPluginStartScreenPayByCode");
+const QString kInputBack = QStringLiteral("btnZelmiraPluginInputParameterPrevious");
 // The module's classes carry the plug-in build's namespace; the root object does not.
 const char* const kStartControllerClass = "PelmarkPlugin::StartScreenController";
 
@@ -342,8 +343,11 @@ void TestZelmiraShell::projectCopyWithoutPayByCode()
     QVERIFY(!host.shownWidget(kPayByCode));
     ChoiceSpies spies(startControllers(host).value(0));
     QVERIFY(!host.clickButton(kPayByCode));
+    // Each flow's first screen leads back to the start screen by its Back button.
     QVERIFY(host.clickButton(kRegistration));
+    QVERIFY(host.clickButton(kInputBack));
     QVERIFY(host.clickButton(kTemplates));
+    QVERIFY(host.clickButton(kInputBack));
     QVERIFY(host.clickButton(kCancel));
     QCOMPARE(spies.counts(), (QList<int>{1, 1, 1, 0}));
     QCOMPARE(destinations(host.record()), QStringList{"needClose"});

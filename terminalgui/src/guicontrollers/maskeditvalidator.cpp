@@ -1,5 +1,7 @@
 #include "maskeditvalidator.h"
 
+PELMARK_BEGIN_NAMESPACE
+
 const QChar MaskEditValidator::blank = QChar(0x2022);
 
 MaskEditValidator::MaskEditValidator(const QString& inputMask, const QString& maskTemplate, QObject* parent)
@@ -107,3 +109,5 @@ QValidator::State MaskEditValidator::validate(QString& input, int& pos) const
     pos = input.indexOf(blank);
     return Intermediate;
 }
+
+PELMARK_END_NAMESPACE

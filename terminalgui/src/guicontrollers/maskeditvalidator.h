@@ -1,12 +1,18 @@
 #pragma once
 
+#include "pelmarknamespace.h"
+
 #include <QRegExpValidator>
 #include <QString>
+
+PELMARK_BEGIN_NAMESPACE
 
 // Checks the entry of a masked provider parameter field: the line edit shows the
 // parameter's mask converted to a Qt input mask whose blank is "•"; validation takes the
 // raw value (the entry without the mask's literals and blanks) and matches it against the
 // parameter's regular expression. An entry that still has blanks to fill is intermediate.
+// The payment plug-in compiles this file a second time, in its own namespace, for its
+// free-text input screen.
 class MaskEditValidator : public QRegExpValidator
 {
     Q_OBJECT
@@ -34,3 +40,5 @@ private:
     QString m_maskTemplate;
     QString m_inputMask;
 };
+
+PELMARK_END_NAMESPACE

@@ -35,9 +35,14 @@ QString ZelmiraForms::formsFolder(const QString& projectDir)
 
 QString ZelmiraForms::formPath(const QString& projectDir, const QString& fileName)
 {
-    const QString folder = formsFolder(projectDir);
-    if (!folder.isEmpty()) {
-        const QString copy = folder + fileName;
+    return formInFolder(formsFolder(projectDir), fileName);
+}
+
+QString ZelmiraForms::formInFolder(const QString& formsFolder, const QString& fileName)
+{
+    if (!formsFolder.isEmpty()) {
+        const QString copy
+            = QDir::cleanPath(QDir::fromNativeSeparators(formsFolder) + QLatin1Char('/') + fileName);
         if (QFileInfo(copy).isFile())
             return copy;
     }

@@ -23,6 +23,9 @@ public:
     static QString formsFolder(const QString& projectDir);
     // The form file to show: the project's copy when it exists, else the built-in form.
     static QString formPath(const QString& projectDir, const QString& fileName);
+    // The form file to show from a forms folder (as formsFolder() gives it): its copy when
+    // it exists, else the built-in form. An empty folder holds no copies.
+    static QString formInFolder(const QString& formsFolder, const QString& fileName);
     // The path of the built-in form in the resources.
     static QString resourcePath(const QString& fileName);
     // The built-in form's text (UTF-8); empty when the resource is missing or unreadable.

@@ -2,8 +2,11 @@
 
 #include "builddatetime.h"
 #include "formproject.h"
+#include "messagescreen.h"
+#include "registartioncontroller.h"
 #include "sessionmanager.h"
 #include "startscreencontroller.h"
+#include "templatescontroller.h"
 #include "widgetscontroller.h"
 #include "zelmiraconstants.h"
 #include "zelmiraforms.h"
@@ -53,7 +56,7 @@ ZelmiraHandler::ZelmiraHandler(QObject* parent)
 ZelmiraHandler::~ZelmiraHandler()
 {
     qDebug() << "plugin destructor";
-    retire(m_startScreenController);
+    retireScreenControllers();
     delete m_viewer.data();
 }
 
@@ -116,8 +119,7 @@ void ZelmiraHandler::releaseWidget()
     if (!m_viewer)
         return;
     // The controllers were made for this viewer: none of them outlives it.
-    retire(m_startScreenController);
-    m_startScreenController = nullptr;
+    retireScreenControllers();
     m_viewer->hide();
     m_viewer->deleteLater();
     m_viewer = nullptr;
@@ -155,14 +157,29 @@ void ZelmiraHandler::getTemplates()
 {
     if (!m_viewer)
         return;
-    qDebug() << "The payment templates screens are not available";
+    if (!m_templatesController) {
+        auto* controller = new TemplatesController(m_viewer.data(), m_projectDir,
+                                                   ZelmiraForms::formsFolder(m_projectDir), this);
+        m_templatesController = controller;
+        connect(controller, &TemplatesController::cancel, this, &ZelmiraHandler::showStartScreen);
+    }
+    m_templatesController->start();
 }
 
 void ZelmiraHandler::startRegistration()
 {
     if (!m_viewer)
         return;
-    qDebug() << "The registration screens are not available";
+    if (!m_registrationController) {
+        auto* controller = new RegistartionController(m_viewer.data(), m_projectDir,
+                                                      ZelmiraForms::formsFolder(m_projectDir), this);
+        m_registrationController = controller;
+        connect(controller, &RegistartionController::cancelRegistration, this,
+                &ZelmiraHandler::showStartScreen);
+        connect(controller, &RegistartionController::registrationComplete, this,
+                &ZelmiraHandler::showStartScreen);
+    }
+    m_registrationController->start();
 }
 
 void ZelmiraHandler::showStartScreen()
@@ -189,10 +206,28 @@ void ZelmiraHandler::payByCode()
         m_viewer->showProviderParameterForm(QVariantMap());
 }
 
+void ZelmiraHandler::retireScreenControllers()
+{
+    if (m_registrationController)
+        m_registrationController->retire();
+    retire(m_startScreenController);
+    retire(m_registrationController);
+    retire(m_templatesController);
+    m_startScreenController = nullptr;
+    m_registrationController = nullptr;
+    m_templatesController = nullptr;
+}
+
 void ZelmiraHandler::retire(QObject* controller)
 {
     if (!controller)
         return;
+    // The message screens that it runs count down no more and end nothing.
+    for (MessageScreen* messages : controller->findChildren<MessageScreen*>())
+        messages->release();
+    // What it made reaches it no more.
+    for (QObject* child : controller->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, controller, nullptr);
     // Cut its ties with the plug-in object and the viewer, both ways, so that it neither acts
     // on nor hears the screens any more; listeners of its own stay until it goes.
     QObject::disconnect(controller, nullptr, this, nullptr);

@@ -22,7 +22,9 @@
 #include <QString>
 
 PELMARK_BEGIN_NAMESPACE
+class RegistartionController;
 class StartScreenController;
+class TemplatesController;
 class ZelmiraFormViewer;
 PELMARK_END_NAMESPACE
 
@@ -59,6 +61,7 @@ public:
     QVariantList replyChannel() override;
 
 private slots:
+    // Each starts its flow on the viewer's controller of that flow, made on first use.
     void getTemplates();
     void startRegistration();
     // Shows the start screen, loaded and bound once per viewer; nothing without a viewer.
@@ -67,8 +70,11 @@ private slots:
     void payByCode();
 
 private:
-    // Disconnects a screen controller from the plug-in object and the viewer and deletes
-    // it later. Every controller made for a viewer is retired with it.
+    // Retires the three screen controllers and forgets them.
+    void retireScreenControllers();
+    // Disconnects a screen controller from the plug-in object, the viewer and what it made,
+    // stops the count-downs of its message screens and deletes it later. Every controller
+    // made for a viewer is retired with it.
     void retire(QObject* controller);
 
     PELMARK_PREPEND_NAMESPACE(Provider) * m_provider = nullptr;  // not owned
@@ -81,4 +87,6 @@ private:
     PELMARK_PREPEND_NAMESPACE(BoxInfo) m_boxInfo;
     QPointer<PELMARK_PREPEND_NAMESPACE(ZelmiraFormViewer)> m_viewer;
     QPointer<PELMARK_PREPEND_NAMESPACE(StartScreenController)> m_startScreenController;
+    QPointer<PELMARK_PREPEND_NAMESPACE(RegistartionController)> m_registrationController;
+    QPointer<PELMARK_PREPEND_NAMESPACE(TemplatesController)> m_templatesController;
 };

@@ -1,0 +1,48 @@
+#include "pendingrequest.h"
+
+#include "zelmiraconstants.h"
+#include "zelmiraformviewer.h"
+
+PELMARK_BEGIN_NAMESPACE
+
+ServiceRequest PendingRequest::send(ZelmiraFormViewer* viewer, const QString& function, int type,
+                                    const QVariantMap& params)
+{
+    ServiceRequest request;
+    request.setFunction(function);
+    request.setType(type);
+    request.setParams(params);
+    if (!viewer)
+        return request;
+    const QSharedPointer<Currency> currency = viewer->currency();
+    request.setCurrencyId(currency ? currency->number() : 0);
+    request.generateUid(viewer->boxInfo().boxId());
+    m_uid = request.uid();
+    m_function = function;
+    m_pending = true;
+    // The request leaves before its waiting screen comes up.
+    viewer->sendStompMessage(request.toVariantMap());
+    return request;
+}
+
+bool PendingRequest::isAnswer(const QVariantMap& answer) const
+{
+    if (!m_pending)
+        return false;
+    const auto it = answer.constFind(ZelmiraConstants::kUidKey);
+    return it != answer.constEnd() && it.value().toString() == QString::number(m_uid);
+}
+
+void PendingRequest::reset()
+{
+    m_uid = -1;
+    m_function.clear();
+    m_pending = false;
+}
+
+QString PendingRequest::answerUid(const QVariantMap& answer)
+{
+    return answer.value(ZelmiraConstants::kUidKey, QStringLiteral("-1")).toString();
+}
+
+PELMARK_END_NAMESPACE
