@@ -4,7 +4,8 @@
 // is built in a shown host, events are processed and the previous panel is deleted later.
 // The reference builds the same 18 rows bare in the same way: a QTableWidget with title
 // items and the same Qt editors as cell widgets (line edits, spin boxes, check boxes, and a
-// label with the same 64-pixel image beside two tool buttons). The two take turns in rounds
+// label with the same 64-pixel image beside two tool buttons with the same images, made
+// once, as a bare program keeps its constant icons). The two take turns in rounds
 // of 20 selections; the goal is the median of the rounds' CPU-time ratios.
 
 #include "abstractsettingsclass.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,20 +50,31 @@ const char* const kImages[] = {
     ":/swf/resources/img/signal_bad_yellow.png",
 };
 
-QWidget* dialogCell(QWidget* shown)
+// The images of the two buttons beside each dialog cell.
+struct CellIcons
+{
+    QIcon reset;
+    QIcon select;
+};
+
+QWidget* dialogCell(QWidget* shown, const CellIcons& icons)
 {
     auto* cell = new QWidget;
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(shown);
-    layout->addWidget(new QToolButton);
-    layout->addWidget(new QToolButton);
+    for (const QIcon* icon : {&icons.reset, &icons.select}) {
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("..."));
+        button->setIcon(*icon);
+        layout->addWidget(button);
+    }
     return cell;
 }
 
 // The 18 rows of the panel, bare.
-QWidget* bareTable()
+QWidget* bareTable(const CellIcons& icons)
 {
     auto* table = new QTableWidget(0, 2);
     table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -87,11 +100,11 @@ QWidget* bareTable()
         auto* label = new QLabel;
         const QPixmap pixmap(QString::fromLatin1(image));
         label->setPixmap(pixmap.scaledToHeight(64, Qt::FastTransformation));
-        row(QLatin1String(image), dialogCell(label));
+        row(QLatin1String(image), dialogCell(label, icons));
     }
     auto* style = new QLineEdit(QStringLiteral("default style"));
     style->setReadOnly(true);
-    row(QStringLiteral("Style"), dialogCell(style));
+    row(QStringLiteral("Style"), dialogCell(style, icons));
     table->setHorizontalHeaderLabels({QStringLiteral("property"), QStringLiteral("value")});
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
@@ -176,7 +189,11 @@ int main(int argc, char** argv)
     // machine; the goal is the median of the rounds' CPU-time ratios (the builds wait for
     // no file or timer).
     measure(&host, panel, kSelections / kRounds);
-    measure(&host, bareTable, kSelections / kRounds);
+    // Made after the panel's first build, which registers the editor's images.
+    const CellIcons icons{QIcon(QStringLiteral(":/resources/images/delete-icon.png")),
+                          QIcon(QStringLiteral(":/resources/images/Select-icon.png"))};
+    const auto bare = [&icons] { return bareTable(icons); };
+    measure(&host, bare, kSelections / kRounds);
     std::vector<double> panelWall, bareWall, panelCpu, bareCpu;
     for (int round = 0; round < kRounds; ++round) {
         const auto runPanel = [&] {
@@ -185,7 +202,7 @@ int main(int argc, char** argv)
             panelCpu.push_back(built.cpu);
         };
         const auto runBare = [&] {
-            const PerBuild built = measure(&host, bareTable, kSelections / kRounds);
+            const PerBuild built = measure(&host, bare, kSelections / kRounds);
             bareWall.push_back(built.wall);
             bareCpu.push_back(built.cpu);
         };

@@ -6,12 +6,15 @@
 // 100 walks through the flow by clicks and typed keys (phone, list, BIC, three parameters,
 // amount, registered), each answer emitted as soon as its request is out.
 //
+// Times are this thread's CPU time, figures medians.
+//
 // Goals: the list costs per template at 1,000 at most half again what it costs at 10; the
 // controller's list at 1,000 at most 1.3 times the bare fill; the last 20 walks at most a
 // fifth slower than the first 20 (nothing grows from walk to walk).
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_zelmirascreens
 
+#include "../support/benchclock.h"
 #include "listwidget.h"
 #include "listwidgetitem.h"
 #include "templatescontroller.h"
@@ -19,7 +22,6 @@
 #include "zelmiraforms.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,14 +42,11 @@ constexpr int kEnds = 20;
 
 QTextStream out(stdout);
 
-double milliseconds(const QElapsedTimer& timer)
+// This thread's CPU time: the flow waits for nothing, and other programs on the machine do
+// not count.
+double milliseconds(const benchclock::CpuTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double sum(const std::vector<double>& values, size_t from, size_t to)
-{
-    return std::accumulate(values.begin() + long(from), values.begin() + long(to), 0.0);
 }
 
 QVariantList templates(int count)
@@ -111,6 +110,16 @@ public:
         f.viewer->show();
         if (!QTest::qWaitForWindowExposed(f.viewer.get()))
             out << "the viewer was not exposed\n";
+        // The host's side: the request out last, kept as it comes (the fixture's record
+        // of every message would grow from walk to walk).
+        QObject::connect(f.viewer.get(), &ZelmiraFormViewer::sendMessage, &owner,
+                         [this](const QString& destination, const QVariant& data) {
+                             if (destination != QLatin1String("sendStompMessage"))
+                                 return;
+                             lastRequest = data.toMap().value(QStringLiteral("messageData")).toMap();
+                             ++sent;
+                         });
+        f.sent.reset();
         templates.start();
     }
 
@@ -131,7 +140,7 @@ public:
             QTest::keyClicks(edit->lineEdit(), keys);
     }
     void next(const QString& view) { click(view, QStringLiteral("btnZelmiraPluginInputParameterNext")); }
-    void answer(const QVariantMap& answerMap) { f.answer(f.requests().last(), answerMap); }
+    void answer(const QVariantMap& answerMap) { f.answer(lastRequest, answerMap); }
     void choose(int row)
     {
         auto* list = this->list();
@@ -155,6 +164,8 @@ public:
     ZelmiraViewerFixture f;
     QObject owner;
     TemplatesController templates;
+    QVariantMap lastRequest;
+    int sent = 0;
 };
 
 }  // namespace
@@ -173,26 +184,31 @@ int main(int argc, char* argv[])
     ListWidget* list = flow.list();
 
     std::vector<double> controllerSmall, controllerLarge, bareLarge;
-    QElapsedTimer timer;
-    for (int i = 0; i < kRepeats; ++i) {
-        for (const QVariantMap* answer : {&small, &large}) {
-            flow.askListAgain();
-            // What a host's event loop does between two answers.
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            timer.start();
-            flow.answer(*answer);
-            (answer == &small ? controllerSmall : controllerLarge).push_back(milliseconds(timer));
-        }
+    benchclock::CpuTimer timer;
+    auto controllerAnswer = [&](const QVariantMap& answer, std::vector<double>& times) {
+        flow.askListAgain();
+        // What a host's event loop does between two answers.
         QCoreApplication::processEvents();
-        timer.start();
-        bareFill(list, largeList);
-        bareLarge.push_back(milliseconds(timer));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        timer.start();
+        flow.answer(answer);
+        times.push_back(milliseconds(timer));
+    };
+    for (int i = 0; i < kRepeats; ++i) {
+        controllerAnswer(small, controllerSmall);
+        benchclock::inTurn(
+            i, [&] { controllerAnswer(large, controllerLarge); },
+            [&] {
+                QCoreApplication::processEvents();
+                timer.start();
+                bareFill(list, largeList);
+                bareLarge.push_back(milliseconds(timer));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
     }
-    const double small10 = sum(controllerSmall, 0, kRepeats);
-    const double large1000 = sum(controllerLarge, 0, kRepeats);
-    const double bare1000 = sum(bareLarge, 0, kRepeats);
+    const double small10 = benchclock::median(controllerSmall);
+    const double large1000 = benchclock::median(controllerLarge);
+    const double bare1000 = benchclock::median(bareLarge);
 
     std::vector<double> walks;
     for (int i = 0; i < kWalks; ++i) {
@@ -223,15 +239,15 @@ int main(int argc, char* argv[])
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         walks.push_back(milliseconds(timer));
     }
-    const int sent = flow.f.requests().size();
-    const double first = sum(walks, 0, kEnds);
-    const double last = sum(walks, walks.size() - kEnds, walks.size());
+    const int sent = flow.sent;
+    const double first = benchclock::medianOf(walks, 0, kEnds);
+    const double last = benchclock::medianOf(walks, kWalks - kEnds, kEnds);
 
-    out << "list answer, 10 templates: " << QString::number(small10 / kRepeats, 'f', 3) << " ms\n";
-    out << "list answer, 1000 templates: " << QString::number(large1000 / kRepeats, 'f', 3) << " ms\n";
-    out << "bare fill, 1000 templates: " << QString::number(bare1000 / kRepeats, 'f', 3) << " ms\n";
-    out << "walks: first " << kEnds << " " << QString::number(first, 'f', 1) << " ms, last " << kEnds << " "
-        << QString::number(last, 'f', 1) << " ms, requests sent " << sent << "\n";
+    out << "list answer, 10 templates: " << QString::number(small10, 'f', 3) << " ms (median)\n";
+    out << "list answer, 1000 templates: " << QString::number(large1000, 'f', 3) << " ms (median)\n";
+    out << "bare fill, 1000 templates: " << QString::number(bare1000, 'f', 3) << " ms (median)\n";
+    out << "walk: first " << kEnds << " " << QString::number(first, 'f', 2) << " ms, last " << kEnds << " "
+        << QString::number(last, 'f', 2) << " ms (medians), requests sent " << sent << "\n";
     out << "goal list per template: " << QString::number((large1000 / 1000) / (small10 / 10), 'f', 3)
         << " (at most 1.5)\n";
     out << "goal list vs bare: " << QString::number(large1000 / bare1000, 'f', 3) << " (at most 1.3)\n";

@@ -12,7 +12,7 @@
 // Times are this thread's CPU time, so that other programs' turns on the machine do not
 // land on one side or the other.
 //
-// Run offscreen: QT_QPA_PLATFORM=offscreen bench_zelmirashell
+// Runs offscreen (QT_QPA_PLATFORM=offscreen is set when unset): bench_zelmirashell
 
 #include "../support/benchclock.h"
 #include "formproject.h"
@@ -187,6 +187,8 @@ struct Screen
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ZelmiraForms::initResources();

@@ -1,8 +1,10 @@
 #include "externaldialogitem.h"
 
+#include "kioskwidgetutils.h"
 #include "ui_externaldialogitem.h"
 #include "widgeteditorresources.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 ExternalDialogItem::ExternalDialogItem(const QString& key, QWidget* parent)
@@ -13,6 +15,10 @@ ExternalDialogItem::ExternalDialogItem(const QString& key, QWidget* parent)
     initWidgetEditorResources();
     ui->setupUi(this);
     ui->lbImage->hide();
+    // The button images come from the pixmap cache: a panel holds many of these cells and
+    // is built again for every selection.
+    ui->tbReset->setIcon(QIcon(cachedImage(QStringLiteral(":/resources/images/delete-icon.png"))));
+    ui->toolButton->setIcon(QIcon(cachedImage(QStringLiteral(":/resources/images/Select-icon.png"))));
 }
 
 ExternalDialogItem::~ExternalDialogItem()
