@@ -3,6 +3,7 @@
 // case, and its key code.
 
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "digitalkeyboardbutton.h"
 #include "fullkeyboardbutton.h"
@@ -34,7 +35,7 @@ void PropertyEditor::addKeyCodeRow(int keyCode)
         if (it.key() == keyCode)
             current = choice;
     }
-    addComboRow(tr("keyboard key"), QStringLiteral("keyIndex"), choices, current);
+    addComboRow(tr("keyboard key"), RowKey::keyIndex, choices, current);
 }
 
 void PropertyEditor::prepareForCustomDigitalKeyboardButton()
@@ -42,8 +43,8 @@ void PropertyEditor::prepareForCustomDigitalKeyboardButton()
     auto* key = qobject_cast<DigitalKeyboardButton*>(currentWidget.data());
     if (!key)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), key->text(), false);
-    addTextRow(tr("key send text"), QStringLiteral("sendText"), key->sendText(), false);
+    addTextRow(tr("text"), RowKey::text, key->text(), false);
+    addTextRow(tr("key send text"), RowKey::sendText, key->sendText(), false);
     addKeyCodeRow(key->keyCode());
 }
 
@@ -63,10 +64,10 @@ void PropertyEditor::prepareForCustomFullKeyboardButton()
         for (const QString& textCase : {kUpper, kLower}) {
             const bool upper = textCase == kUpper;
             addTextRow((upper ? tr("Key text upper(%1)") : tr("Key text lower(%1)")).arg(shown),
-                       QStringLiteral("keyLanguage_%1_%2").arg(language, textCase),
+                       QStringLiteral("%1_%2_%3").arg(RowKey::keyLanguage, language, textCase),
                        key->keyText(language, textCase), false);
             addTextRow((upper ? tr("Send key text upper(%1)") : tr("Send key text lower(%1)")).arg(shown),
-                       QStringLiteral("sendKey_%1_%2").arg(language, textCase),
+                       QStringLiteral("%1_%2_%3").arg(RowKey::sendKey, language, textCase),
                        key->sendKeyText(language, textCase), false);
         }
     }
@@ -83,11 +84,11 @@ void PropertyEditor::processForCustomDigitalKeyboardButton(WidgetProperty prop,
         auto* key = qobject_cast<DigitalKeyboardButton*>(widget);
         if (!key)
             continue;
-        if (prop.key() == QLatin1String("text"))
+        if (prop.key() == RowKey::text)
             key->setText(restoreLineBreaks(value.toString()));
-        else if (prop.key() == QLatin1String("sendText"))
+        else if (prop.key() == RowKey::sendText)
             key->setSendText(value.toString());
-        else if (prop.key() == QLatin1String("keyIndex"))
+        else if (prop.key() == RowKey::keyIndex)
             key->setKeyCode(value.toInt());
     }
 }
@@ -96,7 +97,7 @@ void PropertyEditor::processForCustomFullKeyboardButton(WidgetProperty prop,
                                                         QList<WidgetPropertyValue> values)
 {
     const QString name = prop.key();
-    if (name == QLatin1String("keyIndex")) {
+    if (name == RowKey::keyIndex) {
         const QVariant value = chosen(values);
         if (!value.isValid())
             return;
@@ -116,8 +117,8 @@ void PropertyEditor::processForCustomFullKeyboardButton(WidgetProperty prop,
     const QString language = name.mid(first + 1, last - first - 1);
     const QString textCase = name.mid(last + 1);
     const QString text = values.size() == 1 ? values.first().value().toString() : QString();
-    const bool caption = prefix == QLatin1String("keyLanguage");
-    if (!caption && prefix != QLatin1String("sendKey"))
+    const bool caption = prefix == RowKey::keyLanguage;
+    if (!caption && prefix != RowKey::sendKey)
         return;
     for (QWidget* widget : liveWidgets()) {
         auto* key = qobject_cast<FullKeyboardButton*>(widget);
