@@ -82,6 +82,10 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     boxDataLoader = new BoxDataLoader();
     fileLoader = new ImagesLoader();
     serverFileLoader = new ImagesLoader();
+    roads = new ServerRoads(fileLoader, serverFileLoader, this);
+    connect(roads, &ServerRoads::sendEntriesWanted, this, &MainWindow::sendToChosenServerEntry);
+    connect(roads, &ServerRoads::downloadEntryWanted, this, &MainWindow::downloadChosenServerEntry);
+    connect(roads, &ServerRoads::unpackWanted, this, &MainWindow::unpackDownloadedPackage);
     profilesContextMenu = new QMenu(this);
 
     ui->setupUi(this);
@@ -251,7 +255,7 @@ void MainWindow::test11()
 bool MainWindow::closeProjectAndEditors()
 {
     for (WidgetEditor* editor : openEditors()) {
-        dropEditRecordsOf(editor);
+        editHistory.dropEditRecordsOf(editor);
         delete editor;
     }
     currentEditor = nullptr;
@@ -389,7 +393,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 bool MainWindow::confirmLosingUnsavedData()
 {
-    if (editRecords.isEmpty())
+    if (editHistory.isEmpty())
         return true;
     return Prompt::question(this, tr("Confirm"), tr("Unsaved data will be lost. Continue?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
@@ -404,7 +408,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     saveWindowState();
     // The records are given up now, so that closing the other windows asks nothing more.
-    editRecords.clear();
+    editHistory.clear();
     QApplication::closeAllWindows();
     event->accept();
 }

@@ -12,6 +12,8 @@
 // in mainwindow_workspace.cpp.
 
 #include "boxfiledescriptor.h"
+#include "edithistory.h"
+#include "serverroads.h"
 
 #include <QDateTime>
 #include <QList>
@@ -45,47 +47,19 @@ namespace Ui {
 class MainWindow;
 }
 
-// One snapshot of a whole form that an editor sent before a change: the undo step.
-class EditRecord
-{
-public:
-    EditRecord() = default;
-    EditRecord(QObject* editor, const QVariant& value, const QDateTime& time)
-        : m_editor(editor)
-        , m_value(value)
-        , m_time(time)
-    { }
-
-    QObject* editor() const { return m_editor; }
-    void setEditor(QObject* editor) { m_editor = editor; }
-    QVariant value() const { return m_value; }
-    void setValue(const QVariant& value) { m_value = value; }
-    QDateTime time() const { return m_time; }
-    void setTime(const QDateTime& time) { m_time = time; }
-    int index() const { return m_index; }
-    void setIndex(int index) { m_index = index; }
-
-private:
-    QObject* m_editor = nullptr;
-    QVariant m_value;
-    QDateTime m_time;
-    int m_index = -1;
-};
-
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // What is to happen when the server's lists of projects and skins have arrived.
-    enum ServerAction : qint32 {
-        NoServerAction = 0,
-        SendProject = 1,
-        SendSkin = 2,
-        SendProjectAndSkin = 3,
-        LoadProject = 4,
-        LoadSkin = 5
-    };
+    using ServerAction = ServerRoads::ServerAction;
+    static constexpr ServerAction NoServerAction = ServerRoads::NoServerAction;
+    static constexpr ServerAction SendProject = ServerRoads::SendProject;
+    static constexpr ServerAction SendSkin = ServerRoads::SendSkin;
+    static constexpr ServerAction SendProjectAndSkin = ServerRoads::SendProjectAndSkin;
+    static constexpr ServerAction LoadProject = ServerRoads::LoadProject;
+    static constexpr ServerAction LoadSkin = ServerRoads::LoadSkin;
     // The kind of a prepared upload package.
     enum SendDataType : qint32 { SendFormProfile = 1, SendTerminalForms = 2, SendTerminalSkin = 3 };
 
@@ -102,12 +76,12 @@ public:
     // Read access for tests and the root.
     Ui::MainWindow* form() const { return ui; }
     WidgetEditor* editor() const { return currentEditor; }
-    QList<EditRecord> undoRecords() const { return editRecords; }
+    QList<EditRecord> undoRecords() const { return editHistory.records(); }
     QLabel* projectStatusLabel() const { return projectLabel; }
     QLabel* skinStatusLabel() const { return skinLabel; }
     QMenu* formProfilesContextMenu() const;
     UpdatesCheckDialog* updatesDialog() const;
-    ServerAction pendingServerAction() const { return serverAction; }
+    ServerAction pendingServerAction() const { return roads->action(); }
     BoxDataLoader* dataLoader() const;
     ImagesLoader* packageLoader() const;
     ImagesLoader* referencedFilesLoader() const;
@@ -244,6 +218,8 @@ private:
     void sendPrepearedZip(QString path, MainWindow::SendDataType type);
     // The send branch of processFromAndSkinsDownlading: the server entry to overwrite.
     void sendToChosenServerEntry();
+    // The download branch of processFromAndSkinsDownlading: the server entry to download.
+    void downloadChosenServerEntry(bool isProject);
     // Unpacks a downloaded project or skin package into its store folder and opens it.
     void unpackDownloadedPackage(const QString& path, bool isProject);
     // Destroys the status window and shows a new one; with followLoader the box data
@@ -302,9 +278,7 @@ private:
     void reloadEditorsStyles();
     void openProvidersFormEditor();
     void updatePreviewImages();
-    EditRecord* lastEditRecord(QObject* editor);
     QList<WidgetEditor*> openEditors() const;
-    void dropEditRecordsOf(QObject* editor);
 
     // Project and skin commands.
     // The file of a local project or skin copy the user chooses; empty when nothing is to
@@ -338,15 +312,11 @@ private:
     QPointer<ThemeEditor> themeEditor;
     WidgetEditor* currentEditor = nullptr;
     QString savedLocale;
-    ServerAction serverAction = NoServerAction;
     QString pendingPreloadedWorkspace;
     QPointer<UpdatesCheckDialog> updatesCheckDialog;
-    bool sendProjectAfterDealerFiles = false;
-    BoxFileDescriptor pendingProjectDescriptor;
-    BoxFileDescriptor downloadedDescriptor;
-    QString downloadFilePath;
-    QList<BoxFileDescriptor> serverFilesQueue;
+    // The download and send roads' state; child of the window.
+    ServerRoads* roads = nullptr;
     QLabel* projectLabel = nullptr;
     QLabel* skinLabel = nullptr;
-    QList<EditRecord> editRecords;
+    EditHistory editHistory;
 };

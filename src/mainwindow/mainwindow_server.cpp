@@ -60,6 +60,8 @@ void MainWindow::openStatusWindow(const QString& title, bool followLoader)
 {
     closeStatusWindow();
     statusWidget = new StatusWidget(title, nullptr);
+    connect(roads, &ServerRoads::message, statusWidget, &StatusWidget::addMessage);
+    connect(roads, &ServerRoads::additionalStatus, statusWidget, &StatusWidget::additionalStatus);
     if (followLoader && boxDataLoader) {
         connect(boxDataLoader, &BoxDataLoader::processDescription, statusWidget, &StatusWidget::addMessage);
         connect(boxDataLoader, &BoxDataLoader::processAdditionalDescription, statusWidget,
@@ -122,13 +124,13 @@ void MainWindow::on_actReloadAllProvidersAndProfiles_triggered()
 
 void MainWindow::on_actLoadFormProjectFromServer_triggered()
 {
-    serverAction = LoadProject;
+    roads->setAction(LoadProject);
     downloadFormProjectAndSkins();
 }
 
 void MainWindow::on_actLoadThemeFromServer_triggered()
 {
-    serverAction = LoadSkin;
+    roads->setAction(LoadSkin);
     downloadFormProjectAndSkins();
 }
 
@@ -148,23 +150,14 @@ void MainWindow::downloadFormProjectAndSkins()
 
 void MainWindow::processFromAndSkinsDownlading()
 {
-    switch (serverAction) {
-    case SendProject:
-    case SendSkin:
-    case SendProjectAndSkin:
-        sendToChosenServerEntry();
-        return;
-    case LoadProject:
-    case LoadSkin:
-        break;
-    default:
-        return;
-    }
+    roads->listsArrived();
+}
+
+void MainWindow::downloadChosenServerEntry(bool isProject)
+{
     if (!boxDataLoader)
         return;
-    const bool isProject = serverAction == LoadProject;
     closeStatusWindow();
-
     const QMap<qint64, BoxFileDescriptor> choices
         = isProject ? boxDataLoader->formProjects() : boxDataLoader->formSkins();
     SelectBoxDescriptorItem dialog(isProject ? tr("Select server form project to downloading")
@@ -172,114 +165,42 @@ void MainWindow::processFromAndSkinsDownlading()
                                    choices.values(), true, nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    downloadedDescriptor = dialog.selectedDescriptor();
-
-    BoxFileDescriptor chosen = downloadedDescriptor;
-    if (isProject) {
-        const QMap<qint64, BoxFileDescriptor> projects = boxDataLoader->formProjects();
-        if (!projects.contains(downloadedDescriptor.id()))
-            return;
-        chosen = projects.value(downloadedDescriptor.id());
-    }
-
+    if (!roads->chooseDownload(dialog.selectedDescriptor(), boxDataLoader->formProjects()))
+        return;
     openStatusWindow(tr("Downloading state"), false);
     connect(fileLoader, &ImagesLoader::description, statusWidget, &StatusWidget::addMessage);
     connect(serverFileLoader, &ImagesLoader::description, statusWidget, &StatusWidget::addMessage);
-    // Only server entries have positive ids; any other folder of the store could be a
-    // local project's or skin's.
-    if (downloadedDescriptor.id() <= 0) {
-        statusWidget->addMessage(tr("The server entry \"%1\" has no valid id (%2): nothing is downloaded")
-                                     .arg(downloadedDescriptor.title())
-                                     .arg(downloadedDescriptor.id()));
-        return;
-    }
-
-    const QString path = downloadFileName();
-    if (!isProject) {
-        fileLoader->downloadFileDescriptor(downloadedDescriptor, path);
-        return;
-    }
-
-    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
-    if (!mirror)
-        return;
-    QList<BoxFileDescriptor> queue;
-    const QList<BoxFileDescriptor> files = chosen.files();
-    for (const BoxFileDescriptor& file : files) {
-        const ServerFileItem item = mirror->itemByUid(file.localUid());
-        if (!item.uid().isEmpty()) {
-            if (item.id() <= 0)
-                mirror->syncIds({file});
-            continue;
-        }
-        queue << file;
-    }
-    serverFilesQueue = queue;
-    qDebug() << "Referenced server files to download:" << serverFilesQueue.size();
-    downloadFilePath = path;
-    pendingProjectDescriptor = chosen;
-    statusWidget->addMessage(tr("Loading reference files..."));
-    downloadServerFileFormQueue();
+    roads->startDownload(downloadFileName(), mainWindowRootOps()->serverFilesContainer());
 }
 
 void MainWindow::downloadServerFileFormQueue()
 {
-    if (serverFilesQueue.isEmpty()) {
-        if (statusWidget)
-            statusWidget->additionalStatus(QString());
-        if (fileLoader)
-            fileLoader->downloadFileDescriptor(pendingProjectDescriptor, downloadFilePath);
-        return;
-    }
-    if (statusWidget)
-        statusWidget->additionalStatus(tr("Queue files %1").arg(serverFilesQueue.size()));
-    if (serverFileLoader)
-        serverFileLoader->downloadFileDescriptor(serverFilesQueue.first(), downloadFilePath);
+    roads->downloadNext();
 }
 
 void MainWindow::processDownloadedServerFileDescriptor(QString path)
 {
-    qDebug() << path;
-    ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
-    if (!mirror)
-        return;
-    if (!serverFilesQueue.isEmpty()) {
-        const BoxFileDescriptor file = serverFilesQueue.takeFirst();
-        if (!FileSafety::isPlainFileName(file.localUid())) {
-            qWarning() << "Referenced server file" << file.id() << "skipped: its local uid" << file.localUid()
-                       << "is no plain file name";
-        } else {
-            const QString folder = file.kind() == ServerFileItem::kSoundType ? mirror->soundDir() : QString();
-            if (QFile::copy(path, folder + file.localUid()))
-                mirror->addItem(file.kind(), file.id(), file.localUid(), file.title());
-            else
-                qWarning() << "Referenced server file" << file.localUid() << "not copied into the mirror";
-        }
-    }
-    downloadServerFileFormQueue();
+    roads->serverFileDownloaded(path, mainWindowRootOps()->serverFilesContainer());
 }
 
 void MainWindow::processDownloadedFileDescriptor(QString path)
 {
     closeStatusWindow();
-    if (serverAction == LoadProject)
-        unpackDownloadedPackage(path, true);
-    else if (serverAction == LoadSkin)
-        unpackDownloadedPackage(path, false);
+    roads->packageDownloaded(path);
 }
 
 void MainWindow::unpackDownloadedPackage(const QString& path, bool isProject)
 {
+    const BoxFileDescriptor entry = roads->downloadedEntry();
     const QString store = isProject ? DesignerSettings::storeFormsPath() : DesignerSettings::storeSkinsPath();
     if (store.isEmpty())
         return;
-    if (downloadedDescriptor.id() <= 0) {
-        qWarning() << "Downloaded package without a server id" << downloadedDescriptor.id()
-                   << "is not unpacked";
+    if (entry.id() <= 0) {
+        qWarning() << "Downloaded package without a server id" << entry.id() << "is not unpacked";
         return;
     }
-    const QString folder = QDir::fromNativeSeparators(
-        QDir::toNativeSeparators(store) + QString::number(downloadedDescriptor.id()) + QDir::separator());
+    const QString folder = QDir::fromNativeSeparators(QDir::toNativeSeparators(store)
+                                                      + QString::number(entry.id()) + QDir::separator());
     QString error;
     if (!FileSafety::makeFolder(store, false, &error)) {
         Prompt::warning(this, tr("Warning"), error);
@@ -297,7 +218,7 @@ void MainWindow::unpackDownloadedPackage(const QString& path, bool isProject)
         return;
     }
     FileDescriptorNameRefs refs(nullptr);
-    if (!refs.addDescriptor(downloadedDescriptor))
+    if (!refs.addDescriptor(entry))
         qWarning().noquote() << "The store's name map was not saved:" << refs.errorString();
 
     const QStringList found = QDir(folder).entryList(
@@ -323,13 +244,13 @@ void MainWindow::unpackDownloadedPackage(const QString& path, bool isProject)
 
 void MainWindow::on_actBuildAndSendProject_triggered()
 {
-    serverAction = SendProject;
+    roads->setAction(SendProject);
     downloadFormProjectAndSkins();
 }
 
 void MainWindow::on_actBuildAndSendTheme_triggered()
 {
-    serverAction = SendSkin;
+    roads->setAction(SendSkin);
     downloadFormProjectAndSkins();
 }
 
@@ -345,26 +266,17 @@ void MainWindow::sendToChosenServerEntry()
         return;
     closeStatusWindow();
 
-    if (serverAction == SendProject || serverAction == SendProjectAndSkin) {
+    if (roads->sendsProject()) {
         SelectBoxDescriptorItem dialog(tr("Select server form project to rewrite it"),
                                        boxDataLoader->formProjects().values(), false, nullptr);
         if (dialog.exec() == QDialog::Accepted) {
-            pendingProjectDescriptor = dialog.selectedDescriptor();
-            sendProjectAfterDealerFiles = true;
+            roads->chooseSendEntry(dialog.selectedDescriptor());
             ServerFilesContainer* mirror = mainWindowRootOps()->serverFilesContainer();
-            if (project && mirror) {
-                QList<ServerFileItem> items;
-                const QStringList references = project->serverFileReferences();
-                for (const QString& reference : references) {
-                    const ServerFileItem item = mirror->itemByUid(reference);
-                    if (!item.uid().isEmpty() && item.id() <= 0)
-                        items << item;
-                }
-                startDealerFilesUpload(items);
-            }
+            if (project && mirror)
+                startDealerFilesUpload(ServerRoads::filesToUpload(project->serverFileReferences(), mirror));
         }
     }
-    if (serverAction == SendSkin || serverAction == SendProjectAndSkin) {
+    if (roads->sendsSkin()) {
         SelectBoxDescriptorItem dialog(tr("Select server skin to rewrite it"),
                                        boxDataLoader->formSkins().values(), false, nullptr);
         if (dialog.exec() != QDialog::Accepted)
@@ -409,15 +321,15 @@ void MainWindow::sendNotUploadedDealerFiles()
 
 void MainWindow::on_actSendDealerFiles_triggered()
 {
-    sendProjectAfterDealerFiles = false;
+    roads->sendDealerFilesAlone();
     sendNotUploadedDealerFiles();
 }
 
 void MainWindow::uploadDealerServerFilesHandler()
 {
-    if (!sendProjectAfterDealerFiles)
+    if (!roads->projectFollowsDealerFiles())
         return;
-    const QString path = prepareSendBuildZip(true, pendingProjectDescriptor);
+    const QString path = prepareSendBuildZip(true, roads->pendingProject());
     if (path.isEmpty())
         Prompt::warning(this, tr("Warning"), tr("Can't create send file. Aborting"));
     else

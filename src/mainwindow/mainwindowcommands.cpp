@@ -148,7 +148,7 @@ QString MainWindow::chooseLocalCopy(bool skins)
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     if (dialog.isLoadFromServer()) {
-        serverAction = skins ? LoadSkin : LoadProject;
+        roads->setAction(skins ? LoadSkin : LoadProject);
         downloadFormProjectAndSkins();
         return QString();
     }
@@ -179,7 +179,7 @@ bool MainWindow::saveProject(QString path)
 {
     FormProject* project = session->currentProject();
     if (!project) {
-        editRecords.clear();
+        editHistory.clear();
         return false;
     }
     QStringList failures;
@@ -203,7 +203,7 @@ bool MainWindow::saveProject(QString path)
                         tr("The project was not saved:\n%1").arg(failures.join(QLatin1Char('\n'))));
         return false;
     }
-    editRecords.clear();
+    editHistory.clear();
     return true;
 }
 

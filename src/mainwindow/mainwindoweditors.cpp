@@ -77,7 +77,7 @@ void MainWindow::openEditor(QString path, qint64 providerId, qint64 pluginProvid
         connect(editor, &WidgetEditor::editAction, this, &MainWindow::editorEditActionHandler);
         // A deleted editor takes its undo records along, whoever deletes it.
         connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
-            dropEditRecordsOf(gone);
+            editHistory.dropEditRecordsOf(gone);
             if (currentEditor == gone)
                 currentEditor = nullptr;
         });
@@ -124,7 +124,7 @@ void MainWindow::closeEditor(QString path)
             continue;
         if (currentEditor == editor)
             currentEditor = nullptr;
-        dropEditRecordsOf(editor);
+        editHistory.dropEditRecordsOf(editor);
         delete editor;
         return;
     }
@@ -173,14 +173,6 @@ void MainWindow::updatePreviewImages()
         currentEditor->savePreviewImage();
     if (!fileName.isEmpty())
         openEditor(fileName, providerId, pluginProviderId);
-}
-
-void MainWindow::dropEditRecordsOf(QObject* editor)
-{
-    for (int i = editRecords.size() - 1; i >= 0; --i) {
-        if (editRecords.at(i).editor() == editor)
-            editRecords.removeAt(i);
-    }
 }
 
 void MainWindow::checkComponentsTreeToolButtons()
@@ -263,25 +255,14 @@ void MainWindow::processComponentSelectionInWidgetEditor(QList<QWidget*> widgets
 
 void MainWindow::editorEditActionHandler(QVariantMap map)
 {
-    editRecords << EditRecord(sender(), QVariant(map), QDateTime::currentDateTime());
-}
-
-EditRecord* MainWindow::lastEditRecord(QObject* editor)
-{
-    for (int i = editRecords.size() - 1; i >= 0; --i) {
-        if (editRecords.at(i).editor() == editor) {
-            editRecords[i].setIndex(i);
-            return &editRecords[i];
-        }
-    }
-    return nullptr;
+    editHistory.record(sender(), QVariant(map));
 }
 
 void MainWindow::menuEditAboutToShowHandler()
 {
     ui->actionUndo->setEnabled(false);
     auto* shown = qobject_cast<WidgetEditor*>(ui->stackedWidget->currentWidget());
-    if (shown && lastEditRecord(shown))
+    if (shown && editHistory.lastEditRecord(shown))
         ui->actionUndo->setEnabled(true);
 }
 
@@ -290,13 +271,9 @@ void MainWindow::on_actionUndo_triggered()
     auto* shown = qobject_cast<WidgetEditor*>(ui->stackedWidget->currentWidget());
     if (!shown)
         return;
-    EditRecord* record = lastEditRecord(shown);
-    if (!record)
-        return;
-    const int index = record->index();
-    const QVariantMap snapshot = record->value().toMap();
-    shown->restoreFromMap(snapshot);
-    editRecords.removeAt(index);
+    const QVariant snapshot = editHistory.takeLastOf(shown);
+    if (snapshot.isValid())
+        shown->restoreFromMap(snapshot.toMap());
 }
 
 void MainWindow::on_actionEditGridSize_triggered()

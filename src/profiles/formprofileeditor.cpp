@@ -2,18 +2,17 @@
 #include "ui_formprofileeditor.h"
 
 #include "appsession.h"
-#include "dbconnector.h"
-#include "dbtransaction.h"
 #include "filedescriptorscontroller.h"
 #include "filesafety.h"
 #include "formprofileeditormodel.h"
 #include "formprofileitemeditdialog.h"
+#include "formprofilesaver.h"
 #include "formprofileslistdialog.h"
 #include "lineeditdialog.h"
+#include "profileelementdragrecord.h"
 #include "profileimagepick.h"
 #include "profileimages.h"
 #include "prompt.h"
-#include "stagedprofileimage.h"
 #include "usercachesettings.h"
 
 #include <QContextMenuEvent>
@@ -26,7 +25,6 @@
 #include <QToolBar>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -736,83 +734,27 @@ void FormProfileEditor::on_pbSave_clicked()
         return;
     }
 
-    // Picked images are read, hashed and staged in the icons folder.
-    std::vector<std::unique_ptr<StagedProfileImage>> images;
-    QString error;
-    const auto stage = [&](const QString& source, const QString& name, QString& hash) {
-        auto image = std::make_unique<StagedProfileImage>();
-        if (!image->stage(source, ProfileImages::iconsDir(), name, &error))
-            return false;
-        hash = image->hash();
-        images.push_back(std::move(image));
-        return true;
-    };
-    for (ProviderFormProfile& profile : edited) {
-        if (profile.id() == profileId) {
-            profile.setName(ui->leProfileName->text());
-            if (profile.options() != 0 && !newImageFile.isEmpty()) {
-                const QString name = QStringLiteral("f%1.png").arg(profile.id());
-                QString hash;
-                if (!stage(newImageFile, name, hash)) {
-                    Prompt::warning(this, tr("Error"), error, QMessageBox::Ok);
-                    return;
-                }
-                profile.setImageFileName(name);
-                profile.setImageHash(hash);
-            }
-        }
-        QList<ProviderFormProfileItem> items = profile.items();
-        for (ProviderFormProfileItem& item : items) {
-            const QString source = pendingItemImages.value(item.imageFileName());
-            if (source.isEmpty())
-                continue;
-            QString hash;
-            if (!stage(source, item.imageFileName(), hash)) {
-                Prompt::warning(this, tr("Error"), error, QMessageBox::Ok);
-                return;
-            }
-            item.setImageHash(hash);
-        }
-        profile.setItems(items);
-    }
-
-    // All profiles in one transaction: a failure writes none of them.
-    DbConnector connector(false, nullptr);
-    DbTransaction transaction(connector.db);
-    for (const ProviderFormProfile& profile : edited) {
-        if (!profilesLoader.saveProfile(profile)) {
-            const QString reason = profilesLoader.errorString().isEmpty()
-                ? tr("The form profile could not be saved in the local database")
-                : profilesLoader.errorString();
-            qWarning().noquote() << "Saving form profile" << profile.id() << "failed:" << reason;
-            Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
-            return;
-        }
-    }
-    if (!transaction.commit()) {
-        const QString reason = tr("The form profiles could not be saved in the local database: %1")
-                                   .arg(transaction.commitError().text());
-        qWarning().noquote() << reason;
-        Prompt::warning(this, tr("Error"), reason, QMessageBox::Ok);
+    FormProfileSaver::Edits edits;
+    edits.profiles = edited;
+    edits.shownId = profileId;
+    edits.shownName = ui->leProfileName->text();
+    edits.pickedImage = newImageFile;
+    edits.elementImages = pendingItemImages;
+    FormProfileSaver saver(profilesLoader, ProfileImages::iconsDir());
+    if (!saver.save(edits)) {
+        Prompt::warning(this, tr("Error"), saver.errorString(), QMessageBox::Ok);
         return;
     }
-    for (const ProviderFormProfile& profile : edited)
+    for (const ProviderFormProfile& profile : saver.savedProfiles())
         storeProfile(profile);
-    QStringList imageErrors;
-    for (const auto& image : images) {
-        if (!image->commit(&error))
-            imageErrors.append(error);
-    }
     // The icons folder changed: its files are looked at anew.
-    if (!images.empty()) {
+    if (saver.imagesChanged()) {
         iconFolder.reset();
         iconCache.clear();
         providerRowTexts.clear();
     }
-    if (!imageErrors.isEmpty()) {
-        qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
-        Prompt::warning(this, tr("Error"), imageErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
-    }
+    if (!saver.imageErrors().isEmpty())
+        Prompt::warning(this, tr("Error"), saver.imageErrors().join(QLatin1Char('\n')), QMessageBox::Ok);
     Prompt::information(this, tr("Saved"), tr("profiles and groups saved %1").arg(edited.size()),
                         QMessageBox::Ok);
     saved = true;
@@ -1056,16 +998,21 @@ void FormProfileEditor::moveOrInsertItem(QModelIndex index, qint64 targetProfile
     profile.setEdited(1);
     QList<ProviderFormProfileItem> items = takeItems(profile);
     ProviderFormProfileItem element = newElement(targetProfileId);
-    if (record.contains(QStringLiteral("tittle")))
-        element.setTitle(record.value(QStringLiteral("tittle")).toString());
-    if (record.contains(QStringLiteral("groupId")))
-        element.setProviderGroupId(record.value(QStringLiteral("groupId")).toLongLong());
-    if (record.contains(QStringLiteral("providerId")))
-        element.setProviderId(record.value(QStringLiteral("providerId")).toLongLong());
-    if (record.contains(QStringLiteral("subprofileId")))
-        element.setSubProfileId(record.value(QStringLiteral("subprofileId")).toLongLong());
-    if (record.contains(QStringLiteral("viewStyle")))
-        element.setViewStyle(record.value(QStringLiteral("viewStyle")).toInt());
+    using ProfileElementDragKeys::kGroupId;
+    using ProfileElementDragKeys::kProviderId;
+    using ProfileElementDragKeys::kSubprofileId;
+    using ProfileElementDragKeys::kTitle;
+    using ProfileElementDragKeys::kViewStyle;
+    if (record.contains(QLatin1String(kTitle)))
+        element.setTitle(record.value(QLatin1String(kTitle)).toString());
+    if (record.contains(QLatin1String(kGroupId)))
+        element.setProviderGroupId(record.value(QLatin1String(kGroupId)).toLongLong());
+    if (record.contains(QLatin1String(kProviderId)))
+        element.setProviderId(record.value(QLatin1String(kProviderId)).toLongLong());
+    if (record.contains(QLatin1String(kSubprofileId)))
+        element.setSubProfileId(record.value(QLatin1String(kSubprofileId)).toLongLong());
+    if (record.contains(QLatin1String(kViewStyle)))
+        element.setViewStyle(record.value(QLatin1String(kViewStyle)).toInt());
     if (!index.isValid()) {
         items.append(element);
         displayedEndIndex = items.size() - 1;

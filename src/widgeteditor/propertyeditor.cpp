@@ -1,4 +1,5 @@
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "basetextscalewidget.h"
 #include "boolitemeditor.h"
@@ -24,10 +25,10 @@
 namespace {
 
 // The property keys of the grid rows.
-const QString kFormItemX = QStringLiteral("formItemX");
-const QString kFormItemY = QStringLiteral("formItemY");
-const QString kFormItemW = QStringLiteral("formItemW");
-const QString kFormItemH = QStringLiteral("formItemH");
+const QString kFormItemX = RowKey::formItemX;
+const QString kFormItemY = RowKey::formItemY;
+const QString kFormItemW = RowKey::formItemW;
+const QString kFormItemH = RowKey::formItemH;
 
 // The range of the grid rows.
 constexpr int kGridMinimum = -1;
@@ -89,43 +90,72 @@ PropertyEditor::~PropertyEditor()
     delete ui;
 }
 
+const QVector<PropertyEditor::ClassEntry>& PropertyEditor::classTable()
+{
+    // The classes the panel knows: the rows each adds and the slot that applies their
+    // edits. A class without rows of its own gets only the common rows; one without an
+    // applier ignores every edit but the common ones.
+    static const QVector<ClassEntry> table{
+        {"TextLabel", 1, &PropertyEditor::prepareForLabel, &PropertyEditor::processForLabel},
+        {"PushButton", 2, &PropertyEditor::prepareForButton, &PropertyEditor::processForButton},
+        {"ProvidersTableWidget", 3, &PropertyEditor::prepareForProviderTableWidget,
+         &PropertyEditor::processForProviderTableWidget},
+        {"GroupBox", 5, nullptr, nullptr},
+        {"ParameterLineEdit", 6, &PropertyEditor::prepareForParameterLineEdit,
+         &PropertyEditor::processForParameterLineEdit},
+        {"KeyboardDigital", 7, nullptr, nullptr},
+        {"KeyboardFull", 8, nullptr, nullptr},
+        {"ToolButton", 9, &PropertyEditor::prepareForToolButton, &PropertyEditor::processForToolButton},
+        {"SummLine", 10, &PropertyEditor::prepareForSummLine, &PropertyEditor::processForSummLine},
+        {"CustomImage", 11, nullptr, nullptr},
+        {"ScrollableList", 12, &PropertyEditor::prepareForScrollableList,
+         &PropertyEditor::processForSCrollableList},
+        {"TextBrowser", 13, &PropertyEditor::prepareForTextBrowser, &PropertyEditor::processForTextBrowser},
+        {"ListWidget", 14, &PropertyEditor::prepareForListWidget, &PropertyEditor::processForListWidget},
+        {"LinkButton", 15, &PropertyEditor::prepareForLinkButton, &PropertyEditor::processForLinkButton},
+        {"PayPackTableWidget", 16, &PropertyEditor::prepareForPayPackTable,
+         &PropertyEditor::processForPayPackTable},
+        {"LanguageButton", 17, &PropertyEditor::prepareForLanguageButton,
+         &PropertyEditor::processForLanguageButton},
+        {"DigitalKeyboardButton", 18, &PropertyEditor::prepareForCustomDigitalKeyboardButton,
+         &PropertyEditor::processForCustomDigitalKeyboardButton},
+        {"CustomDigitalKeyboard", 19, nullptr, nullptr},
+        {"CustomFullKeyboard", 20, nullptr, nullptr},
+        {"FullKeyboardButton", 21, &PropertyEditor::prepareForCustomFullKeyboardButton,
+         &PropertyEditor::processForCustomFullKeyboardButton},
+        {"ProviderSearchButton", 22, &PropertyEditor::prepareForProviderSearchButton,
+         &PropertyEditor::processForProviderSearchButton},
+        {"LineEdit", 23, &PropertyEditor::prepareForLineEdit, &PropertyEditor::processForLineEdit},
+        {"DateChooseWidget", 24, nullptr, nullptr},
+        {"BackgroundWidget", 25, nullptr, nullptr},
+        {"GifImage", 26, &PropertyEditor::addGifFileRow, nullptr},
+        {"SwfWidget", 27, &PropertyEditor::prepareForSwfWidget, &PropertyEditor::processForSwfWidget},
+        {"InformationTabButton", 28, &PropertyEditor::prepareForInformationTabButton,
+         &PropertyEditor::processInformationTabButton},
+        {"IniLabel", 29, &PropertyEditor::prepareForIniLabel, &PropertyEditor::processForIniLabel},
+        {"SoundFilePlayer", 30, &PropertyEditor::addSoundFileRow, nullptr},
+        {"PluginViewContainer", 31, &PropertyEditor::prepareForPluginViewContainer,
+         &PropertyEditor::processForPluginViewContainer},
+        {"PopupWidget", 32, &PropertyEditor::prepareForPopupWidget, &PropertyEditor::processForPopupWidget},
+        {"ConnectionStatusWidget", 33, &PropertyEditor::prepareForConnStatusWidget,
+         &PropertyEditor::processForConnStatusWidget},
+    };
+    return table;
+}
+
+const PropertyEditor::ClassEntry* PropertyEditor::classEntry(const QString& className)
+{
+    for (const ClassEntry& entry : classTable()) {
+        if (className == QLatin1String(entry.className))
+            return &entry;
+    }
+    return nullptr;
+}
+
 quint8 PropertyEditor::typeCode(const QString& className)
 {
-    static const QHash<QString, quint8> codes{
-        {QStringLiteral("TextLabel"), 1},
-        {QStringLiteral("PushButton"), 2},
-        {QStringLiteral("ProvidersTableWidget"), 3},
-        {QStringLiteral("GroupBox"), 5},
-        {QStringLiteral("ParameterLineEdit"), 6},
-        {QStringLiteral("KeyboardDigital"), 7},
-        {QStringLiteral("KeyboardFull"), 8},
-        {QStringLiteral("ToolButton"), 9},
-        {QStringLiteral("SummLine"), 10},
-        {QStringLiteral("CustomImage"), 11},
-        {QStringLiteral("ScrollableList"), 12},
-        {QStringLiteral("TextBrowser"), 13},
-        {QStringLiteral("ListWidget"), 14},
-        {QStringLiteral("LinkButton"), 15},
-        {QStringLiteral("PayPackTableWidget"), 16},
-        {QStringLiteral("LanguageButton"), 17},
-        {QStringLiteral("DigitalKeyboardButton"), 18},
-        {QStringLiteral("CustomDigitalKeyboard"), 19},
-        {QStringLiteral("CustomFullKeyboard"), 20},
-        {QStringLiteral("FullKeyboardButton"), 21},
-        {QStringLiteral("ProviderSearchButton"), 22},
-        {QStringLiteral("LineEdit"), 23},
-        {QStringLiteral("DateChooseWidget"), 24},
-        {QStringLiteral("BackgroundWidget"), 25},
-        {QStringLiteral("GifImage"), 26},
-        {QStringLiteral("SwfWidget"), 27},
-        {QStringLiteral("InformationTabButton"), 28},
-        {QStringLiteral("IniLabel"), 29},
-        {QStringLiteral("SoundFilePlayer"), 30},
-        {QStringLiteral("PluginViewContainer"), 31},
-        {QStringLiteral("PopupWidget"), 32},
-        {QStringLiteral("ConnectionStatusWidget"), 33},
-    };
-    return codes.value(className, 0);
+    const ClassEntry* entry = classEntry(className);
+    return entry ? entry->code : 0;
 }
 
 QString PropertyEditor::restoreLineBreaks(const QString& text)
@@ -171,87 +201,14 @@ void PropertyEditor::updateProperties(QWidget* widget)
 
 void PropertyEditor::prepareProperties()
 {
-    widgetType = typeCode(kioskClassName(currentWidget.data()));
+    classRows = classEntry(kioskClassName(currentWidget.data()));
+    widgetType = classRows ? classRows->code : 0;
     prepareForFormInfo();
     if (sameClass) {
-        switch (widgetType) {
-        case 1:
-            prepareForLabel();
-            break;
-        case 2:
-            prepareForButton();
-            break;
-        case 3:
-            prepareForProviderTableWidget();
-            break;
-        case 6:
-            prepareForParameterLineEdit();
-            break;
-        case 9:
-            prepareForToolButton();
-            break;
-        case 10:
-            prepareForSummLine();
-            break;
-        case 12:
-            prepareForScrollableList();
-            break;
-        case 13:
-            prepareForTextBrowser();
-            break;
-        case 14:
-            prepareForListWidget();
-            break;
-        case 15:
-            prepareForLinkButton();
-            break;
-        case 16:
-            prepareForPayPackTable();
-            break;
-        case 17:
-            prepareForLanguageButton();
-            break;
-        case 18:
-            prepareForCustomDigitalKeyboardButton();
-            break;
-        case 21:
-            prepareForCustomFullKeyboardButton();
-            break;
-        case 22:
-            prepareForProviderSearchButton();
-            break;
-        case 23:
-            prepareForLineEdit();
-            break;
-        case 26:
-            addGifFileRow();
-            break;
-        case 27:
-            prepareForSwfWidget();
-            break;
-        case 28:
-            prepareForInformationTabButton();
-            break;
-        case 29:
-            prepareForIniLabel();
-            break;
-        case 30:
-            addSoundFileRow();
-            break;
-        case 31:
-            prepareForPluginViewContainer();
-            break;
-        case 32:
-            prepareForPopupWidget();
-            break;
-        case 33:
-            prepareForConnStatusWidget();
-            break;
-        default:
-            break;
-        }
+        if (classRows && classRows->prepareRows)
+            (this->*classRows->prepareRows)();
         if (const auto* scaled = dynamic_cast<BaseTextScaleWidget*>(currentWidget.data()))
-            addBoolRow(tr("auto size text"), QStringLiteral("autoSizeText"), scaled->autoSizeText());
+            addBoolRow(tr("auto size text"), RowKey::autoSizeText, scaled->autoSizeText());
         if (session && session->currentTheme() && widgetType != 19 && widgetType != 20)
             prepareStyleRow();
     }
@@ -262,7 +219,7 @@ void PropertyEditor::prepareProperties()
 void PropertyEditor::prepareForFormInfo()
 {
     if (selectedWidgets.size() == 1) {
-        addTextRow(tr("name"), QStringLiteral("objectName"), currentWidget->objectName(), false);
+        addTextRow(tr("name"), RowKey::objectName, currentWidget->objectName(), false);
         // No edit renames the widget: the name is shown read-only.
         if (auto* field = ui->propertiesView->indexWidget(model->index(model->rowCount() - 1, 1))
                               ->findChild<QLineEdit*>())
@@ -288,7 +245,7 @@ void PropertyEditor::prepareStyleRow()
             shown = tr("different styles");
         }
     }
-    addExternalRow(tr("Style"), QStringLiteral("wgt-style"), shown.isEmpty() ? tr("default style") : shown,
+    addExternalRow(tr("Style"), RowKey::style, shown.isEmpty() ? tr("default style") : shown,
                    ValueDialogs::current()->canPickCustomStyle());
 }
 
@@ -412,7 +369,7 @@ void PropertyEditor::processEdit(int row, bool accept, WidgetProperty prop, QLis
     if (processForFormInfo(prop, values))
         return;
     applyForClass(prop, values);
-    const bool autoSize = prop.key() == QLatin1String("autoSizeText") && values.size() == 1;
+    const bool autoSize = prop.key() == RowKey::autoSizeText && values.size() == 1;
     for (QWidget* widget : liveWidgets()) {
         auto* scaled = dynamic_cast<BaseTextScaleWidget*>(widget);
         if (!scaled)
@@ -425,76 +382,8 @@ void PropertyEditor::processEdit(int row, bool accept, WidgetProperty prop, QLis
 
 void PropertyEditor::applyForClass(const WidgetProperty& prop, const QList<WidgetPropertyValue>& values)
 {
-    switch (widgetType) {
-    case 1:
-        processForLabel(prop, values);
-        break;
-    case 2:
-        processForButton(prop, values);
-        break;
-    case 3:
-        processForProviderTableWidget(prop, values);
-        break;
-    case 6:
-        processForParameterLineEdit(prop, values);
-        break;
-    case 9:
-        processForToolButton(prop, values);
-        break;
-    case 10:
-        processForSummLine(prop, values);
-        break;
-    case 12:
-        processForSCrollableList(prop, values);
-        break;
-    case 13:
-        processForTextBrowser(prop, values);
-        break;
-    case 14:
-        processForListWidget(prop, values);
-        break;
-    case 15:
-        processForLinkButton(prop, values);
-        break;
-    case 16:
-        processForPayPackTable(prop, values);
-        break;
-    case 17:
-        processForLanguageButton(prop, values);
-        break;
-    case 18:
-        processForCustomDigitalKeyboardButton(prop, values);
-        break;
-    case 21:
-        processForCustomFullKeyboardButton(prop, values);
-        break;
-    case 22:
-        processForProviderSearchButton(prop, values);
-        break;
-    case 23:
-        processForLineEdit(prop, values);
-        break;
-    case 27:
-        processForSwfWidget(prop, values);
-        break;
-    case 28:
-        processInformationTabButton(prop, values);
-        break;
-    case 29:
-        processForIniLabel(prop, values);
-        break;
-    case 31:
-        processForPluginViewContainer(prop, values);
-        break;
-    case 32:
-        processForPopupWidget(prop, values);
-        break;
-    case 33:
-        processForConnStatusWidget(prop, values);
-        break;
-    default:
-        break;
-    }
+    if (classRows && classRows->apply)
+        (this->*classRows->apply)(prop, values);
 }
 
 bool PropertyEditor::processForFormInfo(WidgetProperty prop, QList<WidgetPropertyValue> values)

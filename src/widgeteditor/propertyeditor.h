@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -98,6 +99,20 @@ private slots:
     void processForCustomFullKeyboardButton(WidgetProperty prop, QList<WidgetPropertyValue> values);
 
 private:
+    // One entry of the class table: the class name its meta-object reports, its type
+    // code, the builder of its rows and the slot that applies their edits (null where
+    // the class has none).
+    struct ClassEntry
+    {
+        const char* className;
+        quint8 code;
+        void (PropertyEditor::*prepareRows)();
+        void (PropertyEditor::*apply)(WidgetProperty, QList<WidgetPropertyValue>);
+    };
+    static const QVector<ClassEntry>& classTable();
+    // The entry of a class; null for a class the panel does not know.
+    static const ClassEntry* classEntry(const QString& className);
+
     // The frame.
     void updateProperties(QWidget* widget);
     void prepareProperties();
@@ -175,6 +190,7 @@ private:
     QPointer<QWidget> currentWidget;
     QList<QPointer<QWidget>> selectedWidgets;
     quint8 widgetType = 0;
+    const ClassEntry* classRows = nullptr;
     QPointer<QStandardItemModel> model;
     WidgetPlacement placement;
     qint64 providerId;

@@ -3,6 +3,7 @@
 // the skin or the project, and shows it in the cell.
 
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "connectionstatuswidget.h"
 #include "externaldialogitem.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kStyleKey = QStringLiteral("wgt-style");
 const QString kStyleSeparator = QStringLiteral("/@/");
 
 // The setter of the skin image name of each signal state, by its row key.
@@ -36,20 +36,13 @@ using ImageSetter = void (ConnectionStatusWidget::*)(const QString&);
 ImageSetter imageSetter(const QString& key)
 {
     static const QHash<QString, ImageSetter> setters{
-        {QStringLiteral(":/swf/resources/img/signal_none_red.png"),
-         &ConnectionStatusWidget::setNoConnectionImage},
-        {QStringLiteral(":/swf/resources/img/signal_green.png"),
-         &ConnectionStatusWidget::setGreenSignalImage},
-        {QStringLiteral(":/swf/resources/img/signal_med_green.png"),
-         &ConnectionStatusWidget::setGreenMedSignalImage},
-        {QStringLiteral(":/swf/resources/img/signal_bad_green.png"),
-         &ConnectionStatusWidget::setGreenBadSignalImage},
-        {QStringLiteral(":/swf/resources/img/signal_yellow.png"),
-         &ConnectionStatusWidget::setYellowSignalImage},
-        {QStringLiteral(":/swf/resources/img/signal_med_yellow.png"),
-         &ConnectionStatusWidget::setYellowMedSignalImage},
-        {QStringLiteral(":/swf/resources/img/signal_bad_yellow.png"),
-         &ConnectionStatusWidget::setYellowBadSignalImage},
+        {RowKey::statusNoConnection, &ConnectionStatusWidget::setNoConnectionImage},
+        {RowKey::statusFull, &ConnectionStatusWidget::setGreenSignalImage},
+        {RowKey::statusMedium, &ConnectionStatusWidget::setGreenMedSignalImage},
+        {RowKey::statusBad, &ConnectionStatusWidget::setGreenBadSignalImage},
+        {RowKey::statusServerNone, &ConnectionStatusWidget::setYellowSignalImage},
+        {RowKey::statusServerNoneMedium, &ConnectionStatusWidget::setYellowMedSignalImage},
+        {RowKey::statusServerNoneBad, &ConnectionStatusWidget::setYellowBadSignalImage},
     };
     return setters.value(key, nullptr);
 }
@@ -96,7 +89,7 @@ void PropertyEditor::showExternalDialog(QString propetyName)
     ValueDialogs* dialogs = ValueDialogs::current();
     ExternalDialogItem* cell = dialogCell(key);
     QWidget* widget = currentWidget.data();
-    if (key == kStyleKey) {
+    if (key == RowKey::style) {
         if (!session || !session->currentTheme() || !widget || !dialogs->canPickCustomStyle())
             return;
         const ValueDialogs::StyleChoice choice = dialogs->pickCustomStyle(session, nullptr);
@@ -109,11 +102,11 @@ void PropertyEditor::showExternalDialog(QString propetyName)
     switch (widgetType) {
     case kPopup: {
         auto* popup = qobject_cast<PopupWidget*>(widget);
-        if (key == QLatin1String("formProfile") && dialogs->canPickFormProfile()) {
+        if (key == RowKey::formProfile && dialogs->canPickFormProfile()) {
             const ValueDialogs::ProfileChoice choice = dialogs->pickFormProfile(session, nullptr);
             if (choice.accepted)
                 chooseFormProfile(cell, choice.profileId);
-        } else if (key == QLatin1String("showSettings")) {
+        } else if (key == RowKey::showSettings) {
             const ValueDialogs::PopupSettingsChoice choice
                 = dialogs->editPopupShowSettings(popup->showSettings(), nullptr);
             if (!choice.accepted)
@@ -137,7 +130,7 @@ void PropertyEditor::showExternalDialog(QString propetyName)
     }
     case kIniLabel: {
         auto* label = qobject_cast<IniLabel*>(widget);
-        if (key != QLatin1String("iniText"))
+        if (key != RowKey::iniText)
             return;
         const ValueDialogs::IniTextChoice choice
             = dialogs->editIniText(session, label->hideIfZeroInputSumm(), label->hideIfZeroPayboxCount(),
@@ -152,7 +145,7 @@ void PropertyEditor::showExternalDialog(QString propetyName)
         break;
     }
     case kGifImage: {
-        if (key != QLatin1String("giffile") || !dialogs->canPickGifFile())
+        if (key != RowKey::gifFile || !dialogs->canPickGifFile())
             return;
         const ValueDialogs::FileChoice choice = dialogs->pickGifFile(session, nullptr);
         if (!choice.accepted)
@@ -163,20 +156,20 @@ void PropertyEditor::showExternalDialog(QString propetyName)
     }
     case kSwfWidget: {
         auto* swf = qobject_cast<SwfWidget*>(widget);
-        if (key == QLatin1String("swffile") && dialogs->canPickSwfFile()) {
+        if (key == RowKey::swfFile && dialogs->canPickSwfFile()) {
             const ValueDialogs::FileChoice choice = dialogs->pickSwfFile(session, nullptr);
             if (!choice.accepted)
                 return;
             swf->setFileName(choice.fileName);
             setCellText(cell, choice.fileName);
-        } else if (key == QLatin1String("bgcolor")) {
+        } else if (key == RowKey::bgColor) {
             const QColor initial = swf->bgcolor().isEmpty() ? QColor() : QColor(swf->bgcolor());
             const QColor colour = Prompt::colour(initial, nullptr, QString(), {});
             if (!colour.isValid())
                 return;
             swf->setBgcolor(colour.name());
             setCellText(cell, colour.name());
-        } else if (key == QLatin1String("html")) {
+        } else if (key == RowKey::html) {
             const ValueDialogs::TextChoice choice
                 = dialogs->editText(swf->html(), tr("Html editor"), nullptr);
             if (!choice.accepted)
@@ -187,7 +180,7 @@ void PropertyEditor::showExternalDialog(QString propetyName)
         break;
     }
     case kSoundPlayer: {
-        if (key != QLatin1String("soundfile") || !dialogs->canPickServerFile())
+        if (key != RowKey::soundFile || !dialogs->canPickServerFile())
             return;
         const ValueDialogs::FileChoice choice = dialogs->pickServerFile(session, nullptr);
         if (choice.accepted)
@@ -195,7 +188,7 @@ void PropertyEditor::showExternalDialog(QString propetyName)
         break;
     }
     case kInformationTab: {
-        if (key != QLatin1String("textFileName") || !dialogs->canPickOtherFile())
+        if (key != RowKey::textFileName || !dialogs->canPickOtherFile())
             return;
         const ValueDialogs::FileChoice choice = dialogs->pickOtherFile(
             session, QStringLiteral("Text files"), {QStringLiteral("*.txt"), QStringLiteral("*.html")},
@@ -207,8 +200,8 @@ void PropertyEditor::showExternalDialog(QString propetyName)
         break;
     }
     case kProvidersTable: {
-        const bool between = key == QLatin1String("padding");
-        if (!between && key != QLatin1String("paddingContent"))
+        const bool between = key == RowKey::padding;
+        if (!between && key != RowKey::paddingContent)
             return;
         const WidgetPadding shown(cell ? cell->text() : QString());
         const ValueDialogs::PaddingChoice choice = dialogs->editPadding(
@@ -227,7 +220,7 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
     const QString& key = propetyName;
     ExternalDialogItem* cell = dialogCell(key);
     QWidget* widget = currentWidget.data();
-    if (key == kStyleKey) {
+    if (key == RowKey::style) {
         if (!session || !session->currentTheme() || !widget)
             return;
         if (confirmReset(tr("Clear style reference?")))
@@ -249,17 +242,17 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
         break;
     }
     case kGifImage:
-        if (key == QLatin1String("giffile") && confirmReset(tr("Clear gif animation reference?"))) {
+        if (key == RowKey::gifFile && confirmReset(tr("Clear gif animation reference?"))) {
             qobject_cast<GifImage*>(widget)->setFileName(QString());
             setCellText(cell, notSelected);
         }
         break;
     case kPopup: {
         auto* popup = qobject_cast<PopupWidget*>(widget);
-        if (key == QLatin1String("formProfile") && confirmReset(tr("Clear profile reference?"))) {
+        if (key == RowKey::formProfile && confirmReset(tr("Clear profile reference?"))) {
             popup->setFormProfileRef(QString());
             setCellText(cell, notSelected);
-        } else if (key == QLatin1String("showSettings") && confirmReset(tr("Reset show control settings?"))) {
+        } else if (key == RowKey::showSettings && confirmReset(tr("Reset show control settings?"))) {
             popup->setShowSettings(PopupShowSettings());
             setCellText(cell, tr("Always"));
         }
@@ -267,20 +260,20 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
     }
     case kSwfWidget: {
         auto* swf = qobject_cast<SwfWidget*>(widget);
-        if (key == QLatin1String("swffile") && confirmReset(tr("Clear swf file reference?"))) {
+        if (key == RowKey::swfFile && confirmReset(tr("Clear swf file reference?"))) {
             swf->setFileName(QString());
             setCellText(cell, notSelected);
-        } else if (key == QLatin1String("bgcolor") && confirmReset(tr("Clear background?"))) {
+        } else if (key == RowKey::bgColor && confirmReset(tr("Clear background?"))) {
             swf->setBgcolor(QString());
             setCellText(cell, notSelected);
-        } else if (key == QLatin1String("html") && confirmReset(tr("Clear html?"))) {
+        } else if (key == RowKey::html && confirmReset(tr("Clear html?"))) {
             swf->setHtml(QString());
             setCellText(cell, notSelected);
         }
         break;
     }
     case kSoundPlayer: {
-        if (key != QLatin1String("soundfile") || !confirmReset(tr("Clear sound file reference?")))
+        if (key != RowKey::soundFile || !confirmReset(tr("Clear sound file reference?")))
             return;
         FormProject* project = session ? session->currentProject() : nullptr;
         if (!project)
@@ -295,13 +288,13 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
         break;
     }
     case kInformationTab:
-        if (key == QLatin1String("textFileName") && confirmReset(tr("Clear file reference?"))) {
+        if (key == RowKey::textFileName && confirmReset(tr("Clear file reference?"))) {
             qobject_cast<InformationTabButton*>(widget)->setTextFileName(QString());
             setCellText(cell, notSelected);
         }
         break;
     case kProvidersTable:
-        if ((key == QLatin1String("padding") || key == QLatin1String("paddingContent"))
+        if ((key == RowKey::padding || key == RowKey::paddingContent)
             && confirmReset(tr("Delete paddings?"))) {
             WidgetPadding none;
             none.left = none.right = none.top = none.bottom = 0;
@@ -380,7 +373,7 @@ void PropertyEditor::chooseSoundFile(ExternalDialogItem* cell, const QString& ui
 
 void PropertyEditor::applyPadding(ExternalDialogItem* cell, const QString& key, const WidgetPadding& padding)
 {
-    const bool between = key == QLatin1String("padding");
+    const bool between = key == RowKey::padding;
     for (QWidget* widget : liveWidgets()) {
         auto* table = qobject_cast<ProvidersTableWidget*>(widget);
         if (!table)

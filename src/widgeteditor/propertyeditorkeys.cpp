@@ -3,8 +3,10 @@
 // case, and its key code.
 
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "digitalkeyboardbutton.h"
+#include "formfilekeys.h"
 #include "fullkeyboardbutton.h"
 #include "widgetnames.h"
 #include "widgetscontroller.h"
@@ -34,7 +36,7 @@ void PropertyEditor::addKeyCodeRow(int keyCode)
         if (it.key() == keyCode)
             current = choice;
     }
-    addComboRow(tr("keyboard key"), QStringLiteral("keyIndex"), choices, current);
+    addComboRow(tr("keyboard key"), RowKey::keyIndex, choices, current);
 }
 
 void PropertyEditor::prepareForCustomDigitalKeyboardButton()
@@ -42,8 +44,8 @@ void PropertyEditor::prepareForCustomDigitalKeyboardButton()
     auto* key = qobject_cast<DigitalKeyboardButton*>(currentWidget.data());
     if (!key)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), key->text(), false);
-    addTextRow(tr("key send text"), QStringLiteral("sendText"), key->sendText(), false);
+    addTextRow(tr("text"), RowKey::text, key->text(), false);
+    addTextRow(tr("key send text"), RowKey::sendText, key->sendText(), false);
     addKeyCodeRow(key->keyCode());
 }
 
@@ -53,20 +55,18 @@ void PropertyEditor::prepareForCustomFullKeyboardButton()
     if (!key)
         return;
     QStringList languages;
-    if (controller && controller->properties().contains(QStringLiteral("keyLanguages")))
-        languages = controller->properties()
-                        .value(QStringLiteral("keyLanguages"))
-                        .toString()
-                        .split(QLatin1Char(','));
+    if (controller && controller->properties().contains(FormFileKeys::kKeyLanguages))
+        languages
+            = controller->properties().value(FormFileKeys::kKeyLanguages).toString().split(QLatin1Char(','));
     for (const QString& language : qAsConst(languages)) {
         const QString shown = language.toUpper();
         for (const QString& textCase : {kUpper, kLower}) {
             const bool upper = textCase == kUpper;
             addTextRow((upper ? tr("Key text upper(%1)") : tr("Key text lower(%1)")).arg(shown),
-                       QStringLiteral("keyLanguage_%1_%2").arg(language, textCase),
+                       QStringLiteral("%1_%2_%3").arg(RowKey::keyLanguage, language, textCase),
                        key->keyText(language, textCase), false);
             addTextRow((upper ? tr("Send key text upper(%1)") : tr("Send key text lower(%1)")).arg(shown),
-                       QStringLiteral("sendKey_%1_%2").arg(language, textCase),
+                       QStringLiteral("%1_%2_%3").arg(RowKey::sendKey, language, textCase),
                        key->sendKeyText(language, textCase), false);
         }
     }
@@ -83,11 +83,11 @@ void PropertyEditor::processForCustomDigitalKeyboardButton(WidgetProperty prop,
         auto* key = qobject_cast<DigitalKeyboardButton*>(widget);
         if (!key)
             continue;
-        if (prop.key() == QLatin1String("text"))
+        if (prop.key() == RowKey::text)
             key->setText(restoreLineBreaks(value.toString()));
-        else if (prop.key() == QLatin1String("sendText"))
+        else if (prop.key() == RowKey::sendText)
             key->setSendText(value.toString());
-        else if (prop.key() == QLatin1String("keyIndex"))
+        else if (prop.key() == RowKey::keyIndex)
             key->setKeyCode(value.toInt());
     }
 }
@@ -96,7 +96,7 @@ void PropertyEditor::processForCustomFullKeyboardButton(WidgetProperty prop,
                                                         QList<WidgetPropertyValue> values)
 {
     const QString name = prop.key();
-    if (name == QLatin1String("keyIndex")) {
+    if (name == RowKey::keyIndex) {
         const QVariant value = chosen(values);
         if (!value.isValid())
             return;
@@ -116,8 +116,8 @@ void PropertyEditor::processForCustomFullKeyboardButton(WidgetProperty prop,
     const QString language = name.mid(first + 1, last - first - 1);
     const QString textCase = name.mid(last + 1);
     const QString text = values.size() == 1 ? values.first().value().toString() : QString();
-    const bool caption = prefix == QLatin1String("keyLanguage");
-    if (!caption && prefix != QLatin1String("sendKey"))
+    const bool caption = prefix == RowKey::keyLanguage;
+    if (!caption && prefix != RowKey::sendKey)
         return;
     for (QWidget* widget : liveWidgets()) {
         auto* key = qobject_cast<FullKeyboardButton*>(widget);

@@ -2,6 +2,7 @@
 // connection status widgets, Flash, GIF and sound widgets, plug-in containers and popups.
 
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "connectionstatuswidget.h"
 #include "externaldialogitem.h"
@@ -38,28 +39,25 @@ int intValue(const QList<WidgetPropertyValue>& values, int fallback)
 // row's key), the row title and the getter of the skin image name.
 struct StatusImage
 {
-    const char* builtIn;
+    QLatin1String builtIn;
     const char* title;
     QString (ConnectionStatusWidget::*name)() const;
 };
 
 const StatusImage kStatusImages[] = {
-    {":/swf/resources/img/signal_none_red.png", QT_TRANSLATE_NOOP("PropertyEditor", "No connection image"),
+    {RowKey::statusNoConnection, QT_TRANSLATE_NOOP("PropertyEditor", "No connection image"),
      &ConnectionStatusWidget::noConnectionImage},
-    {":/swf/resources/img/signal_green.png", QT_TRANSLATE_NOOP("PropertyEditor", "Full connection image"),
+    {RowKey::statusFull, QT_TRANSLATE_NOOP("PropertyEditor", "Full connection image"),
      &ConnectionStatusWidget::greenSignalImage},
-    {":/swf/resources/img/signal_med_green.png", QT_TRANSLATE_NOOP("PropertyEditor", "Med connection image"),
+    {RowKey::statusMedium, QT_TRANSLATE_NOOP("PropertyEditor", "Med connection image"),
      &ConnectionStatusWidget::greenMedSignalImage},
-    {":/swf/resources/img/signal_bad_green.png", QT_TRANSLATE_NOOP("PropertyEditor", "Bad connection image"),
+    {RowKey::statusBad, QT_TRANSLATE_NOOP("PropertyEditor", "Bad connection image"),
      &ConnectionStatusWidget::greenBadSignalImage},
-    {":/swf/resources/img/signal_yellow.png",
-     QT_TRANSLATE_NOOP("PropertyEditor", "Server none connection image"),
+    {RowKey::statusServerNone, QT_TRANSLATE_NOOP("PropertyEditor", "Server none connection image"),
      &ConnectionStatusWidget::yellowSignalImage},
-    {":/swf/resources/img/signal_med_yellow.png",
-     QT_TRANSLATE_NOOP("PropertyEditor", "Server none med connection image"),
+    {RowKey::statusServerNoneMedium, QT_TRANSLATE_NOOP("PropertyEditor", "Server none med connection image"),
      &ConnectionStatusWidget::yellowMedSignalImage},
-    {":/swf/resources/img/signal_bad_yellow.png",
-     QT_TRANSLATE_NOOP("PropertyEditor", "Server none bad connection image"),
+    {RowKey::statusServerNoneBad, QT_TRANSLATE_NOOP("PropertyEditor", "Server none bad connection image"),
      &ConnectionStatusWidget::yellowBadSignalImage},
 };
 
@@ -76,10 +74,10 @@ void applyPagedList(const QList<QWidget*>& widgets, const QString& key,
             continue;
         if (testBefore)
             needTest();
-        if (key == QLatin1String("buttonsPercentSize")) {
+        if (key == RowKey::buttonsPercentSize) {
             list->setButtonsPercentSize(intValue(values, 1));
         } else if constexpr (hasRows) {
-            if (key == QLatin1String("rowOnPage"))
+            if (key == RowKey::rowOnPage)
                 list->setRowOnPage(intValue(values, 1));
         }
         if (!testBefore)
@@ -105,25 +103,23 @@ void PropertyEditor::prepareForProviderTableWidget()
     auto* table = qobject_cast<ProvidersTableWidget*>(currentWidget.data());
     if (!table)
         return;
-    addIntRow(tr("rows"), QStringLiteral("rowCount"), table->rowCount(), 1, 70);
-    addIntRow(tr("columns"), QStringLiteral("colCount"), table->colCount(), 1, 70);
-    addBoolRow(tr("auto size text"), QStringLiteral("autoSizeText"), table->autoSizeText());
-    addBoolRow(tr("show text"), QStringLiteral("showText"), table->showText());
-    addBoolRow(tr("keep image aspect ratio"), QStringLiteral("keepImageProportions"),
-               table->keepImageProportions());
+    addIntRow(tr("rows"), RowKey::rowCount, table->rowCount(), 1, 70);
+    addIntRow(tr("columns"), RowKey::colCount, table->colCount(), 1, 70);
+    addBoolRow(tr("auto size text"), RowKey::autoSizeText, table->autoSizeText());
+    addBoolRow(tr("show text"), RowKey::showText, table->showText());
+    addBoolRow(tr("keep image aspect ratio"), RowKey::keepImageProportions, table->keepImageProportions());
     if (selectedWidgets.size() == 1)
-        addIntRow(tr("table index(fill order)"), QStringLiteral("tableIndex"),
-                  trailingNumber(table->objectName()), 0, 150);
-    addExternalRow(tr("Padding between elements"), QStringLiteral("padding"), table->padding().toString());
-    addExternalRow(tr("Padding inside element"), QStringLiteral("paddingContent"),
-                   table->paddingContent().toString());
+        addIntRow(tr("table index(fill order)"), RowKey::tableIndex, trailingNumber(table->objectName()), 0,
+                  150);
+    addExternalRow(tr("Padding between elements"), RowKey::padding, table->padding().toString());
+    addExternalRow(tr("Padding inside element"), RowKey::paddingContent, table->paddingContent().toString());
 }
 
 void PropertyEditor::addPagingRows(int rowOnPage, int buttonsPercentSize, bool withRows)
 {
     if (withRows)
-        addIntRow(tr("rows on page"), QStringLiteral("rowOnPage"), rowOnPage, 1, 70);
-    addIntRow(tr("navigation buttons, size %"), QStringLiteral("buttonsPercentSize"), buttonsPercentSize, 10, 35);
+        addIntRow(tr("rows on page"), RowKey::rowOnPage, rowOnPage, 1, 70);
+    addIntRow(tr("navigation buttons, size %"), RowKey::buttonsPercentSize, buttonsPercentSize, 10, 35);
 }
 
 void PropertyEditor::prepareForScrollableList()
@@ -155,7 +151,7 @@ void PropertyEditor::prepareForToolButton()
     auto* button = qobject_cast<ToolButton*>(currentWidget.data());
     if (!button)
         return;
-    addIntRow(tr("Image margins"), QStringLiteral("margins"), button->margins(), 0, 100);
+    addIntRow(tr("Image margins"), RowKey::margins, button->margins(), 0, 100);
 }
 
 void PropertyEditor::prepareForConnStatusWidget()
@@ -163,19 +159,16 @@ void PropertyEditor::prepareForConnStatusWidget()
     auto* status = qobject_cast<ConnectionStatusWidget*>(currentWidget.data());
     if (!status)
         return;
-    addBoolRow(tr("show text"), QStringLiteral("showText"), status->showText());
-    addBoolRow(tr("keep image aspect ratio"), QStringLiteral("keepImageProportions"),
-               status->keepImageProportions());
-    addTextRow(tr("no connection text"), QStringLiteral("noConnectionMessage"), status->noConnectionMessage(),
-               true);
-    addTextRow(tr("bad connection text"), QStringLiteral("badSignalMessage"), status->badSignalMessage(),
-               true);
-    addTextRow(tr("connected text"), QStringLiteral("connectionMessage"), status->connectionMessage(), true);
+    addBoolRow(tr("show text"), RowKey::showText, status->showText());
+    addBoolRow(tr("keep image aspect ratio"), RowKey::keepImageProportions, status->keepImageProportions());
+    addTextRow(tr("no connection text"), RowKey::noConnectionMessage, status->noConnectionMessage(), true);
+    addTextRow(tr("bad connection text"), RowKey::badSignalMessage, status->badSignalMessage(), true);
+    addTextRow(tr("connected text"), RowKey::connectionMessage, status->connectionMessage(), true);
     if (!session || !session->currentTheme())
         return;
     const bool canPick = ValueDialogs::current()->canPickThemeImage();
     for (const StatusImage& image : kStatusImages) {
-        const QString builtIn = QLatin1String(image.builtIn);
+        const QString builtIn = image.builtIn;
         ExternalDialogItem* cell = addExternalRow(tr(image.title), builtIn, QString(), canPick);
         cell->setImageMode();
         cell->setImage(statusImagePath(builtIn, (status->*image.name)()));
@@ -188,11 +181,11 @@ void PropertyEditor::prepareForSwfWidget()
     if (!swf)
         return;
     const auto orNone = [this](const QString& text) { return text.isEmpty() ? tr("Not select") : text; };
-    addExternalRow(tr("Swf file"), QStringLiteral("swffile"), orNone(swf->fileName()),
+    addExternalRow(tr("Swf file"), RowKey::swfFile, orNone(swf->fileName()),
                    ValueDialogs::current()->canPickSwfFile());
-    addExternalRow(tr("Html"), QStringLiteral("html"), orNone(swf->html()));
-    addExternalRow(tr("Background"), QStringLiteral("bgcolor"), orNone(swf->bgcolor()));
-    addIntRow(tr("Reset, sec"), QStringLiteral("reset"), swf->resetTimeout(), 0, 3600);
+    addExternalRow(tr("Html"), RowKey::html, orNone(swf->html()));
+    addExternalRow(tr("Background"), RowKey::bgColor, orNone(swf->bgcolor()));
+    addIntRow(tr("Reset, sec"), RowKey::reset, swf->resetTimeout(), 0, 3600);
 }
 
 void PropertyEditor::prepareForPluginViewContainer()
@@ -200,8 +193,7 @@ void PropertyEditor::prepareForPluginViewContainer()
     auto* container = qobject_cast<PluginViewContainer*>(currentWidget.data());
     if (!container)
         return;
-    addIntRow(tr("provider id"), QStringLiteral("providerId"), static_cast<int>(container->providerId()), 0,
-              10000000);
+    addIntRow(tr("provider id"), RowKey::providerId, static_cast<int>(container->providerId()), 0, 10000000);
 }
 
 void PropertyEditor::prepareForPopupWidget()
@@ -216,13 +208,13 @@ void PropertyEditor::prepareForPopupWidget()
         const ProviderFormProfile profile = loader.getProfileByLocalUid(popup->formProfileRef());
         profileText = QStringLiteral("%1 %2").arg(profile.id()).arg(profile.name());
     }
-    addExternalRow(tr("Provider form profile"), QStringLiteral("formProfile"), profileText,
+    addExternalRow(tr("Provider form profile"), RowKey::formProfile, profileText,
                    ValueDialogs::current()->canPickFormProfile());
     const WidgetPropertyValue none(tr("No selected"), QString(), QString());
-    const WidgetPropertyValue payPack(tr("Pay pack screen"), QString(), QStringLiteral("payPackView"));
-    addComboRow(tr("Screen reference"), QStringLiteral("screenRef"), {none, payPack},
-                popup->screenRef() == QLatin1String("payPackView") ? payPack : none);
-    addExternalRow(tr("Show settings"), QStringLiteral("showSettings"),
+    const WidgetPropertyValue payPack(tr("Pay pack screen"), QString(), RowKey::payPackView);
+    addComboRow(tr("Screen reference"), RowKey::screenRef, {none, payPack},
+                popup->screenRef() == RowKey::payPackView ? payPack : none);
+    addExternalRow(tr("Show settings"), RowKey::showSettings,
                    popup->showSettings().isEmpty() ? tr("Always") : tr("Customized..."));
 }
 
@@ -231,7 +223,7 @@ void PropertyEditor::addGifFileRow()
     auto* gif = qobject_cast<GifImage*>(currentWidget.data());
     if (!gif)
         return;
-    addExternalRow(tr("Gif file"), QStringLiteral("giffile"),
+    addExternalRow(tr("Gif file"), RowKey::gifFile,
                    gif->fileName().isEmpty() ? tr("Not select") : gif->fileName(),
                    ValueDialogs::current()->canPickGifFile());
 }
@@ -247,7 +239,7 @@ void PropertyEditor::addSoundFileRow()
     ServerFileItem item;
     if (!player->uid().isEmpty())
         item = files->itemByUid(player->uid());
-    ExternalDialogItem* cell = addExternalRow(tr("Sound file"), QStringLiteral("soundfile"),
+    ExternalDialogItem* cell = addExternalRow(tr("Sound file"), RowKey::soundFile,
                                               item.uid().isEmpty() ? tr("Not select") : item.descr(),
                                               ValueDialogs::current()->canPickServerFile());
     cell->setValue(item.uid());
@@ -262,7 +254,7 @@ void PropertyEditor::processForProviderTableWidget(WidgetProperty prop, QList<Wi
         auto* table = qobject_cast<ProvidersTableWidget*>(widget);
         if (!table)
             continue;
-        if (key == QLatin1String("tableIndex")) {
+        if (key == RowKey::tableIndex) {
             const QString name
                 = removeTrailingNumber(table->objectName()) + QString::number(intValue(values, 0));
             QWidget* holder = controller ? controller->getWidgetByName(name) : nullptr;
@@ -272,18 +264,18 @@ void PropertyEditor::processForProviderTableWidget(WidgetProperty prop, QList<Wi
             }
             table->setObjectName(name);
             table->updateNumberLabel();
-        } else if (key == QLatin1String("rowCount")) {
+        } else if (key == RowKey::rowCount) {
             table->setRowCount(intValue(values, 0));
-        } else if (key == QLatin1String("colCount")) {
+        } else if (key == RowKey::colCount) {
             table->setColCount(intValue(values, 0));
         } else if (values.size() == 1) {
             const bool on = values.first().value().toBool();
-            if (key == QLatin1String("autoSizeText")) {
+            if (key == RowKey::autoSizeText) {
                 table->setAutoSizeText(on);
                 table->scaleItemsText();
-            } else if (key == QLatin1String("showText")) {
+            } else if (key == RowKey::showText) {
                 table->setShowText(on);
-            } else if (key == QLatin1String("keepImageProportions")) {
+            } else if (key == RowKey::keepImageProportions) {
                 table->setKeepImageProportions(on);
             }
         }
@@ -313,7 +305,7 @@ void PropertyEditor::processForTextBrowser(WidgetProperty prop, QList<WidgetProp
 
 void PropertyEditor::processForToolButton(WidgetProperty prop, QList<WidgetPropertyValue> values)
 {
-    if (prop.key() != QLatin1String("margins"))
+    if (prop.key() != RowKey::margins)
         return;
     for (QWidget* widget : liveWidgets()) {
         if (auto* button = qobject_cast<ToolButton*>(widget))
@@ -331,22 +323,22 @@ void PropertyEditor::processForConnStatusWidget(WidgetProperty prop, QList<Widge
         auto* status = qobject_cast<ConnectionStatusWidget*>(widget);
         if (!status)
             continue;
-        if (key == QLatin1String("keepImageProportions"))
+        if (key == RowKey::keepImageProportions)
             status->setKeepImageProportions(value.toBool());
-        else if (key == QLatin1String("showText"))
+        else if (key == RowKey::showText)
             status->setShowText(value.toBool());
-        else if (key == QLatin1String("noConnectionMessage"))
+        else if (key == RowKey::noConnectionMessage)
             status->setNoConnectionMessage(value.toString());
-        else if (key == QLatin1String("badSignalMessage"))
+        else if (key == RowKey::badSignalMessage)
             status->setBadSignalMessage(value.toString());
-        else if (key == QLatin1String("connectionMessage"))
+        else if (key == RowKey::connectionMessage)
             status->setConnectionMessage(value.toString());
     }
 }
 
 void PropertyEditor::processForSwfWidget(WidgetProperty prop, QList<WidgetPropertyValue> values)
 {
-    if (prop.key() != QLatin1String("reset"))
+    if (prop.key() != RowKey::reset)
         return;
     for (QWidget* widget : liveWidgets()) {
         if (auto* swf = qobject_cast<SwfWidget*>(widget))
@@ -356,7 +348,7 @@ void PropertyEditor::processForSwfWidget(WidgetProperty prop, QList<WidgetProper
 
 void PropertyEditor::processForPluginViewContainer(WidgetProperty prop, QList<WidgetPropertyValue> values)
 {
-    if (prop.key() != QLatin1String("providerId") || values.size() != 1)
+    if (prop.key() != RowKey::providerId || values.size() != 1)
         return;
     for (QWidget* widget : liveWidgets()) {
         if (auto* container = qobject_cast<PluginViewContainer*>(widget))
@@ -366,7 +358,7 @@ void PropertyEditor::processForPluginViewContainer(WidgetProperty prop, QList<Wi
 
 void PropertyEditor::processForPopupWidget(WidgetProperty prop, QList<WidgetPropertyValue> values)
 {
-    if (prop.key() != QLatin1String("screenRef") || values.size() != 1)
+    if (prop.key() != RowKey::screenRef || values.size() != 1)
         return;
     for (QWidget* widget : liveWidgets()) {
         if (auto* popup = qobject_cast<PopupWidget*>(widget))

@@ -2,6 +2,7 @@
 // parameter fields, sum lines and the push button family.
 
 #include "propertyeditor.h"
+#include "propertyrowkeys.h"
 
 #include "externaldialogitem.h"
 #include "formprofilesloader.h"
@@ -68,7 +69,7 @@ const WidgetPropertyValue kNoChoice;
 
 bool isAlignment(const WidgetProperty& prop)
 {
-    return prop.key() == QLatin1String("alignment");
+    return prop.key() == RowKey::alignment;
 }
 
 // The single value of an edit, or an invalid one when the list holds none or several.
@@ -81,12 +82,12 @@ QVariant single(const QList<WidgetPropertyValue>& values)
 // True when the key was one of them.
 bool applyButtonKey(PushButton* button, const QString& key, const QList<WidgetPropertyValue>& values)
 {
-    if (key == QLatin1String("text")) {
+    if (key == RowKey::text) {
         if (values.size() == 1)
             button->setLocalizedText(PropertyEditor::restoreLineBreaks(values.first().value().toString()));
         return true;
     }
-    if (key == QLatin1String("showText")) {
+    if (key == RowKey::showText) {
         if (values.size() == 1)
             button->setShowText(values.first().value().toBool());
         return true;
@@ -106,7 +107,7 @@ void PropertyEditor::addAlignmentRow(Qt::Alignment current)
         values << WidgetPropertyValue(QLatin1String(choice.key), tr(choice.title), on);
     }
     shownValues.insert(row, values);
-    auto* cell = new MultiselectItem(WidgetProperty(QStringLiteral("alignment")), values, row);
+    auto* cell = new MultiselectItem(WidgetProperty(RowKey::alignment), values, row);
     connect(cell, &MultiselectItem::editStart, this, &PropertyEditor::resizeRow);
     connect(cell, &MultiselectItem::editFinish, this, &PropertyEditor::processEdit);
     placeCell(row, cell);
@@ -120,7 +121,7 @@ void PropertyEditor::prepareForLabel()
     if (!label)
         return;
     addAlignmentRow(label->label()->alignment());
-    addTextRow(tr("text"), QStringLiteral("text"), label->localizedText(), true);
+    addTextRow(tr("text"), RowKey::text, label->localizedText(), true);
 }
 
 void PropertyEditor::prepareForIniLabel()
@@ -130,7 +131,7 @@ void PropertyEditor::prepareForIniLabel()
         return;
     addAlignmentRow(label->label()->alignment());
     const QString text = label->localizedText();
-    addExternalRow(tr("Ini text"), QStringLiteral("iniText"), text.isEmpty() ? tr("Not select") : text);
+    addExternalRow(tr("Ini text"), RowKey::iniText, text.isEmpty() ? tr("Not select") : text);
 }
 
 void PropertyEditor::prepareForLineEdit()
@@ -165,7 +166,7 @@ void PropertyEditor::prepareForParameterLineEdit()
         for (const ProviderParameter& child : parameter.items())
             offer(parameter.name() + QStringLiteral("->") + child.name());
     }
-    addComboRow(tr("Provider parameter"), QStringLiteral("providerParameter"), choices, current);
+    addComboRow(tr("Provider parameter"), RowKey::providerParameter, choices, current);
 }
 
 void PropertyEditor::prepareForSummLine()
@@ -173,10 +174,10 @@ void PropertyEditor::prepareForSummLine()
     auto* line = qobject_cast<SummLine*>(currentWidget.data());
     if (!line)
         return;
-    addTextRow(tr("caption"), QStringLiteral("caption"), line->localizedText(), true);
-    addIntRow(tr("caption width, %"), QStringLiteral("captionWidth"), line->captionWidth(), 1, 100);
-    addIntRow(tr("value width, %"), QStringLiteral("valueWidth"), line->valueWidth(), 1, 100);
-    addBoolRow(tr("auto size text"), QStringLiteral("autoSizeText"), line->autoSizeText());
+    addTextRow(tr("caption"), RowKey::caption, line->localizedText(), true);
+    addIntRow(tr("caption width, %"), RowKey::captionWidth, line->captionWidth(), 1, 100);
+    addIntRow(tr("value width, %"), RowKey::valueWidth, line->valueWidth(), 1, 100);
+    addBoolRow(tr("auto size text"), RowKey::autoSizeText, line->autoSizeText());
 }
 
 void PropertyEditor::prepareForButton()
@@ -184,9 +185,9 @@ void PropertyEditor::prepareForButton()
     auto* button = qobject_cast<PushButton*>(currentWidget.data());
     if (!button)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), button->localizedText(), true);
-    addBoolRow(tr("show text"), QStringLiteral("showText"), button->showText());
-    addIntRow(tr("auto click timeout, sec"), QStringLiteral("autoClick"), button->autoClick(), 0, 360);
+    addTextRow(tr("text"), RowKey::text, button->localizedText(), true);
+    addBoolRow(tr("show text"), RowKey::showText, button->showText());
+    addIntRow(tr("auto click timeout, sec"), RowKey::autoClick, button->autoClick(), 0, 360);
 }
 
 void PropertyEditor::prepareForLinkButton()
@@ -194,8 +195,8 @@ void PropertyEditor::prepareForLinkButton()
     auto* button = qobject_cast<LinkButton*>(currentWidget.data());
     if (!button)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), button->localizedText(), true);
-    addBoolRow(tr("show text"), QStringLiteral("showText"), button->showText());
+    addTextRow(tr("text"), RowKey::text, button->localizedText(), true);
+    addBoolRow(tr("show text"), RowKey::showText, button->showText());
     FormProfilesLoader loader;
     loader.loadProfiles(false);
     QList<WidgetPropertyValue> choices;
@@ -208,7 +209,7 @@ void PropertyEditor::prepareForLinkButton()
         if (profile.id() == button->subProfileId())
             current = choice;
     }
-    addComboRow(QStringLiteral("Form profile"), QStringLiteral("subProfileId"), choices, current);
+    addComboRow(QStringLiteral("Form profile"), RowKey::subProfileId, choices, current);
 }
 
 void PropertyEditor::prepareForProviderSearchButton()
@@ -216,13 +217,13 @@ void PropertyEditor::prepareForProviderSearchButton()
     auto* button = qobject_cast<ProviderSearchButton*>(currentWidget.data());
     if (!button)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), button->localizedText(), true);
-    addBoolRow(tr("show text"), QStringLiteral("showText"), button->showText());
+    addTextRow(tr("text"), RowKey::text, button->localizedText(), true);
+    addBoolRow(tr("show text"), RowKey::showText, button->showText());
     const QList<WidgetPropertyValue> choices{
         WidgetPropertyValue(tr("Simple text search"), QString(), 1),
         WidgetPropertyValue(tr("Barcode search"), QString(), 2),
     };
-    addComboRow(tr("Search type"), QStringLiteral("searchType"), choices,
+    addComboRow(tr("Search type"), RowKey::searchType, choices,
                 WidgetPropertyValue(tr("Current type"), QString(), button->searchType()));
 }
 
@@ -243,7 +244,7 @@ void PropertyEditor::prepareForLanguageButton()
         if (locale.name() == button->locale() && !current.value().isValid())
             current = choice;
     }
-    addComboRow(tr("Language"), QStringLiteral("localeName"), choices, current);
+    addComboRow(tr("Language"), RowKey::localeName, choices, current);
 }
 
 void PropertyEditor::prepareForInformationTabButton()
@@ -251,13 +252,13 @@ void PropertyEditor::prepareForInformationTabButton()
     auto* button = qobject_cast<InformationTabButton*>(currentWidget.data());
     if (!button)
         return;
-    addTextRow(tr("text"), QStringLiteral("text"), button->localizedText(), true);
-    addBoolRow(tr("show text"), QStringLiteral("showText"), button->showText());
-    addTextRow(tr("Page header text"), QStringLiteral("headerText"), button->headerText(), true);
+    addTextRow(tr("text"), RowKey::text, button->localizedText(), true);
+    addBoolRow(tr("show text"), RowKey::showText, button->showText());
+    addTextRow(tr("Page header text"), RowKey::headerText, button->headerText(), true);
     const QString file = button->textFileName();
-    addExternalRow(tr("Content file"), QStringLiteral("textFileName"),
-                   file.isEmpty() ? tr("Not select") : file, ValueDialogs::current()->canPickOtherFile());
-    addBoolRow(tr("Show content as html"), QStringLiteral("htmlContent"), button->htmlContent());
+    addExternalRow(tr("Content file"), RowKey::textFileName, file.isEmpty() ? tr("Not select") : file,
+                   ValueDialogs::current()->canPickOtherFile());
+    addBoolRow(tr("Show content as html"), RowKey::htmlContent, button->htmlContent());
 }
 
 // ---- edits ----
@@ -270,7 +271,7 @@ void PropertyEditor::processForLabel(WidgetProperty prop, QList<WidgetPropertyVa
             continue;
         if (isAlignment(prop))
             label->label()->setAlignment(alignmentOf(values));
-        else if (prop.key() == QLatin1String("text") && values.size() == 1)
+        else if (prop.key() == RowKey::text && values.size() == 1)
             label->setLocalizedText(restoreLineBreaks(values.first().value().toString()));
     }
 }
@@ -301,7 +302,7 @@ void PropertyEditor::processForParameterLineEdit(WidgetProperty prop, QList<Widg
             continue;
         if (isAlignment(prop))
             edit->lineEdit()->setAlignment(alignmentOf(values));
-        else if (prop.key() == QLatin1String("providerParameter") && values.size() == 1)
+        else if (prop.key() == RowKey::providerParameter && values.size() == 1)
             edit->setProviderParameter(values.first().value().toString());
     }
 }
@@ -316,13 +317,13 @@ void PropertyEditor::processForSummLine(WidgetProperty prop, QList<WidgetPropert
         auto* line = qobject_cast<SummLine*>(widget);
         if (!line)
             continue;
-        if (key == QLatin1String("caption")) {
+        if (key == RowKey::caption) {
             line->setLocalizedText(value.toString());
-        } else if (key == QLatin1String("captionWidth")) {
+        } else if (key == RowKey::captionWidth) {
             line->setCaptionWidth(value.toInt());
-        } else if (key == QLatin1String("valueWidth")) {
+        } else if (key == RowKey::valueWidth) {
             line->setValueWidth(value.toInt());
-        } else if (key == QLatin1String("autoSizeText")) {
+        } else if (key == RowKey::autoSizeText) {
             line->setAutoSizeText(value.toBool());
             line->scaleText();
         }
@@ -335,7 +336,7 @@ void PropertyEditor::processForButton(WidgetProperty prop, QList<WidgetPropertyV
         auto* button = qobject_cast<PushButton*>(widget);
         if (!button || applyButtonKey(button, prop.key(), values))
             continue;
-        if (prop.key() == QLatin1String("autoClick") && values.size() == 1)
+        if (prop.key() == RowKey::autoClick && values.size() == 1)
             button->setAutoClick(values.first().value().toInt());
     }
 }
@@ -347,7 +348,7 @@ void PropertyEditor::processForLinkButton(WidgetProperty prop, QList<WidgetPrope
         auto* button = qobject_cast<LinkButton*>(widget);
         if (!button || applyButtonKey(button, prop.key(), values))
             continue;
-        if (prop.key() == QLatin1String("subProfileId") && value.isValid())
+        if (prop.key() == RowKey::subProfileId && value.isValid())
             button->setSubProfileId(value.toLongLong());
     }
 }
@@ -358,7 +359,7 @@ void PropertyEditor::processForProviderSearchButton(WidgetProperty prop, QList<W
         auto* button = qobject_cast<ProviderSearchButton*>(widget);
         if (!button || applyButtonKey(button, prop.key(), values))
             continue;
-        if (prop.key() == QLatin1String("searchType") && values.size() == 1)
+        if (prop.key() == RowKey::searchType && values.size() == 1)
             button->setSearchType(values.first().value().toInt());
     }
 }
@@ -366,7 +367,7 @@ void PropertyEditor::processForProviderSearchButton(WidgetProperty prop, QList<W
 void PropertyEditor::processForLanguageButton(WidgetProperty prop, QList<WidgetPropertyValue> values)
 {
     const QVariant value = single(values);
-    if (prop.key() != QLatin1String("localeName") || !value.isValid())
+    if (prop.key() != RowKey::localeName || !value.isValid())
         return;
     for (QWidget* widget : liveWidgets()) {
         if (auto* button = qobject_cast<LanguageButton*>(widget))
@@ -381,9 +382,9 @@ void PropertyEditor::processInformationTabButton(WidgetProperty prop, QList<Widg
         if (!button || applyButtonKey(button, prop.key(), values) || values.size() != 1)
             continue;
         const QVariant value = values.first().value();
-        if (prop.key() == QLatin1String("headerText"))
+        if (prop.key() == RowKey::headerText)
             button->setHeaderText(value.toString());
-        else if (prop.key() == QLatin1String("htmlContent"))
+        else if (prop.key() == RowKey::htmlContent)
             button->setHtmlContent(value.toBool());
     }
 }

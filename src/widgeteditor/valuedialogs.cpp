@@ -4,7 +4,10 @@
 #include "inilabelvalueeditor.h"
 #include "paddingeditor.h"
 #include "popupwidgetshowsettingsdialog.h"
+#include "providerformparamdialog.h"
 #include "textediteditdialog.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -119,6 +122,20 @@ ValueDialogs::TextChoice BasicValueDialogs::editText(const QString& text, const 
     choice.accepted = dialog.exec() == QDialog::Accepted;
     if (choice.accepted)
         choice.text = dialog.text();
+    return choice;
+}
+
+ValueDialogs::ParameterChoice BasicValueDialogs::pickProviderParameter(qint64 providerId, QWidget* parent)
+{
+    ProviderFormParamDialog dialog(providerId, parent);
+    dialog.setLabelText(
+        QCoreApplication::translate("WidgetEditor", "Select provider parameter reletion this component"));
+    dialog.setSingleSelection(true);
+    ParameterChoice choice;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedParameters().isEmpty()) {
+        choice.accepted = true;
+        choice.parameter = dialog.selectedParameters().first();
+    }
     return choice;
 }
 

@@ -68,6 +68,11 @@ public:
         WidgetPadding padding;
     };
     // The macro label's text and its three hiding flags.
+    struct ParameterChoice
+    {
+        bool accepted = false;
+        QString parameter;
+    };
     struct IniTextChoice
     {
         bool accepted = false;
@@ -124,6 +129,9 @@ public:
     // Four paddings, in a dialog with the title.
     virtual PaddingChoice editPadding(const WidgetPadding& padding, const QString& title, QWidget* parent)
         = 0;
+    // One input parameter of the provider for a new parameter field; not accepted when
+    // the user cancels or picks none.
+    virtual ParameterChoice pickProviderParameter(qint64 providerId, QWidget* parent) = 0;
 
     // The installed answerer; when none is installed the default dialogs (the designer's
     // once installed as the default, else this library's own).
@@ -167,4 +175,5 @@ public:
                               bool hideIfNullMinSumm, const QString& text, QWidget* parent) override;
     TextChoice editText(const QString& text, const QString& title, QWidget* parent) override;
     PaddingChoice editPadding(const WidgetPadding& padding, const QString& title, QWidget* parent) override;
+    ParameterChoice pickProviderParameter(qint64 providerId, QWidget* parent) override;
 };

@@ -349,7 +349,22 @@ private:
     QMap<int, QString> projectScreens(QMap<int, QString> FormProject::*screens) const;
     void addProjectScreens(int& row, QStandardItem* parent, const QString& icon, const QString& className,
                            const QMap<int, QString>& screens, const QString& prefix);
+    // A new widget for an available-components entry with its default placement; null when
+    // none is to be added (an unknown class, no free number, a cancelled parameter choice).
+    // fillTestData: the form's sample data is to be shown again.
     QWidget* createComponent(const QModelIndex& index, WidgetPlacement* placement, bool* fillTestData);
+    QWidget* createProviderCell(int kind, WidgetPlacement* placement);
+    QWidget* createParameterField(WidgetPlacement* placement);
+    QWidget* createBarcodeHandler(const QString& entry, WidgetPlacement* placement);
+    QWidget* createListedComponent(const QModelIndex& index, WidgetPlacement* placement);
+    // The object name of a text or macro label or a group box by its class's own rule, and
+    // in *text the start text of the labels. Empty when no further number fits.
+    QString ownRuleName(const QString& entry, const QString& className, QString* text) const;
+    // The prefix followed by one more than the largest number after it in the form; empty
+    // when that number would not fit.
+    QString nextNumberedName(const QString& prefix) const;
+    WidgetPlacement defaultPlacement(const QString& name) const;
+    QWidget* newNamedComponent(const QString& className, const QString& name);
     // Adds the widgets of a default screen in order (each name followed by the suffix),
     // then sets the view id.
     void buildDefaultScreen(const QString& viewId, const QList<DefaultScreenWidget>& layout,

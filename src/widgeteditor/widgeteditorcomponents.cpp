@@ -26,7 +26,6 @@
 #include "paypacktablewidget.h"
 #include "pluginviewcontainer.h"
 #include "popupwidget.h"
-#include "providerformparamdialog.h"
 #include "providerquicksearchwidget.h"
 #include "providersearchbutton.h"
 #include "providerstablewidget.h"
@@ -39,6 +38,7 @@
 #include "textbrowser.h"
 #include "textlabel.h"
 #include "toolbutton.h"
+#include "valuedialogs.h"
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
@@ -717,192 +717,237 @@ void WidgetEditor::reloadCurrentComponentsModel()
     m_componentsModel->setHorizontalHeaderLabels({tr("Screen components")});
 }
 
+namespace {
+
+// How the object name of a listed component is made.
+enum class Naming {
+    Entry,  // the entry's name
+    NumberedEntry,  // numbered after the entry's name
+    NumberedBase,  // numbered after the form's base name and the class name
+    Own,  // the class's own rule (text and macro labels, group boxes)
+};
+// Whose default placement a listed component takes.
+enum class PlacedBy { Entry, Name };
+// The text a listed component starts with.
+enum class Caption {
+    None,
+    Entry,  // the description of the entry's name
+    Name,  // the description of the new name
+    Own,  // the class's own rule (text and macro labels)
+};
+
+struct ComponentLine
+{
+    const char* className;
+    Naming naming;
+    PlacedBy placedBy;
+    Caption caption;
+};
+
+// The classes made by createListedComponent.
+const ComponentLine* componentLine(const QString& className)
+{
+    static const ComponentLine lines[]{
+        {"ParameterLineEdit", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"LineEdit", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"GifImage", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"ConnectionStatusWidget", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"SoundFilePlayer", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"PluginViewContainer", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"SwfWidget", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"InformationTabButton", Naming::NumberedEntry, PlacedBy::Name, Caption::Name},
+        {"LinkButton", Naming::NumberedEntry, PlacedBy::Name, Caption::Entry},
+        {"ProviderSearchButton", Naming::NumberedEntry, PlacedBy::Entry, Caption::Entry},
+        {"TextBrowser", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"PayPackTableWidget", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"PushButton", Naming::Entry, PlacedBy::Entry, Caption::Entry},
+        {"ProviderQuickSearchWidget", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"PopupWidget", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"CustomDigitalKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"CustomFullKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"DigitalKeyboardButton", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"DateTimeEdit", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"FullKeyboardButton", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"ToolButton", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"LanguageButton", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"TextLabel", Naming::Own, PlacedBy::Name, Caption::Own},
+        {"IniLabel", Naming::Own, PlacedBy::Name, Caption::Own},
+        {"CustomImage", Naming::NumberedBase, PlacedBy::Name, Caption::None},
+        {"KeyboardDigital", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"KeyboardFull", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"SummLine", Naming::Entry, PlacedBy::Entry, Caption::Entry},
+        {"GroupBox", Naming::Own, PlacedBy::Entry, Caption::None},
+        {"ScrollableList", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"ListWidget", Naming::Entry, PlacedBy::Entry, Caption::None},
+    };
+    for (const ComponentLine& line : lines) {
+        if (className == QLatin1String(line.className))
+            return &line;
+    }
+    return nullptr;
+}
+
+bool isStandardIniLabel(const QString& name)
+{
+    return name == QLatin1String("paypackHeaderIniLabel")
+        || name == QLatin1String("paymentPayboxHeaderIniLabel")
+        || name == QLatin1String("paypackInputSummIniLabel");
+}
+
+}  // namespace
+
 QWidget* WidgetEditor::createComponent(const QModelIndex& index, WidgetPlacement* placement,
                                        bool* fillTestData)
 {
+    const QString entry = index.data(EntryObjectRole).toString();
+    const QString className = index.data(EntryClassRole).toString();
+    if (entry == QLatin1String("providerWidget")) {
+        *fillTestData = true;
+        return createProviderCell(index.data(EntryKindRole).toInt(), placement);
+    }
+    if (className == kProvidersTable) {
+        *placement = defaultPlacement(entry);
+        *fillTestData = true;
+        return newNamedComponent(kProvidersTable, entry);
+    }
+    if (entry == QLatin1String("leProviderParameters"))
+        return createParameterField(placement);
+    if (className == QLatin1String("BarcodeHandlerWidget"))
+        return createBarcodeHandler(entry, placement);
+    return createListedComponent(index, placement);
+}
+
+QString WidgetEditor::nextNumberedName(const QString& prefix) const
+{
+    const int m = form_()->maxNameIndex(prefix);
+    if (m == std::numeric_limits<int>::max()) {
+        qWarning() << "No further number after" << prefix << "fits; nothing is added";
+        return QString();
+    }
+    return prefix + QString::number(m + 1);
+}
+
+WidgetPlacement WidgetEditor::defaultPlacement(const QString& name) const
+{
+    return WidgetNames::defaultPosition(form_()->gridRows(), form_()->gridCols(), name, QString());
+}
+
+QWidget* WidgetEditor::newNamedComponent(const QString& className, const QString& name)
+{
+    QWidget* widget = newKioskWidget(className, m_session, name);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* WidgetEditor::createProviderCell(int kind, WidgetPlacement* placement)
+{
+    const QString name = nextNumberedName(QStringLiteral("providerWidget") + form_()->subclassId());
+    if (name.isEmpty())
+        return nullptr;
+    auto* table = static_cast<ProvidersTableWidget*>(newNamedComponent(kProvidersTable, name));
+    table->setRowCount(1);
+    table->setColCount(1);
+    table->setKind(kind);
+    const int n = trailingNumber(name);
+    *placement = WidgetPlacement(m_session);
+    placement->setPosition(1, n + 1, 13, n + 13, 0, n == 0);
+    return table;
+}
+
+QWidget* WidgetEditor::createParameterField(WidgetPlacement* placement)
+{
+    const QString name = nextNumberedName(QStringLiteral("leProviderParameters_%1_").arg(baseFileName()));
+    if (name.isEmpty())
+        return nullptr;
+    QString parameter;
+    if (m_providerId > 0) {
+        const ValueDialogs::ParameterChoice choice
+            = ValueDialogs::current()->pickProviderParameter(m_providerId, nullptr);
+        if (!choice.accepted)
+            return nullptr;
+        parameter = choice.parameter;
+    }
+    auto* field
+        = static_cast<ParameterLineEdit*>(newNamedComponent(QStringLiteral("ParameterLineEdit"), name));
+    if (!parameter.isEmpty())
+        field->setProviderParameter(parameter);
+    *placement = defaultPlacement(name);
+    return field;
+}
+
+QWidget* WidgetEditor::createBarcodeHandler(const QString& entry, WidgetPlacement* placement)
+{
+    // Named after its entry, so that the entry goes once the handler is placed; the
+    // registry does not place it.
+    QWidget* widget = newKioskWidget(QStringLiteral("BarcodeHandlerWidget"), m_session, QString());
+    widget->setObjectName(entry);
+    *placement = WidgetPlacement(m_session);
+    placement->setPosition(1, 1, 10, 10, 0, false);
+    return widget;
+}
+
+QString WidgetEditor::ownRuleName(const QString& entry, const QString& className, QString* text) const
+{
     const WidgetNames registry;
-    const QString e = index.data(EntryObjectRole).toString();
-    const QString c = index.data(EntryClassRole).toString();
-    const QString b = baseFileName();
-    const QString s = form_()->subclassId();
-    const int screenIndex = index.data(EntryScreenIndexRole).toInt();
-    const int rows = form_()->gridRows();
-    const int cols = form_()->gridCols();
-    const auto byName = [rows, cols](const QString& name) {
-        return WidgetNames::defaultPosition(rows, cols, name, QString());
-    };
-    // The prefix followed by one more than the largest number after it; empty when that
-    // number would not fit.
-    bool overflow = false;
-    const auto numbered = [this, &overflow](const QString& prefix) {
-        const int m = form_()->maxNameIndex(prefix);
-        if (m == std::numeric_limits<int>::max()) {
-            qWarning() << "No further number after" << prefix << "fits; nothing is added";
-            overflow = true;
-            return QString();
-        }
-        return prefix + QString::number(m + 1);
-    };
-    const auto withText = [](QWidget* widget, const QString& text) {
-        if (auto* textWidget = dynamic_cast<BaseTextWidget*>(widget))
-            textWidget->setLocalizedText(text);
-        return widget;
-    };
-    const auto make = [this](const char* className, const QString& name) {
-        QWidget* widget = newKioskWidget(QLatin1String(className), m_session, name);
-        widget->setObjectName(name);
-        return widget;
-    };
+    const QString base = baseFileName();
+    if (className == kTextLabel) {
+        const bool standard = standardLabelNames().contains(entry);
+        *text = standard ? registry.description(entry) : tr("Text");
+        return standard ? entry : nextNumberedName(base + kTextLabel);
+    }
+    if (className == QLatin1String("IniLabel")) {
+        const bool standard = isStandardIniLabel(entry);
+        *text = standard ? registry.description(entry) : tr("Ini label");
+        return standard ? entry : nextNumberedName(base + QStringLiteral("IniLabel"));
+    }
+    // A group box: the entry's name and the form's subclass, numbered from the second on.
+    const QString prefix = entry + form_()->subclassId();
+    const int m = form_()->maxNameIndex(prefix);
+    if (m == std::numeric_limits<int>::max()) {
+        qWarning() << "No further number after" << prefix << "fits; nothing is added";
+        return QString();
+    }
+    return m == -1 ? prefix : prefix + QString::number(m + 1);
+}
 
-    QWidget* widget = nullptr;
-    if (e == QLatin1String("providerWidget")) {
-        const QString name = numbered(QStringLiteral("providerWidget") + s);
-        if (overflow)
-            return nullptr;
-        auto* table = static_cast<ProvidersTableWidget*>(make("ProvidersTableWidget", name));
-        table->setRowCount(1);
-        table->setColCount(1);
-        table->setKind(index.data(EntryKindRole).toInt());
-        const int n = trailingNumber(name);
-        *placement = WidgetPlacement(m_session);
-        placement->setPosition(1, n + 1, 13, n + 13, 0, n == 0);
-        *fillTestData = true;
-        return table;
-    }
-    if (c == kProvidersTable) {
-        *placement = byName(e);
-        *fillTestData = true;
-        return make("ProvidersTableWidget", e);
-    }
-    if (e == QLatin1String("leProviderParameters")) {
-        const QString name = numbered(QStringLiteral("leProviderParameters_%1_").arg(b));
-        if (overflow)
-            return nullptr;
-        QString parameter;
-        if (m_providerId > 0) {
-            QStringList selected;
-            {
-                ProviderFormParamDialog dialog(m_providerId, nullptr);
-                dialog.setLabelText(tr("Select provider parameter reletion this component"));
-                dialog.setSingleSelection(true);
-                if (dialog.exec() == QDialog::Accepted)
-                    selected = dialog.selectedParameters();
-            }
-            if (selected.isEmpty())
-                return nullptr;
-            parameter = selected.first();
-        }
-        auto* field = static_cast<ParameterLineEdit*>(make("ParameterLineEdit", name));
-        if (!parameter.isEmpty())
-            field->setProviderParameter(parameter);
-        *placement = byName(name);
-        return field;
-    }
-
-    struct Line
-    {
-        const char* className;
-        // How the object name is made: 'E' the entry's name, 'N' numbered after E,
-        // 'B' numbered after the form's base name and the class name.
-        char naming;
-        // Whose default placement: 'E' the entry's name, 'N' the new name.
-        char placedBy;
-        // Text: 0 none, 'E' description of E, 'N' description of the new name.
-        char text;
-    };
-    static const QList<Line> lines{{"ParameterLineEdit", 'E', 'E', 0},
-                                   {"LineEdit", 'E', 'E', 0},
-                                   {"GifImage", 'B', 'N', 0},
-                                   {"BarcodeHandlerWidget", '-', '-', 0},
-                                   {"ConnectionStatusWidget", 'B', 'N', 0},
-                                   {"SoundFilePlayer", 'B', 'N', 0},
-                                   {"PluginViewContainer", 'E', 'E', 0},
-                                   {"SwfWidget", 'B', 'N', 0},
-                                   {"InformationTabButton", 'N', 'N', 'N'},
-                                   {"LinkButton", 'N', 'N', 'E'},
-                                   {"ProviderSearchButton", 'N', 'E', 'E'},
-                                   {"TextBrowser", 'E', 'E', 0},
-                                   {"PayPackTableWidget", 'E', 'E', 0},
-                                   {"PushButton", 'E', 'E', 'E'},
-                                   {"ProviderQuickSearchWidget", 'B', 'E', 0},
-                                   {"PopupWidget", 'B', 'N', 0},
-                                   {"CustomDigitalKeyboard", 'B', 'E', 0},
-                                   {"CustomFullKeyboard", 'B', 'E', 0},
-                                   {"DigitalKeyboardButton", 'B', 'E', 0},
-                                   {"DateTimeEdit", 'E', 'E', 0},
-                                   {"FullKeyboardButton", 'B', 'E', 0},
-                                   {"ToolButton", 'E', 'E', 0},
-                                   {"LanguageButton", 'B', 'N', 0},
-                                   {"TextLabel", '*', 'N', '*'},
-                                   {"IniLabel", '*', 'N', '*'},
-                                   {"CustomImage", 'B', 'N', 0},
-                                   {"KeyboardDigital", 'E', 'E', 0},
-                                   {"KeyboardFull", 'E', 'E', 0},
-                                   {"SummLine", 'E', 'E', 'E'},
-                                   {"GroupBox", '*', 'E', 0},
-                                   {"ScrollableList", 'E', 'E', 0},
-                                   {"ListWidget", 'E', 'E', 0}};
-
-    const Line* line = nullptr;
-    for (const Line& candidate : lines) {
-        if (c == QLatin1String(candidate.className)) {
-            line = &candidate;
-            break;
-        }
-    }
+QWidget* WidgetEditor::createListedComponent(const QModelIndex& index, WidgetPlacement* placement)
+{
+    const QString entry = index.data(EntryObjectRole).toString();
+    const QString className = index.data(EntryClassRole).toString();
+    const ComponentLine* line = componentLine(className);
     if (!line)
         return nullptr;
-
-    if (c == QLatin1String("BarcodeHandlerWidget")) {
-        // Named after its entry, so that the entry goes once the handler is placed; the
-        // registry does not place it.
-        widget = newKioskWidget(c, m_session, QString());
-        widget->setObjectName(e);
-        *placement = WidgetPlacement(m_session);
-        placement->setPosition(1, 1, 10, 10, 0, false);
-        return widget;
-    }
-
-    QString name;
     QString text;
-    bool hasText = line->text != 0;
-    if (c == kTextLabel) {
-        const bool standard = standardLabelNames().contains(e);
-        name = standard ? e : numbered(b + kTextLabel);
-        text = standard ? registry.description(e) : tr("Text");
-        hasText = true;
-    } else if (c == QLatin1String("IniLabel")) {
-        const bool standard = e == QLatin1String("paypackHeaderIniLabel")
-            || e == QLatin1String("paymentPayboxHeaderIniLabel")
-            || e == QLatin1String("paypackInputSummIniLabel");
-        name = standard ? e : numbered(b + QStringLiteral("IniLabel"));
-        text = standard ? registry.description(e) : tr("Ini label");
-        hasText = true;
-    } else if (c == QLatin1String("GroupBox")) {
-        const int m = form_()->maxNameIndex(e + s);
-        if (m == std::numeric_limits<int>::max()) {
-            qWarning() << "No further number after" << e + s << "fits; nothing is added";
-            return nullptr;
-        }
-        name = m == -1 ? e + s : e + s + QString::number(m + 1);
-    } else if (line->naming == 'E') {
-        name = e;
-    } else if (line->naming == 'N') {
-        name = numbered(e);
-    } else {
-        name = numbered(b + c);
+    QString name;
+    switch (line->naming) {
+    case Naming::Entry:
+        name = entry;
+        break;
+    case Naming::NumberedEntry:
+        name = nextNumberedName(entry);
+        break;
+    case Naming::NumberedBase:
+        name = nextNumberedName(baseFileName() + className);
+        break;
+    case Naming::Own:
+        name = ownRuleName(entry, className, &text);
+        break;
     }
-    if (overflow)
+    if (name.isEmpty())
         return nullptr;
-    if (line->text == 'E')
-        text = registry.description(e);
-    else if (line->text == 'N')
+    const WidgetNames registry;
+    if (line->caption == Caption::Entry)
+        text = registry.description(entry);
+    else if (line->caption == Caption::Name)
         text = registry.description(name);
 
-    widget = newKioskWidget(c, m_session, name);
-    if (hasText)
-        withText(widget, text);
+    QWidget* widget = newKioskWidget(className, m_session, name);
+    if (line->caption != Caption::None) {
+        if (auto* textWidget = dynamic_cast<BaseTextWidget*>(widget))
+            textWidget->setLocalizedText(text);
+    }
     widget->setObjectName(name);
+    const int screenIndex = index.data(EntryScreenIndexRole).toInt();
     if (auto* status = qobject_cast<ConnectionStatusWidget*>(widget)) {
         status->setInnerObjectNames(name);
         status->setSessionManager(m_session);
@@ -917,7 +962,7 @@ QWidget* WidgetEditor::createComponent(const QModelIndex& index, WidgetPlacement
     } else if (auto* list = qobject_cast<ListWidget*>(widget)) {
         list->setRowOnPage(5);
     }
-    *placement = byName(line->placedBy == 'E' ? e : name);
+    *placement = defaultPlacement(line->placedBy == PlacedBy::Entry ? entry : name);
     return widget;
 }
 

@@ -17,6 +17,7 @@
 #include "providerstablewidget.h"
 #include "recordingpanel.h"
 #include "scriptedprompt.h"
+#include "scriptedvaluedialogs.h"
 #include "sessionmanager.h"
 #include "testfiles.h"
 #include "textlabel.h"
@@ -73,6 +74,8 @@ private slots:
     void providerCells();
     void parameterFields();
     void parameterFieldFromTheDialog();
+    void parameterFieldAsksTheValueDialogs_data();
+    void parameterFieldAsksTheValueDialogs();
     void barcodeHandlerIsAddedOnce();
     void popupWidgetEntryAddsPopup();
     void doubleClickOnPlacedWidget();
@@ -825,6 +828,42 @@ void TestComponents::parameterFieldFromTheDialog()
     QVERIFY(availableEntry(editor.get(), QStringLiteral("leProviderParameters"),
                            QStringLiteral("ParameterLineEdit"))
                 .isValid());
+}
+
+void TestComponents::parameterFieldAsksTheValueDialogs_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("picked") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestComponents::parameterFieldAsksTheValueDialogs()
+{
+    QFETCH(bool, accepted);
+    ScriptedValueDialogs dialogs;
+    ScriptedValueDialogs::Installer installed(&dialogs);
+    if (accepted)
+        dialogs.answerText(QStringLiteral("account->region"));
+    else
+        dialogs.answerCancel();
+    auto editor = makeEditor(&fixture->session, QStringLiteral("provider_parameters_form.pmf"));
+    editor->widgetsController()->setViewId(QStringLiteral("providerParametersView"));
+    editor->setProviderId(7);
+    editor->componentsTreeDoubleClicked(availableEntry(editor.get(), QStringLiteral("leProviderParameters"),
+                                                       QStringLiteral("ParameterLineEdit")));
+    QCOMPARE(dialogs.requests.size(), 1);
+    QCOMPARE(dialogs.requests.first().kind, ScriptedValueDialogs::Kind::ProviderParameter);
+    QCOMPARE(dialogs.requests.first().providerId, qint64(7));
+    if (!accepted) {
+        QVERIFY(editor->widgets().isEmpty());
+        return;
+    }
+    QCOMPARE(editor->widgets().size(), 1);
+    auto* field = qobject_cast<ParameterLineEdit*>(editor->widgets().first());
+    QVERIFY(field);
+    QCOMPARE(field->objectName(), QStringLiteral("leProviderParameters_provider_parameters_form_0"));
+    QCOMPARE(field->providerParameter(), QStringLiteral("account->region"));
+    QCOMPARE(rectOf(editor.get(), field), QStringLiteral("15,10,48,16"));
 }
 
 void TestComponents::barcodeHandlerIsAddedOnce()

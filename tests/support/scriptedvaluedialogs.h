@@ -31,7 +31,8 @@ public:
         PopupSettings,
         IniText,
         Text,
-        Padding
+        Padding,
+        ProviderParameter
     };
 
     // One question as it was asked.
@@ -52,6 +53,8 @@ public:
         bool hideIfZeroInputSumm = false;
         bool hideIfZeroPayboxCount = false;
         bool hideIfNullMinSumm = false;
+        // ProviderParameter: the provider asked about.
+        qint64 providerId = 0;
     };
 
     // One prepared answer.
@@ -279,6 +282,18 @@ public:
         PaddingChoice choice;
         choice.accepted = a.accepted;
         choice.padding = a.padding;
+        return choice;
+    }
+
+    // A provider parameter pick answers with answerText's text.
+    ParameterChoice pickProviderParameter(qint64 providerId, QWidget* parent) override
+    {
+        Request r = request(Kind::ProviderParameter, nullptr, parent);
+        r.providerId = providerId;
+        const Answer a = ask(r);
+        ParameterChoice choice;
+        choice.accepted = a.accepted;
+        choice.parameter = a.text;
         return choice;
     }
 
