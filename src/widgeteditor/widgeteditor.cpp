@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpacerItem>
