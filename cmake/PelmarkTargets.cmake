@@ -92,3 +92,118 @@ function(pelmark_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Europe/Berlin;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_CONFIG_DIRS=${home}/xdg;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;PELMARK_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};${ARG_ENV}")
   file(MAKE_DIRECTORY "${home}")
 endfunction()
+
+# Precompiled Qt headers and unity builds, so that a build on few cores does not parse the
+# Qt headers again in every unit. Two headers are precompiled once each: one for the
+# libraries and plug-ins (position-independent code, no casts from and to ASCII), one for
+# the executables (tests, benchmarks, fuzz drivers, programs); every target reuses the one
+# whose flags it shares. Where a unit's flags differ in a way that matters to the Qt headers,
+# the compiler ignores the precompiled header and reads the headers as before, so the result
+# never depends on it. Unity builds join the units of each library in batches. The fuzz
+# build (clang, sanitizers) and other compilers keep plain builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT PELMARK_FUZZ)
+  set(pelmark_fast_default ON)
+else()
+  set(pelmark_fast_default OFF)
+endif()
+option(PELMARK_PCH "Precompile the Qt headers once for the libraries and once for the executables"
+       ${pelmark_fast_default})
+option(PELMARK_UNITY "Build each library's units in unity batches" ${pelmark_fast_default})
+set(PELMARK_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+# Units whose file-local names clash with a neighbour's: built alone.
+set(PELMARK_UNITY_ALONE
+  commonwidgets/src/formprojectpackages.cpp
+  commonwidgets/src/formprojectscreens.cpp
+  qtextlibs/qt5/zip/ziparchive.cpp
+  src/db/implementation/formprofilesupdate.cpp
+  src/profiles/formprofileeditor.cpp
+  src/settings/usercachesettings.cpp
+  terminalgui/src/models/providersselectmodelbase.cpp)
+# Libraries whose units each name their format keys alike: built unit by unit.
+set(PELMARK_UNITY_NONE boxcoredata boxcoredata_plugin)
+
+# Whole modules where their headers test no module macros, single headers elsewhere.
+set(PELMARK_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtNetwork/QtNetwork>
+                        <QtSql/QSqlDatabase> <QtSql/QSqlError> <QtSql/QSqlQuery> <QtSql/QSqlRecord>
+                        <QtXml/QDomDocument>)
+
+# pelmark_speed_up_build(): called once after every target is defined.
+function(pelmark_speed_up_build)
+  set(qt_libs Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Xml)
+  if(PELMARK_PCH)
+    # The hosts see the Qt include folders but define no module macros: a precompiled
+    # header is used only where every macro it was made with is defined the same way, and
+    # every Qt user defines these few.
+    set(includes "")
+    foreach(lib IN LISTS qt_libs)
+      list(APPEND includes "$<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>")
+    endforeach()
+    set(dir "${CMAKE_BINARY_DIR}/pelmark_pch")
+    file(WRITE "${dir}/pchlib.cpp" "// The host of the libraries' precompiled Qt headers.\n")
+    file(WRITE "${dir}/pchexe.cpp" "// The host of the executables' precompiled Qt headers.\nint main() { return 0; }\n")
+    add_library(pelmark_pch_lib STATIC "${dir}/pchlib.cpp")
+    target_compile_definitions(pelmark_pch_lib PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+    add_executable(pelmark_pch_exe "${dir}/pchexe.cpp")
+    target_link_libraries(pelmark_pch_exe PRIVATE "$<TARGET_FILE:Qt5::Core>")
+    foreach(host pelmark_pch_lib pelmark_pch_exe)
+      target_include_directories(${host} SYSTEM PRIVATE ${includes})
+      target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+      target_compile_options(${host} PRIVATE "$<TARGET_PROPERTY:Qt5::Core,INTERFACE_COMPILE_OPTIONS>")
+      target_precompile_headers(${host} PRIVATE ${PELMARK_PCH_HEADERS})
+      set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endforeach()
+  endif()
+  set(pending "${CMAKE_SOURCE_DIR}")
+  while(pending)
+    list(POP_FRONT pending folder)
+    get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${children})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      if(target MATCHES "^pelmark_pch_")
+        continue()
+      endif()
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        set(host pelmark_pch_exe)
+      elseif(type MATCHES "^(STATIC|SHARED|MODULE)_LIBRARY$")
+        set(host pelmark_pch_lib)
+      else()
+        continue()
+      endif()
+      # The libraries' header is made without casts from and to ASCII, the executables'
+      # with them: a target whose choice differs keeps reading the headers.
+      get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+      if(NOT definitions)
+        set(definitions "")
+      endif()
+      if("QT_NO_CAST_FROM_ASCII" IN_LIST definitions)
+        set(fits_host pelmark_pch_lib)
+      else()
+        set(fits_host pelmark_pch_exe)
+      endif()
+      # The headers' inline functions take the visibility of the header's build: a target
+      # that hides its symbols keeps reading the headers.
+      get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+      get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
+      if(visibility OR inlines_hidden)
+        set(fits_host "")
+      endif()
+      if(PELMARK_PCH AND host STREQUAL fits_host)
+        set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${host})
+      endif()
+      if(PELMARK_UNITY AND type STREQUAL "STATIC_LIBRARY" AND NOT target IN_LIST PELMARK_UNITY_NONE)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELMARK_UNITY_BATCH})
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        foreach(source IN LISTS sources)
+          get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+          file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+          if(relative IN_LIST PELMARK_UNITY_ALONE)
+            set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

@@ -212,12 +212,15 @@ int main(int argc, char* argv[])
     bare.load(form);
     fresh.load(form);
     old.load(form);
-    // For a profiler: BENCH_ONLY=none|new|old with BENCH_LOADS=N makes only those loads.
+    // For a profiler: BENCH_ONLY=none|new|old with BENCH_LOADS=N makes only those loads and
+    // prints the CPU time they took.
     if (qEnvironmentVariableIsSet("BENCH_ONLY")) {
         const QByteArray only = qgetenv("BENCH_ONLY");
         Screen* screen = only == "new" ? &fresh : only == "old" ? &old : &bare;
+        double spent = 0;
         for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_LOADS"); ++i)
-            screen->load(form);
+            spent += screen->load(form);
+        out << "loads " << QString::number(spent, 'f', 1) << " ms\n";
         return 0;
     }
     std::vector<double> bareTimes;

@@ -295,10 +295,8 @@ void FormProject::makeFilesWritable(const QString& folder)
     const QFileInfo top(folder);
     if (!top.isDir() || top.isSymLink())
         return;
-    const QFileDevice::Permissions ownerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    const QFileDevice::Permissions ownerFile
-        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions ownerFolder = FileSafety::kPrivateFolderPermissions;
+    const QFileDevice::Permissions ownerFile = FileSafety::kPrivateFilePermissions;
     QFile::setPermissions(folder, top.permissions() | ownerFolder);
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);

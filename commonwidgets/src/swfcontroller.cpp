@@ -72,7 +72,7 @@ bool SwfController::copyToTempDir(const QString& path)
         return false;
     }
     // Copies of resources are read-only; the folder's owner may replace them later.
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(target, FileSafety::kPrivateFilePermissions);
     return true;
 }
 

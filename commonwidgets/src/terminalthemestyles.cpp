@@ -4,6 +4,7 @@
 #include "terminaltheme.h"
 
 #include "baselineedit.h"
+#include "keyboardkeys.h"
 #include "kioskwidgetutils.h"
 #include "namenumbers.h"
 #include "textlabel.h"
@@ -20,34 +21,22 @@ namespace {
 
 const QString kSubStyleSeparator = QStringLiteral("/@/");
 
-const char* const kDigitalKeys[]
-    = {"pbDigitalKb1", "pbDigitalKb2", "pbDigitalKb3", "pbDigitalKb4", "pbDigitalKb5",   "pbDigitalKb6",
-       "pbDigitalKb7", "pbDigitalKb8", "pbDigitalKb9", "pbDigitalKb0", "pbDigitalKbDot", "pbDigitalKbDelete"};
-
-const char* const kFullKeys[] = {"pbKbAlpha",     "pbKbUnderline", "pbKbDot",         "pbKbRht",
-                                 "pbKbRussianYo", "pbKbVoZnak",    "pbKbStar",        "pbKbPersent",
-                                 "pbKbDollar",    "pbKbAnd",       "pbKbTildaZnak",   "pbKbKav",
-                                 "pbKbSkobOpen",  "pbKbSkobClose", "pbKbVaZnak",      "pbKbDashDot",
-                                 "pbKbMinus",     "pbKbPlus",      "pbKbTilda",       "pbKb1",
-                                 "pbKb2",         "pbKb3",         "pbKb4",           "pbKb5",
-                                 "pbKb6",         "pbKb7",         "pbKb8",           "pbKb9",
-                                 "pbKb0",         "pbKbEqual",     "pbKbSlash",       "pbKbq",
-                                 "pbKbw",         "pbKbe",         "pbKbr",           "pbKbt",
-                                 "pbKby",         "pbKbu",         "pbKbi",           "pbKbo",
-                                 "pbKbp",         "pbKbNoun",      "pbKbNounReverse", "pbKba",
-                                 "pbKbs",         "pbKbd",         "pbKbf",           "pbKbg",
-                                 "pbKbh",         "pbKbj",         "pbKbk",           "pbKbl",
-                                 "pbKbDotComa",   "pbKbMark",      "pbKbz",           "pbKbx",
-                                 "pbKbc",         "pbKbv",         "pbKbb",           "pbKbn",
-                                 "pbKbm",         "pbKbComa",      "pbKbComa2",       "pbKbSpashReverse",
-                                 "pbKbBackSpace", "pbKbShift",     "pbKbLanguage",    "pbKbSpace"};
-
-template <size_t N>
-QString pushButtonGroup(const char* const (&names)[N])
+// The selector of a keyboard's buttons that the skin's keyboard style reaches.
+QString digitalKeysGroup()
 {
     QStringList selectors;
-    for (const char* name : names)
-        selectors << QStringLiteral("QPushButton#") + QString::fromLatin1(name);
+    for (const KeyboardKeys::DigitalKey& key : KeyboardKeys::kDigitalKeys)
+        selectors << QStringLiteral("QPushButton#") + QString::fromLatin1(key.name);
+    return selectors.join(QLatin1Char(','));
+}
+
+QString fullKeysGroup()
+{
+    QStringList selectors;
+    for (const KeyboardKeys::FullKey& key : KeyboardKeys::kFullKeys) {
+        if (key.styled)
+            selectors << QStringLiteral("QPushButton#") + QString::fromLatin1(key.name);
+    }
     return selectors.join(QLatin1Char(','));
 }
 
@@ -313,7 +302,7 @@ QString TerminalTheme::composeStyleSheet(bool runMode, const QString& objectName
                || className == QLatin1String("CustomFullKeyboard")) {
         rules << className + QStringLiteral("{ background-color: rgba(255, 0, 0, 0); }");
     } else if (className == QLatin1String("KeyboardDigital")) {
-        rules << rule(style, pushButtonGroup(kDigitalKeys))
+        rules << rule(style, digitalKeysGroup())
               << tint("KeyboardDigital{ background-color: rgba(0, 0, 255, %1);}");
     } else if (className == QLatin1String("SummLine")) {
         const QString pattern = QStringLiteral("#%1%2");
@@ -328,7 +317,7 @@ QString TerminalTheme::composeStyleSheet(bool runMode, const QString& objectName
         rules << named("#%1{ background-color: rgba(255, 0, 0, 0); border : 0px; }")
               << rule(style, named("#%1Inner"));
     } else if (className == QLatin1String("KeyboardFull")) {
-        rules << rule(style, pushButtonGroup(kFullKeys))
+        rules << rule(style, fullKeysGroup())
               << tint("KeyboardFull{ background-color: rgba(0, 0, 255, %1);}");
     } else if (className == QLatin1String("ConnectionStatusWidget")) {
         rules << QStringLiteral("ConnectionStatusWidget{ background-color: rgba(255, 0, 0, 0);}")

@@ -178,10 +178,7 @@ bool OpenLocalProjectDialog::importCopy(const QString& file, const QString& name
         *error = tr("The folder %1 could not be copied").arg(QDir::toNativeSeparators(source));
         return false;
     }
-    QFile::setPermissions(staging.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                              | QFileDevice::ExeOther);
+    QFile::setPermissions(staging.path(), FileSafety::kFolderPermissions);
     const qint64 id = nextFreeId();
     const QString target = m_storeFolder + QString::number(id);
     if (!QDir().rename(staging.path(), target)) {

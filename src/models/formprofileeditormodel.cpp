@@ -58,10 +58,10 @@ QMimeData* FormProfileEditorModel::mimeData(const QModelIndexList& indexes) cons
     if (!parent.isValid() || hasRole(parent, GroupIdRole) || !hasRole(parent, ProfileIdRole))
         return new QMimeData;
     QVariantMap record;
-    record.insert(QStringLiteral("thisTable"), true);
-    record.insert(QStringLiteral("row"), first.row());
-    record.insert(QStringLiteral("sortOrder"), first.data(PositionRole).toInt());
-    record.insert(QStringLiteral("profileId"), parent.data(ProfileIdRole).toLongLong());
+    record.insert(QLatin1String(ProfileElementDragKeys::kThisTable), true);
+    record.insert(QLatin1String(ProfileElementDragKeys::kRow), first.row());
+    record.insert(QLatin1String(ProfileElementDragKeys::kSortOrder), first.data(PositionRole).toInt());
+    record.insert(QLatin1String(ProfileElementDragKeys::kProfileId), parent.data(ProfileIdRole).toLongLong());
     auto* data = new QMimeData;
     ProfileElementDragRecord::store(data, record);
     return data;
@@ -80,9 +80,10 @@ bool FormProfileEditorModel::dropMimeData(const QMimeData* data, Qt::DropAction 
         return false;
     }
     const QVariantMap record = ProfileElementDragRecord::read(data);
-    if (record.value(QStringLiteral("thisTable")).toBool()) {
-        const qint64 recordProfileId = record.value(QStringLiteral("profileId")).toLongLong();
-        const int start = record.value(QStringLiteral("sortOrder")).toInt();
+    if (record.value(QLatin1String(ProfileElementDragKeys::kThisTable)).toBool()) {
+        const qint64 recordProfileId
+            = record.value(QLatin1String(ProfileElementDragKeys::kProfileId)).toLongLong();
+        const int start = record.value(QLatin1String(ProfileElementDragKeys::kSortOrder)).toInt();
         const QModelIndex container = onRow ? parent.parent() : parent;
         const qint64 id = hasRole(container, ProfileIdRole) ? container.data(ProfileIdRole).toLongLong() : 0;
         if (id == 0 || id != recordProfileId) {

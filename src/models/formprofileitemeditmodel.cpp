@@ -277,18 +277,19 @@ ProviderFormProfileItem FormProfileItemEditModel::profileItemFromIndex(const QMo
 
 QVariantMap FormProfileItemEditModel::itemRecord(const ProviderFormProfileItem& item)
 {
-    return QVariantMap{{QStringLiteral("id"), item.id()},
-                       {QStringLiteral("tittle"), item.title()},
-                       {QStringLiteral("providerId"), item.providerId()},
-                       {QStringLiteral("groupId"), item.providerGroupId()},
-                       {QStringLiteral("subprofileId"), item.subProfileId()},
-                       {QStringLiteral("profileId"), item.subProfileId()},
-                       {QStringLiteral("viewStyle"), item.viewStyle()},
-                       {QStringLiteral("imageFileName"), item.imageFileName()},
-                       {QStringLiteral("imageHash"), item.imageHash()},
-                       {QStringLiteral("edited"), item.edited()},
-                       {QStringLiteral("removed"), item.removed()},
-                       {QStringLiteral("tempId"), item.localUid()}};
+    using namespace ProfileElementDragKeys;
+    return QVariantMap{{QLatin1String(kId), item.id()},
+                       {QLatin1String(kTitle), item.title()},
+                       {QLatin1String(kProviderId), item.providerId()},
+                       {QLatin1String(kGroupId), item.providerGroupId()},
+                       {QLatin1String(kSubprofileId), item.subProfileId()},
+                       {QLatin1String(kProfileId), item.subProfileId()},
+                       {QLatin1String(kViewStyle), item.viewStyle()},
+                       {QLatin1String(kImageFileName), item.imageFileName()},
+                       {QLatin1String(kImageHash), item.imageHash()},
+                       {QLatin1String(kEdited), item.edited()},
+                       {QLatin1String(kRemoved), item.removed()},
+                       {QLatin1String(kTempId), item.localUid()}};
 }
 
 QMimeData* FormProfileItemEditModel::mimeData(const QModelIndexList& indexes) const
@@ -299,10 +300,10 @@ QMimeData* FormProfileItemEditModel::mimeData(const QModelIndexList& indexes) co
     const bool valid = index.row() >= 0 && index.column() >= 0 && index.model();
     const ProviderFormProfileItem item = valid ? profileItemFromIndex(index) : ProviderFormProfileItem();
     QVariantMap record = itemRecord(item);
-    record.insert(QStringLiteral("thisTableRow"), valid ? index.row() : -1);
-    record.insert(QStringLiteral("thisTableCol"), valid ? index.column() : -1);
-    record.insert(QStringLiteral("modelName"), objectName());
-    record.insert(QStringLiteral("imageId"), item.imgId());
+    record.insert(QLatin1String(ProfileElementDragKeys::kThisTableRow), valid ? index.row() : -1);
+    record.insert(QLatin1String(ProfileElementDragKeys::kThisTableCol), valid ? index.column() : -1);
+    record.insert(QLatin1String(ProfileElementDragKeys::kModelName), objectName());
+    record.insert(QLatin1String(ProfileElementDragKeys::kImageId), item.imgId());
     auto* data = new QMimeData;
     ProfileElementDragRecord::store(data, record);
     return data;
@@ -321,16 +322,18 @@ bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropActio
     if (!target)
         return false;
     const QVariantMap record = ProfileElementDragRecord::read(data);
-    const QString title = record.value(QStringLiteral("tittle")).toString();
-    const qint64 providerId = record.value(QStringLiteral("providerId")).toLongLong();
-    const qint64 groupId = record.value(QStringLiteral("groupId")).toLongLong();
-    const qint64 subProfileId = record.value(QStringLiteral("subprofileId")).toLongLong();
-    const qint64 profileId = record.value(QStringLiteral("profileId")).toLongLong();
-    const int viewStyle = record.value(QStringLiteral("viewStyle")).toInt();
-    const QString imageFileName = record.value(QStringLiteral("imageFileName")).toString();
-    const QString imageHash = record.value(QStringLiteral("imageHash")).toString();
-    const qint64 imageId = record.value(QStringLiteral("imageId")).toLongLong();
-    const int removed = record.value(QStringLiteral("removed")).toInt();
+    const QString title = record.value(QLatin1String(ProfileElementDragKeys::kTitle)).toString();
+    const qint64 providerId = record.value(QLatin1String(ProfileElementDragKeys::kProviderId)).toLongLong();
+    const qint64 groupId = record.value(QLatin1String(ProfileElementDragKeys::kGroupId)).toLongLong();
+    const qint64 subProfileId
+        = record.value(QLatin1String(ProfileElementDragKeys::kSubprofileId)).toLongLong();
+    const qint64 profileId = record.value(QLatin1String(ProfileElementDragKeys::kProfileId)).toLongLong();
+    const int viewStyle = record.value(QLatin1String(ProfileElementDragKeys::kViewStyle)).toInt();
+    const QString imageFileName
+        = record.value(QLatin1String(ProfileElementDragKeys::kImageFileName)).toString();
+    const QString imageHash = record.value(QLatin1String(ProfileElementDragKeys::kImageHash)).toString();
+    const qint64 imageId = record.value(QLatin1String(ProfileElementDragKeys::kImageId)).toLongLong();
+    const int removed = record.value(QLatin1String(ProfileElementDragKeys::kRemoved)).toInt();
 
     if ((m_elementKind == ProvidersOnly && providerId <= 0)
         || (m_elementKind == GroupsOnly && groupId <= 0)) {
@@ -340,10 +343,11 @@ bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropActio
     const QString imagePath = elementImagePath(imageFileName, imageId, providerId, groupId, subProfileId);
     const QString caption = QStringLiteral("%1%2").arg(title, removed != 0 ? removedMark() : QString());
 
-    const QString modelName = record.value(QStringLiteral("modelName")).toString();
-    if (record.contains(QStringLiteral("modelName")) && modelName == objectName()) {
-        const QModelIndex source = index(record.value(QStringLiteral("thisTableRow")).toInt(),
-                                         record.value(QStringLiteral("thisTableCol")).toInt());
+    const QString modelName = record.value(QLatin1String(ProfileElementDragKeys::kModelName)).toString();
+    if (record.contains(QLatin1String(ProfileElementDragKeys::kModelName)) && modelName == objectName()) {
+        const QModelIndex source
+            = index(record.value(QLatin1String(ProfileElementDragKeys::kThisTableRow)).toInt(),
+                    record.value(QLatin1String(ProfileElementDragKeys::kThisTableCol)).toInt());
         if (!source.isValid()) {
             qWarning() << "A moved cell names no cell of the grid" << objectName();
             return false;

@@ -88,7 +88,7 @@ QMimeData* FormProfileItemsModel_DEPRECATED::mimeData(const QModelIndexList& ind
         }
     }
     QVariantMap record = Cell::itemRecord(item);
-    record.insert(QStringLiteral("thisTableRow"), row);
+    record.insert(QLatin1String(ProfileElementDragKeys::kThisTableRow), row);
     auto* data = new QMimeData;
     ProfileElementDragRecord::store(data, record);
     return data;
@@ -102,26 +102,27 @@ bool FormProfileItemsModel_DEPRECATED::dropMimeData(const QMimeData* data, Qt::D
     qDebug() << row << column;
     const QVariantMap record = ProfileElementDragRecord::read(data);
     ProviderFormProfileItem item;
-    item.setTitle(record.value(QStringLiteral("tittle")).toString());
-    item.setId(record.value(QStringLiteral("id")).toLongLong());
-    item.setProviderId(record.value(QStringLiteral("providerId")).toLongLong());
-    item.setProviderGroupId(record.value(QStringLiteral("groupId")).toLongLong());
-    item.setSubProfileId(record.value(QStringLiteral("subprofileId")).toLongLong());
-    item.setProfileId(record.value(QStringLiteral("profileId")).toLongLong());
-    item.setViewStyle(record.value(QStringLiteral("viewStyle")).toInt());
-    item.setImageFileName(record.value(QStringLiteral("imageFileName")).toString());
-    item.setImageHash(record.value(QStringLiteral("imageHash")).toString());
-    item.setEdited(record.value(QStringLiteral("edited")).toInt());
-    item.setRemoved(record.value(QStringLiteral("removed")).toInt());
-    item.setLocalUid(record.value(QStringLiteral("tempId")).toString());
+    item.setTitle(record.value(QLatin1String(ProfileElementDragKeys::kTitle)).toString());
+    item.setId(record.value(QLatin1String(ProfileElementDragKeys::kId)).toLongLong());
+    item.setProviderId(record.value(QLatin1String(ProfileElementDragKeys::kProviderId)).toLongLong());
+    item.setProviderGroupId(record.value(QLatin1String(ProfileElementDragKeys::kGroupId)).toLongLong());
+    item.setSubProfileId(record.value(QLatin1String(ProfileElementDragKeys::kSubprofileId)).toLongLong());
+    item.setProfileId(record.value(QLatin1String(ProfileElementDragKeys::kProfileId)).toLongLong());
+    item.setViewStyle(record.value(QLatin1String(ProfileElementDragKeys::kViewStyle)).toInt());
+    item.setImageFileName(record.value(QLatin1String(ProfileElementDragKeys::kImageFileName)).toString());
+    item.setImageHash(record.value(QLatin1String(ProfileElementDragKeys::kImageHash)).toString());
+    item.setEdited(record.value(QLatin1String(ProfileElementDragKeys::kEdited)).toInt());
+    item.setRemoved(record.value(QLatin1String(ProfileElementDragKeys::kRemoved)).toInt());
+    item.setLocalUid(record.value(QLatin1String(ProfileElementDragKeys::kTempId)).toString());
 
     const QString imagePath = itemImagePath(item);
     // A drop on the empty area below the rows appends.
     const int target = (row < 0 || row > rowCount()) ? rowCount() : row;
 
     // A row of this list (a grid's record names its model and is a new element here).
-    if (record.contains(QStringLiteral("thisTableRow")) && !record.contains(QStringLiteral("modelName"))) {
-        const int source = record.value(QStringLiteral("thisTableRow")).toInt();
+    if (record.contains(QLatin1String(ProfileElementDragKeys::kThisTableRow))
+        && !record.contains(QLatin1String(ProfileElementDragKeys::kModelName))) {
+        const int source = record.value(QLatin1String(ProfileElementDragKeys::kThisTableRow)).toInt();
         if (source < 0 || source >= rowCount()) {
             qWarning() << "A moved row names no row of the list:" << source;
             return false;

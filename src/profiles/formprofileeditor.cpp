@@ -9,6 +9,7 @@
 #include "formprofilesaver.h"
 #include "formprofileslistdialog.h"
 #include "lineeditdialog.h"
+#include "profileelementdragrecord.h"
 #include "profileimagepick.h"
 #include "profileimages.h"
 #include "prompt.h"
@@ -997,16 +998,21 @@ void FormProfileEditor::moveOrInsertItem(QModelIndex index, qint64 targetProfile
     profile.setEdited(1);
     QList<ProviderFormProfileItem> items = takeItems(profile);
     ProviderFormProfileItem element = newElement(targetProfileId);
-    if (record.contains(QStringLiteral("tittle")))
-        element.setTitle(record.value(QStringLiteral("tittle")).toString());
-    if (record.contains(QStringLiteral("groupId")))
-        element.setProviderGroupId(record.value(QStringLiteral("groupId")).toLongLong());
-    if (record.contains(QStringLiteral("providerId")))
-        element.setProviderId(record.value(QStringLiteral("providerId")).toLongLong());
-    if (record.contains(QStringLiteral("subprofileId")))
-        element.setSubProfileId(record.value(QStringLiteral("subprofileId")).toLongLong());
-    if (record.contains(QStringLiteral("viewStyle")))
-        element.setViewStyle(record.value(QStringLiteral("viewStyle")).toInt());
+    using ProfileElementDragKeys::kGroupId;
+    using ProfileElementDragKeys::kProviderId;
+    using ProfileElementDragKeys::kSubprofileId;
+    using ProfileElementDragKeys::kTitle;
+    using ProfileElementDragKeys::kViewStyle;
+    if (record.contains(QLatin1String(kTitle)))
+        element.setTitle(record.value(QLatin1String(kTitle)).toString());
+    if (record.contains(QLatin1String(kGroupId)))
+        element.setProviderGroupId(record.value(QLatin1String(kGroupId)).toLongLong());
+    if (record.contains(QLatin1String(kProviderId)))
+        element.setProviderId(record.value(QLatin1String(kProviderId)).toLongLong());
+    if (record.contains(QLatin1String(kSubprofileId)))
+        element.setSubProfileId(record.value(QLatin1String(kSubprofileId)).toLongLong());
+    if (record.contains(QLatin1String(kViewStyle)))
+        element.setViewStyle(record.value(QLatin1String(kViewStyle)).toInt());
     if (!index.isValid()) {
         items.append(element);
         displayedEndIndex = items.size() - 1;

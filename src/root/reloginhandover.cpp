@@ -101,7 +101,7 @@ bool createPrivateFile(const QString& path, const QByteArray& content, QString* 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(error, tr("%1 can't be created").arg(QDir::toNativeSeparators(path)));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(FileSafety::kPrivateFilePermissions);
     if (file.write(content) != content.size() || !file.flush()) {
         file.close();
         file.remove();

@@ -6,6 +6,7 @@
 #include "propertyrowkeys.h"
 
 #include "digitalkeyboardbutton.h"
+#include "formfilekeys.h"
 #include "fullkeyboardbutton.h"
 #include "widgetnames.h"
 #include "widgetscontroller.h"
@@ -54,11 +55,9 @@ void PropertyEditor::prepareForCustomFullKeyboardButton()
     if (!key)
         return;
     QStringList languages;
-    if (controller && controller->properties().contains(QStringLiteral("keyLanguages")))
-        languages = controller->properties()
-                        .value(QStringLiteral("keyLanguages"))
-                        .toString()
-                        .split(QLatin1Char(','));
+    if (controller && controller->properties().contains(FormFileKeys::kKeyLanguages))
+        languages
+            = controller->properties().value(FormFileKeys::kKeyLanguages).toString().split(QLatin1Char(','));
     for (const QString& language : qAsConst(languages)) {
         const QString shown = language.toUpper();
         for (const QString& textCase : {kUpper, kLower}) {

@@ -1,5 +1,6 @@
 #include "widgeteditor.h"
 
+#include "filesafety.h"
 #include "formproject.h"
 #include "formtester.h"
 #include "prompt.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
@@ -27,7 +29,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QTabBar>
 #include <QToolButton>
@@ -352,9 +353,13 @@ void WidgetEditor::savePreviewImage()
 {
     const auto save = [this](const QString& path) {
         const QPixmap picture = ui->graphicsView->grab().scaledToWidth(200, Qt::SmoothTransformation);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-            qWarning() << "Can't write the preview picture" << path;
+        QByteArray png;
+        QBuffer buffer(&png);
+        QString error;
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+            qWarning() << "Can't make the preview picture" << path;
+        else if (!FileSafety::writeFileAtomic(path, png, &error))
+            qWarning().noquote() << "Can't write the preview picture" << path << error;
     };
     if (m_session && m_session->currentProject()) {
         const QString styleSheet = ui->graphicsView->styleSheet();

@@ -4,6 +4,7 @@
 #include "basetextscalewidget.h"
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
+#include "formfilekeys.h"
 #include "formprofilesloader.h"
 #include "formtester.h"
 #include "fullkeyboardbutton.h"
@@ -73,7 +74,7 @@ void WidgetEditor::initCustomFullKeyboardForm()
     if (!form_())
         return;
     QVariantMap properties = form_()->properties();
-    properties.insert(QStringLiteral("keyLanguages"), QStringLiteral("ru,en"));
+    properties.insert(FormFileKeys::kKeyLanguages, QStringLiteral("ru,en"));
     form_()->setProperties(properties);
     form_()->setViewId(QStringLiteral("customFullKeyboardView"));
 }
@@ -82,8 +83,8 @@ void WidgetEditor::buildKeyboardLanguageMenu()
 {
     const QVariantMap properties = form_()->properties();
     QStringList languages;
-    if (properties.contains(QStringLiteral("keyLanguages")))
-        languages = properties.value(QStringLiteral("keyLanguages"))
+    if (properties.contains(FormFileKeys::kKeyLanguages))
+        languages = properties.value(FormFileKeys::kKeyLanguages)
                         .toString()
                         .split(QLatin1Char(','), Qt::KeepEmptyParts);
     if (languages.isEmpty())

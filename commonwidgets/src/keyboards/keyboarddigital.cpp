@@ -1,5 +1,6 @@
 #include "keyboarddigital.h"
 
+#include "keyboardkeys.h"
 #include "kioskwidgetutils.h"
 
 #include <QApplication>
@@ -35,20 +36,7 @@ void KeyboardDigital::buildForm()
     auto* grid = new QGridLayout();
     grid->setObjectName(QStringLiteral("gridLayout"));
     layout->addLayout(grid);
-    struct Key
-    {
-        const char* name;
-        const char* text;
-        int row;
-        int column;
-    };
-    static const Key keys[] = {
-        {"pbDigitalKb1", "1", 1, 0},   {"pbDigitalKb2", "2", 1, 1}, {"pbDigitalKb3", "3", 1, 2},
-        {"pbDigitalKb4", "4", 2, 0},   {"pbDigitalKb5", "5", 2, 1}, {"pbDigitalKb6", "6", 2, 2},
-        {"pbDigitalKb7", "7", 3, 0},   {"pbDigitalKb8", "8", 3, 1}, {"pbDigitalKb9", "9", 3, 2},
-        {"pbDigitalKbDot", ".", 4, 0}, {"pbDigitalKb0", "0", 4, 1}, {"pbDigitalKbDelete", "<-", 4, 2},
-    };
-    for (const Key& key : keys) {
+    for (const KeyboardKeys::DigitalKey& key : KeyboardKeys::kDigitalKeys) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(key.name));
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
