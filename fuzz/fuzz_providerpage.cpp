@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.updateProvidersFromFile(file);
         const QString providersAfter = rowsText(connector.db, providersSql);
         if (providersAfter != providers)
-            std::fprintf(stderr, "stored:\n%s\nimported:\n%s\n", qPrintable(providers), qPrintable(providersAfter));
+            std::fprintf(stderr, "stored:\n%s\nimported:\n%s\n", qPrintable(providers),
+                         qPrintable(providersAfter));
         FUZZ_CHECK(providersAfter == providers);
         FUZZ_CHECK(rowsText(connector.db, groupsSql) == groups);
         FUZZ_CHECK(rowsText(connector.db, barcodesSql) == barcodes);

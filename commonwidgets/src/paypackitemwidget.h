@@ -7,8 +7,8 @@
 // is skipped.
 
 #include "currency.h"
-#include "payment.h"
 #include "nativewidgetcontroller.h"
+#include "payment.h"
 #include "pelmarknamespace.h"
 
 #include <QPointer>

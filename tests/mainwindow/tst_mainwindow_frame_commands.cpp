@@ -155,7 +155,7 @@ void TestMainWindowCommands::newProjectOrSkinFailureWarns()
     QCOMPARE(w.prompt.requests.size(), 1);
     QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
     QVERIFY2(w.prompt.last().text.startsWith(skin ? QStringLiteral("The new theme ")
-                                                 : QStringLiteral("The new project ")),
+                                                  : QStringLiteral("The new project ")),
              qPrintable(w.prompt.last().text));
     QVERIFY(w.prompt.last().text.contains(QStringLiteral("could not be created: ")));
     if (skin) {

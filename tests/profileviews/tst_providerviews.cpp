@@ -531,7 +531,8 @@ void TestProviderViews::rowIcons()
     m_world.exec({"update providers set imageFileName = 'riverpic' where id = 51",
                   "update providers set imageFileName = 'netpic' where id = 72"});
     model->selectAll();
-    QCOMPARE(rowWithProvider(*model, 51).data(Qt::DecorationRole).value<QIcon>().cacheKey(), blank.cacheKey());
+    QCOMPARE(rowWithProvider(*model, 51).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             blank.cacheKey());
     QCOMPARE(iconColour(rowWithProvider(*model, 72).data(Qt::DecorationRole).value<QIcon>()), kImageColour);
 }
 

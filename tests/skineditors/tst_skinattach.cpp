@@ -140,13 +140,11 @@ void TestSkinAttach::statusImage()
     QFETCH(QString, key);
     QFETCH(int, getter);
     using Getter = QString (ConnectionStatusWidget::*)() const;
-    const QList<Getter> getters{&ConnectionStatusWidget::noConnectionImage,
-                                &ConnectionStatusWidget::greenSignalImage,
-                                &ConnectionStatusWidget::greenMedSignalImage,
-                                &ConnectionStatusWidget::greenBadSignalImage,
-                                &ConnectionStatusWidget::yellowSignalImage,
-                                &ConnectionStatusWidget::yellowMedSignalImage,
-                                &ConnectionStatusWidget::yellowBadSignalImage};
+    const QList<Getter> getters{
+        &ConnectionStatusWidget::noConnectionImage,   &ConnectionStatusWidget::greenSignalImage,
+        &ConnectionStatusWidget::greenMedSignalImage, &ConnectionStatusWidget::greenBadSignalImage,
+        &ConnectionStatusWidget::yellowSignalImage,   &ConnectionStatusWidget::yellowMedSignalImage,
+        &ConnectionStatusWidget::yellowBadSignalImage};
     PanelFixture fixture;
     TerminalTheme* theme = fixture.kiosk.loadSkin({});
     QVERIFY(writePng(theme->imagesPath() + QStringLiteral("own.png")));

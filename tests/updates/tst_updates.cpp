@@ -650,7 +650,8 @@ void TestUpdates::cacheFileInPrivateFolder()
     QVERIFY2(QDir::fromNativeSeparators(folder).startsWith(cacheHome + QLatin1Char('/')), qPrintable(folder));
     // Not the shared temporary folder (the build folder of a test run may lie below it).
     QVERIFY(QDir::cleanPath(folder) != QDir::cleanPath(QDir::tempPath()));
-    QVERIFY(QFileInfo(QDir::cleanPath(folder)).dir().canonicalPath() != QDir(QDir::tempPath()).canonicalPath());
+    QVERIFY(QFileInfo(QDir::cleanPath(folder)).dir().canonicalPath()
+            != QDir(QDir::tempPath()).canonicalPath());
     QCOMPARE(UpdatesHelper::cacheFilePath(), folder + QStringLiteral("designer-update-info.json"));
 
     UpdatesHelper helper;
