@@ -1,7 +1,9 @@
 #include "baselineedit.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -67,6 +69,35 @@ bool BaseLineEdit::isBlockedMouseEvent(QObject* watched, QEvent* event) const
     default:
         return false;
     }
+}
+
+QVBoxLayout* BaseLineEdit::fieldLayout(QWidget* field)
+{
+    auto* layout = new QVBoxLayout(field);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+QLineEdit* BaseLineEdit::fieldLineEdit(QWidget* field, const QString& name)
+{
+    auto* lineEdit = new QLineEdit(field);
+    lineEdit->setObjectName(name + QStringLiteral("LineEdit"));
+    lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return lineEdit;
+}
+
+QFrame* BaseLineEdit::addSelectFrame(QWidget* field, QVBoxLayout* layout, const QString& name)
+{
+    auto* frame = new QFrame(field);
+    frame->setObjectName(name + QStringLiteral("SelectFrame"));
+    frame->setMinimumSize(0, 3);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    layout->addWidget(frame);
+    frame->hide();
+    return frame;
 }
 
 PELMARK_END_NAMESPACE

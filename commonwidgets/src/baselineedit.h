@@ -7,8 +7,11 @@
 #include "pelmarknamespace.h"
 
 class QEvent;
+class QFrame;
 class QLineEdit;
 class QObject;
+class QVBoxLayout;
+class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -39,6 +42,14 @@ protected:
     // True for the mouse and context menu events of the line edit, which the read-only
     // fields swallow.
     bool isBlockedMouseEvent(QObject* watched, QEvent* event) const;
+
+    // The layout of a field's form: vertical, spacing 3, no margins.
+    static QVBoxLayout* fieldLayout(QWidget* field);
+    // The line edit of a field, expanding, named "<name>LineEdit".
+    static QLineEdit* fieldLineEdit(QWidget* field, const QString& name);
+    // The selection frame under the line edit, added to the layout: 3 pixels high, named
+    // "<name>SelectFrame", hidden.
+    static QFrame* addSelectFrame(QWidget* field, QVBoxLayout* layout, const QString& name);
 
     SessionManager* m_session;  // not owned
 };

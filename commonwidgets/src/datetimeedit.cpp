@@ -14,28 +14,14 @@ DateTimeEdit::DateTimeEdit(SessionManager* session, const QString& name, QWidget
     , BaseLineEdit(session)
 {
     initKioskForm(this, "DateTimeEdit", 400, 300);
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(3);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_lineEdit = new QLineEdit(this);
-    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
-    m_lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QVBoxLayout* layout = fieldLayout(this);
+    m_lineEdit = fieldLineEdit(this, name);
     m_lineEdit->setInputMask(QCoreApplication::translate("DateTimeEdit", "09.09.9999 09:09"));
     layout->addWidget(m_lineEdit);
-    m_selectFrame = new QFrame(this);
-    m_selectFrame->setObjectName(QStringLiteral("selectFrame"));
-    m_selectFrame->setMinimumSize(0, 3);
-    m_selectFrame->setFrameShape(QFrame::StyledPanel);
-    m_selectFrame->setFrameShadow(QFrame::Raised);
-    layout->addWidget(m_selectFrame);
-
-    m_lineEdit->setObjectName(name + QStringLiteral("LineEdit"));
-    m_selectFrame->setObjectName(name + QStringLiteral("SelectFrame"));
+    m_selectFrame = addSelectFrame(this, layout, name);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &DateTimeEdit::lineEditTextChanged);
     m_lineEdit->setReadOnly(true);
     m_lineEdit->installEventFilter(this);
-    m_selectFrame->hide();
 }
 
 DateTimeEdit::~DateTimeEdit() = default;

@@ -28,17 +28,7 @@ ListWidget::ListWidget(SessionManager* session, const QString& name, QWidget* pa
         = buildScrollPanel(this, outer, 3, m_table, "lbListWidgetUp", "lbListWidgetDown", "ListWidget", true);
 
     m_panel.box->setObjectName(name + QStringLiteral("Box"));
-    m_panel.down->setObjectName(name + QStringLiteral("LbDown"));
-    m_panel.up->setObjectName(name + QStringLiteral("LbUp"));
-    m_table->setObjectName(name + QStringLiteral("List"));
-    m_panel.up->installEventFilter(this);
-    m_panel.down->installEventFilter(this);
-    // The rows follow the table's own height, which its box's layout gives it.
-    m_table->installEventFilter(this);
-    if (session && session->isFormViewerRun()) {
-        m_panel.up->setText(QString());
-        m_panel.down->setText(QString());
-    }
+    wirePagedList(this, m_panel, m_table, name, session);
 }
 
 ListWidget::~ListWidget() = default;
@@ -111,12 +101,8 @@ void ListWidget::processItemActivation(const QVariantMap& item)
 
 bool ListWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && event->type() == QEvent::Resize) {
-        setListRowHeight(m_table, m_rowOnPage);
-        return false;
-    }
     bool moved = false;
-    if (!movePageByPress(m_panel, watched, event, &m_topIndex, &moved))
+    if (!pagedListEvent(m_panel, m_table, m_rowOnPage, watched, event, &m_topIndex, &moved))
         return false;
     if (moved)
         fillTable();

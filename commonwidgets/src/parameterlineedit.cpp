@@ -17,10 +17,7 @@ ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& nam
 {
     initKioskForm(this, "ParameterLineEdit", 400, 300);
     setStyleSheet(QString());
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    outer->setSpacing(3);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* outer = fieldLayout(this);
     auto* inner = new QHBoxLayout();
     inner->setObjectName(QStringLiteral("horizontalLayout"));
     inner->setSpacing(0);
@@ -31,23 +28,11 @@ ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& nam
     // The mirror shows what the customer typed or chose: never rich text.
     m_mirror->setTextFormat(Qt::PlainText);
     inner->addWidget(m_mirror);
-    m_lineEdit = new QLineEdit(this);
-    m_lineEdit->setObjectName(QStringLiteral("leParameterEdit"));
-    m_lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_lineEdit = fieldLineEdit(this, name);
     m_lineEdit->setCursor(Qt::BlankCursor);
     m_lineEdit->setAlignment(Qt::AlignCenter);
     inner->addWidget(m_lineEdit);
-    m_selectFrame = new QFrame(this);
-    m_selectFrame->setObjectName(QStringLiteral("selectFrame"));
-    m_selectFrame->setMinimumSize(0, 3);
-    m_selectFrame->setFrameShape(QFrame::StyledPanel);
-    m_selectFrame->setFrameShadow(QFrame::Raised);
-    outer->addWidget(m_selectFrame);
-
-    m_lineEdit->setObjectName(name + QStringLiteral("LineEdit"));
-    m_selectFrame->setObjectName(name + QStringLiteral("SelectFrame"));
-    m_lineEdit->setAlignment(Qt::AlignCenter);
-    m_selectFrame->hide();
+    m_selectFrame = addSelectFrame(this, outer, name);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &ParameterLineEdit::lineEditTextChanged);
     m_mirror->hide();
     m_lineEdit->setReadOnly(true);

@@ -9,12 +9,12 @@
 #include "pelmarknamespace.h"
 
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
-class QPropertyAnimation;
 class QVBoxLayout;
 
 PELMARK_BEGIN_NAMESPACE

@@ -29,18 +29,8 @@ ScrollableList::ScrollableList(SessionManager* session, const QString& name, QWi
     m_panel = buildScrollPanel(this, outer, 0, m_table, "lbScrollableListUp", "lbScrollableListDown",
                                "ScrollableList", true);
 
-    m_panel.down->setObjectName(name + QStringLiteral("LbDown"));
-    m_panel.up->setObjectName(name + QStringLiteral("LbUp"));
-    m_table->setObjectName(name + QStringLiteral("List"));
+    wirePagedList(this, m_panel, m_table, name, session);
     m_panel.box->setObjectName(name + QStringLiteral("ListBox"));
-    m_panel.up->installEventFilter(this);
-    m_panel.down->installEventFilter(this);
-    // The rows follow the table's own height, which its box's layout gives it.
-    m_table->installEventFilter(this);
-    if (session && session->isFormViewerRun()) {
-        m_panel.up->setText(QString());
-        m_panel.down->setText(QString());
-    }
 }
 
 ScrollableList::~ScrollableList() = default;
@@ -92,12 +82,8 @@ void ScrollableList::widgetItemActivated(qint64 id)
 
 bool ScrollableList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && event->type() == QEvent::Resize) {
-        setListRowHeight(m_table, m_rowOnPage);
-        return false;
-    }
     bool moved = false;
-    if (!movePageByPress(m_panel, watched, event, &m_topIndex, &moved))
+    if (!pagedListEvent(m_panel, m_table, m_rowOnPage, watched, event, &m_topIndex, &moved))
         return false;
     if (moved)
         fillTable();

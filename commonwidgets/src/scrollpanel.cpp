@@ -1,5 +1,7 @@
 #include "scrollpanel.h"
 
+#include "sessionmanager.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -118,6 +120,32 @@ bool movePageByPress(const ScrollPanel& panel, QObject* watched, QEvent* event, 
         *moved = true;
     }
     return true;
+}
+
+void wirePagedList(QObject* owner, const ScrollPanel& panel, QTableWidget* table, const QString& name,
+                   SessionManager* session)
+{
+    panel.down->setObjectName(name + QStringLiteral("LbDown"));
+    panel.up->setObjectName(name + QStringLiteral("LbUp"));
+    table->setObjectName(name + QStringLiteral("List"));
+    panel.up->installEventFilter(owner);
+    panel.down->installEventFilter(owner);
+    table->installEventFilter(owner);
+    if (session && session->isFormViewerRun()) {
+        panel.up->setText(QString());
+        panel.down->setText(QString());
+    }
+}
+
+bool pagedListEvent(const ScrollPanel& panel, QTableWidget* table, int rowOnPage, QObject* watched,
+                    QEvent* event, int* topIndex, bool* moved)
+{
+    *moved = false;
+    if (watched == table && event->type() == QEvent::Resize) {
+        setListRowHeight(table, rowOnPage);
+        return false;
+    }
+    return movePageByPress(panel, watched, event, topIndex, moved);
 }
 
 PELMARK_END_NAMESPACE

@@ -11,10 +11,13 @@ class QEvent;
 class QGroupBox;
 class QLabel;
 class QObject;
+class QString;
 class QTableWidget;
 class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
+
+class SessionManager;
 
 struct ScrollPanel
 {
@@ -46,5 +49,16 @@ int pagingStep(const ScrollPanel& panel, QObject* watched, QEvent* event);
 // (not before the first row). True when the event was such a press, which is consumed;
 // *moved tells whether the page changed.
 bool movePageByPress(const ScrollPanel& panel, QObject* watched, QEvent* event, int* topIndex, bool* moved);
+
+// The wiring of a paged list: its labels and table named "<name>LbUp", "<name>LbDown" and
+// "<name>List", the owner filtering the label presses and the table's resizes (the rows
+// follow the table's own height), and the labels' texts emptied in the form viewer.
+void wirePagedList(QObject* owner, const ScrollPanel& panel, QTableWidget* table, const QString& name,
+                   SessionManager* session);
+// The owner's filter of a paged list: a resize of the table sets its row height (not
+// consumed); a label press moves the page. True when the event is consumed; *moved tells
+// whether the page changed and is to be filled again.
+bool pagedListEvent(const ScrollPanel& panel, QTableWidget* table, int rowOnPage, QObject* watched,
+                    QEvent* event, int* topIndex, bool* moved);
 
 PELMARK_END_NAMESPACE

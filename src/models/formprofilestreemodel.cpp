@@ -1,5 +1,7 @@
 #include "formprofilestreemodel.h"
 
+#include "formprofilesloader.h"
+
 #include "appsession.h"
 #include "boxfiledescriptor.h"
 #include "dbconnector.h"
@@ -13,8 +15,6 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QScopedPointer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtDebug>
 
 FormProfilesTreeModel::FormProfilesTreeModel(QObject* parent)
@@ -55,7 +55,7 @@ void FormProfilesTreeModel::setExcludedIds(const QList<qint64>& ids)
 void FormProfilesTreeModel::reload()
 {
     clear();
-    if (!m_db || !m_db->db.isOpen())
+    if (!m_db || !m_db->isOpen())
         return;
     setHorizontalHeaderLabels({typeTitle(m_type)});
 
@@ -78,27 +78,10 @@ void FormProfilesTreeModel::reload()
     else
         delete groupsNode;
 
-    // The dealer id and every excluded id are bound values.
-    QString sql
-        = QStringLiteral("select f.id, f.name, f.imageFileName, f.tempId,f.imgId, f.edited, f.options, "
-                         "f.dealerId from formprofiles f where dealerId = ? ");
-    if (!m_excludedIds.isEmpty()) {
-        QStringList marks;
-        for (int i = 0; i < m_excludedIds.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QStringLiteral(" and (f.id not in (%1))").arg(marks.join(QLatin1Char(',')));
-    }
-    QSqlQuery query(m_db->db);
-    query.setForwardOnly(true);
-    bool ran = query.prepare(sql);
-    if (ran) {
-        query.addBindValue(dealerId);
-        for (const qint64 id : m_excludedIds)
-            query.addBindValue(id);
-        ran = query.exec();
-    }
-    if (!ran) {
-        qWarning().noquote() << query.lastError().text();
+    FormProfilesLoader loader;
+    QList<FormProfileRow> rows;
+    if (!loader.profileRows(dealerId, m_excludedIds, rows)) {
+        qWarning().noquote() << loader.errorString();
         return;
     }
 
@@ -107,17 +90,17 @@ void FormProfilesTreeModel::reload()
     QScopedPointer<FileDescriptorsController> descriptors;
     QList<QStandardItem*> roots;
     QList<QStandardItem*> groups;
-    while (query.next()) {
-        const bool root = query.value(6).toInt() == 0;
+    for (const FormProfileRow& row : qAsConst(rows)) {
+        const bool root = row.options == 0;
         if ((root && !withRoots) || (!root && !withGroups))
             continue;
-        const QVariant id = query.value(0);
-        const QString name = query.value(1).toString();
-        const QString imageFileName = query.value(2).toString();
-        const QString tempId = query.value(3).toString();
-        const qint64 imgId = query.value(4).toLongLong();
-        const int edited = query.value(5).toInt();
-        const qint64 rowDealerId = query.value(7).toLongLong();
+        const QVariant id = row.id;
+        const QString& name = row.name;
+        const QString& imageFileName = row.imageFileName;
+        const QString& tempId = row.tempId;
+        const qint64 imgId = row.imgId;
+        const int edited = row.edited;
+        const qint64 rowDealerId = row.dealerId;
 
         auto* item = new QStandardItem(QStringLiteral("%1\t%2%3%4")
                                            .arg(id.toString(), name,

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 #include <QtDebug>
 
@@ -89,7 +87,7 @@ ProvidersTreeModel::~ProvidersTreeModel() = default;
 
 bool ProvidersTreeModel::connected() const
 {
-    return db && db->db.isOpen();
+    return db && db->isOpen();
 }
 
 void ProvidersTreeModel::setGroupMode(bool on)
@@ -231,18 +229,17 @@ bool ProvidersTreeModel::getProfileGroupsAndProviders()
     includedProviders.clear();
     excludedGroups.clear();
     excludedProviders.clear();
-    QSqlQuery query(db->db);
-    if (!query.exec(
-            QStringLiteral("select providerGroupId, providerId, exclude from profileitems where profileId "
-                           "in (select currentProfileId from boxinfo)"))) {
-        qCritical().noquote() << query.lastError().text();
+    ProvidersLoader loader(db.data(), nullptr);
+    QList<ProfileScopeRow> rows;
+    if (!loader.currentProfileScope(rows)) {
+        qCritical().noquote() << loader.rowsError();
         return false;
     }
     bool includesEverything = false;
-    while (query.next()) {
-        const qint64 groupId = query.value(0).toLongLong();
-        const qint64 providerId = query.value(1).toLongLong();
-        const bool exclude = query.value(2).toBool();
+    for (const ProfileScopeRow& row : qAsConst(rows)) {
+        const qint64 groupId = row.groupId;
+        const qint64 providerId = row.providerId;
+        const bool exclude = row.exclude;
         if (exclude) {
             if (providerId > 0)
                 excludedProviders.insert(providerId);
@@ -305,16 +302,17 @@ void ProvidersTreeModel::selectAll()
         return;
     setHorizontalHeaderLabels({groupMode ? tr("Groups") : tr("Providers and groups")});
 
-    QSqlQuery groups(db->db);
-    if (!groups.exec(QStringLiteral("select distinct id, name from groups where not name is null")))
+    ProvidersLoader loader(db.data(), nullptr);
+    QList<ProviderGroupRow> groups;
+    if (!loader.namedGroups(groups))
         return;
     QList<QStandardItem*> topLevel;
     QHash<QString, QStandardItem*> groupsByName;
-    while (groups.next()) {
-        const QString name = groups.value(1).toString();
-        if (!isGroupAllowed(groups.value(0).toLongLong()) || name == kDefaultGroupName)
+    for (const ProviderGroupRow& group : qAsConst(groups)) {
+        const QString& name = group.name;
+        if (!isGroupAllowed(group.id.toLongLong()) || name == kDefaultGroupName)
             continue;
-        QStandardItem* item = groupItem(groups.value(0), name);
+        QStandardItem* item = groupItem(group.id, name);
         groupsByName.insert(name, item);
         topLevel << item;
     }
@@ -323,26 +321,21 @@ void ProvidersTreeModel::selectAll()
         return;
     }
 
-    QSqlQuery providers(db->db);
-    providers.setForwardOnly(true);
-    if (!providers.exec(
-            QStringLiteral("select p.id, p.name, g.name, p.imageFileName, 0, g.id from providers p "
-                           "left join groups g on p.groupId = g.id where (p.blocked = 0) order by "
-                           "p.relevance desc"))) {
-        qCritical().noquote() << providers.lastError().text();
+    QList<ProviderRow> providers;
+    if (!loader.unblockedProviders(providers)) {
+        qCritical().noquote() << loader.rowsError();
         invisibleRootItem()->appendRows(topLevel);
         return;
     }
     IconSource icons;
     // Children are gathered per group row and appended in one call each.
     QHash<QStandardItem*, QList<QStandardItem*>> children;
-    while (providers.next()) {
-        const QVariant id = providers.value(0);
-        if (!isProviderAllowed(id.toLongLong(), providers.value(5).toLongLong()))
+    for (const ProviderRow& provider : qAsConst(providers)) {
+        if (!isProviderAllowed(provider.id.toLongLong(), provider.groupId.toLongLong()))
             continue;
-        QStandardItem* item = providerItem(id, providers.value(5), providers.value(1).toString(),
-                                           icons.icon(providers.value(3).toString(), m_blankIcon));
-        const QString groupName = providers.value(2).toString();
+        QStandardItem* item = providerItem(provider.id, provider.groupId, provider.name,
+                                           icons.icon(provider.imageFileName, m_blankIcon));
+        const QString& groupName = provider.groupName;
         if (groupName.isEmpty() || groupName == kDefaultGroupName) {
             topLevel << item;
             continue;
@@ -350,7 +343,7 @@ void ProvidersTreeModel::selectAll()
         QStandardItem* parentItem = groupsByName.value(groupName);
         if (!parentItem) {
             // A group that the profile refused holds only its explicitly admitted providers.
-            parentItem = groupItem(providers.value(5), groupName);
+            parentItem = groupItem(provider.groupId, groupName);
             groupsByName.insert(groupName, parentItem);
             topLevel << parentItem;
         }
@@ -373,42 +366,21 @@ void ProvidersTreeModel::searchProviders(const QString& text)
     setHorizontalHeaderLabels({tr("Name"), QStringLiteral("Favorites")});
 
     QMap<qint64, QVariantMap> barcodeMatches = searchBarcodes(text);
-    bool isNumber = false;
-    qint64 number = text.toLongLong(&isNumber);
-    if (!isNumber)
-        number = 0;
-
-    QSqlQuery query(db->db);
-    query.setForwardOnly(true);
-    bool ran = query.prepare(QStringLiteral(
-        "select p.id, p.name, p.imageFileName, 0, p.groupId from providers p where (p.name like :name) or "
-        "(p.aliases like :alias) or (:isNumber <> 0 and p.id = :id) or (p.id in (select providerId from "
-        "defcodes "
-        "where minPhone < :low and maxPhone > :high))"));
-    if (ran) {
-        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        query.bindValue(QStringLiteral(":name"), pattern);
-        query.bindValue(QStringLiteral(":alias"), pattern);
-        query.bindValue(QStringLiteral(":isNumber"), isNumber ? 1 : 0);
-        query.bindValue(QStringLiteral(":id"), number);
-        query.bindValue(QStringLiteral(":low"), number);
-        query.bindValue(QStringLiteral(":high"), number);
-        ran = query.exec();
-    }
-    if (!ran) {
-        qWarning().noquote() << query.lastError().text();
+    ProvidersLoader loader(db.data(), nullptr);
+    QList<ProviderRow> found;
+    if (!loader.providersMatching(text, found)) {
+        qWarning().noquote() << loader.rowsError();
         return;
     }
     IconSource icons;
     QList<QStandardItem*> rows;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        const qint64 groupId = query.value(4).toLongLong();
+    for (const ProviderRow& provider : qAsConst(found)) {
+        const qint64 id = provider.id.toLongLong();
+        const qint64 groupId = provider.groupId.toLongLong();
         barcodeMatches.remove(id);
         if (!isProviderAllowed(id, groupId))
             continue;
-        rows << providerItem(id, groupId, query.value(1).toString(),
-                             icons.icon(query.value(2).toString(), m_blankIcon));
+        rows << providerItem(id, groupId, provider.name, icons.icon(provider.imageFileName, m_blankIcon));
     }
     for (auto it = barcodeMatches.cbegin(); it != barcodeMatches.cend(); ++it) {
         const QVariantMap& summary = it.value();
@@ -426,22 +398,19 @@ void ProvidersTreeModel::selectPlain(bool withIcons)
         return;
     clear();
     setHorizontalHeaderLabels({tr("Name")});
-    QSqlQuery query(db->db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select p.id, p.name, p.imageFileName, p.groupId from providers p ")
-                    + QStringLiteral(" where (p.blocked = 0) and (p.enabled <> 0) order by p.name asc"))) {
-        qWarning().noquote() << query.lastError().text();
+    ProvidersLoader loader(db.data(), nullptr);
+    QList<ProviderRow> providers;
+    if (!loader.enabledProviders(providers)) {
+        qWarning().noquote() << loader.rowsError();
         return;
     }
     IconSource icons;
     QList<QStandardItem*> rows;
-    while (query.next()) {
-        const QVariant id = query.value(0);
-        const QVariant groupId = query.value(3);
-        if (!isProviderAllowed(id.toLongLong(), groupId.toLongLong()))
+    for (const ProviderRow& provider : qAsConst(providers)) {
+        if (!isProviderAllowed(provider.id.toLongLong(), provider.groupId.toLongLong()))
             continue;
-        const QIcon icon = withIcons ? icons.icon(query.value(2).toString(), m_defaultIcon) : QIcon();
-        rows << providerItem(id, groupId, query.value(1).toString(), icon);
+        const QIcon icon = withIcons ? icons.icon(provider.imageFileName, m_defaultIcon) : QIcon();
+        rows << providerItem(provider.id, provider.groupId, provider.name, icon);
     }
     invisibleRootItem()->appendRows(rows);
 }
@@ -450,40 +419,37 @@ void ProvidersTreeModel::updateBarcodes()
 {
     if (!connected())
         return;
-    QSqlQuery query(db->db);
-    query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("select p.id, p.groupId, p.name, p.imageFileName, b.firstSymbol, b.lastSymbol, "
-                           "b.firstValue, b.lastValue from barcodes b inner join providers p on "
-                           "b.providerId = p.id where (p.enabled <> 0) and (p.blocked = 0)"))) {
-        qCritical().noquote() << query.lastError().text();
+    ProvidersLoader loader(db.data(), nullptr);
+    QList<ProviderBarcodeRow> found;
+    if (!loader.enabledBarcodes(found)) {
+        qCritical().noquote() << loader.rowsError();
         return;
     }
     barcodeRules.clear();
     barcodeProviders.clear();
     QSet<qint64> refused;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
+    for (const ProviderBarcodeRow& row : qAsConst(found)) {
+        const qint64 id = row.providerId;
         if (refused.contains(id))
             continue;
-        const qint64 groupId = query.value(1).toLongLong();
+        const qint64 groupId = row.groupId;
         if (!isProviderAllowed(id, groupId)) {
             refused.insert(id);
             continue;
         }
         ProviderBarcode rule;
         rule.setProviderId(id);
-        rule.setFirstSymbol(query.value(4).toInt());
-        rule.setFirstValue(query.value(6).toULongLong());
-        rule.setLastSymbol(query.value(5).toInt());
-        rule.setLastValue(query.value(7).toULongLong());
+        rule.setFirstSymbol(row.firstSymbol);
+        rule.setFirstValue(row.firstValue);
+        rule.setLastSymbol(row.lastSymbol);
+        rule.setLastValue(row.lastValue);
         if (!rule.isValid())
             continue;
         barcodeRules.insert(id, rule);
         if (!barcodeProviders.contains(id)) {
             barcodeProviders.insert(id,
-                                    QVariantMap{{QStringLiteral("name"), query.value(2).toString()},
-                                                {QStringLiteral("imageFileName"), query.value(3).toString()},
+                                    QVariantMap{{QStringLiteral("name"), row.name},
+                                                {QStringLiteral("imageFileName"), row.imageFileName},
                                                 {QStringLiteral("groupId"), groupId}});
         }
     }

@@ -1,5 +1,7 @@
 #include "imagesloader.h"
 
+#include "providersloader.h"
+
 #include "appfolders.h"
 #include "connectionvalues.h"
 #include "dbconnector.h"
@@ -15,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -101,17 +101,17 @@ void ImagesLoader::download()
     }
     m_iconsLoaded = false;
 
-    QSqlQuery query(m_db->db);
-    if (!query.exec(QStringLiteral(
-            "select imageFileName, imageHash from providers where not imageFileName is null"))) {
-        qCritical().noquote() << query.lastError().text();
+    ProvidersLoader providers(m_db.data(), nullptr);
+    QList<QPair<QString, QString>> images;
+    if (!providers.providerImageHashes(images)) {
+        qCritical().noquote() << providers.rowsError();
         emit finished();
         return;
     }
-    while (query.next()) {
-        const QString hash = query.value(1).toString().split(QLatin1Char('#'), Qt::KeepEmptyParts).value(0);
+    for (const auto& image : qAsConst(images)) {
+        const QString hash = image.second.split(QLatin1Char('#'), Qt::KeepEmptyParts).value(0);
         if (!hash.isEmpty())
-            m_images.insert(query.value(0).toString(), hash);
+            m_images.insert(image.first, hash);
     }
 
     m_descriptors.clear();

@@ -5,9 +5,6 @@
 // on which the popup stays hidden. It edits a copy; the caller takes settings() when the
 // dialog was accepted.
 
-// popupwidget.h keeps a guarded pointer to an animation class it only declares.
-#include <QPropertyAnimation>
-
 #include "popupwidget.h"
 
 #include <QDialog>

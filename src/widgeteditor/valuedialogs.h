@@ -9,9 +9,6 @@
 // Later dialogs are added here as further operations, each implemented by
 // BasicValueDialogs or DesignerValueDialogs and by the scripted answerer.
 
-// popupwidget.h keeps a guarded pointer to an animation class it only declares.
-#include <QPropertyAnimation>
-
 #include "popupwidget.h"
 #include "widgetpadding.h"
 

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabBar>

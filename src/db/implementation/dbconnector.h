@@ -34,6 +34,7 @@ public:
     // Why the database folder could not be made or the database not opened, for the user
     // (translated, the file named with native separators); empty when db is open.
     QString errorString() const { return lastErrorText; }
+    bool isOpen() const { return db.isOpen(); }
 
     QSqlDatabase db;
 

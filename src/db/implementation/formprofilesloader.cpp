@@ -12,6 +12,9 @@
 #include <QUuid>
 #include <QVariant>
 
+// The failing operation's place in the log: its file, line and function.
+#define FAILURE_PLACE QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC)
+
 namespace {
 
 const qint64 kProfileIdStep = 1000;
@@ -32,13 +35,15 @@ bool maxId(QSqlQuery& query, const QString& sql, qint64& result)
 
 }  // namespace
 
-void FormProfilesLoader::readFailed(const QSqlError& error)
+void FormProfilesLoader::readFailed(const QMessageLogger& place, const QSqlError& error)
 {
+    DbErrors::log(place, QtCriticalMsg, QString(), error);
     m_errorString = tr("The form profiles could not be read from the local database: %1").arg(error.text());
 }
 
-void FormProfilesLoader::writeFailed(const QSqlError& error)
+void FormProfilesLoader::writeFailed(const QMessageLogger& place, const QSqlError& error)
 {
+    DbErrors::log(place, QtWarningMsg, QString(), error);
     m_errorString = tr("The form profile could not be saved in the local database: %1").arg(error.text());
 }
 
@@ -69,8 +74,7 @@ bool FormProfilesLoader::loadProfiles(bool withRemoved)
         return false;
     QSqlQuery query(connector->db);
     if (!query.exec(QStringLiteral("select * from formProfiles"))) {
-        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
-        readFailed(query.lastError());
+        readFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     cache.clear();
@@ -167,8 +171,7 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
                                                "sortOrder"));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        DB_LOG_ERROR(QtCriticalMsg, QString(), query.lastError());
-        readFailed(query.lastError());
+        readFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     QList<ProviderFormProfileItem> items;
@@ -246,32 +249,27 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
                                                   : QVariant(QVariant::LongLong));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
     if (!query.exec()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
-        writeFailed(transaction.commitError());
+        writeFailed(FAILURE_PLACE, transaction.commitError());
         return false;
     }
     return true;
@@ -291,8 +289,7 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -306,14 +303,12 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
     query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
     if (!query.exec()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
-        writeFailed(transaction.commitError());
+        writeFailed(FAILURE_PLACE, transaction.commitError());
         return false;
     }
     return true;
@@ -328,8 +323,7 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return 0;
     }
     const qint64 newId = highest + kProfileIdStep;
@@ -348,33 +342,28 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":imageFileName"), nullWhenEmpty(profile.imageFileName()));
     query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
     if (!query.exec()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return -1;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return 0;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
                                  "((removed is NULL) or (removed == 0))"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
     if (!query.exec()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return 0;
     }
     if (!insertItems(query, profile, newId, itemIdCounter, false)) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), query.lastError());
-        writeFailed(query.lastError());
+        writeFailed(FAILURE_PLACE, query.lastError());
         return -1;
     }
     query.finish();
     if (!transaction.commit()) {
-        DB_LOG_ERROR(QtWarningMsg, QString(), transaction.commitError());
-        writeFailed(transaction.commitError());
+        writeFailed(FAILURE_PLACE, transaction.commitError());
         return -1;
     }
     return newId;
@@ -422,4 +411,49 @@ ProviderFormProfile FormProfilesLoader::getProfileByContent(const ProviderFormPr
             return it.value();
     }
     return ProviderFormProfile();
+}
+
+bool FormProfilesLoader::profileRows(qint64 dealerId, const QList<qint64>& excludedIds,
+                                     QList<FormProfileRow>& rows)
+{
+    rows.clear();
+    m_errorString.clear();
+    if (!connector || !connector->db.isOpen())
+        return false;
+    // The dealer id and every excluded id are bound values.
+    QString sql
+        = QStringLiteral("select f.id, f.name, f.imageFileName, f.tempId,f.imgId, f.edited, f.options, "
+                         "f.dealerId from formprofiles f where dealerId = ? ");
+    if (!excludedIds.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < excludedIds.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral(" and (f.id not in (%1))").arg(marks.join(QLatin1Char(',')));
+    }
+    QSqlQuery query(connector->db);
+    query.setForwardOnly(true);
+    bool ran = query.prepare(sql);
+    if (ran) {
+        query.addBindValue(dealerId);
+        for (const qint64 id : excludedIds)
+            query.addBindValue(id);
+        ran = query.exec();
+    }
+    if (!ran) {
+        m_errorString = query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        FormProfileRow row;
+        row.id = query.value(0);
+        row.name = query.value(1).toString();
+        row.imageFileName = query.value(2).toString();
+        row.tempId = query.value(3).toString();
+        row.imgId = query.value(4).toLongLong();
+        row.edited = query.value(5).toInt();
+        row.options = query.value(6).toInt();
+        row.dealerId = query.value(7).toLongLong();
+        rows << row;
+    }
+    return true;
 }

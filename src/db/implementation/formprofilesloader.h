@@ -2,15 +2,31 @@
 
 #include "iformprofilesloader.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class DbConnector;
+class QMessageLogger;
 class QSqlError;
 class QSqlRecord;
 class QSqlQuery;
+
+// One row of the form profiles trees: a profile without its items.
+struct FormProfileRow
+{
+    QVariant id;
+    QString name;
+    QString imageFileName;
+    QString tempId;
+    qint64 imgId = 0;
+    int edited = 0;
+    int options = 0;
+    qint64 dealerId = 0;
+};
 
 // Reads the form profiles with their items into a per-object cache, answers look-ups on
 // it, writes an edited profile back and creates new local profiles. Writes never change
@@ -39,6 +55,10 @@ public:
     int profilesCount();
     ProviderFormProfile getProfileByContent(const ProviderFormProfile& profile);
 
+    // The profiles of the dealer but those with the excluded ids, as the trees list them;
+    // false, with errorString(), when the query did not run.
+    bool profileRows(qint64 dealerId, const QList<qint64>& excludedIds, QList<FormProfileRow>& rows);
+
     // Why the last loadProfiles(), saveProfile(), createNewProfileOrGroup() or
     // createProfile() failed, for the user (also a failed read of a profile's items
     // inside loadProfiles()); cleared when one of them starts.
@@ -57,8 +77,9 @@ private:
     bool insertItems(QSqlQuery& query, const ProviderFormProfile& profile, qint64 profileId,
                      qint64& itemIdCounter, bool positionAsSortOrder);
 
-    void readFailed(const QSqlError& error);
-    void writeFailed(const QSqlError& error);
+    // Log the error at the place of the failing operation and keep the reason for the user.
+    void readFailed(const QMessageLogger& place, const QSqlError& error);
+    void writeFailed(const QMessageLogger& place, const QSqlError& error);
 
     QPointer<DbConnector> connector;
     QMap<qint64, ProviderFormProfile> cache;

@@ -310,3 +310,125 @@ bool ProvidersLoader::providerNamesByIds(QMap<qint64, QString>& names, const QLi
         names.insert(it.key(), it->name);
     return true;
 }
+
+// ---- the lists of the provider trees ----
+
+bool ProvidersLoader::readRows(const QString& sql, const QVariantList& values,
+                               const std::function<void(const QSqlQuery&)>& take)
+{
+    lastRowsError.clear();
+    if (!connected())
+        return false;
+    QSqlQuery query(connector->db);
+    query.setForwardOnly(true);
+    bool ran = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
+    if (ran && !values.isEmpty()) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
+        lastRowsError = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        take(query);
+    return true;
+}
+
+bool ProvidersLoader::currentProfileScope(QList<ProfileScopeRow>& rows)
+{
+    rows.clear();
+    return readRows(
+        QStringLiteral("select providerGroupId, providerId, exclude from profileitems where profileId "
+                       "in (select currentProfileId from boxinfo)"),
+        {}, [&rows](const QSqlQuery& query) {
+            ProfileScopeRow row;
+            row.groupId = query.value(0).toLongLong();
+            row.providerId = query.value(1).toLongLong();
+            row.exclude = query.value(2).toBool();
+            rows << row;
+        });
+}
+
+bool ProvidersLoader::namedGroups(QList<ProviderGroupRow>& rows)
+{
+    rows.clear();
+    return readRows(QStringLiteral("select distinct id, name from groups where not name is null"), {},
+                    [&rows](const QSqlQuery& query) {
+                        rows << ProviderGroupRow{query.value(0), query.value(1).toString()};
+                    });
+}
+
+bool ProvidersLoader::unblockedProviders(QList<ProviderRow>& rows)
+{
+    rows.clear();
+    return readRows(QStringLiteral("select p.id, p.name, g.name, p.imageFileName, 0, g.id from providers p "
+                                   "left join groups g on p.groupId = g.id where (p.blocked = 0) order by "
+                                   "p.relevance desc"),
+                    {}, [&rows](const QSqlQuery& query) {
+                        rows << ProviderRow{query.value(0), query.value(1).toString(),
+                                            query.value(3).toString(), query.value(5),
+                                            query.value(2).toString()};
+                    });
+}
+
+bool ProvidersLoader::providersMatching(const QString& text, QList<ProviderRow>& rows)
+{
+    rows.clear();
+    bool isNumber = false;
+    qint64 number = text.toLongLong(&isNumber);
+    if (!isNumber)
+        number = 0;
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    return readRows(
+        QStringLiteral("select p.id, p.name, p.imageFileName, 0, p.groupId from providers p where "
+                       "(p.name like ?) or (p.aliases like ?) or (? <> 0 and p.id = ?) or (p.id in "
+                       "(select providerId from defcodes where minPhone < ? and maxPhone > ?))"),
+        {pattern, pattern, isNumber ? 1 : 0, number, number, number}, [&rows](const QSqlQuery& query) {
+            rows << ProviderRow{query.value(0), query.value(1).toString(), query.value(2).toString(),
+                                query.value(4), QString()};
+        });
+}
+
+bool ProvidersLoader::enabledProviders(QList<ProviderRow>& rows)
+{
+    rows.clear();
+    return readRows(QStringLiteral("select p.id, p.name, p.imageFileName, p.groupId from providers p "
+                                   " where (p.blocked = 0) and (p.enabled <> 0) order by p.name asc"),
+                    {}, [&rows](const QSqlQuery& query) {
+                        rows << ProviderRow{query.value(0), query.value(1).toString(),
+                                            query.value(2).toString(), query.value(3), QString()};
+                    });
+}
+
+bool ProvidersLoader::enabledBarcodes(QList<ProviderBarcodeRow>& rows)
+{
+    rows.clear();
+    return readRows(
+        QStringLiteral("select p.id, p.groupId, p.name, p.imageFileName, b.firstSymbol, b.lastSymbol, "
+                       "b.firstValue, b.lastValue from barcodes b inner join providers p on "
+                       "b.providerId = p.id where (p.enabled <> 0) and (p.blocked = 0)"),
+        {}, [&rows](const QSqlQuery& query) {
+            ProviderBarcodeRow row;
+            row.providerId = query.value(0).toLongLong();
+            row.groupId = query.value(1).toLongLong();
+            row.name = query.value(2).toString();
+            row.imageFileName = query.value(3).toString();
+            row.firstSymbol = query.value(4).toInt();
+            row.lastSymbol = query.value(5).toInt();
+            row.firstValue = query.value(6).toULongLong();
+            row.lastValue = query.value(7).toULongLong();
+            rows << row;
+        });
+}
+
+bool ProvidersLoader::providerImageHashes(QList<QPair<QString, QString>>& rows)
+{
+    rows.clear();
+    return readRows(
+        QStringLiteral("select imageFileName, imageHash from providers where not imageFileName is null"), {},
+        [&rows](const QSqlQuery& query) {
+            rows << qMakePair(query.value(0).toString(), query.value(1).toString());
+        });
+}
