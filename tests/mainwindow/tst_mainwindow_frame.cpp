@@ -2,6 +2,7 @@
 // terminal language, window layout, change of user, language change and closing.
 
 #include "boxdataloader.h"
+#include "dbtestconnection.h"
 #include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
@@ -313,7 +314,7 @@ void TestMainWindowFrame::openProjectBoundProfile()
     QVERIFY(uid != QStringLiteral("gone-uid"));
     QVERIFY(!uid.contains(QLatin1Char('{')));
     QCOMPARE(DbTestSupport::scalar(
-                 w.connector->db,
+                 DbTestSupport::connection(*w.connector),
                  QStringLiteral("select count(*) from formProfiles where localUid = '%1'").arg(uid))
                  .toInt(),
              1);
