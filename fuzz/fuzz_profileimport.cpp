@@ -15,6 +15,7 @@
 #include "dbconnector.h"
 #include "dbformprofilelookup.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 #include "filesafety.h"
 #include "formprofileexchange.h"
 #include "formprofilesloader.h"
@@ -149,8 +150,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     {
         DbConnector connector(false, nullptr);
         DbInitializer initializer;
-        if (!connector.db.isOpen()
-            || !initializer.createDatabase(&connector.db, QStringLiteral("://resources/sql/database.sql")))
+        if (!DbTestSupport::connection(connector).isOpen()
+            || !initializer.createDatabase(connector, QStringLiteral("://resources/sql/database.sql")))
             FuzzSupport::fail("the database could not be created", __FILE__, __LINE__);
     }
     // As the start-up does: compacted, then migrated to the current version.
@@ -234,15 +235,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     DbConnector connector(false, nullptr);
-    FUZZ_CHECK(connector.db.isOpen());
-    const QString storedBefore = storedRows(connector.db);
-    const int countBefore = profileCount(connector.db);
+    FUZZ_CHECK(DbTestSupport::connection(connector).isOpen());
+    const QString storedBefore = storedRows(DbTestSupport::connection(connector));
+    const int countBefore = profileCount(DbTestSupport::connection(connector));
 
     FormProfileExchange first;
     first.importFromDir(folder);
     FUZZ_CHECK(outsideOfStores(treeOf(base)) == before);
-    FUZZ_CHECK(storedRows(connector.db) == storedBefore);
-    const int countAfterFirst = profileCount(connector.db);
+    FUZZ_CHECK(storedRows(DbTestSupport::connection(connector)) == storedBefore);
+    const int countAfterFirst = profileCount(DbTestSupport::connection(connector));
     FUZZ_CHECK(countAfterFirst - countBefore == first.imported());
 
     // The provider images folder holds its own image and copies of the folder's files.
@@ -257,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(files.contains(name) && FuzzSupport::readFile(icon.filePath()) == files.value(name));
     }
 
-    QSqlQuery names(connector.db);
+    QSqlQuery names(DbTestSupport::connection(connector));
     FUZZ_CHECK(
         names.exec(QStringLiteral("select imageFileName, imageHash from formProfiles where imageHash <> '' "
                                   "union all select imageFileName, imageHash from formProfileItems "
@@ -267,22 +268,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(names.value(0).toString() == names.value(1).toString());
     }
 
-    const QString rowsAfterFirst
-        = rowsText(connector.db, QStringLiteral("select * from formProfiles order by id"));
+    const QString rowsAfterFirst = rowsText(DbTestSupport::connection(connector),
+                                            QStringLiteral("select * from formProfiles order by id"));
 
     FormProfileExchange second;
     second.importFromDir(folder);
     FUZZ_CHECK(outsideOfStores(treeOf(base)) == before);
-    FUZZ_CHECK(profileCount(connector.db) - countAfterFirst == second.imported());
+    FUZZ_CHECK(profileCount(DbTestSupport::connection(connector)) - countAfterFirst == second.imported());
     // A folder as an export writes it (each profile file holds the uid of its name) is
     // imported once: the second import stores nothing.
     if (consistent && first.failures() == 0) {
         FUZZ_CHECK(second.imported() == 0);
-        FUZZ_CHECK(rowsText(connector.db, QStringLiteral("select * from formProfiles order by id"))
+        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector),
+                            QStringLiteral("select * from formProfiles order by id"))
                    == rowsAfterFirst);
     }
 
-    QSqlQuery check(connector.db);
+    QSqlQuery check(DbTestSupport::connection(connector));
     FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
     FUZZ_CHECK(check.value(0).toString() == QLatin1String("ok"));
     FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA foreign_key_check")));

@@ -7,6 +7,7 @@
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 #include "fuzzsupport.h"
 #include "providersupdatemanager.h"
 
@@ -83,8 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     {
         DbConnector connector(false, nullptr);
         DbInitializer initializer;
-        if (!connector.db.isOpen()
-            || !initializer.createDatabase(&connector.db, QStringLiteral("://resources/sql/database.sql")))
+        if (!DbTestSupport::connection(connector).isOpen()
+            || !initializer.createDatabase(connector, QStringLiteral("://resources/sql/database.sql")))
             FuzzSupport::fail("the database could not be created", __FILE__, __LINE__);
     }
     g_template = g_folder + QStringLiteral("/template.db");
@@ -110,11 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     {
         DbConnector connector(false, nullptr);
-        FUZZ_CHECK(connector.db.isOpen());
+        FUZZ_CHECK(DbTestSupport::connection(connector).isOpen());
         ProvidersUpdateManager manager(&connector, nullptr);
         manager.saveProviders(page);
 
-        QSqlQuery check(connector.db);
+        QSqlQuery check(DbTestSupport::connection(connector));
         FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
         FUZZ_CHECK(check.value(0).toString() == QLatin1String("ok"));
         FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA foreign_key_check")));
@@ -131,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString barcodesSql
             = QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
                              "from barcodes order by providerId, firstSymbol, firstValue, lastValue");
-        const QString providers = rowsText(connector.db, providersSql);
-        const QString groups = rowsText(connector.db, groupsSql);
-        const QString barcodes = rowsText(connector.db, barcodesSql);
+        const QString providers = rowsText(DbTestSupport::connection(connector), providersSql);
+        const QString groups = rowsText(DbTestSupport::connection(connector), groupsSql);
+        const QString barcodes = rowsText(DbTestSupport::connection(connector), barcodesSql);
         QList<qint64> ids;
-        QSqlQuery idQuery(connector.db);
+        QSqlQuery idQuery(DbTestSupport::connection(connector));
         FUZZ_CHECK(idQuery.exec(QStringLiteral("select id from providers order by id")));
         while (idQuery.next())
             ids << idQuery.value(0).toLongLong();
@@ -149,18 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         const QString file = g_folder + QStringLiteral("/providers.json");
         FUZZ_CHECK(manager.exportProvidersToFile(file));
-        QSqlQuery clear(connector.db);
+        QSqlQuery clear(DbTestSupport::connection(connector));
         for (const char* table : {"barcodes", "providerparams", "providers", "groups"})
             FUZZ_CHECK(clear.exec(QStringLiteral("delete from %1").arg(QLatin1String(table))));
         clear.finish();
         manager.updateProvidersFromFile(file);
-        const QString providersAfter = rowsText(connector.db, providersSql);
+        const QString providersAfter = rowsText(DbTestSupport::connection(connector), providersSql);
         if (providersAfter != providers)
             std::fprintf(stderr, "stored:\n%s\nimported:\n%s\n", qPrintable(providers),
                          qPrintable(providersAfter));
         FUZZ_CHECK(providersAfter == providers);
-        FUZZ_CHECK(rowsText(connector.db, groupsSql) == groups);
-        FUZZ_CHECK(rowsText(connector.db, barcodesSql) == barcodes);
+        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector), groupsSql) == groups);
+        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector), barcodesSql) == barcodes);
         for (int i = 0; i < ids.size(); ++i) {
             QVariantList tree;
             FUZZ_CHECK(manager.loadProviderParams(ids.at(i), tree));

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache clang-format
+  build-essential cmake pkg-config ccache clang-format lld
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
   libqt5sql5-sqlite libqt5svg5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins

@@ -19,6 +19,7 @@
 #include "connectionvalues.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 #include "programversion.h"
 #include "ssltrust.h"
 #include "standincertificates.h"
@@ -71,7 +72,7 @@ bool useFreshDatabase(const QString& folder)
     qputenv(AppFolders::kOverrideVariable, QFile::encodeName(folder));
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
-    if (!initializer.createDatabase(&connector.db, QStringLiteral("://resources/sql/database.sql")))
+    if (!initializer.createDatabase(connector, QStringLiteral("://resources/sql/database.sql")))
         return false;
     qint32 version = 0;
     QString message;
@@ -212,7 +213,7 @@ bool bareInsert(const QList<QVariantList>& pages, double& seconds)
     DbConnector connector(false, nullptr);
     QElapsedTimer timer;
     timer.start();
-    BareInserter inserter(connector.db);
+    BareInserter inserter(DbTestSupport::connection(connector));
     if (!inserter.begin())
         return false;
     for (const QVariantList& page : pages)
@@ -540,18 +541,20 @@ int main(int argc, char* argv[])
     const double storeSeconds = downloadSeconds - answersSeconds;
 
     DbConnector* connector = new DbConnector(false, nullptr);
-    QSqlQuery check(connector->db);
+    QSqlQuery check(DbTestSupport::connection(*connector));
     check.exec(QStringLiteral("select count(*), (select count(*) from providerparams) from providers"));
     check.next();
     const qint64 storedProviders = check.value(0).toLongLong();
     const qint64 storedParameters = check.value(1).toLongLong();
     check.finish();
     out << "\nQuery plans of the providers cursor read after every page:\n";
-    printPlan(connector->db, QStringLiteral("select count(id) from providers"));
-    printPlan(connector->db, QStringLiteral("select max(objVersion) from providers"));
-    printPlan(connector->db, QStringLiteral("select max(id) from providers where objVersion = 1000"));
+    printPlan(DbTestSupport::connection(*connector), QStringLiteral("select count(id) from providers"));
+    printPlan(DbTestSupport::connection(*connector), QStringLiteral("select max(objVersion) from providers"));
+    printPlan(DbTestSupport::connection(*connector),
+              QStringLiteral("select max(id) from providers where objVersion = 1000"));
     out << "and of the per-provider barcode delete:\n";
-    printPlan(connector->db, QStringLiteral("delete from barcodes where providerId = 1"));
+    printPlan(DbTestSupport::connection(*connector),
+              QStringLiteral("delete from barcodes where providerId = 1"));
     delete connector;  // closes the connection before the next file is made
 
     // The same pages as the server sends them: parsed alone, then inserted bare.

@@ -371,7 +371,7 @@ int main(int argc, char** argv)
     DbConnector connector(false, nullptr);
     CpuTimer timer;
     timer.start();
-    if (!generate(connector.db))
+    if (!generate(DbTestSupport::connection(connector)))
         return 1;
     out << QString::asprintf("generated database:        %9.1f ms\n", msSince(timer));
 

@@ -405,10 +405,11 @@ int main(int argc, char** argv)
         return 1;
     }
     DbConnector connector(false, nullptr);
-    if (!generate(connector.db))
+    if (!generate(DbTestSupport::connection(connector)))
         return 1;
     DbConnector readOnly(true, nullptr);
-    if (!traceConnection(connector.db) || !traceConnection(readOnly.db)) {
+    if (!traceConnection(DbTestSupport::connection(connector))
+        || !traceConnection(DbTestSupport::connection(readOnly))) {
         out << "cannot trace the database connections\n";
         return 1;
     }
@@ -452,7 +453,7 @@ int main(int argc, char** argv)
     bareView.show();
     QHash<QString, QIcon> icons;
     timer.restart();
-    const std::vector<BareRow> rows = bareRead(readOnly.db);
+    const std::vector<BareRow> rows = bareRead(DbTestSupport::connection(readOnly));
     bareModel.setHorizontalHeaderLabels(
         {QStringLiteral("Profile structure"), QStringLiteral("Image"), QStringLiteral("Type")});
     auto* bareRoot = new QStandardItem(QStringLiteral("Big root"));

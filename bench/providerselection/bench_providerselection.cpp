@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     DbConnector connector(false, nullptr);
     QElapsedTimer timer;
     timer.start();
-    if (!generate(connector.db))
+    if (!generate(DbTestSupport::connection(connector)))
         return 1;
     out << QString::asprintf("generated database:      %9.1f ms\n", msSince(timer));
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     model.setCellKinds(kinds);
 
     // Warm the caches of the file system and of SQLite once for both.
-    const int rows = bareSelection(connector.db, statement);
+    const int rows = bareSelection(DbTestSupport::connection(connector), statement);
     model.setProfileId(kProfileId);
     model.selectAll();
     if (rows <= 0 || model.columnCount() != kinds.size())
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     std::vector<double> selection;
     for (int i = 0; i < kSelections; ++i) {
         timer.restart();
-        bareSelection(connector.db, statement);
+        bareSelection(DbTestSupport::connection(connector), statement);
         bare.push_back(msSince(timer));
         model.setProfileId(kProfileId);
         timer.restart();

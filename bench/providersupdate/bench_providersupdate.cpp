@@ -8,6 +8,7 @@
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 #include "fixnumber.h"
 #include "objversioncontroller.h"
 #include "providersupdatemanager.h"
@@ -88,7 +89,7 @@ bool createDatabase(const QString& folder, DbConnector*& connector)
     qputenv("PELMARK_APP_DIR", folder.toUtf8());
     connector = new DbConnector(false, nullptr);
     DbInitializer initializer;
-    if (!initializer.createDatabase(&connector->db, QStringLiteral("://resources/sql/database.sql")))
+    if (!initializer.createDatabase(*connector, QStringLiteral("://resources/sql/database.sql")))
         return false;
     qint32 version = 0;
     QString message;
@@ -231,7 +232,7 @@ int main(int argc, char* argv[])
         cursorSeconds << (timer.nsecsElapsed() - saved) / 1e9;
     }
     const double managerSeconds = total.nsecsElapsed() / 1e9;
-    QSqlQuery check(connector->db);
+    QSqlQuery check(DbTestSupport::connection(*connector));
     check.exec("select count(*) from providers");
     check.next();
     const qint64 storedProviders = check.value(0).toLongLong();
@@ -241,15 +242,16 @@ int main(int argc, char* argv[])
     check.finish();
 
     out << "\nQuery plans of the statements run per provider:\n";
-    printPlan(connector->db, "select count(id) from providers where id = 1");
-    printPlan(connector->db, "update providers set name = 'x', relevance = 0 where id = 1");
-    printPlan(connector->db, "delete from providerparams where providerId = 1");
-    printPlan(connector->db, "delete from barcodes where providerId = 1");
-    printPlan(connector->db, "select count(id) from groups where id = 1");
+    printPlan(DbTestSupport::connection(*connector), "select count(id) from providers where id = 1");
+    printPlan(DbTestSupport::connection(*connector),
+              "update providers set name = 'x', relevance = 0 where id = 1");
+    printPlan(DbTestSupport::connection(*connector), "delete from providerparams where providerId = 1");
+    printPlan(DbTestSupport::connection(*connector), "delete from barcodes where providerId = 1");
+    printPlan(DbTestSupport::connection(*connector), "select count(id) from groups where id = 1");
     out << "Query plans of the providers cursor read after every page:\n";
-    printPlan(connector->db, "select count(id) from providers");
-    printPlan(connector->db, "select max(objVersion) from providers");
-    printPlan(connector->db, "select max(id) from providers where objVersion = 1000");
+    printPlan(DbTestSupport::connection(*connector), "select count(id) from providers");
+    printPlan(DbTestSupport::connection(*connector), "select max(objVersion) from providers");
+    printPlan(DbTestSupport::connection(*connector), "select max(id) from providers where objVersion = 1000");
 
     delete connector;  // closes the connection before the next file is made
 
@@ -259,7 +261,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     double bareSeconds = 0;
-    const bool bareOk = bareInsert(connector->db, pages, bareSeconds);
+    const bool bareOk = bareInsert(DbTestSupport::connection(*connector), pages, bareSeconds);
     delete connector;
     if (!bareOk) {
         out << "bare insert failed\n";

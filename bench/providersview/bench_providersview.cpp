@@ -413,7 +413,7 @@ int main(int argc, char** argv)
     QDir().mkpath(iconsDir);
     QElapsedTimer setup;
     setup.start();
-    if (!generate(connector.db, iconsDir))
+    if (!generate(DbTestSupport::connection(connector), iconsDir))
         return 1;
     out << "generated " << kProviders << " providers, " << kGroups << " groups, " << kPhoneRanges
         << " phone ranges, " << kBarcodeRules << " barcode rules, " << kProviders / 2 << " images in "
@@ -422,7 +422,7 @@ int main(int argc, char** argv)
     ProvidersView view;
     view.resize(480, 514);
     view.show();
-    Bare bare(connector.db, iconsDir);
+    Bare bare(DbTestSupport::connection(connector), iconsDir);
     QApplication::processEvents();
     ProvidersTreeModel* model = view.model();
     QLineEdit* line = view.searchLine();

@@ -624,10 +624,11 @@ int main(int argc, char** argv)
         return 1;
     }
     DbConnector connector(false, nullptr);
-    if (!generate(connector.db))
+    if (!generate(DbTestSupport::connection(connector)))
         return 1;
     DbConnector readOnly(true, nullptr);
-    if (!traceConnection(connector.db) || !traceConnection(readOnly.db)) {
+    if (!traceConnection(DbTestSupport::connection(connector))
+        || !traceConnection(DbTestSupport::connection(readOnly))) {
         out << "cannot trace the database connections\n";
         return 1;
     }
@@ -685,7 +686,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         cpu = benchclock::threadCpuMs();
         timer.start();
-        if (!bareFill(bareModel, bareView, connector.db, project))
+        if (!bareFill(bareModel, bareView, DbTestSupport::connection(connector), project))
             return 1;
         bare.push_back(msSince(timer));
         bareCpu.push_back(benchclock::threadCpuMs() - cpu);

@@ -91,14 +91,7 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
     ui->setupUi(this);
     connect(ui->menuEdit, &QMenu::aboutToShow, this, &MainWindow::menuEditAboutToShowHandler);
 
-    projectLabel = new QLabel(tr("No open project"), ui->statusBar);
-    skinLabel = new QLabel(tr("No open theme"), ui->statusBar);
-    ui->statusBar->addWidget(projectLabel, 0);
-    ui->statusBar->addWidget(skinLabel, 0);
-    // User names, titles and profile names come from outside: they show as plain text.
-    for (QLabel* label :
-         {projectLabel, skinLabel, ui->lbCurrentUser, ui->lbCurrentFormName, ui->lbBindedFormProfile1})
-        label->setTextFormat(Qt::PlainText);
+    setUpStatusLabels();
 
     // The web view that plays Flash movies in forms.
     QWebSettings* web = QWebSettings::globalSettings();
@@ -133,6 +126,33 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
         profilesContextMenu->addAction(action);
     connectFormProfilesView();
 
+    connectLoaders();
+
+    loadLocalesList();
+    restoreWindowState();
+
+    ui->dockComponents->hide();
+    ui->dockStructure->hide();
+    ui->dockPropertyEditor->hide();
+    ui->actOpenTexturesEditor->setVisible(false);
+
+    showCheckUpdatesDialog(true);
+}
+
+void MainWindow::setUpStatusLabels()
+{
+    projectLabel = new QLabel(tr("No open project"), ui->statusBar);
+    skinLabel = new QLabel(tr("No open theme"), ui->statusBar);
+    ui->statusBar->addWidget(projectLabel, 0);
+    ui->statusBar->addWidget(skinLabel, 0);
+    // User names, titles and profile names come from outside: they show as plain text.
+    for (QLabel* label :
+         {projectLabel, skinLabel, ui->lbCurrentUser, ui->lbCurrentFormName, ui->lbBindedFormProfile1})
+        label->setTextFormat(Qt::PlainText);
+}
+
+void MainWindow::connectLoaders()
+{
     connect(boxDataLoader, &BoxDataLoader::allDownloadsFinished, this,
             &MainWindow::on_actFormProfilesRefrash_triggered);
     connect(boxDataLoader, &BoxDataLoader::allDownloadsFinished, this, &MainWindow::checkBindedFormProfile);
@@ -148,16 +168,6 @@ MainWindow::MainWindow(SessionManager* sessionManager, QWidget* parent)
             &MainWindow::processDownloadedFileDescriptor);
     connect(serverFileLoader, &ImagesLoader::fileDescriptorDownloaded, this,
             &MainWindow::processDownloadedServerFileDescriptor);
-
-    loadLocalesList();
-    restoreWindowState();
-
-    ui->dockComponents->hide();
-    ui->dockStructure->hide();
-    ui->dockPropertyEditor->hide();
-    ui->actOpenTexturesEditor->setVisible(false);
-
-    showCheckUpdatesDialog(true);
 }
 
 MainWindow::~MainWindow()

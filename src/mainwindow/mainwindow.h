@@ -264,6 +264,10 @@ private:
     void loadSystemProviderGroups();
     // The form profiles view: its signals to the panel's slots.
     void connectFormProfilesView();
+    // Parts of the constructor: the project and skin labels of the status bar (outside
+    // texts shown plain), and the downloads' and file loaders' signals.
+    void setUpStatusLabels();
+    void connectLoaders();
     // The form profiles view: reloads the panel's tree.
     void reloadFormProfilesView();
     // True when no undo records exist or the user agrees to lose them.

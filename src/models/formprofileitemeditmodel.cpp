@@ -309,6 +309,29 @@ QMimeData* FormProfileItemEditModel::mimeData(const QModelIndexList& indexes) co
     return data;
 }
 
+void FormProfileItemEditModel::swapCells(const QVariantMap& record, const QModelIndex& parent,
+                                         QStandardItem* target)
+{
+    const QModelIndex source
+        = index(record.value(QLatin1String(ProfileElementDragKeys::kThisTableRow)).toInt(),
+                record.value(QLatin1String(ProfileElementDragKeys::kThisTableCol)).toInt());
+    if (!source.isValid()) {
+        qWarning() << "A moved cell names no cell of the grid" << objectName();
+        return;
+    }
+    const ProviderFormProfileItem from = profileItemFromIndex(source);
+    const bool fromEmpty = source.data(EmptyCellRole).toBool();
+    const ProviderFormProfileItem to = profileItemFromIndex(parent);
+    const bool toEmpty = parent.data(EmptyCellRole).toBool();
+    const auto write = [this](QStandardItem* cell, const ProviderFormProfileItem& item, bool empty) {
+        setCellValues(cell, item.title(), item.id(), item.providerId(), item.providerGroupId(),
+                      item.subProfileId(), item.profileId(), item.viewStyle(), item.imageFileName(),
+                      item.imageHash(), item.imgId(), item.edited(), item.removed(), item.localUid(), empty);
+    };
+    write(itemFromIndex(source), to, toEmpty);
+    write(target, from, fromEmpty);
+}
+
 bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                             const QModelIndex& parent)
 {
@@ -345,25 +368,7 @@ bool FormProfileItemEditModel::dropMimeData(const QMimeData* data, Qt::DropActio
 
     const QString modelName = record.value(QLatin1String(ProfileElementDragKeys::kModelName)).toString();
     if (record.contains(QLatin1String(ProfileElementDragKeys::kModelName)) && modelName == objectName()) {
-        const QModelIndex source
-            = index(record.value(QLatin1String(ProfileElementDragKeys::kThisTableRow)).toInt(),
-                    record.value(QLatin1String(ProfileElementDragKeys::kThisTableCol)).toInt());
-        if (!source.isValid()) {
-            qWarning() << "A moved cell names no cell of the grid" << objectName();
-            return false;
-        }
-        const ProviderFormProfileItem from = profileItemFromIndex(source);
-        const bool fromEmpty = source.data(EmptyCellRole).toBool();
-        const ProviderFormProfileItem to = profileItemFromIndex(parent);
-        const bool toEmpty = parent.data(EmptyCellRole).toBool();
-        const auto write = [this](QStandardItem* cell, const ProviderFormProfileItem& item, bool empty) {
-            setCellValues(cell, item.title(), item.id(), item.providerId(), item.providerGroupId(),
-                          item.subProfileId(), item.profileId(), item.viewStyle(), item.imageFileName(),
-                          item.imageHash(), item.imgId(), item.edited(), item.removed(), item.localUid(),
-                          empty);
-        };
-        write(itemFromIndex(source), to, toEmpty);
-        write(target, from, fromEmpty);
+        swapCells(record, parent, target);
         return false;
     }
 

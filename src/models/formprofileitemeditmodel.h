@@ -88,6 +88,9 @@ signals:
     void notSupportedElementKind();
 
 private:
+    // A drop of one of the grid's own cells: the dragged cell and the target trade places.
+    void swapCells(const QVariantMap& record, const QModelIndex& parent, QStandardItem* target);
+
     int m_rows = 0;
     int m_columns = 0;
     int m_fillPosition = 0;

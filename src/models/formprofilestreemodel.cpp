@@ -17,6 +17,52 @@
 #include <QScopedPointer>
 #include <QtDebug>
 
+namespace {
+
+// The tree item of one stored profile: its id and name, the marks of a local and an
+// edited profile, and its image (by file name, else by descriptor) as the icon. The
+// descriptor store is opened on the first image that needs it.
+QStandardItem* profileItem(const FormProfileRow& row, const QString& iconsFolder, const QIcon& blankIcon,
+                           QScopedPointer<FileDescriptorsController>& descriptors)
+{
+    const QVariant id = row.id;
+    const QString& name = row.name;
+    const QString& imageFileName = row.imageFileName;
+    const QString& tempId = row.tempId;
+    const qint64 imgId = row.imgId;
+    const int edited = row.edited;
+    const qint64 rowDealerId = row.dealerId;
+
+    auto* item = new QStandardItem(QStringLiteral("%1\t%2%3%4")
+                                       .arg(id.toString(), name,
+                                            tempId.isEmpty() ? QString() : QStringLiteral("(local)"),
+                                            edited == 1 ? QStringLiteral("*") : QString()));
+    item->setData(id, FormProfilesTreeModel::ProfileIdRole);
+    item->setData(name, FormProfilesTreeModel::ProfileNameRole);
+    item->setToolTip(QStringLiteral("id=%1, dealerId=%2").arg(id.toString()).arg(rowDealerId));
+    if (!imageFileName.isEmpty()) {
+        // A name from the database is a path only as a plain name inside the icons folder
+        // (a link there must lead to a file inside it too).
+        const QString path = ProfileImages::iconPath(iconsFolder, imageFileName);
+        item->setIcon(path.isEmpty() ? blankIcon : QIcon(path));
+    } else if (imgId != 0) {
+        if (!descriptors)
+            descriptors.reset(new FileDescriptorsController(nullptr));
+        BoxFileDescriptor descriptor;
+        descriptors->getDescriptorById(imgId, descriptor);
+        if (descriptor.id() != 0) {
+            const QString path = descriptor.filePath();
+            if (!path.isEmpty())
+                item->setIcon(QIcon(path));
+        }
+    } else {
+        item->setIcon(blankIcon);
+    }
+    return item;
+}
+
+}  // namespace
+
 FormProfilesTreeModel::FormProfilesTreeModel(QObject* parent)
     : QStandardItemModel(parent)
     , m_db(new DbConnector(false, this))
@@ -94,39 +140,7 @@ void FormProfilesTreeModel::reload()
         const bool root = row.options == 0;
         if ((root && !withRoots) || (!root && !withGroups))
             continue;
-        const QVariant id = row.id;
-        const QString& name = row.name;
-        const QString& imageFileName = row.imageFileName;
-        const QString& tempId = row.tempId;
-        const qint64 imgId = row.imgId;
-        const int edited = row.edited;
-        const qint64 rowDealerId = row.dealerId;
-
-        auto* item = new QStandardItem(QStringLiteral("%1\t%2%3%4")
-                                           .arg(id.toString(), name,
-                                                tempId.isEmpty() ? QString() : QStringLiteral("(local)"),
-                                                edited == 1 ? QStringLiteral("*") : QString()));
-        item->setData(id, ProfileIdRole);
-        item->setData(name, ProfileNameRole);
-        item->setToolTip(QStringLiteral("id=%1, dealerId=%2").arg(id.toString()).arg(rowDealerId));
-        if (!imageFileName.isEmpty()) {
-            // A name from the database is a path only as a plain name inside the icons folder
-            // (a link there must lead to a file inside it too).
-            const QString path = ProfileImages::iconPath(iconsFolder, imageFileName);
-            item->setIcon(path.isEmpty() ? blankIcon : QIcon(path));
-        } else if (imgId != 0) {
-            if (!descriptors)
-                descriptors.reset(new FileDescriptorsController(nullptr));
-            BoxFileDescriptor descriptor;
-            descriptors->getDescriptorById(imgId, descriptor);
-            if (descriptor.id() != 0) {
-                const QString path = descriptor.filePath();
-                if (!path.isEmpty())
-                    item->setIcon(QIcon(path));
-            }
-        } else {
-            item->setIcon(blankIcon);
-        }
+        QStandardItem* item = profileItem(row, iconsFolder, blankIcon, descriptors);
         (root ? roots : groups) << item;
     }
     if (withRoots)

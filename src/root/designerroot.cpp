@@ -320,9 +320,9 @@ bool DesignerRoot::initDatabase()
         QString reason;
         {
             DbConnector connector(false, nullptr);
-            if (connector.db.isOpen()) {
+            if (connector.isOpen()) {
                 DbInitializer initializer(nullptr);
-                created = initializer.createDatabase(&connector.db, QString::fromLatin1(kCreationScript));
+                created = initializer.createDatabase(connector, QString::fromLatin1(kCreationScript));
                 reason = initializer.errorString();
             } else {
                 reason = connector.errorString();

@@ -68,6 +68,20 @@ QVariant withoutLoneSurrogates(const QVariant& value)
     }
 }
 
+// The stored profile of that local uid; an empty profile when none is.
+ProviderFormProfile storedProfile(const QString& uid)
+{
+    FormProfilesLoader loader(nullptr);
+    loader.loadProfiles(false);
+    return loader.getProfileByLocalUid(uid);
+}
+
+bool storedUnder(const QString& uid)
+{
+    const qint64 id = storedProfile(uid).id();
+    return !uid.isEmpty() && id >= 1;
+}
+
 }  // namespace
 
 const QString FormProfileExchange::kIdRefsFileName = QStringLiteral("idRefs");
@@ -315,11 +329,6 @@ QString FormProfileExchange::importProfileFile(const QString& folder, const QStr
     const auto handled = m_storedUids.constFind(fileUid);
     if (handled != m_storedUids.constEnd())
         return handled.value();
-    const auto storedUnder = [](const QString& uid) {
-        FormProfilesLoader loader(nullptr);
-        loader.loadProfiles(false);
-        return !uid.isEmpty() && loader.getProfileByLocalUid(uid).id() >= 1;
-    };
     // A profile stored before is never imported again; one that this import stored from
     // another file is checked against this file below.
     if (!m_uidFiles.contains(fileUid) && storedUnder(fileUid)) {
@@ -329,23 +338,9 @@ QString FormProfileExchange::importProfileFile(const QString& folder, const QStr
     // From here on the file counts as handled, whatever comes of it.
     m_storedUids.insert(fileUid, QString());
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Form profile file passed over: it cannot be read:" << nativePath(path);
-        return QString();
-    }
-    if (file.size() > kMaxProfileFileSize) {
-        fail(tr("The form profile file %1 is too large").arg(nativePath(path)));
-        return QString();
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
     ProviderFormProfile profile;
-    QString error;
-    if (!readProfileFile(bytes, profile, &error)) {
-        fail(QStringLiteral("%1: %2").arg(nativePath(path), error));
+    if (!readImportedFile(path, profile))
         return QString();
-    }
 
     // A file without a uid of its own is known by its name.
     QString uid = profile.localUid();
@@ -368,26 +363,7 @@ QString FormProfileExchange::importProfileFile(const QString& folder, const QStr
 
     m_reading.insert(fileUid);
     importImage(profile, folder);
-    QList<ProviderFormProfileItem> items = profile.items();
-    for (ProviderFormProfileItem& item : items) {
-        const QString subUid = item.subProfileLocalUid();
-        if (!subUid.isEmpty()) {
-            if (!FileSafety::isPlainFileName(subUid + QLatin1Char('.') + kJsonSuffix)) {
-                qWarning().noquote() << "Sub-profile uid is no plain file name, passed over:" << subUid;
-            } else {
-                const QString storedUid = importProfileFile(folder, subUid + QLatin1Char('.') + kJsonSuffix);
-                if (!storedUid.isEmpty()) {
-                    FormProfilesLoader loader(nullptr);
-                    loader.loadProfiles(false);
-                    const ProviderFormProfile stored = loader.getProfileByLocalUid(storedUid);
-                    if (stored.id() > 0)
-                        item.setSubProfileId(stored.id());
-                }
-            }
-        }
-        importImage(item, folder);
-    }
-    profile.setItems(items);
+    importItems(profile, folder);
     m_reading.remove(fileUid);
 
     FormProfilesLoader loader(nullptr);
@@ -400,6 +376,49 @@ QString FormProfileExchange::importProfileFile(const QString& folder, const QStr
     m_storedUids.insert(fileUid, uid);
     m_uidFiles.insert(uid, fileName);
     return uid;
+}
+
+bool FormProfileExchange::readImportedFile(const QString& path, ProviderFormProfile& profile)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Form profile file passed over: it cannot be read:" << nativePath(path);
+        return false;
+    }
+    if (file.size() > kMaxProfileFileSize) {
+        fail(tr("The form profile file %1 is too large").arg(nativePath(path)));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QString error;
+    if (!readProfileFile(bytes, profile, &error)) {
+        fail(QStringLiteral("%1: %2").arg(nativePath(path), error));
+        return false;
+    }
+    return true;
+}
+
+void FormProfileExchange::importItems(ProviderFormProfile& profile, const QString& folder)
+{
+    QList<ProviderFormProfileItem> items = profile.items();
+    for (ProviderFormProfileItem& item : items) {
+        const QString subUid = item.subProfileLocalUid();
+        if (!subUid.isEmpty()) {
+            if (!FileSafety::isPlainFileName(subUid + QLatin1Char('.') + kJsonSuffix)) {
+                qWarning().noquote() << "Sub-profile uid is no plain file name, passed over:" << subUid;
+            } else {
+                const QString storedUid = importProfileFile(folder, subUid + QLatin1Char('.') + kJsonSuffix);
+                if (!storedUid.isEmpty()) {
+                    const ProviderFormProfile stored = storedProfile(storedUid);
+                    if (stored.id() > 0)
+                        item.setSubProfileId(stored.id());
+                }
+            }
+        }
+        importImage(item, folder);
+    }
+    profile.setItems(items);
 }
 
 FormProfileExchange::SendResult FormProfileExchange::prepareSend(const QString& folder, QString* zipPath)

@@ -98,6 +98,12 @@ private:
     QString m_errorString;
     // importFile: the uid under which the file's profile is stored, empty when none is.
     QString importProfileFile(const QString& folder, const QString& fileName);
+    // Reads and parses one file of the import; false (logged, or a failure) when it
+    // cannot be read, is too large or holds no valid profile.
+    bool readImportedFile(const QString& path, ProviderFormProfile& profile);
+    // The images and sub-profiles of the profile's items, each sub-profile imported from
+    // its file first and linked by the id it is stored under.
+    void importItems(ProviderFormProfile& profile, const QString& folder);
 
     // The uids of the files being imported, so that a cycle of sub-profiles ends.
     QSet<QString> m_reading;

@@ -61,7 +61,7 @@ bool FormProfileSaver::save(const Edits& edits)
 
     // All profiles in one transaction: a failure writes none of them.
     DbConnector connector(false, nullptr);
-    DbTransaction transaction(connector.db);
+    DbTransaction transaction(connector);
     for (const ProviderFormProfile& profile : qAsConst(profiles)) {
         if (!profilesLoader.saveProfile(profile)) {
             error = profilesLoader.errorString().isEmpty()

@@ -425,16 +425,7 @@ void StructureTree::fillProfileCells(ProviderFormProfile profile, QStandardItem*
     if (!current)
         return;
     QList<int> kinds;
-    int count = 0;
-    if (root) {
-        count = current->hasCustomRootScreen() ? m_cells.customRootScreenCells(*current, kinds)
-                                               : m_cells.providersScreenCells(*current, kinds);
-    } else {
-        const QString uid = profile.localUid();
-        count = current->hasCustomSubprofileScreen(uid)
-            ? m_cells.customSubprofileScreenCells(*current, uid, kinds)
-            : m_cells.providersScreenCells(*current, kinds);
-    }
+    const int count = profileCellKinds(*current, profile, root, kinds);
     if (count <= 0)
         return;
 
@@ -481,45 +472,65 @@ void StructureTree::fillProfileCells(ProviderFormProfile profile, QStandardItem*
             kindItem->setText(WidgetNames::providerKindName(kinds.at(i)));
         if (i < filled) {
             const ProviderFormProfileItem& item = items.at(i);
-            cell->setData(cellItemMap(item), ProfileItemRole);
-            const qint64 providerId = item.providerId();
-            const qint64 groupId = item.providerGroupId();
-            const qint64 subprofileId = item.subProfileId();
-            if (providerId != 0 || groupId != 0 || subprofileId != 0) {
-                const QString suffix = providerId != 0 ? tr(" - provider")
-                    : groupId != 0                     ? tr(" - group")
-                                                       : tr(" - custom group");
-                // The selection model resolved the cell's image by the same rules as a
-                // look-up of the item's images, and loaded it when the file exists.
-                if (!cells.at(i).data(ProvidersSelectModel::ImagePathRole).toString().isEmpty())
-                    cell->setIcon(cells.at(i).data(Qt::DecorationRole).value<QIcon>());
-                QString fallback;
-                if (groupId != 0) {
-                    cell->setData(GroupItem, ItemKindRole);
-                    cell->setData(static_cast<qlonglong>(groupId), ItemIdRole);
-                    if (current->hasCustomGroupScreen(groupId))
-                        kindItem->setIcon(m_checkIcon);
-                    fallback = groups.value(groupId).name();
-                } else if (subprofileId != 0) {
-                    cell->setData(SubprofileItem, ItemKindRole);
-                    cell->setData(static_cast<qlonglong>(subprofileId), ItemIdRole);
-                    const ProviderFormProfile stored = m_profiles.getProfile(subprofileId);
-                    if (current->hasCustomSubprofileScreen(stored.localUid()))
-                        kindItem->setIcon(m_checkIcon);
-                    if (stored.id() > 0)
-                        fallback = stored.name();
-                } else {
-                    cell->setData(ProviderItem, ItemKindRole);
-                    fallback = providerNames.value(providerId);
-                }
-                cell->setText(
-                    QStringLiteral("%1%2").arg(item.title().isEmpty() ? fallback : item.title(), suffix));
-                if (providerId == 0)
-                    cell->setChild(0, 0, new QStandardItem(cellPlaceholder()));
-            }
+            const QString listedName = item.providerGroupId() != 0
+                ? groups.value(item.providerGroupId()).name()
+                : providerNames.value(item.providerId());
+            fillCell(cell, kindItem, item, cells.at(i), *current, listedName);
         }
         parent->setChild(i, 0, cell);
         parent->setChild(i, 1, kindItem);
+    }
+}
+
+int StructureTree::profileCellKinds(FormProject& current, const ProviderFormProfile& profile, bool root,
+                                    QList<int>& kinds)
+{
+    if (root)
+        return current.hasCustomRootScreen() ? m_cells.customRootScreenCells(current, kinds)
+                                             : m_cells.providersScreenCells(current, kinds);
+    const QString uid = profile.localUid();
+    return current.hasCustomSubprofileScreen(uid) ? m_cells.customSubprofileScreenCells(current, uid, kinds)
+                                                  : m_cells.providersScreenCells(current, kinds);
+}
+
+void StructureTree::fillCell(QStandardItem* cell, QStandardItem* kindItem,
+                             const ProviderFormProfileItem& item, const QModelIndex& selected,
+                             FormProject& current, const QString& listedName)
+{
+    cell->setData(cellItemMap(item), ProfileItemRole);
+    const qint64 providerId = item.providerId();
+    const qint64 groupId = item.providerGroupId();
+    const qint64 subprofileId = item.subProfileId();
+    if (providerId != 0 || groupId != 0 || subprofileId != 0) {
+        const QString suffix = providerId != 0 ? tr(" - provider")
+            : groupId != 0                     ? tr(" - group")
+                                               : tr(" - custom group");
+        // The selection model resolved the cell's image by the same rules as a
+        // look-up of the item's images, and loaded it when the file exists.
+        if (!selected.data(ProvidersSelectModel::ImagePathRole).toString().isEmpty())
+            cell->setIcon(selected.data(Qt::DecorationRole).value<QIcon>());
+        QString fallback;
+        if (groupId != 0) {
+            cell->setData(GroupItem, ItemKindRole);
+            cell->setData(static_cast<qlonglong>(groupId), ItemIdRole);
+            if (current.hasCustomGroupScreen(groupId))
+                kindItem->setIcon(m_checkIcon);
+            fallback = listedName;
+        } else if (subprofileId != 0) {
+            cell->setData(SubprofileItem, ItemKindRole);
+            cell->setData(static_cast<qlonglong>(subprofileId), ItemIdRole);
+            const ProviderFormProfile stored = m_profiles.getProfile(subprofileId);
+            if (current.hasCustomSubprofileScreen(stored.localUid()))
+                kindItem->setIcon(m_checkIcon);
+            if (stored.id() > 0)
+                fallback = stored.name();
+        } else {
+            cell->setData(ProviderItem, ItemKindRole);
+            fallback = listedName;
+        }
+        cell->setText(QStringLiteral("%1%2").arg(item.title().isEmpty() ? fallback : item.title(), suffix));
+        if (providerId == 0)
+            cell->setChild(0, 0, new QStandardItem(cellPlaceholder()));
     }
 }
 

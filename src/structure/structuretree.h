@@ -139,6 +139,14 @@ private:
 
     // The form profile subtree.
     void fillProfileCells(ProviderFormProfile profile, QStandardItem* parent, bool root);
+    // The cell kinds of the profile's screen (the root or a sub-profile screen, its custom
+    // form where the project has one) and their count.
+    int profileCellKinds(FormProject& current, const ProviderFormProfile& profile, bool root,
+                         QList<int>& kinds);
+    // One filled cell row: its item, kind, id, icon and text; listedName is the name of
+    // the item's group or provider for an item without a title.
+    void fillCell(QStandardItem* cell, QStandardItem* kindItem, const ProviderFormProfileItem& item,
+                  const QModelIndex& selected, FormProject& current, const QString& listedName);
     void expandProfileItem(ProviderFormProfileItem item, QStandardItem* parent);
     ProviderFormProfileItem cellItem(ProvidersSelectModel& model, const QModelIndex& cell,
                                      const QHash<qint64, ProviderFormProfileItem>& profileItems);

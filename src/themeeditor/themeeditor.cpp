@@ -119,6 +119,54 @@ QStandardItem* treeItem(const QString& text, const QString& category, const QStr
     return item;
 }
 
+// The sample widgets of the preview that need more than their defaults.
+QWidget* imagePreview(const QString& subStyle)
+{
+    if (subStyle == QLatin1String("ProviderImages")) {
+        auto* button = new ToolButton(QStringLiteral("previewImage"));
+        button->setImagePath(QStringLiteral(":/resources/sample-provider-logo.png"));
+        return button;
+    }
+    return new CustomImage(QStringLiteral("previewImage"));
+}
+
+QWidget* listPreview(SessionManager* session)
+{
+    auto* list = new ListWidget(session, QStringLiteral("previewList"));
+    list->setButtonsPercentSize(25);
+    list->setRowOnPage(3);
+    list->setItems(
+        QStringList{ThemeEditor::tr("Value 1"), ThemeEditor::tr("Value 2"), ThemeEditor::tr("Value 3")});
+    return list;
+}
+
+QWidget* summLinePreview(SessionManager* session)
+{
+    auto* line = new SummLine(session, QStringLiteral("SummLinePreview"));
+    line->setAutoSizeText(false);
+    line->setLocalizedText(ThemeEditor::tr("\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"));
+    line->setValueText(QStringLiteral("100 \u0440."));
+    return line;
+}
+
+QWidget* providersTablePreview(SessionManager* session)
+{
+    auto* table = new ProvidersTableWidget(session, QStringLiteral("providerWidget"));
+    table->setAutoSizeText(false);
+    table->setColCount(2);
+    table->setRowCount(2);
+    table->resetTable(2, 2);
+    for (int r = 0; r < 2; ++r) {
+        for (int col = 0; col < 2; ++col) {
+            if (ProviderItemWidget* item = table->setItem(
+                    r, col, QModelIndex(), QString(), ThemeEditor::tr("Provider [%1,%2]").arg(r).arg(col)))
+                item->setAutoSizeText(false);
+        }
+    }
+    table->updateItemsGeometry();
+    return table;
+}
+
 }  // namespace
 
 ThemeEditor::ThemeEditor(QWidget* parent)
@@ -337,13 +385,7 @@ QWidget* ThemeEditor::buildPreview(QList<QPair<QString, int>>* editors)
         geometry = full ? QRect(100, 100, 400, 200) : QRect(200, 200, 200, 300);
         *editors << qMakePair(tr("Keyboard buttons style"), -1);
     } else if (c == QLatin1String("Images")) {
-        if (currentSubStyle == QLatin1String("ProviderImages")) {
-            auto* button = new ToolButton(QStringLiteral("previewImage"));
-            button->setImagePath(QStringLiteral(":/resources/sample-provider-logo.png"));
-            w = button;
-        } else {
-            w = new CustomImage(QStringLiteral("previewImage"));
-        }
+        w = imagePreview(currentSubStyle);
         objectName = QStringLiteral("previewImage");
         geometry = QRect(400, 400, 250, 200);
         *editors << qMakePair(tr("Image style"), -1);
@@ -380,40 +422,19 @@ QWidget* ThemeEditor::buildPreview(QList<QPair<QString, int>>* editors)
         geometry = QRect(512, 512, 150, 80);
         *editors << qMakePair(tr("Label style"), -1);
     } else if (c == QLatin1String("Lists")) {
-        auto* list = new ListWidget(session, QStringLiteral("previewList"));
-        list->setButtonsPercentSize(25);
-        list->setRowOnPage(3);
-        list->setItems(QStringList{tr("Value 1"), tr("Value 2"), tr("Value 3")});
-        w = list;
+        w = listPreview(session);
         objectName = QStringLiteral("previewList");
         geometry = QRect(512, 512, 300, 300);
         *editors << qMakePair(tr("List style"), -1) << qMakePair(tr("Element style"), 0)
                  << qMakePair(tr("Button up style"), 1) << qMakePair(tr("Button down style"), 2);
     } else if (c == QLatin1String("SummLines")) {
-        auto* line = new SummLine(session, QStringLiteral("SummLinePreview"));
-        line->setAutoSizeText(false);
-        line->setLocalizedText(tr("\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"));
-        line->setValueText(QStringLiteral("100 \u0440."));
-        w = line;
+        w = summLinePreview(session);
         objectName = QStringLiteral("SummLinePreview");
         geometry = QRect(512, 512, 300, 150);
         *editors << qMakePair(tr("Element style"), 2) << qMakePair(tr("Description label style"), -1)
                  << qMakePair(tr("Value label style"), 0) << qMakePair(tr("Separator style"), 1);
     } else if (c == QLatin1String("ProviderTables")) {
-        auto* table = new ProvidersTableWidget(session, QStringLiteral("providerWidget"));
-        table->setAutoSizeText(false);
-        table->setColCount(2);
-        table->setRowCount(2);
-        table->resetTable(2, 2);
-        for (int r = 0; r < 2; ++r) {
-            for (int col = 0; col < 2; ++col) {
-                if (ProviderItemWidget* item = table->setItem(r, col, QModelIndex(), QString(),
-                                                              tr("Provider [%1,%2]").arg(r).arg(col)))
-                    item->setAutoSizeText(false);
-            }
-        }
-        table->updateItemsGeometry();
-        w = table;
+        w = providersTablePreview(session);
         objectName = QStringLiteral("providerWidget");
         geometry = QRect(200, 200, 300, 300);
         *editors << qMakePair(tr("Provider buttons style"), -1);

@@ -172,6 +172,13 @@ private:
     // The value dialogs.
     ExternalDialogItem* dialogCell(const QString& key) const;
     bool confirmReset(const QString& question);
+    // The dialogs and resets of the classes with several dialog rows, by row key.
+    void showPopupDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget);
+    void showStatusImageDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget);
+    void showIniTextDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget);
+    void showSwfDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget);
+    void resetSwfValue(const QString& key, ExternalDialogItem* cell, QWidget* widget);
+    void resetSoundFile(const QString& key, ExternalDialogItem* cell, QWidget* widget);
     void applyCustomStyle(ExternalDialogItem* cell, const QString& styleKey);
     void clearCustomStyle(ExternalDialogItem* cell);
     void saveTheme();

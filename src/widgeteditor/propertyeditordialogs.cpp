@@ -100,50 +100,15 @@ void PropertyEditor::showExternalDialog(QString propetyName)
     if (!widget)
         return;
     switch (widgetType) {
-    case kPopup: {
-        auto* popup = qobject_cast<PopupWidget*>(widget);
-        if (key == RowKey::formProfile && dialogs->canPickFormProfile()) {
-            const ValueDialogs::ProfileChoice choice = dialogs->pickFormProfile(session, nullptr);
-            if (choice.accepted)
-                chooseFormProfile(cell, choice.profileId);
-        } else if (key == RowKey::showSettings) {
-            const ValueDialogs::PopupSettingsChoice choice
-                = dialogs->editPopupShowSettings(popup->showSettings(), nullptr);
-            if (!choice.accepted)
-                return;
-            popup->setShowSettings(choice.settings);
-            setCellText(cell, popup->showSettings().isEmpty() ? tr("Always") : tr("Customized..."));
-        }
+    case kPopup:
+        showPopupDialog(key, cell, widget);
         break;
-    }
-    case kConnectionStatus: {
-        const ImageSetter setter = imageSetter(key);
-        if (!setter || !session || !session->currentTheme() || !dialogs->canPickThemeImage())
-            return;
-        const ValueDialogs::ImageChoice choice = dialogs->pickThemeImage(session, nullptr);
-        if (!choice.accepted)
-            return;
-        (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(choice.fileName);
-        if (cell)
-            cell->setImage(statusImagePath(key, choice.fileName));
+    case kConnectionStatus:
+        showStatusImageDialog(key, cell, widget);
         break;
-    }
-    case kIniLabel: {
-        auto* label = qobject_cast<IniLabel*>(widget);
-        if (key != RowKey::iniText)
-            return;
-        const ValueDialogs::IniTextChoice choice
-            = dialogs->editIniText(session, label->hideIfZeroInputSumm(), label->hideIfZeroPayboxCount(),
-                                   label->hideIfNullMinSumm(), label->localizedText(), nullptr);
-        if (!choice.accepted)
-            return;
-        label->setIniText(choice.text);
-        label->setHideIfZeroInputSumm(choice.hideIfZeroInputSumm);
-        label->setHideIfZeroPayboxCount(choice.hideIfZeroPayboxCount);
-        label->setHideIfNullMinSumm(choice.hideIfNullMinSumm);
-        setCellText(cell, choice.text);
+    case kIniLabel:
+        showIniTextDialog(key, cell, widget);
         break;
-    }
     case kGifImage: {
         if (key != RowKey::gifFile || !dialogs->canPickGifFile())
             return;
@@ -154,31 +119,9 @@ void PropertyEditor::showExternalDialog(QString propetyName)
         setCellText(cell, choice.fileName);
         break;
     }
-    case kSwfWidget: {
-        auto* swf = qobject_cast<SwfWidget*>(widget);
-        if (key == RowKey::swfFile && dialogs->canPickSwfFile()) {
-            const ValueDialogs::FileChoice choice = dialogs->pickSwfFile(session, nullptr);
-            if (!choice.accepted)
-                return;
-            swf->setFileName(choice.fileName);
-            setCellText(cell, choice.fileName);
-        } else if (key == RowKey::bgColor) {
-            const QColor initial = swf->bgcolor().isEmpty() ? QColor() : QColor(swf->bgcolor());
-            const QColor colour = Prompt::colour(initial, nullptr, QString(), {});
-            if (!colour.isValid())
-                return;
-            swf->setBgcolor(colour.name());
-            setCellText(cell, colour.name());
-        } else if (key == RowKey::html) {
-            const ValueDialogs::TextChoice choice
-                = dialogs->editText(swf->html(), tr("Html editor"), nullptr);
-            if (!choice.accepted)
-                return;
-            swf->setHtml(choice.text);
-            setCellText(cell, choice.text);
-        }
+    case kSwfWidget:
+        showSwfDialog(key, cell, widget);
         break;
-    }
     case kSoundPlayer: {
         if (key != RowKey::soundFile || !dialogs->canPickServerFile())
             return;
@@ -258,35 +201,12 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
         }
         break;
     }
-    case kSwfWidget: {
-        auto* swf = qobject_cast<SwfWidget*>(widget);
-        if (key == RowKey::swfFile && confirmReset(tr("Clear swf file reference?"))) {
-            swf->setFileName(QString());
-            setCellText(cell, notSelected);
-        } else if (key == RowKey::bgColor && confirmReset(tr("Clear background?"))) {
-            swf->setBgcolor(QString());
-            setCellText(cell, notSelected);
-        } else if (key == RowKey::html && confirmReset(tr("Clear html?"))) {
-            swf->setHtml(QString());
-            setCellText(cell, notSelected);
-        }
+    case kSwfWidget:
+        resetSwfValue(key, cell, widget);
         break;
-    }
-    case kSoundPlayer: {
-        if (key != RowKey::soundFile || !confirmReset(tr("Clear sound file reference?")))
-            return;
-        FormProject* project = session ? session->currentProject() : nullptr;
-        if (!project)
-            return;
-        auto* player = qobject_cast<SoundFilePlayer*>(widget);
-        project->removeServerFileReference(player->uid());
-        if (cell) {
-            cell->setValue(QString());
-            cell->setText(notSelected);
-        }
-        player->setUid(QString());
+    case kSoundPlayer:
+        resetSoundFile(key, cell, widget);
         break;
-    }
     case kInformationTab:
         if (key == RowKey::textFileName && confirmReset(tr("Clear file reference?"))) {
             qobject_cast<InformationTabButton*>(widget)->setTextFileName(QString());
@@ -304,6 +224,121 @@ void PropertyEditor::resetFromExternalDialog(QString propetyName)
     default:
         break;
     }
+}
+
+// The form profile or the show settings of a popup.
+void PropertyEditor::showPopupDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    ValueDialogs* dialogs = ValueDialogs::current();
+    auto* popup = qobject_cast<PopupWidget*>(widget);
+    if (key == RowKey::formProfile && dialogs->canPickFormProfile()) {
+        const ValueDialogs::ProfileChoice choice = dialogs->pickFormProfile(session, nullptr);
+        if (choice.accepted)
+            chooseFormProfile(cell, choice.profileId);
+    } else if (key == RowKey::showSettings) {
+        const ValueDialogs::PopupSettingsChoice choice
+            = dialogs->editPopupShowSettings(popup->showSettings(), nullptr);
+        if (!choice.accepted)
+            return;
+        popup->setShowSettings(choice.settings);
+        setCellText(cell, popup->showSettings().isEmpty() ? tr("Always") : tr("Customized..."));
+    }
+}
+
+// The skin image of one signal state of the connection status.
+void PropertyEditor::showStatusImageDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    ValueDialogs* dialogs = ValueDialogs::current();
+    const ImageSetter setter = imageSetter(key);
+    if (!setter || !session || !session->currentTheme() || !dialogs->canPickThemeImage())
+        return;
+    const ValueDialogs::ImageChoice choice = dialogs->pickThemeImage(session, nullptr);
+    if (!choice.accepted)
+        return;
+    (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(choice.fileName);
+    if (cell)
+        cell->setImage(statusImagePath(key, choice.fileName));
+}
+
+// The text and the hiding flags of an ini label.
+void PropertyEditor::showIniTextDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    ValueDialogs* dialogs = ValueDialogs::current();
+    auto* label = qobject_cast<IniLabel*>(widget);
+    if (key != RowKey::iniText)
+        return;
+    const ValueDialogs::IniTextChoice choice
+        = dialogs->editIniText(session, label->hideIfZeroInputSumm(), label->hideIfZeroPayboxCount(),
+                               label->hideIfNullMinSumm(), label->localizedText(), nullptr);
+    if (!choice.accepted)
+        return;
+    label->setIniText(choice.text);
+    label->setHideIfZeroInputSumm(choice.hideIfZeroInputSumm);
+    label->setHideIfZeroPayboxCount(choice.hideIfZeroPayboxCount);
+    label->setHideIfNullMinSumm(choice.hideIfNullMinSumm);
+    setCellText(cell, choice.text);
+}
+
+// The file, background colour or html of a flash widget.
+void PropertyEditor::showSwfDialog(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    ValueDialogs* dialogs = ValueDialogs::current();
+    auto* swf = qobject_cast<SwfWidget*>(widget);
+    if (key == RowKey::swfFile && dialogs->canPickSwfFile()) {
+        const ValueDialogs::FileChoice choice = dialogs->pickSwfFile(session, nullptr);
+        if (!choice.accepted)
+            return;
+        swf->setFileName(choice.fileName);
+        setCellText(cell, choice.fileName);
+    } else if (key == RowKey::bgColor) {
+        const QColor initial = swf->bgcolor().isEmpty() ? QColor() : QColor(swf->bgcolor());
+        const QColor colour = Prompt::colour(initial, nullptr, QString(), {});
+        if (!colour.isValid())
+            return;
+        swf->setBgcolor(colour.name());
+        setCellText(cell, colour.name());
+    } else if (key == RowKey::html) {
+        const ValueDialogs::TextChoice choice = dialogs->editText(swf->html(), tr("Html editor"), nullptr);
+        if (!choice.accepted)
+            return;
+        swf->setHtml(choice.text);
+        setCellText(cell, choice.text);
+    }
+}
+
+// The file, background colour or html of a flash widget, after the question.
+void PropertyEditor::resetSwfValue(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    const QString notSelected = tr("Not select");
+    auto* swf = qobject_cast<SwfWidget*>(widget);
+    if (key == RowKey::swfFile && confirmReset(tr("Clear swf file reference?"))) {
+        swf->setFileName(QString());
+        setCellText(cell, notSelected);
+    } else if (key == RowKey::bgColor && confirmReset(tr("Clear background?"))) {
+        swf->setBgcolor(QString());
+        setCellText(cell, notSelected);
+    } else if (key == RowKey::html && confirmReset(tr("Clear html?"))) {
+        swf->setHtml(QString());
+        setCellText(cell, notSelected);
+    }
+}
+
+// The sound file of a player and its reference in the project, after the question.
+void PropertyEditor::resetSoundFile(const QString& key, ExternalDialogItem* cell, QWidget* widget)
+{
+    const QString notSelected = tr("Not select");
+    if (key != RowKey::soundFile || !confirmReset(tr("Clear sound file reference?")))
+        return;
+    FormProject* project = session ? session->currentProject() : nullptr;
+    if (!project)
+        return;
+    auto* player = qobject_cast<SoundFilePlayer*>(widget);
+    project->removeServerFileReference(player->uid());
+    if (cell) {
+        cell->setValue(QString());
+        cell->setText(notSelected);
+    }
+    player->setUid(QString());
 }
 
 void PropertyEditor::applyCustomStyle(ExternalDialogItem* cell, const QString& styleKey)

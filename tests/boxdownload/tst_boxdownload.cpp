@@ -214,13 +214,13 @@ std::unique_ptr<TerminalStandin> BoxDownloadTest::startStandin(int providers, bo
 qint64 BoxDownloadTest::count(const QString& sql)
 {
     DbConnector connector(true, nullptr);
-    return DbTestSupport::scalar(connector.db, sql).toLongLong();
+    return DbTestSupport::scalar(DbTestSupport::connection(connector), sql).toLongLong();
 }
 
 void BoxDownloadTest::insertImageRow(qint64 id, const QVariant& imageFileName, const QVariant& imageHash)
 {
     DbConnector connector(false, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(DbTestSupport::connection(connector));
     query.prepare(QStringLiteral("insert into providers (id, name, objVersion, imageFileName, imageHash) "
                                  "values (:id, :name, 1, :file, :hash)"));
     query.bindValue(QStringLiteral(":id"), id);
@@ -233,7 +233,7 @@ void BoxDownloadTest::insertImageRow(qint64 id, const QVariant& imageFileName, c
 void BoxDownloadTest::insertIconRow(qint64 id, const QString& name, const QString& url, const QString& hash)
 {
     DbConnector connector(false, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(DbTestSupport::connection(connector));
     query.prepare(QStringLiteral("insert into fileDescriptors (id, dealerId, name, kindId, url, dataHash) "
                                  "values (:id, 1001, :name, 1, :url, :hash)"));
     query.bindValue(QStringLiteral(":id"), id);
@@ -510,7 +510,7 @@ void BoxDownloadTest::providerVersionErrorEndsTheRoad()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("PRAGMA foreign_keys = false"), QStringLiteral("DROP TABLE providers")});
     }
     BoxDataLoader loader;
@@ -558,7 +558,7 @@ void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad()
     QFETCH(QString, reason);
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db, {trigger});
+        DbTestSupport::execAll(DbTestSupport::connection(connector), {trigger});
     }
     BoxDataLoader loader;
     RoadWatch watch(loader);
@@ -584,7 +584,8 @@ void BoxDownloadTest::formProfileStoreFailureEndsTheRoad()
     QVERIFY(standin);
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db, {QStringLiteral("DROP TABLE formProfileItems")});
+        DbTestSupport::execAll(DbTestSupport::connection(connector),
+                               {QStringLiteral("DROP TABLE formProfileItems")});
     }
     BoxDataLoader loader;
     RoadWatch watch(loader);
@@ -830,8 +831,8 @@ void BoxDownloadTest::longRunsOfCurrentImages()
     const int total = 3000;
     {
         DbConnector connector(false, nullptr);
-        QVERIFY(connector.db.transaction());
-        QSqlQuery query(connector.db);
+        QVERIFY(DbTestSupport::connection(connector).transaction());
+        QSqlQuery query(DbTestSupport::connection(connector));
         query.prepare(QStringLiteral("insert into providers (id, name, objVersion, imageFileName, imageHash) "
                                      "values (?, ?, 1, ?, ?)"));
         for (int i = 0; i < total; ++i) {
@@ -844,7 +845,7 @@ void BoxDownloadTest::longRunsOfCurrentImages()
             query.addBindValue(md5Hex(content));
             QVERIFY(query.exec());
         }
-        QVERIFY(connector.db.commit());
+        QVERIFY(DbTestSupport::connection(connector).commit());
     }
     ImagesLoader images;
     QSignalSpy finished(&images, &ImagesLoader::finished);
@@ -889,7 +890,7 @@ void BoxDownloadTest::databasesOfEarlierBuildsGainTheIndexes()
 {
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db,
+        DbTestSupport::execAll(DbTestSupport::connection(connector),
                                {QStringLiteral("DROP INDEX provider_version_index"),
                                 QStringLiteral("DROP INDEX barcode_provider_index")});
     }
@@ -898,20 +899,22 @@ void BoxDownloadTest::databasesOfEarlierBuildsGainTheIndexes()
              qint64(0));
     // The read-only look above closed the connection; the next read-write opening makes them.
     DbConnector connector(false, nullptr);
-    QCOMPARE(DbTestSupport::scalar(connector.db,
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(connector),
                                    QStringLiteral("select count(*) from sqlite_master where name in "
                                                   "('provider_version_index', 'barcode_provider_index')"))
                  .toInt(),
              2);
-    QCOMPARE(
-        DbTestSupport::scalar(connector.db, QStringLiteral("select metadata_version from boxinfo")).toInt(),
-        4);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(connector),
+                                   QStringLiteral("select metadata_version from boxinfo"))
+                 .toInt(),
+             4);
     const QString cursorPlan = DbTestSupport::rows(
-        connector.db,
+        DbTestSupport::connection(connector),
         QStringLiteral("EXPLAIN QUERY PLAN select max(id) from providers where objVersion = 5"));
     QVERIFY2(cursorPlan.contains(QStringLiteral("provider_version_index")), qPrintable(cursorPlan));
-    const QString deletePlan = DbTestSupport::rows(
-        connector.db, QStringLiteral("EXPLAIN QUERY PLAN delete from barcodes where providerId = 7"));
+    const QString deletePlan
+        = DbTestSupport::rows(DbTestSupport::connection(connector),
+                              QStringLiteral("EXPLAIN QUERY PLAN delete from barcodes where providerId = 7"));
     QVERIFY2(deletePlan.contains(QStringLiteral("barcode_provider_index")), qPrintable(deletePlan));
 }
 

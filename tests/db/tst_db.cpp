@@ -68,7 +68,7 @@ bool createSchema()
 {
     DbConnector connector(false, nullptr);
     DbInitializer initializer(nullptr);
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     return initializer.createDatabase(&db, QString::fromLatin1(kCreationScript));
 }
 
@@ -192,7 +192,7 @@ void TestDb::createdSchemaObjects()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(true, nullptr);
-    QVERIFY(connector.db.isOpen());
+    QVERIFY(DbTestSupport::connection(connector).isOpen());
 
     const QStringList tables{"accounts",
                              "barcodes",
@@ -221,17 +221,17 @@ void TestDb::createdSchemaObjects()
                              "providers",
                              "regions",
                              "userscache"};
-    QStringList actualTables = names(connector.db, QStringLiteral("table"));
+    QStringList actualTables = names(DbTestSupport::connection(connector), QStringLiteral("table"));
     QStringList expectedTables = tables;
     std::sort(actualTables.begin(), actualTables.end());
     std::sort(expectedTables.begin(), expectedTables.end());
     QCOMPARE(actualTables, expectedTables);
     QCOMPARE(actualTables.size(), 27);
 
-    QCOMPARE(names(connector.db, QStringLiteral("view")),
+    QCOMPARE(names(DbTestSupport::connection(connector), QStringLiteral("view")),
              (QStringList{"cycledata", "primepays", "primepaysforjournal"}));
 
-    QStringList indexes = names(connector.db, QStringLiteral("index"));
+    QStringList indexes = names(DbTestSupport::connection(connector), QStringLiteral("index"));
     QStringList expectedIndexes{"comissionitems_comission_index",
                                 "comissionitemsconditions_item_index",
                                 "currency_alpha_index",
@@ -262,7 +262,7 @@ void TestDb::createdSchemaObjects()
     std::sort(expectedIndexes.begin(), expectedIndexes.end());
     QCOMPARE(indexes, expectedIndexes);
 
-    QStringList triggers = names(connector.db, QStringLiteral("trigger"));
+    QStringList triggers = names(DbTestSupport::connection(connector), QStringLiteral("trigger"));
     QStringList expectedTriggers{"onboxinfoinsert",
                                  "onboxinfoupdate",
                                  "onboxinfodelete",
@@ -324,7 +324,7 @@ void TestDb::createdSchemaColumns()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(true, nullptr);
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
 
     QCOMPARE(columns(db, "boxinfo"),
              (QStringList{"id", "dealerId", "boxId", "boxHwSwId", "metadata_version", "box_cash_code",
@@ -353,7 +353,7 @@ void TestDb::boxinfoAfterCreation()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(true, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(DbTestSupport::connection(connector));
     QVERIFY(query.exec("select * from boxinfo"));
     QVERIFY(query.next());
     const QSqlRecord row = query.record();
@@ -381,10 +381,12 @@ void TestDb::fileModes()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(false, nullptr);
-    QCOMPARE(scalar(connector.db, "PRAGMA journal_mode").toString().toLower(), QStringLiteral("wal"));
-    QCOMPARE(scalar(connector.db, "PRAGMA auto_vacuum").toInt(), 1);
-    QCOMPARE(scalar(connector.db, "PRAGMA encoding").toString(), QStringLiteral("UTF-8"));
-    QCOMPARE(scalar(connector.db, "PRAGMA foreign_keys").toInt(), 1);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "PRAGMA journal_mode").toString().toLower(),
+             QStringLiteral("wal"));
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "PRAGMA auto_vacuum").toInt(), 1);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "PRAGMA encoding").toString(),
+             QStringLiteral("UTF-8"));
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "PRAGMA foreign_keys").toInt(), 1);
     QCOMPARE(QFileInfo(DbConnector::getDatabasePath()).fileName(), md5Name("1001"));
 }
 
@@ -392,7 +394,7 @@ void TestDb::currencies()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(true, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(DbTestSupport::connection(connector));
     QVERIFY(query.exec("select number3, alpha3, locale, real_multyplier, nameRu, nameEn, symbol, "
                        "symbolExt from currencytable order by rowid"));
     QStringList rows;
@@ -407,7 +409,10 @@ void TestDb::currencies()
                           QStringLiteral("840|USD|en_US|100|Доллар США|US Dollar|$|cent"),
                           QStringLiteral("978|EUR|en_EU|100|Евро|Euro|€|cent"),
                           QStringLiteral("980|UAH|uk_UA|100|Гривна|Hryvnia|грн.|коп.")}));
-    QCOMPARE(scalar(connector.db, "select number3 from currencytable where alpha3 = 'EUR'").toInt(), 978);
+    QCOMPARE(
+        scalar(DbTestSupport::connection(connector), "select number3 from currencytable where alpha3 = 'EUR'")
+            .toInt(),
+        978);
 }
 
 // Each row: statements that prepare the data, the statement under test with the error
@@ -645,10 +650,10 @@ void TestDb::schemaRules()
 
     QVERIFY(createReadyDatabase());
     DbConnector connector(false, nullptr);
-    execAll(connector.db, setup);
+    execAll(DbTestSupport::connection(connector), setup);
     if (QTest::currentTestFailed())
         return;
-    QSqlQuery query(connector.db);
+    QSqlQuery query(DbTestSupport::connection(connector));
     const bool ok = query.exec(statement);
     if (error.isEmpty()) {
         QVERIFY2(ok, qPrintable(query.lastError().text()));
@@ -657,7 +662,7 @@ void TestDb::schemaRules()
         QVERIFY2(query.lastError().databaseText().contains(error),
                  qPrintable(query.lastError().databaseText()));
     }
-    QCOMPARE(scalar(connector.db, check).toString(), expected);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), check).toString(), expected);
 }
 
 void TestDb::versionCheck_data()
@@ -683,7 +688,7 @@ void TestDb::versionCheck()
     QVERIFY(createReadyDatabase());
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db,
+        execAll(DbTestSupport::connection(connector),
                 {QStringLiteral("update boxinfo set metadata_version = %1").arg(storedVersion)});
     }
     qint32 version = 0;
@@ -693,7 +698,8 @@ void TestDb::versionCheck()
     QCOMPARE(text, message);
     // A newer file is left as it is.
     DbConnector connector(true, nullptr);
-    QCOMPARE(scalar(connector.db, "select metadata_version from boxinfo").toInt(), storedVersion);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select metadata_version from boxinfo").toInt(),
+             storedVersion);
 }
 
 void TestDb::migrationFromVersionTwo()
@@ -702,7 +708,7 @@ void TestDb::migrationFromVersionTwo()
     {
         DbConnector connector(false, nullptr);
         DbInitializer initializer;
-        QSqlDatabase db = connector.db;
+        QSqlDatabase db = DbTestSupport::connection(connector);
         QVERIFY(initializer.updateDatabase(&db, 1));
         QVERIFY(initializer.updateDatabase(&db, 2));
         QVERIFY(!columns(db, "providerparams").contains("flags"));
@@ -713,8 +719,9 @@ void TestDb::migrationFromVersionTwo()
     QCOMPARE(version, 4);
     QVERIFY(message.isEmpty());
     DbConnector connector(true, nullptr);
-    QVERIFY(columns(connector.db, "providerparams").contains("flags"));
-    QCOMPARE(columns(connector.db, "formProfiles").last(), QStringLiteral("changeProfileId"));
+    QVERIFY(columns(DbTestSupport::connection(connector), "providerparams").contains("flags"));
+    QCOMPARE(columns(DbTestSupport::connection(connector), "formProfiles").last(),
+             QStringLiteral("changeProfileId"));
 }
 
 void TestDb::failingMigrationStopsTheChain()
@@ -723,7 +730,8 @@ void TestDb::failingMigrationStopsTheChain()
     {
         // A column that migration 2 adds is already there, so that script fails.
         DbConnector connector(false, nullptr);
-        execAll(connector.db, {"alter table formProfiles add column options integer"});
+        execAll(DbTestSupport::connection(connector),
+                {"alter table formProfiles add column options integer"});
     }
     qint32 version = 0;
     QString message;
@@ -731,9 +739,9 @@ void TestDb::failingMigrationStopsTheChain()
     QCOMPARE(DbConnector::checkDatabaseVersion(&version, &message, true), 1);
     QCOMPARE(message, QStringLiteral("Database checking error. Try restart the application"));
     DbConnector connector(true, nullptr);
-    QCOMPARE(scalar(connector.db, "select metadata_version from boxinfo").toInt(), 1);
-    QVERIFY(columns(connector.db, "formProfiles").contains("localUid"));
-    QVERIFY(!columns(connector.db, "providerparams").contains("flags"));
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select metadata_version from boxinfo").toInt(), 1);
+    QVERIFY(columns(DbTestSupport::connection(connector), "formProfiles").contains("localUid"));
+    QVERIFY(!columns(DbTestSupport::connection(connector), "providerparams").contains("flags"));
 }
 
 void TestDb::migrationTwiceFails()
@@ -741,7 +749,7 @@ void TestDb::migrationTwiceFails()
     QVERIFY(createSchema());
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QVERIFY(initializer.updateDatabase(&db, 1));
     QVERIFY(!initializer.updateDatabase(&db, 1));
     QCOMPARE(scalar(db, "select count(*) from boxinfo").toInt(), 1);
@@ -758,7 +766,7 @@ void TestDb::createWithEmptyScript()
 
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QTest::ignoreMessage(QtCriticalMsg, "Db script is empty!");
     QVERIFY(!initializer.createDatabase(&db, path));
     QCOMPARE(scalar(db, "PRAGMA journal_mode").toString().toLower(), QStringLiteral("delete"));
@@ -795,14 +803,14 @@ void TestDb::failureReasons()
         QVERIFY(QDir().mkpath(DbConnector::getDatabasePath() + "/inner"));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("opening error"));
         DbConnector connector(false, nullptr);
-        QVERIFY(!connector.db.isOpen());
+        QVERIFY(!DbTestSupport::connection(connector).isOpen());
         reason = connector.errorString();
         named = DbConnector::getDatabasePath();
     } else {
         DbConnector connector(false, nullptr);
         QVERIFY(connector.errorString().isEmpty());
         DbInitializer initializer;
-        QSqlDatabase db = connector.db;
+        QSqlDatabase db = DbTestSupport::connection(connector);
         if (action == "missingScript") {
             named = dir.filePath("missing.sql");
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not open file"));
@@ -849,7 +857,7 @@ void TestDb::transactionGuard()
     QFETCH(bool, commit);
     QFETCH(int, rowsAfter);
     DbConnector connector(false, nullptr);
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QSqlQuery(db).exec("create table guarded (a integer)");
     if (outer)
         QVERIFY(db.transaction());
@@ -875,7 +883,7 @@ void TestDb::updateWithoutScript()
 {
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not open file ://resources/sql/md_5.sql"));
     QVERIFY(initializer.updateDatabase(&db, 5));
 }
@@ -917,7 +925,7 @@ void TestDb::applyScript()
 
     DbConnector connector(false, nullptr);
     DbInitializer initializer;
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QCOMPARE(initializer.applyScript(&db, script), result);
     QCOMPARE(names(db, "table"), tables);
     if (QTest::currentDataTag() == QLatin1String("trigger with semicolons, CR LF lines"))
@@ -976,26 +984,27 @@ void TestDb::sharedConnectionPerThreadAndMode()
 
     QScopedPointer<DbConnector> first(new DbConnector(false, nullptr));
     QCOMPARE(first->objectName(), rwName);
-    QVERIFY(first->db.isOpen());
-    QCOMPARE(first->db.connectionName(), rwName);
-    QCOMPARE(first->db.connectOptions(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    QVERIFY(DbTestSupport::connection(*first).isOpen());
+    QCOMPARE(DbTestSupport::connection(*first).connectionName(), rwName);
+    QCOMPARE(DbTestSupport::connection(*first).connectOptions(),
+             QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     QVERIFY(QFileInfo::exists(DbConnector::getDatabasePath()));
 
     QScopedPointer<DbConnector> second(new DbConnector(nullptr));
-    QCOMPARE(second->db.connectionName(), rwName);
+    QCOMPARE(DbTestSupport::connection(*second).connectionName(), rwName);
     QCOMPARE(QSqlDatabase::connectionNames().count(rwName), 1);
 
     QScopedPointer<DbConnector> readOnly(new DbConnector(true, nullptr));
     QCOMPARE(readOnly->objectName(), roName);
-    QCOMPARE(readOnly->db.connectOptions(),
+    QCOMPARE(DbTestSupport::connection(*readOnly).connectOptions(),
              QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    QVERIFY(readOnly->db.isOpen());
-    QSqlQuery write(readOnly->db);
+    QVERIFY(DbTestSupport::connection(*readOnly).isOpen());
+    QSqlQuery write(DbTestSupport::connection(*readOnly));
     QVERIFY(!write.exec("create table x (y integer)"));
 
     first.reset();
     QVERIFY(QSqlDatabase::contains(rwName));
-    QVERIFY(second->db.isOpen());
+    QVERIFY(DbTestSupport::connection(*second).isOpen());
     readOnly.reset();
     QVERIFY(!QSqlDatabase::contains(roName));
     QVERIFY(QSqlDatabase::contains(rwName));
@@ -1004,7 +1013,7 @@ void TestDb::sharedConnectionPerThreadAndMode()
 
     // A new connector after the last one went registers the connection again.
     DbConnector again(false, nullptr);
-    QVERIFY(again.db.isOpen());
+    QVERIFY(DbTestSupport::connection(again).isOpen());
 }
 
 void TestDb::connectionsOfTwoThreads()
@@ -1016,8 +1025,8 @@ void TestDb::connectionsOfTwoThreads()
     QScopedPointer<QThread> thread(QThread::create([&] {
         {
             DbConnector connector(false, nullptr);
-            otherName = connector.db.connectionName();
-            otherOpen = connector.db.isOpen();
+            otherName = DbTestSupport::connection(connector).connectionName();
+            otherOpen = DbTestSupport::connection(connector).isOpen();
         }
         otherRemoved = !QSqlDatabase::contains(otherName);
     }));
@@ -1025,9 +1034,9 @@ void TestDb::connectionsOfTwoThreads()
     QVERIFY(thread->wait(10000));
     QVERIFY(otherOpen);
     QVERIFY(otherRemoved);
-    QVERIFY(otherName != mine.db.connectionName());
+    QVERIFY(otherName != DbTestSupport::connection(mine).connectionName());
     QVERIFY(otherName.endsWith("-RW"));
-    QVERIFY(mine.db.isOpen());
+    QVERIFY(DbTestSupport::connection(mine).isOpen());
 }
 
 void TestDb::readOnlyOnMissingFile()
@@ -1035,7 +1044,7 @@ void TestDb::readOnlyOnMissingFile()
     QVERIFY(!QFileInfo::exists(DbConnector::getDatabasePath()));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database \\{"));
     DbConnector connector(true, nullptr);
-    QVERIFY(!connector.db.isOpen());
+    QVERIFY(!DbTestSupport::connection(connector).isOpen());
     QVERIFY(!QFileInfo::exists(DbConnector::getDatabasePath()));
     qint32 version = 42;
     QVERIFY(!connector.getMetadata(version));
@@ -1045,7 +1054,7 @@ void TestDb::readOnlyOnMissingFile()
 void TestDb::getMetadataOnClosedHandle()
 {
     DbConnector connector(false, nullptr);
-    connector.db.close();
+    DbTestSupport::connection(connector).close();
     qint32 version = 7;
     QVERIFY(!connector.getMetadata(version));
     QCOMPARE(version, 7);
@@ -1062,7 +1071,7 @@ void TestDb::folderNotCreatable()
     QTest::ignoreMessage(QtCriticalMsg, "Can't create the database directory");
     {
         DbConnector connector(false, nullptr);
-        QVERIFY(!connector.db.isValid());
+        QVERIFY(!DbTestSupport::connection(connector).isValid());
         QVERIFY(!QSqlDatabase::contains(connector.objectName()));
         qint32 version = 3;
         QVERIFY(!connector.getMetadata(version));
@@ -1109,11 +1118,11 @@ void TestDb::failedConnectionOpensAgain()
     // exists, the next connector of the thread and mode opens it.
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database \\{"));
     QScopedPointer<DbConnector> failed(new DbConnector(true, nullptr));
-    QVERIFY(!failed->db.isOpen());
+    QVERIFY(!DbTestSupport::connection(*failed).isOpen());
     QVERIFY(createReadyDatabase());
     DbConnector second(true, nullptr);
-    QVERIFY(second.db.isOpen());
-    QCOMPARE(scalar(second.db, "select metadata_version from boxinfo").toInt(), 4);
+    QVERIFY(DbTestSupport::connection(second).isOpen());
+    QCOMPARE(scalar(DbTestSupport::connection(second), "select metadata_version from boxinfo").toInt(), 4);
     failed.reset();
     QVERIFY(QSqlDatabase::contains(second.objectName()));
 }
@@ -1163,7 +1172,8 @@ void TestDb::cursors()
 
     QVERIFY(createReadyDatabase());
     DbConnector connector(false, nullptr);
-    execAll(connector.db, QStringList{"insert into groups (id, name) values (1, 'G')"} + rows);
+    execAll(DbTestSupport::connection(connector),
+            QStringList{"insert into groups (id, name) values (1, 'G')"} + rows);
     ObjVersionController controller(&connector, nullptr);
     qint64 readVersion = 99;
     qint64 readId = 99;
@@ -1186,7 +1196,7 @@ void TestDb::commissionCursors()
 {
     QVERIFY(createReadyDatabase());
     DbConnector connector(false, nullptr);
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {"insert into comissions (id, name, objVersion) values (1, 'Unnamed', 4)",
              "insert into comissions (id, name, objVersion) values (2, 'Unnamed', 4)"});
     ObjVersionController controller(&connector, nullptr);
@@ -1198,7 +1208,8 @@ void TestDb::commissionCursors()
     QCOMPARE(version, qint64(4));
     QCOMPARE(id, qint64(2));
 
-    execAll(connector.db, {"insert into comissions (id, name, objVersion) values (7, 'Own', 3)"});
+    execAll(DbTestSupport::connection(connector),
+            {"insert into comissions (id, name, objVersion) values (7, 'Own', 3)"});
     QVERIFY(controller.getComissionsVersion(version, id));
     QCOMPARE(version, qint64(3));
     QCOMPARE(id, qint64(7));
@@ -1214,14 +1225,14 @@ void TestDb::currentProfileCursors()
     QCOMPARE(version, qint64(0));
     QCOMPARE(id, qint64(0));
 
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {"insert into formProfiles (id, dealerId, name, objVersion) values (1005, 1, 'R', 17)",
              "update boxinfo set formProfileId = 1005"});
     QVERIFY(controller.getFormProfileVersion(version, id));
     QCOMPARE(version, qint64(17));
     QCOMPARE(id, qint64(1005));
 
-    execAll(connector.db, {"drop table profileitems", "drop table profiles"});
+    execAll(DbTestSupport::connection(connector), {"drop table profileitems", "drop table profiles"});
     version = 9;
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Database error: .*profiles"));
     QVERIFY(!controller.getProfileVersion(version, id));
@@ -1241,7 +1252,7 @@ void TestDb::boxinfoVersionValues()
     QVERIFY(controller.setEnabledProvidersVersion(8));
 
     DbInitializer initializer;
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     QVERIFY(initializer.updateDatabase(&db, 1));
     QVERIFY(controller.getEnabledProvidersVersion(version));
     QCOMPARE(version, qint64(0));

@@ -213,8 +213,8 @@ void TestDbStores::descriptorReplaced()
     descriptor.setTitle(QString());
     descriptor.setDataSize(8589934592LL);
     QVERIFY(store.saveDescriptor(descriptor, true));
-    QCOMPARE(scalar(connector.db, "select count(*) from fileDescriptors").toInt(), 1);
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select count(*) from fileDescriptors").toInt(), 1);
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"),
              QStringLiteral("7|1001|1|b.png|NULL|/u/1|ab12|8589934592"));
 
@@ -266,7 +266,7 @@ void TestDbStores::descriptorMapForm()
     if (!saved)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("NOT NULL constraint failed"));
     QCOMPARE(store.saveDescriptor(map, true), saved);
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select id, dealerId, kindId, name, title, url, dataHash, dataSize from fileDescriptors"),
              row);
     if (saved) {
@@ -282,7 +282,7 @@ void TestDbStores::descriptorMapForm()
 void TestDbStores::descriptorByNameWithQuote()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {"insert into fileDescriptors (id, dealerId, name, title) values (1, 1, 'it''s.png', 'one')",
              "insert into fileDescriptors (id, dealerId, name, title) values (2, 1, 'same', 'first')",
              "insert into fileDescriptors (id, dealerId, name, title) values (3, 1, 'same', 'second')"});
@@ -316,13 +316,13 @@ void TestDbStores::descriptorSaveInsideCallersTransaction()
 {
     DbConnector connector(false, nullptr);
     FileDescriptorsController store(&connector, nullptr);
-    QVERIFY(connector.db.transaction());
+    QVERIFY(DbTestSupport::connection(connector).transaction());
     QVERIFY(store.saveDescriptor(QVariantMap{{"id", 1}, {"dealerId", 1}, {"name", "a"}}, false));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("NOT NULL constraint failed"));
     QVERIFY(!store.saveDescriptor(QVariantMap{{"id", 2}, {"dealerId", 1}}, false));
     // The caller's transaction is still open and decides.
-    QVERIFY(connector.db.commit());
-    QCOMPARE(scalar(connector.db, "select count(*) from fileDescriptors").toInt(), 1);
+    QVERIFY(DbTestSupport::connection(connector).commit());
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select count(*) from fileDescriptors").toInt(), 1);
 }
 
 void TestDbStores::descriptorStoreOwnConnectorIsReadOnly()
@@ -488,7 +488,7 @@ void TestDbStores::createRootAndGroup()
     QVERIFY(store.createNewProfileOrGroup(true));
     QVERIFY(store.createNewProfileOrGroup(false));
     DbConnector connector(true, nullptr);
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select id, dealerId, name, options, edited, objVersion, imageFileName, imgId, "
                   "changeProfileId from formProfiles order by id"),
              QStringLiteral("1000|1001|New root profile|0|1|0|NULL|NULL|NULL;"
@@ -510,7 +510,8 @@ void TestDbStores::createRootAndGroup()
 void TestDbStores::createProfileIds()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1005, 1, 'Old')"});
+    execAll(DbTestSupport::connection(connector),
+            {"insert into formProfiles (id, dealerId, name) values (1005, 1, 'Old')"});
     FormProfilesLoader store;
     ProviderFormProfile profile;
     profile.setName("Copy");
@@ -519,34 +520,39 @@ void TestDbStores::createProfileIds()
     profile.setItems({makeItem(0, "a", 5), makeItem(0, "b", 3), makeItem(77, "c", 9)});
     QCOMPARE(store.createProfile(profile), qint64(2005));
     QCOMPARE(profile.id(), qint64(0));
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select id, dealerId, name, tempId, localUid, options, edited, objVersion, imageFileName, "
                   "imageHash from formProfiles where id = 2005"),
              QStringLiteral("2005|1001|Copy|T1|T1|1|1|0|NULL|NULL"));
     // Items without an id are numbered from the highest stored id; their own sort orders stay.
-    QCOMPARE(rows(connector.db, "select id, profileId, title, sortOrder from formProfileItems order by id"),
+    QCOMPARE(rows(DbTestSupport::connection(connector),
+                  "select id, profileId, title, sortOrder from formProfileItems order by id"),
              QStringLiteral("1|2005|a|5;2|2005|b|3;77|2005|c|9"));
 
     execAll(
-        connector.db,
+        DbTestSupport::connection(connector),
         {"delete from formProfileItems", "insert into formProfileItems (id, profileId) values (41, 1005)"});
     profile.setItems({makeItem(0, "x", 0), makeItem(-1, "y", 1), makeItem(0, "z", 2)});
     QCOMPARE(store.createProfile(profile), qint64(3005));
-    QCOMPARE(rows(connector.db, "select id from formProfileItems where profileId = 3005 order by id"),
+    QCOMPARE(rows(DbTestSupport::connection(connector),
+                  "select id from formProfileItems where profileId = 3005 order by id"),
              QStringLiteral("42;43;44"));
 
     // A failing item insert (its id is taken) leaves nothing of the new profile.
     profile.setItems({makeItem(0, "p", 0), makeItem(41, "q", 1)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UNIQUE constraint failed"));
     QCOMPARE(store.createProfile(profile), qint64(-1));
-    QCOMPARE(scalar(connector.db, "select count(*) from formProfiles where id = 4005").toInt(), 0);
-    QCOMPARE(scalar(connector.db, "select count(*) from formProfileItems").toInt(), 4);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select count(*) from formProfiles where id = 4005")
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select count(*) from formProfileItems").toInt(),
+             4);
 }
 
 void TestDbStores::saveProfileWrites()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {"insert into formProfiles (id, dealerId, name, objVersion, localUid, options) values (1000, 5, "
              "'R', 3, 'L', 0)",
              "insert into formProfileItems (id, profileId, sortOrder, removed, title) values (10, 1000, 0, "
@@ -569,18 +575,19 @@ void TestDbStores::saveProfileWrites()
     item.setLocalUid("U11");
     profile.setItems({makeItem(0, "new", 9), item, makeItem(0, "other", 3)});
     QVERIFY(store.saveProfile(profile));
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select name, edited, tempId, imageFileName, imageHash, imgId, changeProfileId, dealerId, "
                   "objVersion, localUid, options from formProfiles"),
              QStringLiteral("Renamed|1|T|i.png|ab|8|7|5|3|L|0"));
-    QCOMPARE(rows(connector.db,
+    QCOMPARE(rows(DbTestSupport::connection(connector),
                   "select id, sortOrder, title, providerId, tempId from formProfileItems order by sortOrder"),
              QStringLiteral("12|0|new|0|;11|1|kept|100|U11;13|2|other|0|"));
 
     for (qint64 change : {qint64(-1), qint64(0)}) {
         profile.setChangeProfileId(change);
         QVERIFY(store.saveProfile(profile));
-        QCOMPARE(rows(connector.db, "select changeProfileId from formProfiles"), QStringLiteral("NULL"));
+        QCOMPARE(rows(DbTestSupport::connection(connector), "select changeProfileId from formProfiles"),
+                 QStringLiteral("NULL"));
     }
 }
 
@@ -588,7 +595,7 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
 {
     DbConnector connector(false, nullptr);
     execAll(
-        connector.db,
+        DbTestSupport::connection(connector),
         {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
          "insert into formProfiles (id, dealerId, name) values (2000, 5, 'S')",
          "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 1000, 0, 'a')",
@@ -600,8 +607,10 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
     profile.setItems({makeItem(0, "b", 0), makeItem(5, "clash", 1)});  // id 5 belongs to another profile
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UNIQUE constraint failed"));
     QVERIFY(!store.saveProfile(profile));
-    QCOMPARE(rows(connector.db, "select name from formProfiles where id = 1000"), QStringLiteral("R"));
-    QCOMPARE(rows(connector.db, "select id, title from formProfileItems where profileId = 1000"),
+    QCOMPARE(rows(DbTestSupport::connection(connector), "select name from formProfiles where id = 1000"),
+             QStringLiteral("R"));
+    QCOMPARE(rows(DbTestSupport::connection(connector),
+                  "select id, title from formProfileItems where profileId = 1000"),
              QStringLiteral("1|a"));
     // The connection is usable again afterwards.
     profile.setItems({makeItem(0, "b", 0)});
@@ -611,7 +620,7 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
 void TestDbStores::loadWithAndWithoutRemoved()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
              "insert into formProfileItems (id, profileId, sortOrder, title, removed) values (1, 1000, 2, "
              "'c', NULL)",
@@ -637,7 +646,7 @@ void TestDbStores::cacheLookUps()
 {
     DbConnector connector(false, nullptr);
     execAll(
-        connector.db,
+        DbTestSupport::connection(connector),
         {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (30, 1, 'C', 'same', 'x')",
          "insert into formProfiles (id, dealerId, name, tempId, localUid) values (10, 1, 'A', 'a', 'same')",
          "insert into formProfiles (id, dealerId, name, tempId, localUid) values (20, 1, 'B', '', 'b')",
@@ -668,10 +677,11 @@ void TestDbStores::cacheLookUps()
 void TestDbStores::failedLoadKeepsCache()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')"});
+    execAll(DbTestSupport::connection(connector),
+            {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')"});
     FormProfilesLoader store;
     QVERIFY(store.loadProfiles(false));
-    execAll(connector.db, {"alter table formProfiles rename to formProfilesMoved"});
+    execAll(DbTestSupport::connection(connector), {"alter table formProfiles rename to formProfilesMoved"});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no such table: formProfiles"));
     QVERIFY(!store.loadProfiles(false));
     QCOMPARE(store.profilesCount(), 1);
@@ -682,7 +692,7 @@ void TestDbStores::largeIdsRoundTrip()
 {
     const qint64 large = 1099511627776LL;  // beyond 32 bits
     DbConnector connector(false, nullptr);
-    execAll(connector.db,
+    execAll(DbTestSupport::connection(connector),
             {QStringLiteral("insert into formProfiles (id, dealerId, name) values (%1, 5, 'R')").arg(large)});
     FormProfilesLoader store;
     ProviderFormProfile profile;
@@ -707,7 +717,8 @@ void TestDbStores::largeIdsRoundTrip()
     QCOMPARE(loaded.items().at(0).providerId(), large + 6);
     // New ids follow a large highest id.
     QVERIFY(store.createNewProfileOrGroup(true));
-    QCOMPARE(scalar(connector.db, "select max(id) from formProfiles").toLongLong(), large + 1000);
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select max(id) from formProfiles").toLongLong(),
+             large + 1000);
 }
 
 // The connection is shared by the thread's connectors: a write made while a caller's
@@ -715,8 +726,9 @@ void TestDbStores::largeIdsRoundTrip()
 void TestDbStores::writesInsideCallersTransaction()
 {
     DbConnector connector(false, nullptr);
-    execAll(connector.db, {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')"});
-    QVERIFY(connector.db.transaction());
+    execAll(DbTestSupport::connection(connector),
+            {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')"});
+    QVERIFY(DbTestSupport::connection(connector).transaction());
     FormProfilesLoader store;
     ProviderFormProfile profile;
     profile.setId(1000);
@@ -725,10 +737,13 @@ void TestDbStores::writesInsideCallersTransaction()
     QVERIFY(store.saveProfile(profile));
     QCOMPARE(store.createProfile(profile), qint64(2000));
     QVERIFY(store.createNewProfileOrGroup(false));
-    QCOMPARE(rows(connector.db, "select name from formProfiles where id = 1000"), QStringLiteral("Inside"));
-    QVERIFY(connector.db.rollback());
-    QCOMPARE(rows(connector.db, "select id, name from formProfiles"), QStringLiteral("1000|R"));
-    QCOMPARE(scalar(connector.db, "select count(*) from formProfileItems").toInt(), 0);
+    QCOMPARE(rows(DbTestSupport::connection(connector), "select name from formProfiles where id = 1000"),
+             QStringLiteral("Inside"));
+    QVERIFY(DbTestSupport::connection(connector).rollback());
+    QCOMPARE(rows(DbTestSupport::connection(connector), "select id, name from formProfiles"),
+             QStringLiteral("1000|R"));
+    QCOMPARE(scalar(DbTestSupport::connection(connector), "select count(*) from formProfileItems").toInt(),
+             0);
 }
 
 // ---- provider loader ----
@@ -760,7 +775,7 @@ void fillProviders(QSqlDatabase db)
 void TestDbStores::providerConditions()
 {
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
+    fillProviders(DbTestSupport::connection(connector));
     ProvidersLoader loader;
 
     QMap<qint64, Provider> providers{{1, Provider()}};
@@ -796,7 +811,7 @@ void TestDbStores::providerConditions()
 void TestDbStores::providerRowValues()
 {
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
+    fillProviders(DbTestSupport::connection(connector));
     ProvidersLoader loader(&connector, nullptr);
     Provider provider;
     QVERIFY(loader.providerById(provider, 100, true));
@@ -838,8 +853,8 @@ void TestDbStores::providerRowValues()
 void TestDbStores::parameterTree()
 {
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
-    execAll(connector.db,
+    fillProviders(DbTestSupport::connection(connector));
+    execAll(DbTestSupport::connection(connector),
             {
                 "insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'A')",
                 "insert into providerparams (id, providerId, pos, name, parentId) values (6, 100, 1, 'B', 5)",
@@ -909,8 +924,8 @@ void TestDbStores::parameterValues()
     QFETCH(QVariant, expected);
 
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
-    execAll(connector.db,
+    fillProviders(DbTestSupport::connection(connector));
+    execAll(DbTestSupport::connection(connector),
             {"insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'acc')",
              "update providerparams set " + columns});
     ProvidersLoader loader(&connector, nullptr);
@@ -938,7 +953,7 @@ void TestDbStores::parameterValues()
 void TestDbStores::providerCaches()
 {
     QScopedPointer<DbConnector> connector(new DbConnector(false, nullptr));
-    fillProviders(connector->db);
+    fillProviders(DbTestSupport::connection(*connector));
     ProvidersLoader loader(connector.data(), nullptr);
 
     ProvidersGroup group;
@@ -947,7 +962,7 @@ void TestDbStores::providerCaches()
     Provider provider;
     QVERIFY(loader.providerById(provider, 100, true));
 
-    execAll(connector->db,
+    execAll(DbTestSupport::connection(*connector),
             {"update groups set name = 'Mobile 2' where id = 20",
              "update providers set name = 'Operator 2' where id = 100"});
     QVERIFY(loader.providerGroupById(group, 20, true));
@@ -984,7 +999,7 @@ void TestDbStores::providerCaches()
 void TestDbStores::providersByIds()
 {
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
+    fillProviders(DbTestSupport::connection(connector));
     ProvidersLoader loader(&connector, nullptr);
     QMap<qint64, Provider> providers;
     QVERIFY(loader.providersByIds(providers, QStringList{"200", "100", "300"}));
@@ -1008,10 +1023,11 @@ void TestDbStores::resetVersions()
     ProvidersLoader loader;
     QVERIFY(loader.resetProvidersObjVersion());
     DbConnector connector(false, nullptr);
-    fillProviders(connector.db);
-    execAll(connector.db, {"update providers set objVersion = 50 where id = 100"});
+    fillProviders(DbTestSupport::connection(connector));
+    execAll(DbTestSupport::connection(connector), {"update providers set objVersion = 50 where id = 100"});
     QVERIFY(loader.resetProvidersObjVersion());
-    QCOMPARE(rows(connector.db, "select distinct objVersion from providers"), QStringLiteral("0"));
+    QCOMPARE(rows(DbTestSupport::connection(connector), "select distinct objVersion from providers"),
+             QStringLiteral("0"));
     ObjVersionController cursors(&connector, nullptr);
     qint64 version = 9, id = 9;
     QVERIFY(cursors.getProvidersVersion(version, id));
@@ -1081,7 +1097,7 @@ void TestDbStores::failureLogPlaces()
     QFETCH(QString, file);
 
     DbConnector connector(false, nullptr);
-    execAll(connector.db, setup);
+    execAll(DbTestSupport::connection(connector), setup);
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     bool result = true;
@@ -1206,7 +1222,7 @@ void TestDbStores::itemSubProfileTranslation()
     {
         DbConnector connector(false, nullptr);
         execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', 'L9')",
              "insert into formProfiles (id, dealerId, name, tempId, localUid) values (8, 1, 'E', '', 'L8')"});
     }
@@ -1243,7 +1259,7 @@ void TestDbStores::itemExportForm()
 {
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db,
+        execAll(DbTestSupport::connection(connector),
                 {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'S', 'T', "
                  "'L9')"});
     }
@@ -1379,7 +1395,7 @@ void TestDbStores::exportJsonRoundTrip()
 {
     {
         DbConnector connector(false, nullptr);
-        execAll(connector.db,
+        execAll(DbTestSupport::connection(connector),
                 {"insert into formProfiles (id, dealerId, name, tempId, localUid) values (9, 1, 'Sub', 'T9', "
                  "'L9')"});
     }

@@ -3,6 +3,7 @@
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 #include "formprofilesloader.h"
 #include "objversioncontroller.h"
 #include "provider.h"
@@ -183,7 +184,7 @@ private slots:
     void providersFileKeepsLargeIds();
 
 private:
-    QSqlDatabase db() const { return m_connector->db; }
+    QSqlDatabase db() const { return DbTestSupport::connection(*m_connector); }
     QVariant scalar(const QString& sql) const;
     qint64 count(const QString& table, const QString& where = QString()) const;
     void exec(const QString& sql) const;
@@ -214,9 +215,9 @@ void TestDbWriters::init()
     qputenv("PELMARK_APP_DIR", m_folder.toUtf8());
 
     m_connector = new DbConnector(false, nullptr);
-    QVERIFY(m_connector->db.isOpen());
+    QVERIFY(DbTestSupport::connection(*m_connector).isOpen());
     DbInitializer initializer;
-    QVERIFY(initializer.createDatabase(&m_connector->db, QStringLiteral("://resources/sql/database.sql")));
+    QVERIFY(initializer.createDatabase(*m_connector, QStringLiteral("://resources/sql/database.sql")));
     qint32 version = 0;
     QString message;
     QCOMPARE(DbConnector::checkDatabaseVersion(&version, &message, true), 0);

@@ -117,7 +117,7 @@ public:
         QDir(appDir.path() + QStringLiteral("/db")).removeRecursively();
         QVERIFY(DbTestSupport::createReadyDatabase());
         connector.reset(new DbConnector(false, nullptr));
-        QVERIFY(connector->db.isOpen());
+        QVERIFY(DbTestSupport::connection(*connector).isOpen());
         SpecialFileLoader::install();
     }
 
@@ -132,7 +132,7 @@ public:
         QStringList marks;
         for (const QString& column : values.keys())
             marks << QLatin1Char(':') + column;
-        QSqlQuery query(connector->db);
+        QSqlQuery query(DbTestSupport::connection(*connector));
         query.prepare(
             QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(tableName, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))));

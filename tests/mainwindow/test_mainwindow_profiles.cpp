@@ -95,6 +95,8 @@ private slots:
     void importIntoAFreshDatabaseRebuildsTheReferences();
     void importPassesOverWhatIsNoProfileFile();
     void importEndsASubProfileCycle();
+    void importPassesOverASubProfileFileItCannotTake_data();
+    void importPassesOverASubProfileFileItCannotTake();
     void importStoresOneProfilePerUid_data();
     void importStoresOneProfilePerUid();
     void importKeepsNamesFromTheFilesInsideTheirFolders();
@@ -400,6 +402,53 @@ void TestMainWindowProfiles::importEndsASubProfileCycle()
     QVERIFY(p.id() > 0 && q.id() > 0);
     QCOMPARE(p.items().at(0).subProfileId(), q.id());
     QCOMPARE(q.items().at(0).subProfileId(), qint64(0));
+}
+
+void TestMainWindowProfiles::importPassesOverASubProfileFileItCannotTake_data()
+{
+    QTest::addColumn<QString>("subFile");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<QString>("reason");
+    // Missing and unreadable files are passed over with a line; a file above the size
+    // limit is a failure. Either way the linking profile is stored without the link.
+    QTest::newRow("missing") << "missing" << 0 << "";
+    QTest::newRow("a folder") << "folder" << 0 << "";
+    QTest::newRow("too large") << "large" << 1 << "too large";
+}
+
+void TestMainWindowProfiles::importPassesOverASubProfileFileItCannotTake()
+{
+    QFETCH(QString, subFile);
+    QFETCH(int, failures);
+    QFETCH(QString, reason);
+    const QString folder = app(QStringLiteral("import"));
+    writeFile(folder + QStringLiteral("/p.json"),
+              R"({"name":"P","localUid":"p","items":[{"subProfileLocalUid":"sub","sortOrder":0}]})");
+    const QString subPath = folder + QStringLiteral("/sub.json");
+    if (subFile == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(subPath));
+    } else if (subFile == QLatin1String("large")) {
+        QFile large(subPath);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(16 * 1024 * 1024 + 1));
+    }
+    if (failures == 0)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("passed over: it cannot be read")));
+
+    FormProfileExchange exchange;
+    exchange.importFromDir(folder);
+
+    QCOMPARE(exchange.failures(), failures);
+    QVERIFY(exchange.errorString().contains(reason));
+    QCOMPARE(exchange.imported(), 1);
+    FormProfilesLoader loader(nullptr);
+    QVERIFY(loader.loadProfiles(false));
+    const ProviderFormProfile p = loader.getProfileByLocalUid(QStringLiteral("p"));
+    QVERIFY(p.id() > 0);
+    QCOMPARE(p.items().size(), 1);
+    QCOMPARE(p.items().at(0).subProfileId(), qint64(0));
+    QCOMPARE(scalar(testDb(), QStringLiteral("select count(*) from formProfiles")).toInt(), 1);
 }
 
 void TestMainWindowProfiles::importStoresOneProfilePerUid_data()

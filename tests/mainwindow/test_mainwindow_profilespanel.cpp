@@ -2,6 +2,7 @@
 // context menu, the creation of profiles and groups, the previews, and the export, import
 // and send commands on a real database and real folders.
 
+#include "dbtestconnection.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "testfiles.h"
@@ -207,7 +208,7 @@ void TestMainWindowProfilesPanel::createProfileOrGroup()
              (QList<PromptButton>{{QStringLiteral("Cancel\n"), QMessageBox::RejectRole},
                                   {QStringLiteral("Root\nprofile"), QMessageBox::YesRole},
                                   {QStringLiteral("Custom\ngroup"), QMessageBox::NoRole}}));
-    QCOMPARE(DbTestSupport::rows(world.connector->db,
+    QCOMPARE(DbTestSupport::rows(DbTestSupport::connection(*world.connector),
                                  QStringLiteral("select name, options, edited from formProfiles")),
              rows);
     if (box.isEmpty()) {
@@ -222,7 +223,8 @@ void TestMainWindowProfilesPanel::createProfileOrGroup()
 void TestMainWindowProfilesPanel::createRefusedByTheDatabase()
 {
     Window world;
-    DbTestSupport::execAll(world.connector->db, {"drop table formProfileItems", "drop table formProfiles"});
+    DbTestSupport::execAll(DbTestSupport::connection(*world.connector),
+                           {"drop table formProfileItems", "drop table formProfiles"});
     world.prompt.answerChoice(1);
     world.ui->actCreateFormProfile->trigger();
     QCOMPARE(world.prompt.requests.size(), 2);
@@ -239,7 +241,7 @@ void TestMainWindowProfilesPanel::exportCommand()
     Window world;
     world.addProfile(10, QStringLiteral("Root"), QStringLiteral("root-uid"));
     world.addProfile(20, QStringLiteral("Group"), QStringLiteral("group-uid"), 1);
-    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfileItems"),
+    DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("formProfileItems"),
                              {{"id", 100}, {"profileId", 10}, {"subProfileId", 20}, {"sortOrder", 0}});
     UserCacheSettings().setLastUserSelectExportDir(QStringLiteral("/before"));
 
@@ -308,7 +310,7 @@ void TestMainWindowProfilesPanel::importCommand()
     QCOMPARE(world.prompt.last().title, QStringLiteral("Complete"));
     QCOMPARE(world.prompt.last().text, QStringLiteral("Import form profile complete"));
     QCOMPARE(UserCacheSettings().lastUserSelectExportDir(), folder);
-    QCOMPARE(DbTestSupport::rows(world.connector->db,
+    QCOMPARE(DbTestSupport::rows(DbTestSupport::connection(*world.connector),
                                  QStringLiteral("select name, tempId, edited from formProfiles")),
              QStringLiteral("Good|good|1"));
 
@@ -321,7 +323,8 @@ void TestMainWindowProfilesPanel::importCommand()
     QVERIFY2(world.prompt.last().text.startsWith(
                  QStringLiteral("Import form profile incomplete: 1 profile(s) not imported.")),
              qPrintable(world.prompt.last().text));
-    QCOMPARE(DbTestSupport::scalar(world.connector->db, QStringLiteral("select count(*) from formProfiles"))
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                   QStringLiteral("select count(*) from formProfiles"))
                  .toInt(),
              1);
 
@@ -347,7 +350,7 @@ void TestMainWindowProfilesPanel::sendCommandThatCannotWriteWarns()
 {
     Window world;
     DbTestSupport::insertRow(
-        world.connector->db, QStringLiteral("formProfiles"),
+        DbTestSupport::connection(*world.connector), QStringLiteral("formProfiles"),
         {{"id", 10}, {"dealerId", 1001}, {"name", "Root"}, {"edited", 1}, {"tempId", "../up"}});
     world.ui->tbProfilesTreeUpload->click();
     QCOMPARE(world.prompt.requests.size(), 1);
@@ -360,7 +363,7 @@ void TestMainWindowProfilesPanel::sendCommandThatCannotWriteWarns()
 void TestMainWindowProfilesPanel::sendCommandOffline()
 {
     Window world;
-    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfiles"),
+    DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("formProfiles"),
                              {{"id", 10}, {"dealerId", 1001}, {"name", "Root"}, {"edited", 1}});
     world.ui->actSendFormProfiles->trigger();
     // The package is made; the offline login stops its sending.

@@ -2,6 +2,7 @@
 // download, the project and skin downloads with the referenced files queue, the project,
 // skin and dealer files sends, and the offline and busy roads.
 
+#include "dbtestconnection.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "standintestsupport.h"
@@ -322,9 +323,10 @@ void TestMainWindowServer::boxDataDownloadAndBusyRoad()
     QVERIFY2(texts.contains(QStringLiteral("All provider images loaded")), qPrintable(texts.join('|')));
     QCOMPARE(texts.last(), QStringLiteral("Loading complete"));
     QVERIFY(!additionalLabel(first)->isVisible());
-    QCOMPARE(
-        DbTestSupport::scalar(world.connector->db, QStringLiteral("select count(*) from providers")).toInt(),
-        6);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                   QStringLiteral("select count(*) from providers"))
+                 .toInt(),
+             6);
 
     // The next road destroys the window of the last one.
     world.ui->actionLoadFromServer->trigger();
@@ -348,7 +350,7 @@ void TestMainWindowServer::reloadOfAllProviders()
     world.ui->actionLoadFromServer->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRoadTimeout);
     const QString versions = QStringLiteral("select count(*) from providers where objVersion > 0");
-    QCOMPARE(DbTestSupport::scalar(world.connector->db, versions).toInt(), 6);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector), versions).toInt(), 6);
     m_standin->server().clearRequests();
 
     world.prompt.answerButton(QMessageBox::StandardButton(answer));
@@ -360,16 +362,17 @@ void TestMainWindowServer::reloadOfAllProviders()
     if (answer == QMessageBox::No) {
         QTest::qWait(200);
         QVERIFY(m_standin->server().requests().isEmpty());
-        QCOMPARE(DbTestSupport::scalar(world.connector->db, versions).toInt(), 6);
+        QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector), versions).toInt(), 6);
         return;
     }
     // Every provider's version was reset, so the first page is asked from the start again.
-    QCOMPARE(DbTestSupport::scalar(world.connector->db, versions).toInt(), 0);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector), versions).toInt(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kRoadTimeout);
-    QCOMPARE(DbTestSupport::scalar(world.connector->db, versions).toInt(), 6);
-    QCOMPARE(
-        DbTestSupport::scalar(world.connector->db, QStringLiteral("select count(*) from providers")).toInt(),
-        6);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector), versions).toInt(), 6);
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                   QStringLiteral("select count(*) from providers"))
+                 .toInt(),
+             6);
 }
 
 void TestMainWindowServer::listsAndDealerFilesWhileBusy()
@@ -778,7 +781,7 @@ void TestMainWindowServer::editedFormProfilesAreSent()
 {
     ServerWindow world(*m_standin);
     writeFile(ImagesLoader::providerIconsDir() + QStringLiteral("p.png"), "profile image");
-    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfiles"),
+    DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("formProfiles"),
                              {{"id", 10},
                               {"dealerId", 1001},
                               {"name", "Local"},
@@ -787,7 +790,7 @@ void TestMainWindowServer::editedFormProfilesAreSent()
                               {"localUid", "local-uid"},
                               {"imageFileName", "p.png"},
                               {"imageHash", "p-hash"}});
-    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfiles"),
+    DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("formProfiles"),
                              {{"id", 11}, {"dealerId", 1001}, {"name", "Server"}, {"edited", 0}});
     world.ui->actionSend_form_profiles->trigger();
     QCOMPARE(world.status()->windowTitle(), QStringLiteral("Send state"));

@@ -1,6 +1,7 @@
 // The workspace export and import of the main window on real project and skin folders,
 // real archives and a real database, and the offer of a preloaded workspace.
 
+#include "dbtestconnection.h"
 #include "mainwindowfixture.h"
 #include "rawzip.h"
 #include "testfiles.h"
@@ -90,7 +91,7 @@ void TestMainWindowWorkspace::openWorld(Window& world, bool withSkin)
 {
     world.addProfile(10, QStringLiteral("Root"), QStringLiteral("root-uid"));
     world.addProfile(20, QStringLiteral("Group"), QStringLiteral("group-uid"), 1);
-    DbTestSupport::insertRow(world.connector->db, QStringLiteral("formProfileItems"),
+    DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("formProfileItems"),
                              {{"id", 100}, {"profileId", 10}, {"subProfileId", 20}, {"sortOrder", 0}});
     world.window->openProject(world.makeProject(QStringLiteral("-300"), QStringLiteral("root-uid"), 10));
     QVERIFY(world.session.currentProject());
@@ -289,10 +290,10 @@ void TestMainWindowWorkspace::importOpensTheProjectAndSkinAndStoresTheProfile()
         QCOMPARE(UserCacheSettings().lastUserSelectExportDir(), QStringLiteral("/start/here"));
 
         // The second import of the same workspace adds no profile.
-        QCOMPARE(
-            DbTestSupport::scalar(world.connector->db, QStringLiteral("select count(*) from formProfiles"))
-                .toInt(),
-            2);
+        QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                       QStringLiteral("select count(*) from formProfiles"))
+                     .toInt(),
+                 2);
         FormProfilesLoader loader(nullptr);
         QVERIFY(loader.loadProfiles(false));
         const ProviderFormProfile root = loader.getProfileByLocalUid(QStringLiteral("root-uid"));
@@ -438,7 +439,8 @@ void TestMainWindowWorkspace::importIntoAFolderThatHoldsFilesIsRefused()
     QVERIFY(world.prompt.last().text.contains(QStringLiteral("already holds")));
     QCOMPARE(treeOf(target).size(), 2);
     QVERIFY(!world.session.currentProject());
-    QCOMPARE(DbTestSupport::scalar(world.connector->db, QStringLiteral("select count(*) from formProfiles"))
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                   QStringLiteral("select count(*) from formProfiles"))
                  .toInt(),
              0);
 }
@@ -464,7 +466,7 @@ void TestMainWindowWorkspace::preloadedWorkspaceOffer()
     if (withFile)
         writeFile(file, "a workspace");
     if (withGroup)
-        DbTestSupport::insertRow(world.connector->db, QStringLiteral("groups"),
+        DbTestSupport::insertRow(DbTestSupport::connection(*world.connector), QStringLiteral("groups"),
                                  {{"id", 0}, {"name", "Group"}});
     world.prompt.answerButton(QMessageBox::StandardButton(answer));
     world.window->checkNeedPreloadedWorkspace();

@@ -2,12 +2,14 @@
 // terminal language, window layout, change of user, language change and closing.
 
 #include "boxdataloader.h"
+#include "dbtestconnection.h"
 #include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "testfiles.h"
 #include "widgeteditor.h"
 
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTranslator>
@@ -312,7 +314,7 @@ void TestMainWindowFrame::openProjectBoundProfile()
     QVERIFY(uid != QStringLiteral("gone-uid"));
     QVERIFY(!uid.contains(QLatin1Char('{')));
     QCOMPARE(DbTestSupport::scalar(
-                 w.connector->db,
+                 DbTestSupport::connection(*w.connector),
                  QStringLiteral("select count(*) from formProfiles where localUid = '%1'").arg(uid))
                  .toInt(),
              1);
@@ -643,17 +645,26 @@ void TestMainWindowFrame::closingAsksWithUndoSteps()
 
 namespace {
 
-// Runs "Exit" inside the program's event loop; whether it ended the loop.
+// Runs "Exit" inside the program's event loop; whether it ended the loop. The action runs in
+// a loop nested in the program's, which ends with it when the program quits; a loop still
+// running after the action tells that it did not, and both loops are ended here. No clock
+// decides, so a slow machine gives the same answer.
 bool exitEndsEventLoop(Window& w)
 {
-    bool fallback = false;
-    QTimer::singleShot(0, w.ui->actClose, &QAction::trigger);
-    QTimer::singleShot(1000, qApp, [&fallback]() {
-        fallback = true;
-        QCoreApplication::quit();
+    bool ended = false;
+    QTimer::singleShot(0, qApp, [&]() {
+        QEventLoop inner;
+        QTimer::singleShot(0, &inner, [&]() {
+            w.ui->actClose->trigger();
+            ended = !inner.isRunning();
+            inner.exit();
+        });
+        inner.exec();
+        if (!ended)
+            QCoreApplication::exit();
     });
     QCoreApplication::exec();
-    return !fallback;
+    return ended;
 }
 
 }  // namespace

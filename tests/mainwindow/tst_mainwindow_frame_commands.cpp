@@ -3,6 +3,7 @@
 // the root form profile bound to the project.
 
 #include "boxdataloader.h"
+#include "dbtestconnection.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "structuretree.h"
@@ -423,7 +424,7 @@ void TestMainWindowCommands::boundProfileCheckedAfterDownload()
     QCOMPARE(w.session.currentProject()->bindedFormProfileId(), bound);
 
     // The stored profile went away with the download: a new default one is bound.
-    DbTestSupport::execAll(w.connector->db, {"delete from formProfiles"});
+    DbTestSupport::execAll(DbTestSupport::connection(*w.connector), {"delete from formProfiles"});
     emit w.window->dataLoader()->allDownloadsFinished();
     QCOMPARE(w.prompt.requests.size(), 1);
     QVERIFY(w.prompt.last().text.contains(QRegularExpression(QStringLiteral(
@@ -435,7 +436,7 @@ void TestMainWindowCommands::boundProfileCheckedAfterDownload()
 
     // Unbound, with a downloaded profile that has no local uid: still unbound, so asked.
     w.session.currentProject()->setBindedFormProfileId(QString());
-    DbTestSupport::execAll(w.connector->db, {"delete from formProfiles"});
+    DbTestSupport::execAll(DbTestSupport::connection(*w.connector), {"delete from formProfiles"});
     w.addProfile(900, QStringLiteral("Server root"), QString());
     w.prompt.clear();
     w.prompt.answerButton(QMessageBox::No);
@@ -450,7 +451,8 @@ void TestMainWindowCommands::boundProfileCheckedAfterDownload()
 void TestMainWindowCommands::defaultProfileFailure()
 {
     Window w;
-    DbTestSupport::execAll(w.connector->db, {"alter table formProfiles rename to formProfilesGone"});
+    DbTestSupport::execAll(DbTestSupport::connection(*w.connector),
+                           {"alter table formProfiles rename to formProfilesGone"});
     w.window->openProject(w.makeProject(QStringLiteral("-902")));
     QVERIFY(!w.prompt.requests.isEmpty());
     QCOMPARE(w.prompt.last().title, QStringLiteral("Error"));

@@ -2,6 +2,7 @@
 // from the screen editor's sub-profile request and from the edit command, and reloads
 // after it closed.
 
+#include "dbtestconnection.h"
 #include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
@@ -41,7 +42,7 @@ void renameInNextDialog(QString* shownName, const QString& newName)
 
 QString storedName(Environment& env, qint64 id)
 {
-    return DbTestSupport::scalar(env.connector->db,
+    return DbTestSupport::scalar(DbTestSupport::connection(*env.connector),
                                  QStringLiteral("select name from formProfiles where id=%1").arg(id))
         .toString();
 }

@@ -91,7 +91,7 @@ inline void createData(const QString& appDir)
     writeImage(appDir + QStringLiteral("/formpPofileIcons/abc_pic.png"), kDescriptorColour);
 
     DbConnector connector(false, nullptr);
-    QSqlDatabase db = connector.db;
+    QSqlDatabase db = DbTestSupport::connection(connector);
     execAll(
         db,
         {

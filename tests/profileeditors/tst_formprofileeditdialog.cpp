@@ -1,6 +1,7 @@
 // The grid editor of form profiles on a real database file and a real form project with a
 // providers screen, a custom root screen and a custom sub-profile screen.
 #include "clock.h"
+#include "dbtestconnection.h"
 #include "formprofileeditdialog.h"
 #include "formprofileitemeditmodel.h"
 #include "formproject.h"
@@ -155,7 +156,7 @@ void TestFormProfileEditDialog::init()
     rows << QStringLiteral(
         "insert into formProfileItems (id, profileId, providerId, sortOrder, title, removed) "
         "values (99, 6000, 102, 5, 'gone', 1)");
-    DbTestSupport::execAll(connector.db, rows);
+    DbTestSupport::execAll(DbTestSupport::connection(connector), rows);
     m_session = std::make_unique<SessionManager>();
     m_project = std::make_unique<FormProject>(m_session.get());
     QVERIFY(m_project->load(m_projectDir.filePath(QStringLiteral("project.pmfpro"))));
@@ -195,7 +196,7 @@ QList<QTableView*> TestFormProfileEditDialog::views() const
 QString TestFormProfileEditDialog::storedItems(qint64 profileId) const
 {
     DbConnector connector(true, nullptr);
-    return DbTestSupport::rows(connector.db,
+    return DbTestSupport::rows(DbTestSupport::connection(connector),
                                QStringLiteral("select id, ifnull(title,''), sortOrder, ifnull(removed,0) "
                                               "from formProfileItems where profileId=%1 order by sortOrder")
                                    .arg(profileId));
@@ -204,7 +205,7 @@ QString TestFormProfileEditDialog::storedItems(qint64 profileId) const
 QVariant TestFormProfileEditDialog::stored(const QString& sql) const
 {
     DbConnector connector(true, nullptr);
-    return DbTestSupport::scalar(connector.db, sql);
+    return DbTestSupport::scalar(DbTestSupport::connection(connector), sql);
 }
 
 void TestFormProfileEditDialog::screenChoice_data()
@@ -494,7 +495,7 @@ void TestFormProfileEditDialog::saveFailureKeepsOldImage()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("create trigger lock15 before update on formProfiles when "
                             "old.id = 15 begin select raise(abort, 'profile locked'); end")});
     }
@@ -517,7 +518,7 @@ void TestFormProfileEditDialog::saveFailureKeepsOldImage()
     // Once the write goes through, the picked image takes the old one's place.
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db, {QStringLiteral("drop trigger lock15")});
+        DbTestSupport::execAll(DbTestSupport::connection(connector), {QStringLiteral("drop trigger lock15")});
     }
     m_dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
     QCOMPARE(m_prompt->last().title, QStringLiteral("Saved"));

@@ -1,5 +1,6 @@
 // The form profile tree editor on a real database file and icons folder: its form, rows,
 // actions, element operations, drops through its model, the header band and Save.
+#include "dbtestconnection.h"
 #include "filesafety.h"
 #include "formprofileeditor.h"
 #include "formprofileeditormodel.h"
@@ -139,7 +140,7 @@ QString TestFormProfileEditor::storedItems(qint64 profileId) const
 {
     DbConnector connector(true, nullptr);
     return DbTestSupport::rows(
-               connector.db,
+               DbTestSupport::connection(connector),
                QStringLiteral("select id, ifnull(providerId,0), ifnull(providerGroupId,0), "
                               "ifnull(subProfileId,0), ifnull(removed,0) from formProfileItems "
                               "where profileId=%1 order by sortOrder")
@@ -151,7 +152,7 @@ QString TestFormProfileEditor::storedItems(qint64 profileId) const
 QVariant TestFormProfileEditor::stored(const QString& sql) const
 {
     DbConnector connector(true, nullptr);
-    return DbTestSupport::scalar(connector.db, sql);
+    return DbTestSupport::scalar(DbTestSupport::connection(connector), sql);
 }
 
 void TestFormProfileEditor::clickSave()
@@ -514,7 +515,7 @@ void TestFormProfileEditor::createUserGroupInsertFails()
 {
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db,
+        DbTestSupport::execAll(DbTestSupport::connection(connector),
                                {QStringLiteral("create trigger nogroups before insert on formProfiles "
                                                "begin select raise(abort, 'no new groups'); end")});
     }
@@ -536,7 +537,7 @@ void TestFormProfileEditor::createUserGroupKeepsRemovedElements()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("insert into formProfileItems (id, profileId, providerId, sortOrder, edited, "
                             "removed) values (21, 5000, 101, 0, 1, 1)"),
              QStringLiteral("insert into formProfileItems (id, profileId, providerId, sortOrder, edited, "
@@ -817,7 +818,7 @@ void TestFormProfileEditor::saveRefusesOtherDealers()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("insert into formProfileItems (id, profileId, subProfileId, "
                             "sortOrder, edited, removed) values (20, 2000, 4000, 5, 1, 1)")});
     }
@@ -839,7 +840,7 @@ void TestFormProfileEditor::saveFailureWritesNothing()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("create trigger nosub before insert on formProfileItems when "
                             "new.profileId = 2000 begin select raise(abort, 'group locked'); end")});
     }

@@ -2,6 +2,7 @@
 // folder: the profiles and their picked images land together, and a failed stage or
 // write keeps the old rows and the old images.
 
+#include "dbtestconnection.h"
 #include "profilefixture.h"
 
 #include "formprofilesaver.h"
@@ -24,7 +25,7 @@ QString md5(const QString& path)
 QVariant column(const QString& sql)
 {
     DbConnector connector(false, nullptr);
-    return DbTestSupport::scalar(connector.db, sql);
+    return DbTestSupport::scalar(DbTestSupport::connection(connector), sql);
 }
 
 QStringList iconFiles()
@@ -125,7 +126,7 @@ void TestFormProfileSaver::failure()
     if (fault == QLatin1String("write")) {
         // The group is written first, then the root's write fails.
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(connector.db,
+        DbTestSupport::execAll(DbTestSupport::connection(connector),
                                {"create trigger refuseroot before update on formProfiles "
                                 "when new.id = 1000 begin select raise(abort, 'refused'); end"});
     } else {

@@ -96,7 +96,7 @@ public:
         m_appDir.reset();
     }
 
-    QSqlDatabase db() const { return m_connector->db; }
+    QSqlDatabase db() const { return DbTestSupport::connection(*m_connector); }
     QString appDir() const { return m_appDir->path(); }
     QString iconsDir() const { return m_appDir->path() + QStringLiteral("/providericons/"); }
 

@@ -131,7 +131,7 @@ void TestPropertyDialogs::initTestCase()
     QVERIFY(DbTestSupport::createReadyDatabase());
     DbConnector connector(false, nullptr);
     DbTestSupport::execAll(
-        connector.db,
+        DbTestSupport::connection(connector),
         {"insert into formProfiles (id, dealerId, name, localUid) values (7, 1001, 'Popular', 'uid-7')"});
 }
 

@@ -230,7 +230,7 @@ void TestPropertyEditor::initTestCase()
     QVERIFY(DbTestSupport::createReadyDatabase());
     DbConnector connector(false, nullptr);
     DbTestSupport::execAll(
-        connector.db,
+        DbTestSupport::connection(connector),
         {"insert into groups (id, name) values (20, 'Mobile')",
          "insert into providers (id, groupId, name) values (100, 20, 'Operator')",
          "insert into providerparams (id, providerId, pos, name) values (5, 100, 0, 'account')",

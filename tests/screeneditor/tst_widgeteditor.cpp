@@ -1269,7 +1269,7 @@ void TestWidgetEditor::warningNamesProfileOrGroup()
     {
         DbConnector connector(false, nullptr);
         DbTestSupport::execAll(
-            connector.db,
+            DbTestSupport::connection(connector),
             {QStringLiteral("insert into groups (id, name) values (12, '<b>Taxes</b>')"),
              QStringLiteral("insert into formProfiles (id, dealerId, name) values (3, 1001, "
                             "'Main & more')")});

@@ -194,7 +194,7 @@ private slots:
     void baseFailures();
 
 private:
-    QSqlDatabase db() const { return m_connector->db; }
+    QSqlDatabase db() const { return DbTestSupport::connection(*m_connector); }
     void insert(const QString& table, const QVariantMap& values);
     void addGroup(qint64 id, const QString& name);
     void addProvider(qint64 id, qint64 groupId, const QString& name, const QVariant& image = QVariant(),

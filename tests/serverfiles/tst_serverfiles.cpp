@@ -538,7 +538,7 @@ void ServerFilesTest::packageUploads()
     QCOMPARE(watch.lines.last(), QStringLiteral("Loading complete"));
     DbConnector connector(true, nullptr);
     QCOMPARE(
-        DbTestSupport::scalar(connector.db,
+        DbTestSupport::scalar(DbTestSupport::connection(connector),
                               QStringLiteral("select count(*) from formProfiles where name = 'New profile' "
                                              "and id > 0"))
             .toInt(),

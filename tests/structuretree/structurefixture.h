@@ -91,9 +91,9 @@ public:
         QDir(m_appDir + QStringLiteral("/db")).removeRecursively();
         QVERIFY(DbTestSupport::createReadyDatabase());
         m_connector.reset(new DbConnector(false, nullptr));
-        QVERIFY(m_connector->db.isOpen());
+        QVERIFY(DbTestSupport::connection(*m_connector).isOpen());
         SpecialFileLoader::install();
-        DbTestSupport::execAll(m_connector->db,
+        DbTestSupport::execAll(DbTestSupport::connection(*m_connector),
                                {"insert into comissions (id, name) values (1, 'C')",
                                 "insert into profiles (id, dealerId, name, defaultCommissionProfileId) "
                                 "values (-1, 1001, 'P', 1)"});
@@ -102,7 +102,7 @@ public:
 
     void insert(const QString& table, const QVariantMap& values)
     {
-        DbTestSupport::insertRow(m_connector->db, table, values);
+        DbTestSupport::insertRow(DbTestSupport::connection(*m_connector), table, values);
     }
     void addGroup(qint64 id, const QString& name)
     {

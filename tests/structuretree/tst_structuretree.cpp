@@ -5,6 +5,7 @@
 
 #include "boxfiledescriptor.h"
 #include "customsubprofilescreenlistdialog.h"
+#include "dbtestconnection.h"
 #include "lineeditdialog.h"
 #include "modaldriver.h"
 #include "providersview.h"
@@ -1263,7 +1264,7 @@ void pickInDialog(const QString& dialogName, int role, qint64 value, const QStri
 
 void TestStructureTree::customProviderScreen()
 {
-    DbTestSupport::execAll(m_db.connector()->db,
+    DbTestSupport::execAll(DbTestSupport::connection(*m_db.connector()),
                            {"insert into providerparams (providerId, pos, name, label) values (42, 1, 'acc', "
                             "'Account'), (42, 2, 'sum', 'Sum')"});
     start();

@@ -5,6 +5,7 @@
 
 #include "dbconnector.h"
 #include "dbinitializer.h"
+#include "dbtestconnection.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -77,7 +78,7 @@ inline bool createReadyDatabase()
     const QFileInfo file(DbConnector::getDatabasePath());
     if (!file.exists() || file.size() == 0) {
         DbInitializer initializer(nullptr);
-        QSqlDatabase db = connector.db;
+        QSqlDatabase db = DbTestSupport::connection(connector);
         if (!initializer.createDatabase(&db, QString::fromLatin1(kCreationScript)))
             return false;
     }

@@ -64,7 +64,7 @@ public:
         if (!DbTestSupport::createReadyDatabase())
             qWarning("MainWindowFixture: the database could not be created");
         connector = std::make_unique<DbConnector>(false, nullptr);
-        DbTestSupport::execAll(connector->db,
+        DbTestSupport::execAll(DbTestSupport::connection(*connector),
                                {"insert into comissions (id, name) values (1, 'C')",
                                 "insert into profiles (id, dealerId, name, defaultCommissionProfileId) "
                                 "values (-1, 1001, 'P', 1)"});
@@ -85,7 +85,7 @@ public:
     }
     void addProfile(qint64 id, const QString& name, const QString& uid, int options = 0)
     {
-        DbTestSupport::insertRow(connector->db, QStringLiteral("formProfiles"),
+        DbTestSupport::insertRow(DbTestSupport::connection(*connector), QStringLiteral("formProfiles"),
                                  {{"id", QVariant::fromValue<qlonglong>(id)},
                                   {"dealerId", 1001},
                                   {"name", name},

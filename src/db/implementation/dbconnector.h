@@ -36,9 +36,19 @@ public:
     QString errorString() const { return lastErrorText; }
     bool isOpen() const { return db.isOpen(); }
 
-    QSqlDatabase db;
-
 private:
+    // The connection itself belongs to the database layer: the rest of the program reaches
+    // the database through the layer's loaders, writers and transaction scope. The kiosk
+    // preview's selection models run their own statements through one accessor.
+    friend class DbInitializer;
+    friend class DbTransaction;
+    friend class FileDescriptorsController;
+    friend class FormProfilesLoader;
+    friend class ObjVersionController;
+    friend class ProvidersLoader;
+    friend class ProvidersUpdateManager;
+    friend class ProviderSelectionDatabase;
+
     void init();
     void release();
     static QString connectionName(bool readOnly);
@@ -49,6 +59,7 @@ private:
     bool counted = false;
     QString lastErrorText;
     QThreadStorage<int>* connectionUsers;
+    QSqlDatabase db;
 
     static QThreadStorage<int> readWriteConnectionUsers;
     static QThreadStorage<int> readOnlyConnectionUsers;

@@ -1,4 +1,5 @@
 #include "dbinitializer.h"
+#include "dbconnector.h"
 
 #include "dbtransaction.h"
 #include "qtlogger.h"
@@ -67,6 +68,12 @@ bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
     noDatabaseOrScript(db, scriptPath);
     return false;
+}
+
+bool DbInitializer::createDatabase(const DbConnector& connector, const QString& scriptPath)
+{
+    QSqlDatabase db = connector.db;
+    return createDatabase(&db, scriptPath);
 }
 
 void DbInitializer::noDatabaseOrScript(const QSqlDatabase* db, const QString& scriptPath)

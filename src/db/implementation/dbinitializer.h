@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class DbConnector;
+
 // Creates the dealer's database from the creation script and lifts older files to the
 // expected metadata version with the migration scripts; each script runs in one
 // transaction.
@@ -15,6 +17,8 @@ public:
     explicit DbInitializer(QObject* parent = nullptr);
 
     bool createDatabase(QSqlDatabase* db, const QString& scriptPath);
+    // The same on the connector's connection.
+    bool createDatabase(const DbConnector& connector, const QString& scriptPath);
     bool updateDatabase(QSqlDatabase* db, qint32 version);
     bool applyScript(QSqlDatabase* db, const QString& script);
     QString getScript(QString path);

@@ -1,10 +1,16 @@
 #include "dbtransaction.h"
 
+#include "dbconnector.h"
+
 #include <QDebug>
 
 DbTransaction::DbTransaction(const QSqlDatabase& db, bool begin)
     : m_db(db)
     , m_began(begin && m_db.transaction())
+{ }
+
+DbTransaction::DbTransaction(const DbConnector& connector, bool begin)
+    : DbTransaction(connector.db, begin)
 { }
 
 DbTransaction::~DbTransaction()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class DbConnector;
+
 // One transaction on a connection. When none can begin (the connection is not open, or
 // a transaction of a caller already runs on the connection, which all connectors of a
 // thread share) began() is false and the work runs inside the caller's transaction.
@@ -15,6 +17,9 @@ class DbTransaction
 {
 public:
     explicit DbTransaction(const QSqlDatabase& db, bool begin = true);
+    // A transaction on the connector's connection, for callers outside the database layer
+    // whose writes go through the layer's loaders on the same thread and mode.
+    explicit DbTransaction(const DbConnector& connector, bool begin = true);
     // Rolls back a transaction that began and was not committed.
     ~DbTransaction();
 

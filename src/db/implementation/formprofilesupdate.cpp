@@ -31,6 +31,103 @@ QVariantMap descriptorMap(const QVariantMap& image)
     return map;
 }
 
+// The rows of one downloaded form profile list, written through one statement: the
+// image descriptors they name are stored on the way, and the ids of the rows and
+// descriptors that were refused are kept for the log.
+class FormProfileRows
+{
+public:
+    FormProfileRows(const QSqlDatabase& db, FileDescriptorsController& descriptors)
+        : m_query(db)
+        , m_descriptors(descriptors)
+    { }
+
+    QSqlQuery& query() { return m_query; }
+
+    void prepare(const QString& statement) { m_query.prepare(statement); }
+
+    // Binds the downloaded profile's columns and stores its image descriptor.
+    void bindProfile(const QVariantMap& profile)
+    {
+        bindImage(profile);
+        // The columns are named as the keys of the downloaded record.
+        for (const QLatin1String key : {Keys::kId, Keys::kDealerId, Keys::kName, Keys::kObjVersion})
+            m_query.bindValue(QLatin1Char(':') + key, bindableValue(profile.value(key)));
+        m_query.bindValue(QStringLiteral(":options"),
+                          profile.contains(Keys::kOptions) ? profile.value(Keys::kOptions).toInt() : 0);
+        m_query.bindValue(QStringLiteral(":changeProfileId"),
+                          profile.contains(Keys::kOverpayProfileId)
+                              ? QVariant(idValue(profile.value(Keys::kOverpayProfileId)))
+                              : QVariant());
+        QString localUid = profile.value(Keys::kLocalUid).toString();
+        const bool madeHere = localUid.isEmpty();
+        if (madeHere)
+            localUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_query.bindValue(QStringLiteral(":edited"), madeHere ? 1 : 0);
+        m_query.bindValue(QStringLiteral(":localUid"), localUid);
+    }
+
+    // Binds the downloaded item's columns and stores its image descriptor.
+    void bindItem(const QVariantMap& item)
+    {
+        bindImage(item);
+        for (const QLatin1String key :
+             {Keys::kId, Keys::kProfileId, Keys::kProviderGroupId, Keys::kProviderId, Keys::kSubProfileId,
+              Keys::kSortOrder, Keys::kViewStyle, Keys::kTitle})
+            m_query.bindValue(QLatin1Char(':') + key, bindableValue(item.value(key)));
+    }
+
+    // Runs the bound insert of the record; a refused row is logged and its id kept.
+    void insert(const QVariantMap& record, QList<qint64>& refused)
+    {
+        if (m_query.exec())
+            return;
+        qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+            s << ProvidersUpdateManager::tr("Database error: ") << m_query.lastError().text() << logEndl
+              << "id = " << idValue(record.value(Keys::kId));
+        });
+        refused << idValue(record.value(Keys::kId));
+    }
+
+    // Logs what was left out; true when nothing was.
+    bool reportRefused() const
+    {
+        if (!refusedProfiles.isEmpty())
+            qWarning().noquote().nospace()
+                << ProvidersUpdateManager::tr("Form profiles left out: ") << joinIds(refusedProfiles);
+        if (!refusedItems.isEmpty())
+            qWarning().noquote().nospace()
+                << ProvidersUpdateManager::tr("Form profile items left out: ") << joinIds(refusedItems);
+        if (!refusedImages.isEmpty())
+            qWarning().noquote().nospace()
+                << ProvidersUpdateManager::tr("Form profile image descriptors left out: ")
+                << joinIds(refusedImages);
+        return refusedProfiles.isEmpty() && refusedItems.isEmpty() && refusedImages.isEmpty();
+    }
+
+    QList<qint64> refusedProfiles;
+    QList<qint64> refusedItems;
+
+private:
+    // Stores the image descriptor of a profile or an item and binds its id.
+    void bindImage(const QVariantMap& record)
+    {
+        const QVariantMap image = record.value(Keys::kImage).toMap();
+        if (image.isEmpty()) {
+            m_query.bindValue(QStringLiteral(":imgId"), QVariant());
+            return;
+        }
+        const QVariantMap map = descriptorMap(image);
+        if (!m_descriptors.saveDescriptor(map, false))
+            refusedImages << idValue(map.value(DescriptorKeys::kId));
+        m_query.bindValue(QStringLiteral(":imgId"), map.value(DescriptorKeys::kId));
+    }
+
+    QSqlQuery m_query;
+    FileDescriptorsController& m_descriptors;
+    QList<qint64> refusedImages;
+};
+
 }  // namespace
 
 bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint64 formProfileId)
@@ -43,84 +140,35 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
         return false;
 
     FileDescriptorsController descriptors(m_connector.data(), this);
-    QSqlQuery query(db);
+    FormProfileRows rows(db, descriptors);
+    QSqlQuery& query = rows.query();
 
     if (!query.exec(QStringLiteral("delete from formProfiles"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return false;
     }
 
-    QList<qint64> refusedProfiles;
-    QList<qint64> refusedItems;
-    QList<qint64> refusedImages;
-
-    // Stores the image descriptor of a profile or an item and binds its id.
-    auto bindImage = [&](const QVariantMap& record) {
-        const QVariantMap image = record.value(Keys::kImage).toMap();
-        if (image.isEmpty()) {
-            query.bindValue(QStringLiteral(":imgId"), QVariant());
-            return;
-        }
-        const QVariantMap map = descriptorMap(image);
-        if (!descriptors.saveDescriptor(map, false))
-            refusedImages << idValue(map.value(DescriptorKeys::kId));
-        query.bindValue(QStringLiteral(":imgId"), map.value(DescriptorKeys::kId));
-    };
-
-    query.prepare(
+    rows.prepare(
         QStringLiteral("insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
                        "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
                        ":localUid,:options, :edited, :changeProfileId)"));
     QVariantList pendingItems;
     for (const QVariant& entry : profiles) {
         const QVariantMap profile = entry.toMap();
-        bindImage(profile);
+        rows.bindProfile(profile);
         pendingItems << profile.value(Keys::kItems).toList();
-
-        // The columns are named as the keys of the downloaded record.
-        for (const QLatin1String key : {Keys::kId, Keys::kDealerId, Keys::kName, Keys::kObjVersion})
-            query.bindValue(QLatin1Char(':') + key, bindableValue(profile.value(key)));
-        query.bindValue(QStringLiteral(":options"),
-                        profile.contains(Keys::kOptions) ? profile.value(Keys::kOptions).toInt() : 0);
-        query.bindValue(QStringLiteral(":changeProfileId"),
-                        profile.contains(Keys::kOverpayProfileId)
-                            ? QVariant(idValue(profile.value(Keys::kOverpayProfileId)))
-                            : QVariant());
-        QString localUid = profile.value(Keys::kLocalUid).toString();
-        const bool madeHere = localUid.isEmpty();
-        if (madeHere)
-            localUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        query.bindValue(QStringLiteral(":edited"), madeHere ? 1 : 0);
-        query.bindValue(QStringLiteral(":localUid"), localUid);
-
-        if (!query.exec()) {
-            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << query.lastError().text() << logEndl
-                  << "id = " << idValue(profile.value(Keys::kId));
-            });
-            refusedProfiles << idValue(profile.value(Keys::kId));
-        }
+        rows.insert(profile, rows.refusedProfiles);
     }
 
     // Every profile is stored before any item, so that each item finds its profile.
-    query.prepare(QStringLiteral(
+    rows.prepare(QStringLiteral(
         "insert into formProfileItems (id, profileId, providerGroupId, providerId, subProfileId, "
         "sortOrder, viewStyle, title, imgId) values (:id, :profileId, :providerGroupId, "
         ":providerId, :subProfileId, :sortOrder, :viewStyle, :title, :imgId)"));
     for (const QVariant& entry : qAsConst(pendingItems)) {
         const QVariantMap item = entry.toMap();
-        bindImage(item);
-        for (const QLatin1String key :
-             {Keys::kId, Keys::kProfileId, Keys::kProviderGroupId, Keys::kProviderId, Keys::kSubProfileId,
-              Keys::kSortOrder, Keys::kViewStyle, Keys::kTitle})
-            query.bindValue(QLatin1Char(':') + key, bindableValue(item.value(key)));
-        if (!query.exec()) {
-            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << query.lastError().text() << logEndl
-                  << "id = " << idValue(item.value(Keys::kId));
-            });
-            refusedItems << idValue(item.value(Keys::kId));
-        }
+        rows.bindItem(item);
+        rows.insert(item, rows.refusedItems);
     }
 
     query.prepare(QStringLiteral("update boxinfo set formProfileId = :formProfileId"));
@@ -134,13 +182,5 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
         return false;
     }
-
-    if (!refusedProfiles.isEmpty())
-        qWarning().noquote().nospace() << tr("Form profiles left out: ") << joinIds(refusedProfiles);
-    if (!refusedItems.isEmpty())
-        qWarning().noquote().nospace() << tr("Form profile items left out: ") << joinIds(refusedItems);
-    if (!refusedImages.isEmpty())
-        qWarning().noquote().nospace()
-            << tr("Form profile image descriptors left out: ") << joinIds(refusedImages);
-    return refusedProfiles.isEmpty() && refusedItems.isEmpty() && refusedImages.isEmpty();
+    return rows.reportRefused();
 }

@@ -66,6 +66,62 @@ QVariantMap downloadedParameter(const QVariantMap& stored)
     return object;
 }
 
+using BarcodeItems = QHash<qint64, QList<BarcodeItem>>;
+
+// The barcode rules of the executed query (providerId, firstSymbol, lastSymbol,
+// firstValue, lastValue) by provider, in the order they were stored, grouped by symbol
+// range as a downloaded page carries them.
+BarcodeItems readBarcodeItems(QSqlQuery& query)
+{
+    BarcodeItems barcodeItems;
+    while (query.next()) {
+        QList<BarcodeItem>& items = barcodeItems[query.value(0).toLongLong()];
+        const qint64 firstSymbol = query.value(1).toLongLong();
+        const qint64 lastSymbol = query.value(2).toLongLong();
+        auto item = std::find_if(items.begin(), items.end(), [&](const BarcodeItem& known) {
+            return known.firstSymbol == firstSymbol && known.lastSymbol == lastSymbol;
+        });
+        if (item == items.end())
+            item = items.insert(items.end(), BarcodeItem{firstSymbol, lastSymbol, QVariantList()});
+        item->ranges.append(QVariantMap{{QStringLiteral("s"), query.value(3).toLongLong()},
+                                        {QStringLiteral("f"), query.value(4).toLongLong()}});
+    }
+    return barcodeItems;
+}
+
+// The stored provider row as a provider record of a downloaded page, with its group's
+// name. Built as variants: QJsonObject would pass 64-bit ids through a double.
+QVariantMap downloadedProvider(const QSqlRecord& row, const QHash<qint64, QString>& groupNames)
+{
+    QVariantMap object;
+    for (int i = 0; i < row.count(); ++i) {
+        const QString field = row.fieldName(i);
+        const QVariant value = row.value(i);
+        if (field == QLatin1String("fixedSumm") && !isNullValue(value)) {
+            // Stored in minor units; a page carries major units.
+            object.insert(field, FixNumber(100, value.toLongLong()).toDouble());
+            continue;
+        }
+        object.insert(field, fieldVariant(value));
+        if (field == QLatin1String("groupId"))
+            object.insert(QStringLiteral("groupName"),
+                          isNullValue(value) ? QString() : groupNames.value(value.toLongLong()));
+    }
+    return object;
+}
+
+// The "barcode" record of a downloaded page for the provider's barcode rules.
+QVariantMap downloadedBarcodes(const QList<BarcodeItem>& barcodes)
+{
+    QVariantList items;
+    for (const BarcodeItem& item : barcodes)
+        items.append(QVariantMap{
+            {QStringLiteral("pos"),
+             QVariantMap{{QStringLiteral("s"), item.firstSymbol}, {QStringLiteral("f"), item.lastSymbol}}},
+            {QStringLiteral("inter"), item.ranges}});
+    return QVariantMap{{QStringLiteral("itm"), items}};
+}
+
 }  // namespace
 
 bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
@@ -84,49 +140,21 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
     while (query.next())
         groupNames.insert(query.value(0).toLongLong(), query.value(1).toString());
 
-    // Barcode rules by provider, in the order they were stored, grouped by symbol range
-    // as a downloaded page carries them.
     if (!query.exec(QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, "
                                    "lastValue from barcodes order by id"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return setDatabaseError(query.lastError().text());
     }
-    QHash<qint64, QList<BarcodeItem>> barcodeItems;
-    while (query.next()) {
-        QList<BarcodeItem>& items = barcodeItems[query.value(0).toLongLong()];
-        const qint64 firstSymbol = query.value(1).toLongLong();
-        const qint64 lastSymbol = query.value(2).toLongLong();
-        auto item = std::find_if(items.begin(), items.end(), [&](const BarcodeItem& known) {
-            return known.firstSymbol == firstSymbol && known.lastSymbol == lastSymbol;
-        });
-        if (item == items.end())
-            item = items.insert(items.end(), BarcodeItem{firstSymbol, lastSymbol, QVariantList()});
-        item->ranges.append(QVariantMap{{QStringLiteral("s"), query.value(3).toLongLong()},
-                                        {QStringLiteral("f"), query.value(4).toLongLong()}});
-    }
+    const BarcodeItems barcodeItems = readBarcodeItems(query);
 
     if (!query.exec(QStringLiteral("select * from providers"))) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
         return setDatabaseError(query.lastError().text());
     }
-    // Built as variants: QJsonObject would pass 64-bit ids through a double.
     QVariantList providers;
     while (query.next()) {
         const QSqlRecord row = query.record();
-        QVariantMap object;
-        for (int i = 0; i < row.count(); ++i) {
-            const QString field = row.fieldName(i);
-            const QVariant value = row.value(i);
-            if (field == QLatin1String("fixedSumm") && !isNullValue(value)) {
-                // Stored in minor units; a page carries major units.
-                object.insert(field, FixNumber(100, value.toLongLong()).toDouble());
-                continue;
-            }
-            object.insert(field, fieldVariant(value));
-            if (field == QLatin1String("groupId"))
-                object.insert(QStringLiteral("groupName"),
-                              isNullValue(value) ? QString() : groupNames.value(value.toLongLong()));
-        }
+        QVariantMap object = downloadedProvider(row, groupNames);
 
         const qint64 providerId = row.value(QStringLiteral("id")).toLongLong();
         QVariantList params;
@@ -145,15 +173,8 @@ bool ProvidersUpdateManager::exportProvidersToFile(const QString& fileName)
         object.insert(QStringLiteral("parameters"), parameters);
 
         const QList<BarcodeItem> barcodes = barcodeItems.value(providerId);
-        if (!barcodes.isEmpty()) {
-            QVariantList items;
-            for (const BarcodeItem& item : barcodes)
-                items.append(QVariantMap{{QStringLiteral("pos"),
-                                          QVariantMap{{QStringLiteral("s"), item.firstSymbol},
-                                                      {QStringLiteral("f"), item.lastSymbol}}},
-                                         {QStringLiteral("inter"), item.ranges}});
-            object.insert(QStringLiteral("barcode"), QVariantMap{{QStringLiteral("itm"), items}});
-        }
+        if (!barcodes.isEmpty())
+            object.insert(QStringLiteral("barcode"), downloadedBarcodes(barcodes));
         providers.append(object);
     }
     query.finish();

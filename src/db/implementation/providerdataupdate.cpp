@@ -189,6 +189,61 @@ bool ProvidersUpdateManager::readStoredProviderIds(const QVariantList& providers
     return true;
 }
 
+namespace {
+
+QStringList withoutColumns(QStringList columns, const QStringList& dropped)
+{
+    for (const QString& column : dropped)
+        columns.removeAll(column);
+    return columns;
+}
+
+}  // namespace
+
+// The statements of one page of providers, prepared once and bound per provider: the
+// provider row's upsert, its parameter tree, its barcodes, and the savepoint that keeps
+// each provider whole (its journal is kept in memory, see DbConnector).
+struct ProvidersUpdateManager::ProviderWrite
+{
+    ProviderWrite(ProvidersUpdateManager& manager, const QSqlDatabase& db)
+        : upsert(db)
+        , paramsDelete(db)
+        , paramInsertColumns(withoutColumns(manager.tableColumns(QStringLiteral("providerparams")), {kId}))
+        , paramsInsert(db)
+        , paramColumns(
+              withoutColumns(paramInsertColumns, {QStringLiteral("providerId"), QStringLiteral("parentId")}))
+        , statements(db)
+        , savepoint(db)
+        , rollbackToSavepoint(db)
+        , releaseSavepoint(db)
+    {
+        manager.prepareUpsert(QStringLiteral("providers"), {QStringLiteral("enabled")}, upsert);
+        paramsDelete.prepare(QStringLiteral("delete from providerparams where providerId = :providerId"));
+        paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns));
+        savepoint.prepare(QStringLiteral("SAVEPOINT providerwrite"));
+        rollbackToSavepoint.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT providerwrite"));
+        releaseSavepoint.prepare(QStringLiteral("RELEASE SAVEPOINT providerwrite"));
+        fixedSummColumn = upsert.columns.indexOf(QStringLiteral("fixedSumm"));
+        changeDateColumn = upsert.columns.indexOf(QStringLiteral("changeDate"));
+        relevanceColumn = upsert.columns.indexOf(QStringLiteral("relevance"));
+    }
+
+    QSqlQuery& rowWrite(bool stored) { return stored ? upsert.update : upsert.insert; }
+
+    Upsert upsert;
+    QSqlQuery paramsDelete;
+    QStringList paramInsertColumns;
+    QSqlQuery paramsInsert;
+    ParamColumns paramColumns;
+    PageStatements statements;
+    QSqlQuery savepoint;
+    QSqlQuery rollbackToSavepoint;
+    QSqlQuery releaseSavepoint;
+    int fixedSummColumn = -1;
+    int changeDateColumn = -1;
+    int relevanceColumn = -1;
+};
+
 bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
 {
     m_errorString.clear();
@@ -199,35 +254,7 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         return false;
     }
 
-    QSqlDatabase db = database();
-    Upsert upsert(db);
-    prepareUpsert(QStringLiteral("providers"), {QStringLiteral("enabled")}, upsert);
-
-    QSqlQuery paramsDelete(db);
-    paramsDelete.prepare(QStringLiteral("delete from providerparams where providerId = :providerId"));
-
-    QStringList paramInsertColumns = tableColumns(QStringLiteral("providerparams"));
-    paramInsertColumns.removeAll(kId);
-    QSqlQuery paramsInsert(db);
-    paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns));
-    QStringList paramColumnNames = paramInsertColumns;
-    paramColumnNames.removeAll(QStringLiteral("providerId"));
-    paramColumnNames.removeAll(QStringLiteral("parentId"));
-    const ParamColumns paramColumns(paramColumnNames);
-    PageStatements statements(db);
-
-    // Each provider is written whole or not at all: its row, parameter tree and barcodes.
-    // The savepoint's journal is kept in memory (see DbConnector).
-    QSqlQuery savepoint(db);
-    savepoint.prepare(QStringLiteral("SAVEPOINT providerwrite"));
-    QSqlQuery rollbackToSavepoint(db);
-    rollbackToSavepoint.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT providerwrite"));
-    QSqlQuery releaseSavepoint(db);
-    releaseSavepoint.prepare(QStringLiteral("RELEASE SAVEPOINT providerwrite"));
-
-    const int fixedSummColumn = upsert.columns.indexOf(QStringLiteral("fixedSumm"));
-    const int changeDateColumn = upsert.columns.indexOf(QStringLiteral("changeDate"));
-    const int relevanceColumn = upsert.columns.indexOf(QStringLiteral("relevance"));
+    ProviderWrite write(*this, database());
 
     // Whole ids are looked up for the page at once; any other id, or all of them when
     // that fails, one by one.
@@ -235,7 +262,6 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
     const bool idsRead = readStoredProviderIds(providers, storedIds);
 
     QList<qint64> leftOut;
-
     for (const QVariant& entry : providers) {
         const QVariantMap record = entry.toMap();
         const QVariant id = bindableValue(record.value(kId));
@@ -243,127 +269,148 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         const bool wholeId = idsRead && isWholeId(id);
 
         bool stored = wholeId && storedIds.contains(providerId);
-        if (!wholeId) {
-            upsert.count.bindValue(QStringLiteral(":id"), id);
-            if (!upsert.count.exec() || !upsert.count.next()) {
-                const QSqlError error = upsert.count.lastError();
-                qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                    s << tr("Database error: ") << error.databaseText() << logEndl << upsert.count.lastQuery()
-                      << logEndl << "id = " << providerId;
-                });
-                upsert.count.finish();
-                noteWriteError(errorReason(error));
-                leftOut << providerId;
-                continue;
-            }
-            stored = upsert.count.value(0).toLongLong() != 0;
-            upsert.count.finish();
-        }
-
-        FixNumber fixedSumm(100);
-        const QVariant fixedSummValue = record.value(QStringLiteral("fixedSumm"));
-        if (!isNullValue(fixedSummValue) && !fixedSumm.fromDouble(fixedSummValue.toDouble())) {
-            qWarning().noquote().nospace()
-                << tr("Invalid fixed sum of provider %1: ").arg(providerId) << fixedSummValue.toString();
-            noteWriteError(tr("invalid fixed sum %1").arg(fixedSummValue.toString()));
+        if ((!wholeId && !lookUpStoredProvider(write, id, providerId, stored))
+            || !bindProviderRow(write, record, providerId, stored)
+            || !writeProviderWhole(write, record, id, providerId, stored)) {
             leftOut << providerId;
             continue;
         }
-
-        QSqlQuery& write = stored ? upsert.update : upsert.insert;
-        for (int i = 0; i < upsert.columns.size(); ++i) {
-            QVariant value;
-            if (i == fixedSummColumn)
-                value = fixedSumm.value();
-            else if (i == changeDateColumn)
-                value = QVariant();
-            else if (i == relevanceColumn)
-                value = 0;
-            else
-                value = bindableValue(record.value(upsert.columns.at(i)));
-            write.bindValue(upsert.placeholders.at(i), value);
-        }
-
-        // Without its savepoint the provider could not be undone as a whole: leave it out.
-        if (!savepoint.exec()) {
-            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << savepoint.lastError().databaseText() << logEndl
-                  << savepoint.lastQuery() << logEndl << "id = " << providerId;
-            });
-            noteWriteError(errorReason(savepoint.lastError()));
-            leftOut << providerId;
-            continue;
-        }
-        bool written = write.exec();
-        if (!written) {
-            const QSqlError error = write.lastError();
-            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                s << tr("Database error: ") << logEndl << error.databaseText() << logEndl
-                  << error.driverText() << logEndl << write.lastQuery() << logEndl << "id = " << providerId
-                  << logEndl << '"' << boundValuesJson(write) << '"' << logEndl << write.lastQuery();
-            });
-        }
-        if (written && stored) {
-            paramsDelete.bindValue(QStringLiteral(":providerId"), id);
-            written = paramsDelete.exec();
-            if (!written) {
-                const QSqlError error = paramsDelete.lastError();
-                qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-                    s << tr("Database error: ") << error.databaseText() << logEndl << paramsDelete.lastQuery()
-                      << logEndl << "id = " << providerId;
-                });
-            }
-        }
-        if (written)
-            written = insertProviderParams(record.value(QStringLiteral("parameters")).toList(), id,
-                                           QVariant(), paramsInsert, paramColumns);
-        if (written)
-            written = replaceProviderBarcodes(
-                record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(), id,
-                statements);
-
-        if (written) {
-            releaseSavepoint.exec();
-            if (wholeId)
-                storedIds.insert(providerId);
-            continue;
-        }
-        // The statement that failed says why.
-        for (const QSqlQuery* failed :
-             {&write, &paramsDelete, &paramsInsert, &statements.barcodesDelete, &statements.barcodesInsert}) {
-            if (failed->lastError().isValid()) {
-                noteWriteError(errorReason(failed->lastError()));
-                break;
-            }
-        }
-        // Back to the provider's stored state: no half-written parameter tree.
-        if (!rollbackToSavepoint.exec())
-            qCritical().noquote().nospace()
-                << tr("Database error: ") << rollbackToSavepoint.lastError().text();
-        releaseSavepoint.exec();
-        qWarning().noquote().nospace()
-            << tr("Provider %1 keeps its stored state: it could not be written whole").arg(providerId);
-        leftOut << providerId;
+        if (wholeId)
+            storedIds.insert(providerId);
     }
 
-    if (!leftOut.isEmpty()) {
-        qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
-        // A few ids are enough to find the providers in the log, which names them all.
-        constexpr int kShownIds = 5;
-        QString ids = joinIds(leftOut.mid(0, kShownIds));
-        if (leftOut.size() > kShownIds)
-            ids += QStringLiteral(", ...");
-        m_errorString = tr("%1 of %2 providers could not be stored (ids %3): %4")
-                            .arg(leftOut.size())
-                            .arg(providers.size())
-                            .arg(ids, m_writeError);
-    }
+    if (!leftOut.isEmpty())
+        noteLeftOutProviders(leftOut, providers.size());
 
     if (!commitWriterTransaction(transaction)) {
         m_errorString = m_writeError;
         return false;
     }
     return leftOut.isEmpty();
+}
+
+bool ProvidersUpdateManager::lookUpStoredProvider(ProviderWrite& write, const QVariant& id, qint64 providerId,
+                                                  bool& stored)
+{
+    QSqlQuery& count = write.upsert.count;
+    count.bindValue(QStringLiteral(":id"), id);
+    if (!count.exec() || !count.next()) {
+        const QSqlError error = count.lastError();
+        qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+            s << tr("Database error: ") << error.databaseText() << logEndl << count.lastQuery() << logEndl
+              << "id = " << providerId;
+        });
+        count.finish();
+        noteWriteError(errorReason(error));
+        return false;
+    }
+    stored = count.value(0).toLongLong() != 0;
+    count.finish();
+    return true;
+}
+
+bool ProvidersUpdateManager::bindProviderRow(ProviderWrite& write, const QVariantMap& record,
+                                             qint64 providerId, bool stored)
+{
+    FixNumber fixedSumm(100);
+    const QVariant fixedSummValue = record.value(QStringLiteral("fixedSumm"));
+    if (!isNullValue(fixedSummValue) && !fixedSumm.fromDouble(fixedSummValue.toDouble())) {
+        qWarning().noquote().nospace()
+            << tr("Invalid fixed sum of provider %1: ").arg(providerId) << fixedSummValue.toString();
+        noteWriteError(tr("invalid fixed sum %1").arg(fixedSummValue.toString()));
+        return false;
+    }
+    QSqlQuery& row = write.rowWrite(stored);
+    const QStringList& columns = write.upsert.columns;
+    for (int i = 0; i < columns.size(); ++i) {
+        QVariant value;
+        if (i == write.fixedSummColumn)
+            value = fixedSumm.value();
+        else if (i == write.changeDateColumn)
+            value = QVariant();
+        else if (i == write.relevanceColumn)
+            value = 0;
+        else
+            value = bindableValue(record.value(columns.at(i)));
+        row.bindValue(write.upsert.placeholders.at(i), value);
+    }
+    return true;
+}
+
+bool ProvidersUpdateManager::writeProviderWhole(ProviderWrite& write, const QVariantMap& record,
+                                                const QVariant& id, qint64 providerId, bool stored)
+{
+    // Without its savepoint the provider could not be undone as a whole: leave it out.
+    if (!write.savepoint.exec()) {
+        qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+            s << tr("Database error: ") << write.savepoint.lastError().databaseText() << logEndl
+              << write.savepoint.lastQuery() << logEndl << "id = " << providerId;
+        });
+        noteWriteError(errorReason(write.savepoint.lastError()));
+        return false;
+    }
+    QSqlQuery& row = write.rowWrite(stored);
+    bool written = row.exec();
+    if (!written) {
+        const QSqlError error = row.lastError();
+        qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+            s << tr("Database error: ") << logEndl << error.databaseText() << logEndl << error.driverText()
+              << logEndl << row.lastQuery() << logEndl << "id = " << providerId << logEndl << '"'
+              << boundValuesJson(row) << '"' << logEndl << row.lastQuery();
+        });
+    }
+    if (written && stored) {
+        write.paramsDelete.bindValue(QStringLiteral(":providerId"), id);
+        written = write.paramsDelete.exec();
+        if (!written) {
+            const QSqlError error = write.paramsDelete.lastError();
+            qWarning().noquote().nospace() << logText([&](QTextStream& s) {
+                s << tr("Database error: ") << error.databaseText() << logEndl
+                  << write.paramsDelete.lastQuery() << logEndl << "id = " << providerId;
+            });
+        }
+    }
+    if (written)
+        written = insertProviderParams(record.value(QStringLiteral("parameters")).toList(), id, QVariant(),
+                                       write.paramsInsert, write.paramColumns);
+    if (written)
+        written = replaceProviderBarcodes(
+            record.value(QStringLiteral("barcode")).toMap().value(QStringLiteral("itm")).toList(), id,
+            write.statements);
+    if (written) {
+        write.releaseSavepoint.exec();
+        return true;
+    }
+    // The statement that failed says why.
+    for (const QSqlQuery* failed : {&row, &write.paramsDelete, &write.paramsInsert,
+                                    &write.statements.barcodesDelete, &write.statements.barcodesInsert}) {
+        if (failed->lastError().isValid()) {
+            noteWriteError(errorReason(failed->lastError()));
+            break;
+        }
+    }
+    // Back to the provider's stored state: no half-written parameter tree.
+    if (!write.rollbackToSavepoint.exec())
+        qCritical().noquote().nospace()
+            << tr("Database error: ") << write.rollbackToSavepoint.lastError().text();
+    write.releaseSavepoint.exec();
+    qWarning().noquote().nospace()
+        << tr("Provider %1 keeps its stored state: it could not be written whole").arg(providerId);
+    return false;
+}
+
+void ProvidersUpdateManager::noteLeftOutProviders(const QList<qint64>& leftOut, int total)
+{
+    qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
+    // A few ids are enough to find the providers in the log, which names them all.
+    constexpr int kShownIds = 5;
+    QString ids = joinIds(leftOut.mid(0, kShownIds));
+    if (leftOut.size() > kShownIds)
+        ids += QStringLiteral(", ...");
+    m_errorString = tr("%1 of %2 providers could not be stored (ids %3): %4")
+                        .arg(leftOut.size())
+                        .arg(total)
+                        .arg(ids, m_writeError);
 }
 
 bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const QVariant& providerId,

@@ -108,6 +108,7 @@ private:
     struct Upsert;
     struct ParamColumns;
     struct PageStatements;
+    struct ProviderWrite;
 
     bool connected() const;
     QSqlDatabase database() const;
@@ -118,6 +119,16 @@ private:
     // The ids of the page's providers that are stored, looked up in a few statements per
     // page; false when a look-up failed (the providers are then looked up one by one).
     bool readStoredProviderIds(const QVariantList& providers, QSet<qint64>& stored);
+    // The steps of updateProviders for one provider: whether a provider whose id is no
+    // whole number is stored, the binding of its row (false for an invalid fixed sum),
+    // and the write of its row, parameter tree and barcodes under its savepoint, undone
+    // as a whole when a statement fails.
+    bool lookUpStoredProvider(ProviderWrite& write, const QVariant& id, qint64 providerId, bool& stored);
+    bool bindProviderRow(ProviderWrite& write, const QVariantMap& record, qint64 providerId, bool stored);
+    bool writeProviderWhole(ProviderWrite& write, const QVariantMap& record, const QVariant& id,
+                            qint64 providerId, bool stored);
+    // The log line and the error of the providers that updateProviders left out.
+    void noteLeftOutProviders(const QList<qint64>& leftOut, int total);
     bool insertProviderParams(const QVariantList& list, const QVariant& providerId, const QVariant& parentId,
                               QSqlQuery& insertQuery, const ParamColumns& columns);
     bool replaceProviderBarcodes(const QVariantList& barcodes, const QVariant& providerId,

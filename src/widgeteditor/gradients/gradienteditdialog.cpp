@@ -69,6 +69,24 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
         m_stops = source.stops();
     }
 
+    createKindBoxes(source.spread());
+    createGeometryPages(source);
+    createStopEditors();
+    layOutEditors();
+
+    {
+        const QSignalBlocker blocker(m_type);
+        m_type->setCurrentIndex(qMax(0, m_type->findData(int(source.type()))));
+    }
+    m_geometry->setCurrentIndex(m_type->currentIndex());
+    connectEditors();
+
+    fillStops(m_stops.isEmpty() ? -1 : 0);
+    updatePreview();
+}
+
+void GradientEditDialog::createKindBoxes(QGradient::Spread spread)
+{
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("cbType"));
     m_type->addItem(tr("Linear"), int(QGradient::LinearGradient));
@@ -79,8 +97,12 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
     m_spread->addItem(tr("Pad"), int(QGradient::PadSpread));
     m_spread->addItem(tr("Reflect"), int(QGradient::ReflectSpread));
     m_spread->addItem(tr("Repeat"), int(QGradient::RepeatSpread));
-    m_spread->setCurrentIndex(m_spread->findData(int(source.spread())));
+    m_spread->setCurrentIndex(m_spread->findData(int(spread)));
+}
 
+void GradientEditDialog::createGeometryPages(const QGradient& source)
+{
+    // Every page starts from the source when it is of the page's type, else from a default.
     QLinearGradient linear(0, 0, 1, 1);
     QRadialGradient radial(0.5, 0.5, 0.5, 0.5, 0.5);
     QConicalGradient conical(0.5, 0.5, 0);
@@ -100,43 +122,61 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
 
     m_geometry = new QStackedWidget(this);
     m_geometry->setObjectName(QStringLiteral("swGeometry"));
-    auto* linearPage = new QWidget(m_geometry);
-    auto* linearForm = new QFormLayout(linearPage);
+    m_geometry->addWidget(linearPage(linear));
+    m_geometry->addWidget(radialPage(radial));
+    m_geometry->addWidget(conicalPage(conical));
+}
+
+QWidget* GradientEditDialog::linearPage(const QLinearGradient& linear)
+{
+    auto* page = new QWidget(m_geometry);
+    auto* form = new QFormLayout(page);
     m_startX = coordinateBox(QStringLiteral("sbStartX"), linear.start().x());
     m_startY = coordinateBox(QStringLiteral("sbStartY"), linear.start().y());
     m_endX = coordinateBox(QStringLiteral("sbEndX"), linear.finalStop().x());
     m_endY = coordinateBox(QStringLiteral("sbEndY"), linear.finalStop().y());
-    linearForm->addRow(tr("Start x"), m_startX);
-    linearForm->addRow(tr("Start y"), m_startY);
-    linearForm->addRow(tr("End x"), m_endX);
-    linearForm->addRow(tr("End y"), m_endY);
-    auto* radialPage = new QWidget(m_geometry);
-    auto* radialForm = new QFormLayout(radialPage);
+    form->addRow(tr("Start x"), m_startX);
+    form->addRow(tr("Start y"), m_startY);
+    form->addRow(tr("End x"), m_endX);
+    form->addRow(tr("End y"), m_endY);
+    return page;
+}
+
+QWidget* GradientEditDialog::radialPage(const QRadialGradient& radial)
+{
+    auto* page = new QWidget(m_geometry);
+    auto* form = new QFormLayout(page);
     m_radialCenterX = coordinateBox(QStringLiteral("sbRadialCenterX"), radial.center().x());
     m_radialCenterY = coordinateBox(QStringLiteral("sbRadialCenterY"), radial.center().y());
     m_focalX = coordinateBox(QStringLiteral("sbFocalX"), radial.focalPoint().x());
     m_focalY = coordinateBox(QStringLiteral("sbFocalY"), radial.focalPoint().y());
     m_radius = coordinateBox(QStringLiteral("sbRadius"), radial.radius());
     m_radius->setMinimum(0);
-    radialForm->addRow(tr("Center x"), m_radialCenterX);
-    radialForm->addRow(tr("Center y"), m_radialCenterY);
-    radialForm->addRow(tr("Focal x"), m_focalX);
-    radialForm->addRow(tr("Focal y"), m_focalY);
-    radialForm->addRow(tr("Radius"), m_radius);
-    auto* conicalPage = new QWidget(m_geometry);
-    auto* conicalForm = new QFormLayout(conicalPage);
+    form->addRow(tr("Center x"), m_radialCenterX);
+    form->addRow(tr("Center y"), m_radialCenterY);
+    form->addRow(tr("Focal x"), m_focalX);
+    form->addRow(tr("Focal y"), m_focalY);
+    form->addRow(tr("Radius"), m_radius);
+    return page;
+}
+
+QWidget* GradientEditDialog::conicalPage(const QConicalGradient& conical)
+{
+    auto* page = new QWidget(m_geometry);
+    auto* form = new QFormLayout(page);
     m_conicalCenterX = coordinateBox(QStringLiteral("sbConicalCenterX"), conical.center().x());
     m_conicalCenterY = coordinateBox(QStringLiteral("sbConicalCenterY"), conical.center().y());
     m_angle = coordinateBox(QStringLiteral("sbAngle"), conical.angle());
     m_angle->setRange(0, 360);
     m_angle->setSingleStep(5);
-    conicalForm->addRow(tr("Center x"), m_conicalCenterX);
-    conicalForm->addRow(tr("Center y"), m_conicalCenterY);
-    conicalForm->addRow(tr("Angle"), m_angle);
-    m_geometry->addWidget(linearPage);
-    m_geometry->addWidget(radialPage);
-    m_geometry->addWidget(conicalPage);
+    form->addRow(tr("Center x"), m_conicalCenterX);
+    form->addRow(tr("Center y"), m_conicalCenterY);
+    form->addRow(tr("Angle"), m_angle);
+    return page;
+}
 
+void GradientEditDialog::createStopEditors()
+{
     m_stopsTable = new QTableWidget(0, 2, this);
     m_stopsTable->setObjectName(QStringLiteral("twStops"));
     m_stopsTable->setHorizontalHeaderLabels({tr("Position"), tr("Colour")});
@@ -156,7 +196,10 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
     m_addStop->setObjectName(QStringLiteral("pbAddStop"));
     m_removeStop = new QPushButton(tr("Remove stop"), this);
     m_removeStop->setObjectName(QStringLiteral("pbRemoveStop"));
+}
 
+void GradientEditDialog::layOutEditors()
+{
     m_preview = new GradientPreview(this);
     m_preview->setObjectName(QStringLiteral("gradientPreview"));
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -181,13 +224,10 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
     layout->addLayout(stopButtons);
     layout->addWidget(m_preview);
     layout->addWidget(m_buttons);
+}
 
-    {
-        const QSignalBlocker blocker(m_type);
-        m_type->setCurrentIndex(qMax(0, m_type->findData(int(source.type()))));
-    }
-    m_geometry->setCurrentIndex(m_type->currentIndex());
-
+void GradientEditDialog::connectEditors()
+{
     connect(m_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &GradientEditDialog::typeChanged);
     connect(m_spread, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -200,9 +240,6 @@ GradientEditDialog::GradientEditDialog(const QGradient& gradient, QWidget* paren
     connect(m_removeStop, &QPushButton::clicked, this, &GradientEditDialog::removeStop);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    fillStops(m_stops.isEmpty() ? -1 : 0);
-    updatePreview();
 }
 
 QGradient GradientEditDialog::gradient() const

@@ -37,6 +37,15 @@ private slots:
     void removeStop();
 
 private:
+    // The parts of the dialog, made in this order by the constructor.
+    void createKindBoxes(QGradient::Spread spread);
+    void createGeometryPages(const QGradient& source);
+    QWidget* linearPage(const QLinearGradient& linear);
+    QWidget* radialPage(const QRadialGradient& radial);
+    QWidget* conicalPage(const QConicalGradient& conical);
+    void createStopEditors();
+    void layOutEditors();
+    void connectEditors();
     QDoubleSpinBox* coordinateBox(const QString& objectName, double value);
     void fillStops(int select);
     int currentStop() const;

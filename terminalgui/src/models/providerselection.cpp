@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "boxfiledescriptor.h"
+#include "dbconnector.h"
 #include "filesafety.h"
 #include "ifiledescriptorscontroller.h"
 #include "provider.h"
@@ -16,6 +17,11 @@
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QVariantMap>
+
+QSqlDatabase ProviderSelectionDatabase::of(const DbConnector& connector)
+{
+    return connector.db;
+}
 
 namespace ProviderSelection {
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class DbConnector;
 class IFileDescriptorsController;
 class Provider;
 class ProvidersLoader;
@@ -21,6 +22,14 @@ class QModelIndex;
 class QSqlQuery;
 class QStandardItem;
 class QStandardItemModel;
+
+// The one way of the selection models to the connection of their connector: they run
+// their own statements, which live in ProviderSelection below.
+class ProviderSelectionDatabase
+{
+public:
+    static QSqlDatabase of(const DbConnector& connector);
+};
 
 // What the provider selection models share: the cell roles of a provider table, the
 // statements over the local database with their row readers, the image path rules and

@@ -138,7 +138,7 @@ ProvidersSelectModel::~ProvidersSelectModel()
 
 bool ProvidersSelectModel::databaseOpen() const
 {
-    return !m_dbConnector.isNull() && m_dbConnector->db.isOpen();
+    return !m_dbConnector.isNull() && m_dbConnector->isOpen();
 }
 
 void ProvidersSelectModel::setProfileId(const qint64& profileId)
@@ -198,7 +198,8 @@ ProviderFormProfileItem ProvidersSelectModel::getFormItem(const QModelIndex& ind
 
 ProviderFormProfileItem ProvidersSelectModel::getFormItemById(qint64 id)
 {
-    return databaseOpen() ? formItemById(m_dbConnector->db, id) : ProviderFormProfileItem();
+    return databaseOpen() ? formItemById(ProviderSelectionDatabase::of(*m_dbConnector), id)
+                          : ProviderFormProfileItem();
 }
 
 Provider ProvidersSelectModel::getProvider(qint64 id)
@@ -218,7 +219,7 @@ QList<ProviderFormProfileItem> ProvidersSelectModel::getFormItemsForProvider(qin
     QList<ProviderFormProfileItem> items;
     if (!databaseOpen())
         return items;
-    QSqlQuery query(m_dbConnector->db);
+    QSqlQuery query(ProviderSelectionDatabase::of(*m_dbConnector));
     query.prepare(
         QStringLiteral("select * from formProfileItems where providerId = :providerId order by id"));
     query.bindValue(QStringLiteral(":providerId"), QVariant::fromValue<qlonglong>(providerId));
@@ -254,7 +255,7 @@ QString ProvidersSelectModel::getProfileItemImagePath(FileDescriptorsController*
     if (item.id() < 1)
         return ProviderSelection::resolveImagePath(descriptors, names);
     DbConnector connector(false, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(ProviderSelectionDatabase::of(connector));
     query.prepare(itemImagesStatement());
     query.bindValue(QStringLiteral(":itemId"), QVariant::fromValue<qlonglong>(item.id()));
     if (!query.exec()) {
@@ -342,7 +343,7 @@ void ProvidersSelectModel::takeRows(const QVector<SelectedRow>& rows,
 
 bool ProvidersSelectModel::loadSelection()
 {
-    QSqlDatabase db = m_dbConnector->db;
+    QSqlDatabase db = ProviderSelectionDatabase::of(*m_dbConnector);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QVector<SelectedRow> rows;
@@ -397,7 +398,7 @@ void ProvidersSelectModel::arrangeByCellKinds()
 void ProvidersSelectModel::loadFallback()
 {
     QVector<SelectedRow> rows;
-    const FallbackRun run = selectFallback(m_dbConnector->db, false, rows);
+    const FallbackRun run = selectFallback(ProviderSelectionDatabase::of(*m_dbConnector), false, rows);
     if (run.checkFailed)
         qCritical() << run.checkError;
     if (run.listedGroups)
@@ -546,7 +547,7 @@ void ProvidersSelectModel::selectByFilter(QString filterStr, QString barcode)
             emit selectFinished();
             return;
         }
-        QSqlQuery query(m_dbConnector->db);
+        QSqlQuery query(ProviderSelectionDatabase::of(*m_dbConnector));
         query.setForwardOnly(true);
         query.prepare(searchStatement());
         query.bindValue(QStringLiteral(":groupId"), QVariant::fromValue<qlonglong>(kFavouritesGroupId));
@@ -578,7 +579,7 @@ QList<ProvidersSelectItem> ProvidersSelectModel::searchEntries(const QList<qint6
                                                                const QStringList& titles,
                                                                const QStringList& images)
 {
-    QSqlDatabase db = m_dbConnector->db;
+    QSqlDatabase db = ProviderSelectionDatabase::of(*m_dbConnector);
     // The first form profile item of every provider, read for all of them at once.
     QHash<qint64, ProviderFormProfileItem> firstItems;
     QSqlError error;

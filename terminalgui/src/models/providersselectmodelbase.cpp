@@ -109,7 +109,7 @@ ProvidersSelectModelBase::~ProvidersSelectModelBase()
 
 bool ProvidersSelectModelBase::databaseOpen() const
 {
-    return !m_connector.isNull() && m_connector->db.isOpen();
+    return !m_connector.isNull() && m_connector->isOpen();
 }
 
 void ProvidersSelectModelBase::setProfileId(qint64 id)
@@ -136,7 +136,7 @@ void ProvidersSelectModelBase::selectAll(bool restored, bool forceReload)
     clear();
     if (!databaseOpen())
         return;
-    QSqlDatabase db = m_connector->db;
+    QSqlDatabase db = ProviderSelectionDatabase::of(*m_connector);
     const bool rebuild = forceReload || m_filterId != m_lastFilterId || m_filterRole != m_lastFilterRole
         || m_cachedItems.isEmpty();
     if (rebuild) {
@@ -214,7 +214,7 @@ void ProvidersSelectModelBase::selectFavorites()
     clear();
     if (!databaseOpen())
         return;
-    QSqlDatabase db = m_connector->db;
+    QSqlDatabase db = ProviderSelectionDatabase::of(*m_connector);
     m_cachedItems.clear();
     QVector<SelectedRow> rows;
     {
@@ -272,7 +272,7 @@ void ProvidersSelectModelBase::selectByFilter(QString filterStr)
         qint64 number = filterStr.toLongLong(&isNumber, 10);
         if (!isNumber)
             number = 0;
-        QSqlDatabase db = m_connector->db;
+        QSqlDatabase db = ProviderSelectionDatabase::of(*m_connector);
         QSqlQuery query(db);
         query.setForwardOnly(true);
         query.prepare(searchStatement());
@@ -362,7 +362,8 @@ qint64 ProvidersSelectModelBase::getSubProfileId(const QModelIndex& index) const
 
 ProviderFormProfileItem ProvidersSelectModelBase::getFormItem(qint64 id)
 {
-    return databaseOpen() ? formItemById(m_connector->db, id) : ProviderFormProfileItem();
+    return databaseOpen() ? formItemById(ProviderSelectionDatabase::of(*m_connector), id)
+                          : ProviderFormProfileItem();
 }
 
 ProviderFormProfileItem ProvidersSelectModelBase::getFormItem(const QModelIndex& index)
@@ -405,7 +406,7 @@ QString ProvidersSelectModelBase::getProfileItemImagePath(const ProviderFormProf
     if (item.id() <= 0)
         return getImagePath(provider.imageFileName(), QString(), QString(), 0, 0);
     DbConnector connector(false, nullptr);
-    QSqlQuery query(connector.db);
+    QSqlQuery query(ProviderSelectionDatabase::of(connector));
     query.prepare(itemImagesStatement());
     query.bindValue(QStringLiteral(":itemId"), QVariant::fromValue<qlonglong>(item.id()));
     if (!query.exec()) {
