@@ -178,6 +178,11 @@ WidgetEditor::WidgetEditor(SessionManager* session, QDockWidget* propertyDock, i
         qWarning() << "The scene size" << sceneWidth << "x" << sceneHeight << "is capped to" << width << "x"
                    << height;
     m_widgetsController = new EditedFormController(session, gridRows, gridCols, true, width, height, this);
+    // The editor moves its widgets cell by cell and keeps four frame lines per selected
+    // widget, so its scene changes all the time and holds several items per widget: a
+    // spatial index would re-file every moved widget among them at each step of a drag, to
+    // serve the few look-ups of a press.
+    m_widgetsController->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_componentsModel = new QStandardItemModel(this);
     m_contextMenu = new QMenu(this);
 

@@ -500,6 +500,13 @@ void TestWidgetEditor::dragMovesSelectionWithOneSnapshot()
     QCOMPARE(editor->activeRectLines().size(), 8);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(editor->moveState(), quint8(0));
+    // A press finds the widgets where they went, and nothing where they were.
+    click(editor.get(), cellCentre(2, 2));
+    QVERIFY(editor->selectedWidgets().isEmpty());
+    click(editor.get(), cellCentre(7, 5));
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{a});
+    click(editor.get(), cellCentre(17, 15));
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{b});
 }
 
 void TestWidgetEditor::groupMoveStopsAtTheEdge()
