@@ -317,7 +317,7 @@ void appendColumns(EntryWriter& head, const char* fileName, size_t fileNameSize,
                    const char* function, size_t functionSize, int type)
 {
     if (const char* level = levelText(type))
-        head.utf8(level, std::strlen(level), kLevelColumnWidth);
+        head.utf8(level, strlen(level), kLevelColumnWidth);
     head.utf8(fileName, fileNameSize, kFileColumnWidth);
     char number[16];
     const auto written = std::to_chars(number, number + sizeof number, line);
@@ -355,8 +355,8 @@ public:
     {
         const char* file = context.file ? context.file : "";
         const char* function = context.function ? context.function : "";
-        const size_t fileSize = std::strlen(file);
-        const size_t functionSize = std::strlen(function);
+        const size_t fileSize = strlen(file);
+        const size_t functionSize = strlen(function);
         const size_t slot = (reinterpret_cast<quintptr>(file) ^ (reinterpret_cast<quintptr>(function) >> 4)
                              ^ size_t(context.line) * 31)
             % kSlots;
