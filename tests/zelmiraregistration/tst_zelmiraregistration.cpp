@@ -710,11 +710,9 @@ void TestZelmiraRegistration::verdictEndsOnce()
     }
     QSignalSpy& ended = success ? *completed : *cancelled;
     QCOMPARE(ended.count(), 1);
-    // The message has ended: neither its button nor more time end it again.
-    runDeferredDeletes();
-    PushButton* okButton = widget<PushButton>(*f->viewer, kMessageView, kOk);
-    if (okButton->isVisible())
-        click(okButton);
+    // The message has ended: neither its button, still on screen, nor more time end it
+    // again, while the ended controller still waits for its deletion.
+    QVERIFY(click(*f->viewer, kMessageView, kOk));
     seconds(60);
     QCOMPARE(completed->count() + cancelled->count(), 1);
 }
@@ -915,13 +913,14 @@ void TestZelmiraRegistration::endedMessagesAreRetired()
     QPointer<MessageWidgetController> question = c->findChild<MessageWidgetController*>();
     QVERIFY(question);
     QVERIFY(click(*f->viewer, kMessageView, kYes));
-    runDeferredDeletes();
-    QVERIFY(!question);
-    QVERIFY(c->findChildren<MessageWidgetController*>().isEmpty());
-    // Nothing of the question runs on: its count-down neither sends nor moves on.
+    // Nothing of the question runs on, even before its deletion: its count-down neither
+    // sends nor moves on.
     seconds(30);
     QVERIFY(f->sent->isEmpty());
     QCOMPARE(shownView(), kListView);
+    runDeferredDeletes();
+    QVERIFY(!question);
+    QVERIFY(c->findChildren<MessageWidgetController*>().isEmpty());
 }
 
 void TestZelmiraRegistration::projectMessageForm()
@@ -949,12 +948,13 @@ void TestZelmiraRegistration::retireStopsEverything()
     QVERIFY(click(*f->viewer, kMessageView, kNo));
     const QVariantMap request = lastRequest();
     c->retire();
-    runDeferredDeletes();
-    // No time-out, no verdict, no further request.
+    // No time-out, no verdict, no further request, even before the retired message's
+    // deletion.
     seconds(120);
     f->answer(request, ok({}));
     QCOMPARE(completed->count() + cancelled->count(), 0);
     QCOMPARE(f->requests().size(), 1);
+    runDeferredDeletes();
     QVERIFY(c->findChildren<MessageWidgetController*>().isEmpty());
     QVERIFY(noPersonValueIn(textEdit()->lineEdit()->text()));
 }
