@@ -273,11 +273,12 @@ void TestMessageScreen::endedMessageIsRetired()
     QCOMPARE(ends.at(0).at(0).toInt(), code);
     QVERIFY(!screen.current());
     // The ended message no longer hears the buttons, which stay on screen until the next.
+    int pressed = 0;
     for (const QString& name : {kOk, kYes, kNo}) {
-        PushButton* b = widget<PushButton>(*f->viewer, MessageScreen::viewName(), name);
-        if (b->isVisible())
-            click(b);
+        if (click(*f->viewer, MessageScreen::viewName(), name))
+            ++pressed;
     }
+    QVERIFY(pressed > 0);
     QCOMPARE(ends.count(), 1);
     runDeferredDeletes();
     QVERIFY(!message);

@@ -469,7 +469,7 @@ void TestTemplates::strayAnswers()
             emit f->viewer->incomingMessage({{QStringLiteral("other"), 1}});
         }
     }
-    if (screen.endsWith(QLatin1String("View")) || screen.contains(QLatin1String("View"))) {
+    if (screen.contains(QLatin1String("View"))) {
         QCOMPARE(shown(), screen);
     } else {
         QCOMPARE(shown(), kMessages);
@@ -503,8 +503,7 @@ void TestTemplates::endedMessagesAreRetired()
     QVERIFY(clickOn(kMessages, kOk));
     QCOMPARE(shown(), TemplatesController::parameterView());
     QVERIFY(!templates->messageController());
-    runDeferredDeletes();
-    QVERIFY(!information);
+    // Before its deletion too, the ended message hears nothing more.
     typeInto(TemplatesController::parameterView(), QStringLiteral("v1"));
     QVERIFY(clickOn(TemplatesController::parameterView(), kNext));
     QVERIFY(clickOn(kMessages, kNo));
@@ -514,6 +513,8 @@ void TestTemplates::endedMessagesAreRetired()
     QCOMPARE(lastRequest().value("function"), QVariant(QStringLiteral("listtid")));
     QCOMPARE(shown(), kMessages);
     QCOMPARE(f->requests().size(), 4);
+    runDeferredDeletes();
+    QVERIFY(!information);
 }
 
 void TestTemplates::backAndForth()
