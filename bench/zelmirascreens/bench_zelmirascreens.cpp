@@ -240,6 +240,12 @@ int main(int argc, char* argv[])
         walks.push_back(milliseconds(timer));
     }
     const int sent = flow.sent;
+    // A step whose widget is missing does nothing: a walk that lost its way sends less. One
+    // list request first, one for each list answer timed, four for each walk.
+    if (sent != 1 + 2 * kRepeats + 4 * kWalks) {
+        out << "A walk did not reach its end: requests sent " << sent << "\n";
+        return 1;
+    }
     const double first = benchclock::medianOf(walks, 0, kEnds);
     const double last = benchclock::medianOf(walks, kWalks - kEnds, kEnds);
 
