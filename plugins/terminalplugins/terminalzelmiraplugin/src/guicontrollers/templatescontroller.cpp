@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -95,17 +93,10 @@ T* TemplatesController::loadInputView(const QString& viewName, const QString& fi
 {
     if (!m_viewer)
         return nullptr;
-    if (m_viewer->widgetsController(viewName)) {
+    if (m_viewer->widgetsController(viewName))
         m_viewer->showScreen(viewName);
-    } else {
-        QString path;
-        if (!m_pluginFormsDir.isEmpty())
-            path
-                = QDir::cleanPath(QDir::fromNativeSeparators(m_pluginFormsDir + QLatin1Char('/') + fileName));
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            path = ZelmiraForms::resourcePath(fileName);
-        m_viewer->loadFromFile(path, viewName);
-    }
+    else
+        m_viewer->loadFromFile(ZelmiraForms::formInFolder(m_pluginFormsDir, fileName), viewName);
     if (!controller) {
         controller = new T(this);
         controller->setUi(m_viewer->widgetsController(viewName));
