@@ -122,7 +122,6 @@ private:
     void endRun();
     // Logs why an answer is not taken: its uid, never a customer's value.
     void dropAnswer(const QVariantMap& answer) const;
-    static void showAsPlainText(MessageWidgetController* message);
     void clearValues();
     void clearFreeTextEntry();
     bool inForm() const { return m_index >= 0 && m_index < m_form.size(); }
