@@ -292,33 +292,36 @@ int TemplatesController::currencyMultiplier() const
     return currency && currency->multiplier() > 0 ? currency->multiplier() : 100;
 }
 
-bool TemplatesController::sendRequest(const QString& function, int type, const QVariantMap& params,
+bool TemplatesController::refusedWhilePending(const QString& function) const
+{
+    if (!m_pending.isPending())
+        return false;
+    qInfo().noquote() << QStringLiteral(
+                             "Templates: a \"%1\" request waits for its answer; \"%2\" is not sent")
+                             .arg(m_pending.function(), function);
+    return true;
+}
+
+void TemplatesController::sendRequest(const QString& function, int type, const QVariantMap& params,
                                       const QString& waitingText)
 {
-    if (m_pending.isPending()) {
-        qInfo().noquote() << QStringLiteral(
-                                 "Templates: a \"%1\" request waits for its answer; \"%2\" is not sent")
-                                 .arg(m_pending.function(), function);
-        return false;
-    }
     if (!m_viewer)
-        return false;
+        return;
     const qint64 uid = m_pending.send(m_viewer, function, type, params).uid();
     // A host that answers at once, inside the send, has had its answer shown already.
     if (!m_pending.isPending() || m_pending.uid() != uid)
-        return true;
+        return;
     QPointer<MessageWidgetController> waiting = loadMessageView();
     if (waiting) {
         waiting->showMessage(waitingText, kWaitingSeconds, 0);
         connect(waiting.data(), &MessageWidgetController::finish, this,
                 &TemplatesController::serverTimeoutByMessageFinish);
     }
-    return true;
 }
 
 void TemplatesController::sendGetTemplatesRequest(const QString& phone)
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kListFunction))
         return;
     m_lastPhone = phone;
     sendRequest(A::kListFunction, A::kListType,
@@ -328,7 +331,7 @@ void TemplatesController::sendGetTemplatesRequest(const QString& phone)
 
 void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kCheckBicFunction))
         return;
     m_newTemplateParameterNames.clear();
     m_newTemplateParameterValues.clear();
@@ -340,7 +343,7 @@ void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
 
 void TemplatesController::sendNewTemplateRequest()
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kRegisterFunction))
         return;
     QStringList parts{m_newTemplateBic};
     parts << m_newTemplateParameterValues;
