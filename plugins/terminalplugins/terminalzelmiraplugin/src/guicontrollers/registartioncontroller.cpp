@@ -79,7 +79,6 @@ RegistartionController::RegistartionController(ZelmiraFormViewer* viewer, const 
     : QObject(parent)
     , m_messages(new MessageScreen(viewer, projectDir, this))
     , m_viewer(viewer)
-    , m_projectDir(projectDir)
     , m_pluginFormsDir(pluginFormsDir)
     , m_form(buildForm())
 {

@@ -132,7 +132,6 @@ private:
     QPointer<InputParameterControllerBase> m_currentController;
     MessageScreen* m_messages = nullptr;  // a child; runs the message controllers
     QPointer<ZelmiraFormViewer> m_viewer;  // not owned
-    QString m_projectDir;
     QString m_pluginFormsDir;
     QList<RegistrationParameter> m_form;
     int m_index = 0;

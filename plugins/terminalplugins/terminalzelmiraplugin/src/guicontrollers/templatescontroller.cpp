@@ -29,7 +29,6 @@ TemplatesController::TemplatesController(ZelmiraFormViewer* viewer, const QStrin
                                          const QString& pluginFormsDir, QObject* parent)
     : QObject(parent)
     , m_viewer(viewer)
-    , m_projectDir(projectDir)
     , m_pluginFormsDir(pluginFormsDir)
     , m_messages(new MessageScreen(viewer, projectDir, this))
 {

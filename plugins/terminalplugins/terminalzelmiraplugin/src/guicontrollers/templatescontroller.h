@@ -105,7 +105,6 @@ private:
     int currencyMultiplier() const;
 
     QPointer<ZelmiraFormViewer> m_viewer;  // not owned
-    QString m_projectDir;
     QString m_pluginFormsDir;
     QPointer<InputParameterController> m_phoneInput;
     QPointer<InputParameterController> m_bicInput;
