@@ -424,36 +424,28 @@ bool FormProfilesLoader::profileRows(qint64 dealerId, const QList<qint64>& exclu
     QString sql
         = QStringLiteral("select f.id, f.name, f.imageFileName, f.tempId,f.imgId, f.edited, f.options, "
                          "f.dealerId from formprofiles f where dealerId = ? ");
+    QVariantList values{dealerId};
     if (!excludedIds.isEmpty()) {
         QStringList marks;
-        for (int i = 0; i < excludedIds.size(); ++i)
+        for (const qint64 id : excludedIds) {
             marks << QStringLiteral("?");
+            values << id;
+        }
         sql += QStringLiteral(" and (f.id not in (%1))").arg(marks.join(QLatin1Char(',')));
     }
-    QSqlQuery query(connector->db);
-    query.setForwardOnly(true);
-    bool ran = query.prepare(sql);
-    if (ran) {
-        query.addBindValue(dealerId);
-        for (const qint64 id : excludedIds)
-            query.addBindValue(id);
-        ran = query.exec();
-    }
-    if (!ran) {
-        m_errorString = query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
-        FormProfileRow row;
-        row.id = query.value(0);
-        row.name = query.value(1).toString();
-        row.imageFileName = query.value(2).toString();
-        row.tempId = query.value(3).toString();
-        row.imgId = query.value(4).toLongLong();
-        row.edited = query.value(5).toInt();
-        row.options = query.value(6).toInt();
-        row.dealerId = query.value(7).toLongLong();
-        rows << row;
-    }
-    return true;
+    return connector->readRows(
+        sql, values,
+        [&rows](const QSqlQuery& query) {
+            FormProfileRow row;
+            row.id = query.value(0);
+            row.name = query.value(1).toString();
+            row.imageFileName = query.value(2).toString();
+            row.tempId = query.value(3).toString();
+            row.imgId = query.value(4).toLongLong();
+            row.edited = query.value(5).toInt();
+            row.options = query.value(6).toInt();
+            row.dealerId = query.value(7).toLongLong();
+            rows << row;
+        },
+        m_errorString);
 }
