@@ -68,8 +68,7 @@ bool createSchema()
 {
     DbConnector connector(false, nullptr);
     DbInitializer initializer(nullptr);
-    QSqlDatabase db = DbTestSupport::connection(connector);
-    return initializer.createDatabase(&db, QString::fromLatin1(kCreationScript));
+    return initializer.createDatabase(connector, QString::fromLatin1(kCreationScript));
 }
 
 }  // namespace
