@@ -93,6 +93,23 @@ function(pelmark_add_test name)
   file(MAKE_DIRECTORY "${home}")
 endfunction()
 
+# pelmark_add_listed_subdirectories(<label> <folder>...): adds the listed folders of the
+# current source folder, and stops when a folder with a CMakeLists.txt is missing from the
+# list, which would otherwise be left out silently.
+function(pelmark_add_listed_subdirectories label)
+  set(listed ${ARGN})
+  file(GLOB found RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(file IN LISTS found)
+    get_filename_component(folder "${file}" DIRECTORY)
+    if(NOT folder IN_LIST listed)
+      message(FATAL_ERROR "${label}/${folder} has a CMakeLists.txt but is missing from the list in ${label}/CMakeLists.txt")
+    endif()
+  endforeach()
+  foreach(folder IN LISTS listed)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
 # Precompiled Qt headers and unity builds, so that a build on few cores does not parse the
 # Qt headers again in every unit. Two headers are precompiled once each: one for the
 # libraries and plug-ins (position-independent code, no casts from and to ASCII), one for

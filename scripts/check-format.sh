@@ -5,9 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-# Files that are not ours keep their own layout (none are tracked today).
-excluded='^$'
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc' | grep -Ev "$excluded")
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc')
 if [ ${#files[@]} -eq 0 ]; then
   exit 0
 fi
