@@ -1071,6 +1071,7 @@ void TestDb::folderNotCreatable()
     {
         DbConnector connector(false, nullptr);
         QVERIFY(!DbTestSupport::connection(connector).isValid());
+        QVERIFY(!connector.isOpen());
         QVERIFY(!QSqlDatabase::contains(connector.objectName()));
         qint32 version = 3;
         QVERIFY(!connector.getMetadata(version));
