@@ -158,14 +158,4 @@ bool InputDateChooseParameterController::eventFilter(QObject* watched, QEvent* e
     return InputParameterControllerBase::eventFilter(watched, event);
 }
 
-void InputDateChooseParameterController::pbNextClick()
-{
-    emit next();
-}
-
-void InputDateChooseParameterController::pbBackClick()
-{
-    emit back();
-}
-
 PELMARK_END_NAMESPACE

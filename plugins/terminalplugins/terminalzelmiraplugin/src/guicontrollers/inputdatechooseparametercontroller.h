@@ -43,8 +43,6 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
-    void pbNextClick() override;
-    void pbBackClick() override;
     void lineEditTextChanged(const QString& text);
 
 private:

@@ -47,11 +47,6 @@ QVariant InputListParameterController::value() const
 void InputListParameterController::pbNextClick()
 { }
 
-void InputListParameterController::pbBackClick()
-{
-    emit back();
-}
-
 void InputListParameterController::processListValueItemActivation(const QVariantMap& item)
 {
     const auto it = item.constFind(QStringLiteral("data"));

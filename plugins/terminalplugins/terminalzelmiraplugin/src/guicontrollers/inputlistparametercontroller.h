@@ -34,8 +34,8 @@ public:
     int chosenIndex() const { return m_chosenIndex; }
 
 public slots:
+    // No Next: choosing an entry is the Next.
     void pbNextClick() override;
-    void pbBackClick() override;
     void processListValueItemActivation(const QVariantMap& item);
 
 private:

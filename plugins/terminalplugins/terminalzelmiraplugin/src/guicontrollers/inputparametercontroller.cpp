@@ -132,14 +132,4 @@ bool InputParameterController::eventFilter(QObject* watched, QEvent* event)
     return InputParameterControllerBase::eventFilter(watched, event);
 }
 
-void InputParameterController::pbNextClick()
-{
-    emit next();
-}
-
-void InputParameterController::pbBackClick()
-{
-    emit back();
-}
-
 PELMARK_END_NAMESPACE

@@ -36,8 +36,6 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
-    void pbNextClick() override;
-    void pbBackClick() override;
     void lineEditTextEdited(const QString& text);
 
 private:

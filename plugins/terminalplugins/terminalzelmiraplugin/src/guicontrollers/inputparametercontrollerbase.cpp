@@ -21,6 +21,16 @@ bool InputParameterControllerBase::isValid() const
     return true;
 }
 
+void InputParameterControllerBase::pbNextClick()
+{
+    emit next();
+}
+
+void InputParameterControllerBase::pbBackClick()
+{
+    emit back();
+}
+
 QString InputParameterControllerBase::errorLabelStyle()
 {
     return QStringLiteral("QLabel{color : rgb(255,0,0);}");

@@ -50,8 +50,9 @@ signals:
     void back();
 
 public slots:
-    virtual void pbNextClick() = 0;
-    virtual void pbBackClick() = 0;
+    // The customer's Next and Back: emit next() and back().
+    virtual void pbNextClick();
+    virtual void pbBackClick();
 
 protected:
     // The form's widget of that name and class, or null.

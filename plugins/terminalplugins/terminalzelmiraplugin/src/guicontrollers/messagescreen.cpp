@@ -8,8 +8,6 @@
 #include "zelmiraforms.h"
 #include "zelmiraformviewer.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 PELMARK_BEGIN_NAMESPACE
@@ -35,14 +33,7 @@ QString MessageScreen::viewName()
 
 QString MessageScreen::formPath(const QString& projectDir)
 {
-    const QString fileName = WidgetNames::messageFormFileName();
-    if (!projectDir.isEmpty()) {
-        const QString projectForm
-            = QDir::cleanPath(QDir::fromNativeSeparators(projectDir + QLatin1Char('/') + fileName));
-        if (QFileInfo(projectForm).isFile())
-            return projectForm;
-    }
-    return ZelmiraForms::resourcePath(fileName);
+    return ZelmiraForms::formInFolder(projectDir, WidgetNames::messageFormFileName());
 }
 
 QPointer<MessageWidgetController> MessageScreen::load()

@@ -6,7 +6,6 @@
 #include "lineedit.h"
 #include "messagescreen.h"
 #include "messagewidgetcontroller.h"
-#include "textlabel.h"
 #include "widgetscontroller.h"
 #include "zelmiraconstants.h"
 #include "zelmiraforms.h"
@@ -15,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QLabel>
 #include <QLineEdit>
 
 PELMARK_BEGIN_NAMESPACE
@@ -81,7 +79,6 @@ RegistartionController::RegistartionController(ZelmiraFormViewer* viewer, const 
     : QObject(parent)
     , m_messages(new MessageScreen(viewer, projectDir, this))
     , m_viewer(viewer)
-    , m_projectDir(projectDir)
     , m_pluginFormsDir(pluginFormsDir)
     , m_form(buildForm())
 {
@@ -413,7 +410,6 @@ void RegistartionController::registrationError(QString txt)
         = m_messages->showError(txt, text(QT_TRANSLATE_NOOP("RegistartionController", "Continue")));
     if (!error)
         return;
-    showAsPlainText(error);
     connect(error.data(), &MessageWidgetController::needClose, this,
             &RegistartionController::cancelRegistration);
 }
@@ -461,7 +457,6 @@ void RegistartionController::newStompMessage(QVariantMap message)
         return;
     verdict->showMessage(success, MessageScreen::kErrorSeconds, kModeOk);
     verdict->setOkButtonText(text(QT_TRANSLATE_NOOP("RegistartionController", "Create\npay template")));
-    showAsPlainText(verdict);
     connect(verdict.data(), &MessageWidgetController::needClose, this,
             &RegistartionController::registrationComplete);
 }
@@ -476,13 +471,6 @@ void RegistartionController::dropAnswer(const QVariantMap& answer) const
     else
         qDebug() << "A registration answer is dropped: its uid" << uid << "is not the pending uid"
                  << m_request.uid();
-}
-
-void RegistartionController::showAsPlainText(MessageWidgetController* message)
-{
-    // The texts come from the service: shown as they are, never as markup.
-    if (TextLabel* label = message->messageLabel())
-        label->label()->setTextFormat(Qt::PlainText);
 }
 
 void RegistartionController::endRun()

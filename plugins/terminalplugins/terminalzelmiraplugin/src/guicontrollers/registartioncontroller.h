@@ -122,7 +122,6 @@ private:
     void endRun();
     // Logs why an answer is not taken: its uid, never a customer's value.
     void dropAnswer(const QVariantMap& answer) const;
-    static void showAsPlainText(MessageWidgetController* message);
     void clearValues();
     void clearFreeTextEntry();
     bool inForm() const { return m_index >= 0 && m_index < m_form.size(); }
@@ -133,7 +132,6 @@ private:
     QPointer<InputParameterControllerBase> m_currentController;
     MessageScreen* m_messages = nullptr;  // a child; runs the message controllers
     QPointer<ZelmiraFormViewer> m_viewer;  // not owned
-    QString m_projectDir;
     QString m_pluginFormsDir;
     QList<RegistrationParameter> m_form;
     int m_index = 0;

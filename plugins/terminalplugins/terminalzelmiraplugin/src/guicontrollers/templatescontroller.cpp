@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -31,7 +29,6 @@ TemplatesController::TemplatesController(ZelmiraFormViewer* viewer, const QStrin
                                          const QString& pluginFormsDir, QObject* parent)
     : QObject(parent)
     , m_viewer(viewer)
-    , m_projectDir(projectDir)
     , m_pluginFormsDir(pluginFormsDir)
     , m_messages(new MessageScreen(viewer, projectDir, this))
 {
@@ -95,17 +92,10 @@ T* TemplatesController::loadInputView(const QString& viewName, const QString& fi
 {
     if (!m_viewer)
         return nullptr;
-    if (m_viewer->widgetsController(viewName)) {
+    if (m_viewer->widgetsController(viewName))
         m_viewer->showScreen(viewName);
-    } else {
-        QString path;
-        if (!m_pluginFormsDir.isEmpty())
-            path
-                = QDir::cleanPath(QDir::fromNativeSeparators(m_pluginFormsDir + QLatin1Char('/') + fileName));
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            path = ZelmiraForms::resourcePath(fileName);
-        m_viewer->loadFromFile(path, viewName);
-    }
+    else
+        m_viewer->loadFromFile(ZelmiraForms::formInFolder(m_pluginFormsDir, fileName), viewName);
     if (!controller) {
         controller = new T(this);
         controller->setUi(m_viewer->widgetsController(viewName));
@@ -301,33 +291,36 @@ int TemplatesController::currencyMultiplier() const
     return currency && currency->multiplier() > 0 ? currency->multiplier() : 100;
 }
 
-bool TemplatesController::sendRequest(const QString& function, int type, const QVariantMap& params,
+bool TemplatesController::refusedWhilePending(const QString& function) const
+{
+    if (!m_pending.isPending())
+        return false;
+    qInfo().noquote() << QStringLiteral(
+                             "Templates: a \"%1\" request waits for its answer; \"%2\" is not sent")
+                             .arg(m_pending.function(), function);
+    return true;
+}
+
+void TemplatesController::sendRequest(const QString& function, int type, const QVariantMap& params,
                                       const QString& waitingText)
 {
-    if (m_pending.isPending()) {
-        qInfo().noquote() << QStringLiteral(
-                                 "Templates: a \"%1\" request waits for its answer; \"%2\" is not sent")
-                                 .arg(m_pending.function(), function);
-        return false;
-    }
     if (!m_viewer)
-        return false;
+        return;
     const qint64 uid = m_pending.send(m_viewer, function, type, params).uid();
     // A host that answers at once, inside the send, has had its answer shown already.
     if (!m_pending.isPending() || m_pending.uid() != uid)
-        return true;
+        return;
     QPointer<MessageWidgetController> waiting = loadMessageView();
     if (waiting) {
         waiting->showMessage(waitingText, kWaitingSeconds, 0);
         connect(waiting.data(), &MessageWidgetController::finish, this,
                 &TemplatesController::serverTimeoutByMessageFinish);
     }
-    return true;
 }
 
 void TemplatesController::sendGetTemplatesRequest(const QString& phone)
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kListFunction))
         return;
     m_lastPhone = phone;
     sendRequest(A::kListFunction, A::kListType,
@@ -337,7 +330,7 @@ void TemplatesController::sendGetTemplatesRequest(const QString& phone)
 
 void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kCheckBicFunction))
         return;
     m_newTemplateParameterNames.clear();
     m_newTemplateParameterValues.clear();
@@ -349,7 +342,7 @@ void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
 
 void TemplatesController::sendNewTemplateRequest()
 {
-    if (m_pending.isPending())
+    if (refusedWhilePending(A::kRegisterFunction))
         return;
     QStringList parts{m_newTemplateBic};
     parts << m_newTemplateParameterValues;

@@ -91,8 +91,11 @@ private slots:
 private:
     void sendGetTemplatesRequest(const QString& phone);
     void sendNewTemplateBicRequest(const QString& bic);
-    // Sends a request unless one is pending, then shows its waiting screen.
-    bool sendRequest(const QString& function, int type, const QVariantMap& params,
+    // Whether a request is pending, so that one of the function may not leave (logged).
+    bool refusedWhilePending(const QString& function) const;
+    // Sends a request, then shows its waiting screen; the callers refuse one while another
+    // is pending, before they change what they hold.
+    void sendRequest(const QString& function, int type, const QVariantMap& params,
                      const QString& waitingText);
     // Shows the input screen of the view name (loading it on first use) and makes its
     // controller on first use.
@@ -102,7 +105,6 @@ private:
     int currencyMultiplier() const;
 
     QPointer<ZelmiraFormViewer> m_viewer;  // not owned
-    QString m_projectDir;
     QString m_pluginFormsDir;
     QPointer<InputParameterController> m_phoneInput;
     QPointer<InputParameterController> m_bicInput;
