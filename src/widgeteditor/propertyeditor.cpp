@@ -24,12 +24,6 @@
 
 namespace {
 
-// The property keys of the grid rows.
-const QString kFormItemX = RowKey::formItemX;
-const QString kFormItemY = RowKey::formItemY;
-const QString kFormItemW = RowKey::formItemW;
-const QString kFormItemH = RowKey::formItemH;
-
 // The range of the grid rows.
 constexpr int kGridMinimum = -1;
 constexpr int kGridMaximum = 1280;
@@ -225,10 +219,10 @@ void PropertyEditor::prepareForFormInfo()
                               ->findChild<QLineEdit*>())
             field->setReadOnly(true);
     }
-    addIntRow(tr("X"), kFormItemX, placement.x, kGridMinimum, kGridMaximum);
-    addIntRow(tr("Y"), kFormItemY, placement.y, kGridMinimum, kGridMaximum);
-    addIntRow(tr("Width"), kFormItemW, placement.x1 - placement.x, kGridMinimum, kGridMaximum);
-    addIntRow(tr("Height"), kFormItemH, placement.y1 - placement.y, kGridMinimum, kGridMaximum);
+    addIntRow(tr("X"), RowKey::formItemX, placement.x, kGridMinimum, kGridMaximum);
+    addIntRow(tr("Y"), RowKey::formItemY, placement.y, kGridMinimum, kGridMaximum);
+    addIntRow(tr("Width"), RowKey::formItemW, placement.x1 - placement.x, kGridMinimum, kGridMaximum);
+    addIntRow(tr("Height"), RowKey::formItemH, placement.y1 - placement.y, kGridMinimum, kGridMaximum);
 }
 
 void PropertyEditor::prepareStyleRow()
@@ -390,15 +384,15 @@ bool PropertyEditor::processForFormInfo(WidgetProperty prop, QList<WidgetPropert
 {
     const int v = values.isEmpty() ? 0 : values.first().value().toInt();
     const QString key = prop.key();
-    if (key == kFormItemX) {
+    if (key == RowKey::formItemX) {
         placement.x1 += v - placement.x;
         placement.x = v;
-    } else if (key == kFormItemY) {
+    } else if (key == RowKey::formItemY) {
         placement.y1 += v - placement.y;
         placement.y = v;
-    } else if (key == kFormItemW) {
+    } else if (key == RowKey::formItemW) {
         placement.x1 = placement.x + v;
-    } else if (key == kFormItemH) {
+    } else if (key == RowKey::formItemH) {
         placement.y1 = placement.y + v;
     } else {
         return false;

@@ -64,12 +64,13 @@ public:
         bool accepted = false;
         WidgetPadding padding;
     };
-    // The macro label's text and its three hiding flags.
+    // The provider parameter picked for a new parameter field.
     struct ParameterChoice
     {
         bool accepted = false;
         QString parameter;
     };
+    // The macro label's text and its three hiding flags.
     struct IniTextChoice
     {
         bool accepted = false;

@@ -902,12 +902,7 @@ QString WidgetEditor::ownRuleName(const QString& entry, const QString& className
     }
     // A group box: the entry's name and the form's subclass, numbered from the second on.
     const QString prefix = entry + form_()->subclassId();
-    const int m = form_()->maxNameIndex(prefix);
-    if (m == std::numeric_limits<int>::max()) {
-        qWarning() << "No further number after" << prefix << "fits; nothing is added";
-        return QString();
-    }
-    return m == -1 ? prefix : prefix + QString::number(m + 1);
+    return form_()->maxNameIndex(prefix) == -1 ? prefix : nextNumberedName(prefix);
 }
 
 QWidget* WidgetEditor::createListedComponent(const QModelIndex& index, WidgetPlacement* placement)

@@ -81,6 +81,7 @@ private slots:
     void doubleClickOnPlacedWidget();
     void rootsAndUnknownClassesAddNothing();
     void refusedWidgetIsDropped();
+    void numberAtTheIntMaximumAddsNothing_data();
     void numberAtTheIntMaximumAddsNothing();
 
 private:
@@ -949,12 +950,34 @@ void TestComponents::refusedWidgetIsDropped()
     QCOMPARE(editor->componentsModel()->item(0)->rowCount(), 1);
 }
 
+void TestComponents::numberAtTheIntMaximumAddsNothing_data()
+{
+    QTest::addColumn<QString>("viewId");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("present");
+    QTest::newRow("numbered after the form") << QString() << "commonCustomGif"
+                                             << "GifImage"
+                                             << "providers_formGifImage2147483647";
+    QTest::newRow("group box") << "paymentView"
+                               << "paymentBox"
+                               << "GroupBox"
+                               << "paymentBox2147483647";
+}
+
 void TestComponents::numberAtTheIntMaximumAddsNothing()
 {
+    QFETCH(QString, viewId);
+    QFETCH(QString, entry);
+    QFETCH(QString, className);
+    QFETCH(QString, present);
     auto editor = makeEditor(&fixture->session, QStringLiteral("providers_form.pmf"));
-    addLabel(editor.get(), QStringLiteral("providers_formGifImage2147483647"), 1, 1, 5, 5);
-    editor->componentsTreeDoubleClicked(
-        availableEntry(editor.get(), QStringLiteral("commonCustomGif"), QStringLiteral("GifImage")));
+    if (!viewId.isEmpty())
+        editor->widgetsController()->setViewId(viewId);
+    addLabel(editor.get(), present, 1, 1, 5, 5);
+    const QModelIndex index = availableEntry(editor.get(), entry, className);
+    QVERIFY(index.isValid());
+    editor->componentsTreeDoubleClicked(index);
     QCOMPARE(editor->widgets().size(), 1);
 }
 

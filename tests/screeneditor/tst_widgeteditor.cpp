@@ -668,7 +668,7 @@ void TestWidgetEditor::layering()
     auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"));
     QWidget* a = addLabel(editor.get(), QStringLiteral("a"), 1, 1, 5, 5);
     QWidget* b = addLabel(editor.get(), QStringLiteral("b"), 2, 2, 6, 6);
-    addLabel(editor.get(), QStringLiteral("c"), 3, 3, 7, 7);
+    QWidget* c = addLabel(editor.get(), QStringLiteral("c"), 3, 3, 7, 7);
     editor->setWidgetSelected(a, true);
     editor->setWidgetSelected(b, true);
     QSignalSpy snapshots(editor.get(), &WidgetEditor::editAction);
@@ -686,6 +686,14 @@ void TestWidgetEditor::layering()
     QCOMPARE(
         records.at(1).toMap().value(QStringLiteral("position")).toMap().value(QStringLiteral("z")).toDouble(),
         2.0);
+    // Where the three overlap, a press picks the one on top after each change of order.
+    click(editor.get(), cellCentre(4, 4));
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{c});
+    click(editor.get(), cellCentre(1, 1));
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{a});
+    editor->form().actBringToFront->trigger();
+    click(editor.get(), cellCentre(4, 4));
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{a});
 }
 
 void TestWidgetEditor::contextMenuOffersRemovalOfFreeWidgets()
