@@ -235,15 +235,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     DbConnector connector(false, nullptr);
-    FUZZ_CHECK(DbTestSupport::connection(connector).isOpen());
-    const QString storedBefore = storedRows(DbTestSupport::connection(connector));
-    const int countBefore = profileCount(DbTestSupport::connection(connector));
+    const QSqlDatabase db = DbTestSupport::connection(connector);
+    FUZZ_CHECK(db.isOpen());
+    const QString storedBefore = storedRows(db);
+    const int countBefore = profileCount(db);
 
     FormProfileExchange first;
     first.importFromDir(folder);
     FUZZ_CHECK(outsideOfStores(treeOf(base)) == before);
-    FUZZ_CHECK(storedRows(DbTestSupport::connection(connector)) == storedBefore);
-    const int countAfterFirst = profileCount(DbTestSupport::connection(connector));
+    FUZZ_CHECK(storedRows(db) == storedBefore);
+    const int countAfterFirst = profileCount(db);
     FUZZ_CHECK(countAfterFirst - countBefore == first.imported());
 
     // The provider images folder holds its own image and copies of the folder's files.
@@ -258,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(files.contains(name) && FuzzSupport::readFile(icon.filePath()) == files.value(name));
     }
 
-    QSqlQuery names(DbTestSupport::connection(connector));
+    QSqlQuery names(db);
     FUZZ_CHECK(
         names.exec(QStringLiteral("select imageFileName, imageHash from formProfiles where imageHash <> '' "
                                   "union all select imageFileName, imageHash from formProfileItems "
@@ -268,23 +269,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(names.value(0).toString() == names.value(1).toString());
     }
 
-    const QString rowsAfterFirst = rowsText(DbTestSupport::connection(connector),
-                                            QStringLiteral("select * from formProfiles order by id"));
+    const QString rowsAfterFirst = rowsText(db, QStringLiteral("select * from formProfiles order by id"));
 
     FormProfileExchange second;
     second.importFromDir(folder);
     FUZZ_CHECK(outsideOfStores(treeOf(base)) == before);
-    FUZZ_CHECK(profileCount(DbTestSupport::connection(connector)) - countAfterFirst == second.imported());
+    FUZZ_CHECK(profileCount(db) - countAfterFirst == second.imported());
     // A folder as an export writes it (each profile file holds the uid of its name) is
     // imported once: the second import stores nothing.
     if (consistent && first.failures() == 0) {
         FUZZ_CHECK(second.imported() == 0);
-        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector),
-                            QStringLiteral("select * from formProfiles order by id"))
-                   == rowsAfterFirst);
+        FUZZ_CHECK(rowsText(db, QStringLiteral("select * from formProfiles order by id")) == rowsAfterFirst);
     }
 
-    QSqlQuery check(DbTestSupport::connection(connector));
+    QSqlQuery check(db);
     FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
     FUZZ_CHECK(check.value(0).toString() == QLatin1String("ok"));
     FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA foreign_key_check")));

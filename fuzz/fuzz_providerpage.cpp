@@ -111,11 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     {
         DbConnector connector(false, nullptr);
-        FUZZ_CHECK(DbTestSupport::connection(connector).isOpen());
+        const QSqlDatabase db = DbTestSupport::connection(connector);
+        FUZZ_CHECK(db.isOpen());
         ProvidersUpdateManager manager(&connector, nullptr);
         manager.saveProviders(page);
 
-        QSqlQuery check(DbTestSupport::connection(connector));
+        QSqlQuery check(db);
         FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
         FUZZ_CHECK(check.value(0).toString() == QLatin1String("ok"));
         FUZZ_CHECK(check.exec(QStringLiteral("PRAGMA foreign_key_check")));
@@ -132,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString barcodesSql
             = QStringLiteral("select providerId, firstSymbol, lastSymbol, firstValue, lastValue "
                              "from barcodes order by providerId, firstSymbol, firstValue, lastValue");
-        const QString providers = rowsText(DbTestSupport::connection(connector), providersSql);
-        const QString groups = rowsText(DbTestSupport::connection(connector), groupsSql);
-        const QString barcodes = rowsText(DbTestSupport::connection(connector), barcodesSql);
+        const QString providers = rowsText(db, providersSql);
+        const QString groups = rowsText(db, groupsSql);
+        const QString barcodes = rowsText(db, barcodesSql);
         QList<qint64> ids;
-        QSqlQuery idQuery(DbTestSupport::connection(connector));
+        QSqlQuery idQuery(db);
         FUZZ_CHECK(idQuery.exec(QStringLiteral("select id from providers order by id")));
         while (idQuery.next())
             ids << idQuery.value(0).toLongLong();
@@ -150,18 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         const QString file = g_folder + QStringLiteral("/providers.json");
         FUZZ_CHECK(manager.exportProvidersToFile(file));
-        QSqlQuery clear(DbTestSupport::connection(connector));
+        QSqlQuery clear(db);
         for (const char* table : {"barcodes", "providerparams", "providers", "groups"})
             FUZZ_CHECK(clear.exec(QStringLiteral("delete from %1").arg(QLatin1String(table))));
         clear.finish();
         manager.updateProvidersFromFile(file);
-        const QString providersAfter = rowsText(DbTestSupport::connection(connector), providersSql);
+        const QString providersAfter = rowsText(db, providersSql);
         if (providersAfter != providers)
             std::fprintf(stderr, "stored:\n%s\nimported:\n%s\n", qPrintable(providers),
                          qPrintable(providersAfter));
         FUZZ_CHECK(providersAfter == providers);
-        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector), groupsSql) == groups);
-        FUZZ_CHECK(rowsText(DbTestSupport::connection(connector), barcodesSql) == barcodes);
+        FUZZ_CHECK(rowsText(db, groupsSql) == groups);
+        FUZZ_CHECK(rowsText(db, barcodesSql) == barcodes);
         for (int i = 0; i < ids.size(); ++i) {
             QVariantList tree;
             FUZZ_CHECK(manager.loadProviderParams(ids.at(i), tree));

@@ -25,31 +25,24 @@ namespace {
 QStandardItem* profileItem(const FormProfileRow& row, const QString& iconsFolder, const QIcon& blankIcon,
                            QScopedPointer<FileDescriptorsController>& descriptors)
 {
-    const QVariant id = row.id;
-    const QString& name = row.name;
-    const QString& imageFileName = row.imageFileName;
-    const QString& tempId = row.tempId;
-    const qint64 imgId = row.imgId;
-    const int edited = row.edited;
-    const qint64 rowDealerId = row.dealerId;
-
+    const QString id = row.id.toString();
     auto* item = new QStandardItem(QStringLiteral("%1\t%2%3%4")
-                                       .arg(id.toString(), name,
-                                            tempId.isEmpty() ? QString() : QStringLiteral("(local)"),
-                                            edited == 1 ? QStringLiteral("*") : QString()));
-    item->setData(id, FormProfilesTreeModel::ProfileIdRole);
-    item->setData(name, FormProfilesTreeModel::ProfileNameRole);
-    item->setToolTip(QStringLiteral("id=%1, dealerId=%2").arg(id.toString()).arg(rowDealerId));
-    if (!imageFileName.isEmpty()) {
+                                       .arg(id, row.name,
+                                            row.tempId.isEmpty() ? QString() : QStringLiteral("(local)"),
+                                            row.edited == 1 ? QStringLiteral("*") : QString()));
+    item->setData(row.id, FormProfilesTreeModel::ProfileIdRole);
+    item->setData(row.name, FormProfilesTreeModel::ProfileNameRole);
+    item->setToolTip(QStringLiteral("id=%1, dealerId=%2").arg(id).arg(row.dealerId));
+    if (!row.imageFileName.isEmpty()) {
         // A name from the database is a path only as a plain name inside the icons folder
         // (a link there must lead to a file inside it too).
-        const QString path = ProfileImages::iconPath(iconsFolder, imageFileName);
+        const QString path = ProfileImages::iconPath(iconsFolder, row.imageFileName);
         item->setIcon(path.isEmpty() ? blankIcon : QIcon(path));
-    } else if (imgId != 0) {
+    } else if (row.imgId != 0) {
         if (!descriptors)
             descriptors.reset(new FileDescriptorsController(nullptr));
         BoxFileDescriptor descriptor;
-        descriptors->getDescriptorById(imgId, descriptor);
+        descriptors->getDescriptorById(row.imgId, descriptor);
         if (descriptor.id() != 0) {
             const QString path = descriptor.filePath();
             if (!path.isEmpty())

@@ -78,8 +78,8 @@ ProviderFormProfile storedProfile(const QString& uid)
 
 bool storedUnder(const QString& uid)
 {
-    const qint64 id = storedProfile(uid).id();
-    return !uid.isEmpty() && id >= 1;
+    // An empty uid names no profile; it is not looked up.
+    return !uid.isEmpty() && storedProfile(uid).id() >= 1;
 }
 
 }  // namespace

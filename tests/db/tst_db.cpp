@@ -68,8 +68,7 @@ bool createSchema()
 {
     DbConnector connector(false, nullptr);
     DbInitializer initializer(nullptr);
-    QSqlDatabase db = DbTestSupport::connection(connector);
-    return initializer.createDatabase(&db, QString::fromLatin1(kCreationScript));
+    return initializer.createDatabase(connector, QString::fromLatin1(kCreationScript));
 }
 
 }  // namespace
@@ -1072,6 +1071,7 @@ void TestDb::folderNotCreatable()
     {
         DbConnector connector(false, nullptr);
         QVERIFY(!DbTestSupport::connection(connector).isValid());
+        QVERIFY(!connector.isOpen());
         QVERIFY(!QSqlDatabase::contains(connector.objectName()));
         qint32 version = 3;
         QVERIFY(!connector.getMetadata(version));

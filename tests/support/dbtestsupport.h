@@ -78,8 +78,7 @@ inline bool createReadyDatabase()
     const QFileInfo file(DbConnector::getDatabasePath());
     if (!file.exists() || file.size() == 0) {
         DbInitializer initializer(nullptr);
-        QSqlDatabase db = DbTestSupport::connection(connector);
-        if (!initializer.createDatabase(&db, QString::fromLatin1(kCreationScript)))
+        if (!initializer.createDatabase(connector, QString::fromLatin1(kCreationScript)))
             return false;
     }
     DbConnector::vacuum();

@@ -246,3 +246,24 @@ QString sha1Base64Text(const QString& first, const QString& second)
     const QByteArray digest = QCryptographicHash::hash((first + second).toUtf8(), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toBase64());
 }
+
+bool DbConnector::readRows(const QString& sql, const QVariantList& values,
+                           const std::function<void(const QSqlQuery&)>& take, QString& error) const
+{
+    error.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ran = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
+    if (ran && !values.isEmpty()) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
+        error = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        take(query);
+    return true;
+}

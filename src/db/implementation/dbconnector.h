@@ -6,6 +6,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QThreadStorage>
+#include <QVariantList>
+
+#include <functional>
+
+class QSqlQuery;
 
 // A handle on the dealer's local database for one thread and one mode (read-only or
 // read-write). All connectors of one thread and mode share one named connection, which
@@ -48,6 +53,12 @@ private:
     friend class ProvidersLoader;
     friend class ProvidersUpdateManager;
     friend class ProviderSelectionDatabase;
+
+    // Runs the statement forward only, with the values bound in order when there are any,
+    // and hands every row to take; false, with the database's text in error, when it did
+    // not run. The loaders' row lists read through it.
+    bool readRows(const QString& sql, const QVariantList& values,
+                  const std::function<void(const QSqlQuery&)>& take, QString& error) const;
 
     void init();
     void release();

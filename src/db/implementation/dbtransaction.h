@@ -49,6 +49,7 @@ void log(const QMessageLogger& place, QtMsgType type, const QString& prefix, con
 
 }  // namespace DbErrors
 
-#define DB_LOG_ERROR(type, ...)                                                                              \
-    DbErrors::log(QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC), type,          \
-                  __VA_ARGS__)
+// The place of the failing operation in the log: its file, line and function.
+#define DB_LOG_PLACE QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC)
+
+#define DB_LOG_ERROR(type, ...) DbErrors::log(DB_LOG_PLACE, type, __VA_ARGS__)

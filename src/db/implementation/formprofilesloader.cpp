@@ -12,9 +12,6 @@
 #include <QUuid>
 #include <QVariant>
 
-// The failing operation's place in the log: its file, line and function.
-#define FAILURE_PLACE QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC)
-
 namespace {
 
 const qint64 kProfileIdStep = 1000;
@@ -74,7 +71,7 @@ bool FormProfilesLoader::loadProfiles(bool withRemoved)
         return false;
     QSqlQuery query(connector->db);
     if (!query.exec(QStringLiteral("select * from formProfiles"))) {
-        readFailed(FAILURE_PLACE, query.lastError());
+        readFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     cache.clear();
@@ -171,7 +168,7 @@ bool FormProfilesLoader::loadProfileItems(ProviderFormProfile& profile, bool wit
                                                "sortOrder"));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        readFailed(FAILURE_PLACE, query.lastError());
+        readFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     QList<ProviderFormProfileItem> items;
@@ -249,27 +246,27 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
                                                   : QVariant(QVariant::LongLong));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
     if (!query.exec()) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
     if (!query.exec()) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        writeFailed(FAILURE_PLACE, transaction.commitError());
+        writeFailed(DB_LOG_PLACE, transaction.commitError());
         return false;
     }
     return true;
@@ -289,7 +286,7 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -303,12 +300,12 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
     query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
     if (!query.exec()) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return false;
     }
     query.finish();
     if (!transaction.commit()) {
-        writeFailed(FAILURE_PLACE, transaction.commitError());
+        writeFailed(DB_LOG_PLACE, transaction.commitError());
         return false;
     }
     return true;
@@ -323,7 +320,7 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     QSqlQuery query(connector->db);
     qint64 highest = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return 0;
     }
     const qint64 newId = highest + kProfileIdStep;
@@ -342,28 +339,28 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":imageFileName"), nullWhenEmpty(profile.imageFileName()));
     query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
     if (!query.exec()) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return -1;
     }
     qint64 itemIdCounter = 0;
     if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return 0;
     }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
                                  "((removed is NULL) or (removed == 0))"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
     if (!query.exec()) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return 0;
     }
     if (!insertItems(query, profile, newId, itemIdCounter, false)) {
-        writeFailed(FAILURE_PLACE, query.lastError());
+        writeFailed(DB_LOG_PLACE, query.lastError());
         return -1;
     }
     query.finish();
     if (!transaction.commit()) {
-        writeFailed(FAILURE_PLACE, transaction.commitError());
+        writeFailed(DB_LOG_PLACE, transaction.commitError());
         return -1;
     }
     return newId;
@@ -424,36 +421,28 @@ bool FormProfilesLoader::profileRows(qint64 dealerId, const QList<qint64>& exclu
     QString sql
         = QStringLiteral("select f.id, f.name, f.imageFileName, f.tempId,f.imgId, f.edited, f.options, "
                          "f.dealerId from formprofiles f where dealerId = ? ");
+    QVariantList values{dealerId};
     if (!excludedIds.isEmpty()) {
         QStringList marks;
-        for (int i = 0; i < excludedIds.size(); ++i)
+        for (const qint64 id : excludedIds) {
             marks << QStringLiteral("?");
+            values << id;
+        }
         sql += QStringLiteral(" and (f.id not in (%1))").arg(marks.join(QLatin1Char(',')));
     }
-    QSqlQuery query(connector->db);
-    query.setForwardOnly(true);
-    bool ran = query.prepare(sql);
-    if (ran) {
-        query.addBindValue(dealerId);
-        for (const qint64 id : excludedIds)
-            query.addBindValue(id);
-        ran = query.exec();
-    }
-    if (!ran) {
-        m_errorString = query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
-        FormProfileRow row;
-        row.id = query.value(0);
-        row.name = query.value(1).toString();
-        row.imageFileName = query.value(2).toString();
-        row.tempId = query.value(3).toString();
-        row.imgId = query.value(4).toLongLong();
-        row.edited = query.value(5).toInt();
-        row.options = query.value(6).toInt();
-        row.dealerId = query.value(7).toLongLong();
-        rows << row;
-    }
-    return true;
+    return connector->readRows(
+        sql, values,
+        [&rows](const QSqlQuery& query) {
+            FormProfileRow row;
+            row.id = query.value(0);
+            row.name = query.value(1).toString();
+            row.imageFileName = query.value(2).toString();
+            row.tempId = query.value(3).toString();
+            row.imgId = query.value(4).toLongLong();
+            row.edited = query.value(5).toInt();
+            row.options = query.value(6).toInt();
+            row.dealerId = query.value(7).toLongLong();
+            rows << row;
+        },
+        m_errorString);
 }

@@ -317,23 +317,7 @@ bool ProvidersLoader::readRows(const QString& sql, const QVariantList& values,
                                const std::function<void(const QSqlQuery&)>& take)
 {
     lastRowsError.clear();
-    if (!connected())
-        return false;
-    QSqlQuery query(connector->db);
-    query.setForwardOnly(true);
-    bool ran = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
-    if (ran && !values.isEmpty()) {
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        ran = query.exec();
-    }
-    if (!ran) {
-        lastRowsError = query.lastError().text();
-        return false;
-    }
-    while (query.next())
-        take(query);
-    return true;
+    return connected() && connector->readRows(sql, values, take, lastRowsError);
 }
 
 bool ProvidersLoader::currentProfileScope(QList<ProfileScopeRow>& rows)
