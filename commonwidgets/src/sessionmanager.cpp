@@ -168,13 +168,9 @@ void SessionManager::processPayPackChanged(int count)
         updatePayboxMacros();
 #endif
     } else {
+        // The rest to pay in and the commission keep their last texts.
         m_macros.remove(kPayCount);
         m_macros.remove(kPayboxInputSumm);
-#ifdef TERMINAL_PLUGIN_BUILD
-        // An empty pack leaves nothing to pay in and no commission, not the last texts.
-        m_macros.remove(kPayboxInputCurrent);
-        m_macros.remove(kPayboxCommission);
-#endif
     }
     emit macrosChanged();
     emit payPackChanged(count);

@@ -136,8 +136,9 @@ signals:
 
 public slots:
     // Announces the number of payments in the pay pack: keeps "pay.count" (removing it and
-    // "paybox.inputsumm" for an empty pack; the plug-in's build removes all three paybox
-    // macros then), then emits macrosChanged() and payPackChanged().
+    // "paybox.inputsumm" for an empty pack, while "paybox.input-current" and
+    // "paybox.commission" keep their last texts), then emits macrosChanged() and
+    // payPackChanged().
     void processPayPackChanged(int count);
 
 private:

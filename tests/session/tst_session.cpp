@@ -296,15 +296,15 @@ void TestSession::payPackChanged_data()
     QTest::addColumn<bool>("present");  // "pay.count" and "paybox.inputsumm" before the call
     QTest::addColumn<QString>("payCount");
     QTest::addColumn<QString>("inputSumm");
-    // The plug-in's build clears the whole paybox set for an empty pack, so that a screen
-    // never shows the commission or the rest of a pack that is gone.
+    // "paybox.input-current" and "paybox.commission" keep their last texts in both builds,
+    // an empty pack included.
     QTest::addColumn<bool>("commissionKept");
 
     QTest::newRow("two") << 2 << false << QStringLiteral("2") << QString() << true;
     QTest::newRow("replaced") << 5 << true << QStringLiteral("5") << QStringLiteral("300 руб") << true;
     QTest::newRow("negative") << -1 << false << QStringLiteral("-1") << QString() << true;
-    QTest::newRow("empty pack") << 0 << true << QString() << QString() << !kPluginBuild;
-    QTest::newRow("empty pack, nothing to remove") << 0 << false << QString() << QString() << !kPluginBuild;
+    QTest::newRow("empty pack") << 0 << true << QString() << QString() << true;
+    QTest::newRow("empty pack, nothing to remove") << 0 << false << QString() << QString() << true;
 }
 
 void TestSession::payPackChanged()
@@ -483,10 +483,16 @@ void TestSession::payboxMacrosFollowTheirCalls()
     QCOMPARE(session.macros().value(QStringLiteral("paybox.inputsumm")),
              recomputes ? rub(15000) : rub(10300));
     QCOMPARE(session.macros().value(QStringLiteral("paybox.commission")), recomputes ? rub(500) : rub(300));
-    // An empty pack clears them all.
+    // An empty pack takes the count and the total away; the rest to pay in and the
+    // commission keep their last texts.
+    const QString remaining = session.macros().value(QStringLiteral("paybox.input-current"));
+    const QString commission = session.macros().value(QStringLiteral("paybox.commission"));
+    QVERIFY(!remaining.isEmpty() && !commission.isEmpty());
     QVERIFY(QMetaObject::invokeMethod(&session, "processPayPackChanged", Q_ARG(int, 0)));
-    for (const char* key : {"paybox.inputsumm", "paybox.input-current", "paybox.commission", "pay.count"})
+    for (const char* key : {"paybox.inputsumm", "pay.count"})
         QVERIFY2(!session.macros().contains(QLatin1String(key)), key);
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.input-current")), remaining);
+    QCOMPARE(session.macros().value(QStringLiteral("paybox.commission")), commission);
     session.setPayPack(nullptr);
 #endif
 }
