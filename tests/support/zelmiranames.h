@@ -12,6 +12,7 @@ namespace ZelmiraNames {
 // The start screen.
 inline const QString kRegistration = QStringLiteral("btnZelmiraPluginStartScreenRegistration");
 inline const QString kTemplates = QStringLiteral("btnZelmiraPluginStartScreenGetTemplates");
+inline const QString kPayByCode = QStringLiteral("btnZelmiraPluginStartScreenPayByCode");
 // The free-text screen.
 inline const QString kTextEdit = QStringLiteral("ZelmiraPluginInputParameterLineEdit");
 inline const QString kTextLabel = QStringLiteral("ZelmiraPluginInputParameterLabel");

@@ -462,6 +462,9 @@ void TestZelmiraChannel::parameterFormRequest_data()
                                      << QStringList{"7", "old", "old", "7"} << true;
     QTest::newRow("no account") << QVariantMap{{"sum", "100"}} << mixed
                                 << QStringList{"old", "old", "old", "old"} << true;
+    // Pay by code, or a template without an account: no earlier customer's account stays.
+    QTest::newRow("empty details") << QVariantMap() << mixed << QStringList{"", "old", "old", ""} << true;
+    QTest::newRow("empty details, no provider") << QVariantMap() << QStringList() << QStringList() << false;
     QTest::newRow("no such parameter")
         << QVariantMap{{"account", "7"}} << QStringList{"sum"} << QStringList{"old"} << true;
     QTest::newRow("no provider") << QVariantMap{{"account", "7"}} << QStringList() << QStringList() << false;

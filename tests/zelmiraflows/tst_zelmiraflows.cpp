@@ -107,6 +107,7 @@ private slots:
     void releaseThenNewWidget();
     void templatesList();
     void templateChosen();
+    void payByCodeAfterATemplate();
     void newTemplate();
     void strayMapOnTheTemplatesList();
     void projectForms_data();
@@ -516,6 +517,28 @@ void TestZelmiraFlows::templateChosen()
     QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
     choose(1);
     QCOMPARE(m_host->record().linesTo(QStringLiteral("showProviderParameterForm")).size(), 2);
+}
+
+void TestZelmiraFlows::payByCodeAfterATemplate()
+{
+    QVERIFY(startHost());
+    walkToTemplates();
+    choose(1);
+    QCOMPARE(m_host->provider().params().value(0).value(), kAccount);
+    // Back to the start screen, and the next customer pays by a code of their own.
+    click(kListBack);
+    click(kTextBack);
+    QVERIFY(startScreenShown());
+    click(kPayByCode);
+    const QList<QJsonObject> handOvers
+        = m_host->record().linesTo(QStringLiteral("showProviderParameterForm"));
+    QCOMPARE(handOvers.size(), 2);
+    QCOMPARE(handOvers.at(1).value(QStringLiteral("data")).toObject().value(QStringLiteral("data")),
+             QJsonValue(QJsonObject()));
+    QVERIFY(m_host->provider().params().value(0).value().isEmpty());
+    QVERIFY2(!m_host->parameterFormText().contains(kAccount), qPrintable(m_host->parameterFormText()));
+    QVERIFY2(m_host->parameterFormText().contains(QStringLiteral("account: ")),
+             qPrintable(m_host->parameterFormText()));
 }
 
 void TestZelmiraFlows::newTemplate()

@@ -51,7 +51,7 @@ void ZelmiraFormViewer::sendStompMessage(const QVariantMap& request)
 void ZelmiraFormViewer::showProviderParameterForm(const QVariantMap& details)
 {
     const QVariantMap outgoing{{Z::kProviderIdKey, Z::kProviderId}, {Z::kDataKey, details}};
-    if (m_provider && details.contains(Z::kAccountKey)) {
+    if (m_provider && (details.isEmpty() || details.contains(Z::kAccountKey))) {
         const QString account = details.value(Z::kAccountKey).toString();
         QList<ProviderParameter> params = m_provider->params();
         for (ProviderParameter& parameter : params) {

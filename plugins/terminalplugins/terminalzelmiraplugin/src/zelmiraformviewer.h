@@ -61,7 +61,9 @@ public slots:
     void sendStompMessage(const QVariantMap& request);
     // Hands over to the host's own parameter form of the plug-in's provider:
     // {"providerId": 1586, "data": details}. An "account" in the details first becomes the
-    // value of the provider's parameters named exactly "account".
+    // value of the provider's parameters named exactly "account"; empty details (pay by
+    // code, a template without an account) empty them, so that no customer's account
+    // outlives the hand-over it came with. Other details leave the parameters alone.
     void showProviderParameterForm(const QVariantMap& details);
 
 private:
