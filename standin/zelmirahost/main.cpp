@@ -2,7 +2,9 @@
 //   zelmira_host --plugin PATH --project DIR --skin QRC --record FILE
 // opens the plug-in's start screen in a window; --click NAME (repeatable) presses the named
 // buttons in order once the screen shows, --quit-on-close ends the program when the
-// plug-in closes its window. Exit code 2: the plug-in does not load; 1: a bad argument.
+// plug-in closes its window; without it the program ends when its last window closes.
+// --help and a bad option print the usage without opening a display. Exit code 2: the
+// plug-in does not load; 1: a bad argument.
 
 #include "zelmirahost.h"
 
@@ -33,6 +35,20 @@ bool splitAssignment(const QString& text, QString* function, QString* value)
     *function = text.left(equals);
     *value = text.mid(equals + 1);
     return true;
+}
+
+// The usage on standard output for --help (exit code 0), or after the parser's error on
+// standard error (exit code 1). An application object names the program in it; no window
+// system is needed for that.
+int usage(int argc, char* argv[], const QCommandLineParser& parser, const QString& error)
+{
+    QCoreApplication core(argc, argv);
+    if (error.isEmpty()) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    QTextStream(stderr) << "zelmira_host: " << error << "\n\n" << parser.helpText();
+    return 1;
 }
 
 bool parseSize(const QString& text, QSize* size)
@@ -73,18 +89,16 @@ int main(int argc, char* argv[])
     }
     int qtCount = int(qtArguments.size());
     qtArguments.push_back(nullptr);
-    QApplication app(qtCount, qtArguments.data());
-    QCoreApplication::setApplicationName(QStringLiteral("zelmira_host"));
-    QApplication::setQuitOnLastWindowClosed(false);
 
+    // The arguments are read before the application object opens the display.
+    QCoreApplication::setApplicationName(QStringLiteral("zelmira_host"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in kiosk host of the payment plug-in"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption pluginOption(
         QStringLiteral("plugin"),
-        QStringLiteral("The plug-in module (default: plugins/ beside the program)."), QStringLiteral("path"),
-        QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral("plugins/libterminalzelmira.so")));
+        QStringLiteral("The plug-in module (default: plugins/libterminalzelmira.so beside the program)."),
+        QStringLiteral("path"));
     const QCommandLineOption projectOption(
         QStringLiteral("project"), QStringLiteral("The form project folder."), QStringLiteral("folder"));
     const QCommandLineOption skinOption(QStringLiteral("skin"), QStringLiteral("The skin's skin.qrc file."),
@@ -112,7 +126,12 @@ int main(int argc, char* argv[])
         QStringLiteral("FUNCTION=MODE"));
     parser.addOptions({pluginOption, projectOption, skinOption, recordOption, clickOption, quitOption,
                        boxOption, sizeOption, answerOption, modeOption});
-    parser.process(arguments);
+    if (!parser.parse(arguments))
+        return usage(qtCount, qtArguments.data(), parser, parser.errorText());
+    if (parser.isSet(helpOption))
+        return usage(qtCount, qtArguments.data(), parser, QString());
+
+    QApplication app(qtCount, qtArguments.data());
 
     ZelmiraHost host;
     bool boxOk = false;
@@ -153,11 +172,18 @@ int main(int argc, char* argv[])
     if (parser.isSet(skinOption) && !host.loadSkin(parser.value(skinOption)))
         return fail(1, host.errorString());
 
-    if (!host.loadPlugin(parser.value(pluginOption)))
+    const QString plugin = parser.isSet(pluginOption)
+        ? parser.value(pluginOption)
+        : QDir(QCoreApplication::applicationDirPath())
+              .filePath(QStringLiteral("plugins/libterminalzelmira.so"));
+    if (!host.loadPlugin(plugin))
         return fail(2, host.errorString());
     if (!host.start())
         return fail(2, host.errorString());
 
+    // A person closing the window ends the program, and so does the plug-in with
+    // --quit-on-close; otherwise the program ends when its last window (the plug-in's or
+    // the parameter form) closes.
     const bool quitOnClose = parser.isSet(quitOption);
     QObject::connect(&host, &ZelmiraHost::windowClosed, &app, [quitOnClose](bool byPlugin) {
         if (quitOnClose || !byPlugin)

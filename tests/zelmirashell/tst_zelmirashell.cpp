@@ -11,6 +11,7 @@
 #include "zelmirahost.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -672,20 +673,32 @@ void TestZelmiraShell::hostRecordFile()
 void TestZelmiraShell::hostProgram_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("exitCode");  // -1: it must not end by itself
     QTest::addColumn<QStringList>("recorded");
+    // "stdout" or "stderr": the usage is printed there, with no display to open.
+    QTest::addColumn<QString>("usage");
     QTest::newRow("cancel closes") << QStringList{"--click", kCancel, "--quit-on-close"} << 0
-                                   << QStringList{"needClose"};
+                                   << QStringList{"needClose"} << "";
     QTest::newRow("two clicks") << QStringList{"--click", kPayByCode, "--click", kCancel, "--quit-on-close",
                                                "--size",  "1024x768", "--box",   "17"}
-                                << 0 << QStringList{"showProviderParameterForm", "needClose"};
-    QTest::newRow("no such module") << QStringList{"--plugin", "/no/such/module.so"} << 2 << QStringList();
-    QTest::newRow("another module") << QStringList{"--plugin", OTHER_PLUGIN_PATH} << 2 << QStringList();
-    QTest::newRow("bad size") << QStringList{"--size", "big"} << 1 << QStringList();
-    QTest::newRow("bad mode") << QStringList{"--mode", "listtid=later"} << 1 << QStringList();
-    QTest::newRow("bad answer") << QStringList{"--answer", "listtid"} << 1 << QStringList();
+                                << 0 << QStringList{"showProviderParameterForm", "needClose"} << "";
+    // Without --quit-on-close the program ends with its last window.
+    QTest::newRow("cancel closes the last window")
+        << QStringList{"--click", kCancel} << 0 << QStringList{"needClose"} << "";
+    QTest::newRow("the parameter form stays open")
+        << QStringList{"--click", kPayByCode, "--click", kCancel} << -1
+        << QStringList{"showProviderParameterForm", "needClose"} << "";
+    QTest::newRow("no such module") << QStringList{"--plugin", "/no/such/module.so"} << 2 << QStringList()
+                                    << "";
+    QTest::newRow("another module") << QStringList{"--plugin", OTHER_PLUGIN_PATH} << 2 << QStringList() << "";
+    QTest::newRow("bad size") << QStringList{"--size", "big"} << 1 << QStringList() << "";
+    QTest::newRow("bad mode") << QStringList{"--mode", "listtid=later"} << 1 << QStringList() << "";
+    QTest::newRow("bad answer") << QStringList{"--answer", "listtid"} << 1 << QStringList() << "";
     QTest::newRow("missing answer file")
-        << QStringList{"--answer", "listtid=/no/such.json"} << 1 << QStringList();
+        << QStringList{"--answer", "listtid=/no/such.json"} << 1 << QStringList() << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QStringList() << "stdout";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << QStringList() << "stderr";
+    QTest::newRow("option without its value") << QStringList{"--box"} << 1 << QStringList() << "stderr";
 }
 
 void TestZelmiraShell::hostProgram()
@@ -693,24 +706,56 @@ void TestZelmiraShell::hostProgram()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QStringList, recorded);
+    QFETCH(QString, usage);
     QTemporaryDir dir;
     const QString record = dir.filePath(QStringLiteral("record.jsonl"));
     QStringList all{QStringLiteral("--record"), record};
     if (!arguments.contains(QStringLiteral("--plugin")))
         all << QStringLiteral("--plugin") << kModule;
     all << arguments;
+    const auto recordedLines = [&record] {
+        QStringList lines;
+        for (const QByteArray& line : TestFiles::readFile(record).split('\n')) {
+            if (!line.isEmpty())
+                lines
+                    << QJsonDocument::fromJson(line).object().value(QStringLiteral("destination")).toString();
+        }
+        return lines;
+    };
     QProcess program;
+    if (!usage.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        program.setProcessEnvironment(environment);
+    }
     program.start(kHostProgram, all);
+    if (exitCode < 0) {
+        // Its clicks done, the program runs on while a window of it is open.
+        QElapsedTimer waited;
+        waited.start();
+        while (recordedLines() != recorded && waited.elapsed() < 60000)
+            program.waitForFinished(100);
+        QCOMPARE(recordedLines(), recorded);
+        QVERIFY2(!program.waitForFinished(1500), "the host ended with a window open");
+        program.kill();
+        program.waitForFinished(10000);
+        return;
+    }
     QVERIFY2(program.waitForFinished(60000), "the host did not end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == exitCode, program.readAllStandardError().constData());
-    QStringList lines;
-    for (const QByteArray& line : TestFiles::readFile(record).split('\n')) {
-        if (!line.isEmpty())
-            lines << QJsonDocument::fromJson(line).object().value(QStringLiteral("destination")).toString();
+    const QByteArray standardOutput = program.readAllStandardOutput();
+    const QByteArray standardError = program.readAllStandardError();
+    QVERIFY2(program.exitCode() == exitCode, standardError.constData());
+    if (!usage.isEmpty()) {
+        const QByteArray& text = usage == QLatin1String("stdout") ? standardOutput : standardError;
+        for (const char* part : {"Usage: ", "--quit-on-close", "--record <file>", "--mode <FUNCTION=MODE>"})
+            QVERIFY2(text.contains(part), text.constData());
+        if (usage == QLatin1String("stderr"))
+            QVERIFY2(standardError.startsWith("zelmira_host: "), standardError.constData());
     }
     if (exitCode == 0)
-        QCOMPARE(lines, recorded);
+        QCOMPARE(recordedLines(), recorded);
 }
 
 QTEST_MAIN(TestZelmiraShell)
