@@ -1,14 +1,16 @@
 // The payment templates flow's reading of outside answers: the verdict on an incoming
-// message (a JSON object after one control byte: whether a request is pending, its function
-// and whether the answer's own uid is the pending one), the templates list, the bank
+// message (a JSON object after one control byte: whether a request is pending, its function,
+// whether the answer's own uid is the pending one and whether the request has timed out
+// with its time-out message still on screen), the templates list, the bank
 // information, the hand-over of every listed template, and the strict amount reading of
 // the same bytes as text.
 // Properties: every map gives exactly one verdict, an answer only while a request is
-// pending and only with its uid, an error verdict with its text and no other verdict with
-// one; the list has one entry per listed template after "Create new template", at most the
-// cap, each entry's text composed of the template's own texts as they are (nothing escaped
-// or added: the screens show them as plain text); at most 99 parameter names; a hand-over
-// is empty or carries exactly "account" and "detailsForPrint" of texts; an amount is taken
+// pending or timed out and only with its uid, a map without an answer is an error only
+// while the request waits, an error verdict with its text and no other verdict with one, a
+// wait that runs on only for a templates answer without the code "0" or "19"; the list has one entry per
+// listed template after "Create new template", at most the cap, each entry's text composed of the template's
+// own texts as they are (nothing escaped or added: the screens show them as plain text); at most 99 parameter
+// names; a hand-over is empty or carries exactly "account" and "detailsForPrint" of texts; an amount is taken
 // only as plain digits with at most the minor digits, above 0 and at most the cap.
 
 #include "fuzzsupport.h"
@@ -43,6 +45,7 @@ int verdictCount(A::Verdict verdict)
     case A::Verdict::TemplatesList:
     case A::Verdict::BankInformation:
     case A::Verdict::Registered:
+    case A::Verdict::WaitOn:
         return 1;
     }
     return 0;
@@ -132,13 +135,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVariantMap answer = message.value(QStringLiteral("message")).toMap();
     const bool ownUid = data[0] & 8;
     const QString uid = ownUid ? answer.value(QStringLiteral("uid")).toString() : QStringLiteral("4242");
+    const bool timedOut = data[0] & 16;
+    const PendingRequest::State state = !pending ? PendingRequest::State::Idle
+        : timedOut                               ? PendingRequest::State::TimedOut
+                                                 : PendingRequest::State::Waiting;
 
-    const A::Judgement judgement = A::judge(message, pending, uid, function);
+    const A::Judgement judgement = A::judge(message, state, uid, function);
     FUZZ_CHECK(verdictCount(judgement.verdict) == 1);
     // Every error verdict has a text ("Zelmira error: " at the least); no other one has.
     FUZZ_CHECK(isError(judgement.verdict) == !judgement.text.isEmpty());
     if (!pending)
         FUZZ_CHECK(judgement.verdict == A::Verdict::Ignored);
+    if (timedOut && !message.contains(QStringLiteral("message")))
+        FUZZ_CHECK(judgement.verdict == A::Verdict::Ignored);
+    if (judgement.verdict == A::Verdict::WaitOn) {
+        const QString code
+            = answer.value(QStringLiteral("params")).toMap().value(QStringLiteral("errorCode")).toString();
+        FUZZ_CHECK(function == A::kListFunction && code != QLatin1String("0") && code != QLatin1String("19"));
+    }
     const bool isAnswer = message.contains(QStringLiteral("message"))
         && answer.contains(QStringLiteral("uid")) && answer.value(QStringLiteral("uid")).toString() == uid;
     if (pending && message.contains(QStringLiteral("message")) && !isAnswer)

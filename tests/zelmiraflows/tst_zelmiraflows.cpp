@@ -98,6 +98,8 @@ private slots:
     void registrationWithNo();
     void registrationWithYes();
     void registrationByTimeout();
+    void lateRegistrationAnswer_data();
+    void lateRegistrationAnswer();
     void registrationErrors_data();
     void registrationErrors();
     void strayAndDuplicateMessages_data();
@@ -321,6 +323,45 @@ void TestZelmiraFlows::registrationByTimeout()
     QVERIFY(startScreenShown());
     QVERIFY(liveMessageControllers().isEmpty());
     QCOMPARE(kinds(), QStringList{"sendStompMessage"});
+}
+
+void TestZelmiraFlows::lateRegistrationAnswer_data()
+{
+    QTest::addColumn<bool>("timeoutEnded");
+    QTest::newRow("while the time-out shows") << false;
+    QTest::newRow("after the time-out ended") << true;
+}
+
+void TestZelmiraFlows::lateRegistrationAnswer()
+{
+    QFETCH(bool, timeoutEnded);
+    m_host->service().setMode(QStringLiteral("reg"), FakeZelmiraService::Mode::Never);
+    QVERIFY(startHost());
+    walkPerson();
+    click(kNo);
+    tick(60);
+    QCOMPARE(messageText(), kNoAnswer);
+    if (timeoutEnded) {
+        click(kOk);
+        QVERIFY(startScreenShown());
+    }
+    // The service's "registered" comes late, with the request's uid.
+    QVariantMap late = m_host->service().answer(QStringLiteral("reg"));
+    late.insert(QStringLiteral("uid"),
+                requestOf(m_host->record().lines().at(0)).value(QStringLiteral("uid")).toString());
+    m_host->sendServiceMessage({{"message", late}});
+    settle();
+    if (timeoutEnded) {
+        QVERIFY(startScreenShown());
+        QVERIFY(liveMessageControllers().isEmpty());
+    } else {
+        // The customer learns of the registration rather than being sent to register again.
+        QCOMPARE(messageText(), QStringLiteral("Welcome"));
+        QCOMPARE(m_host->shownText(kOk), QStringLiteral("Create\npay template"));
+        click(kOk);
+        QVERIFY(startScreenShown());
+    }
+    QCOMPARE(kinds(), (QStringList{"sendStompMessage", "<service>"}));
 }
 
 void TestZelmiraFlows::registrationErrors_data()

@@ -89,6 +89,10 @@ private slots:
     void verdictEndsOnce_data();
     void verdictEndsOnce();
     void waitTimesOut();
+    void answerInsideTheSend_data();
+    void answerInsideTheSend();
+    void lateVerdict_data();
+    void lateVerdict();
 
     void strayAnswers_data();
     void strayAnswers();
@@ -735,6 +739,111 @@ void TestZelmiraRegistration::waitTimesOut()
     QCOMPARE(f->requests().size(), 1);
 }
 
+void TestZelmiraRegistration::answerInsideTheSend_data()
+{
+    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("success") << ok({{"description", "Welcome"}}) << "Welcome" << true;
+    QTest::newRow("decline") << QVariantMap{{"error", true}, {"description", "Blocked"}}
+                             << "Registration fails. Blocked" << false;
+    QTest::newRow("server error") << QVariantMap{{"result", 7}} << "Registration fails. Server error(7)"
+                                  << false;
+}
+
+void TestZelmiraRegistration::answerInsideTheSend()
+{
+    QFETCH(QVariantMap, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, success);
+    // A host that answers directly, before the send returns.
+    connect(f->viewer.get(), &ZelmiraFormViewer::sendMessage, this,
+            [this, answer](const QString& destination, const QVariant& data) {
+                if (destination == QLatin1String("sendStompMessage"))
+                    f->answer(data.toMap().value(QStringLiteral("messageData")).toMap(), answer);
+            });
+    walkPerson();
+    QVERIFY(click(*f->viewer, kMessageView, kNo));
+    QCOMPARE(f->requests().size(), 1);
+    // The verdict stays on screen: no waiting screen is laid over it.
+    QCOMPARE(shownView(), kMessageView);
+    QCOMPARE(messageText(), text);
+    QVERIFY(messageButtonShown(kOk));
+    QVERIFY(!c->isPending());
+    // The verdict's own 15 seconds end the run, once; no time-out follows.
+    seconds(14);
+    QCOMPARE(completed->count() + cancelled->count(), 0);
+    seconds(1);
+    QCOMPARE(completed->count(), success ? 1 : 0);
+    QCOMPARE(cancelled->count(), success ? 0 : 1);
+    seconds(120);
+    QCOMPARE(messageText(), text);
+    QCOMPARE(completed->count() + cancelled->count(), 1);
+    QCOMPARE(f->requests().size(), 1);
+}
+
+void TestZelmiraRegistration::lateVerdict_data()
+{
+    // end: how the time-out message ended before the answer came, "" while it shows.
+    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("text");  // the message afterwards
+    QTest::addColumn<bool>("success");
+    QTest::newRow("registered while the time-out shows") << ok({{"description", "Welcome"}}) << ""
+                                                         << "Welcome" << true;
+    QTest::newRow("declined while the time-out shows")
+        << QVariantMap{{"error", true}, {"description", "Blocked"}} << ""
+        << "Registration fails. Blocked" << false;
+    QTest::newRow("registered after its Continue")
+        << ok({{"description", "Welcome"}}) << "button" << kNoAnswer << false;
+    QTest::newRow("registered after its 15 seconds")
+        << ok({{"description", "Welcome"}}) << "seconds" << kNoAnswer << false;
+}
+
+void TestZelmiraRegistration::lateVerdict()
+{
+    QFETCH(QVariantMap, answer);
+    QFETCH(QString, end);
+    QFETCH(QString, text);
+    QFETCH(bool, success);
+    walkPerson();
+    QVERIFY(click(*f->viewer, kMessageView, kNo));
+    seconds(60);
+    QCOMPARE(messageText(), kNoAnswer);
+    if (end == QLatin1String("button"))
+        QVERIFY(click(*f->viewer, kMessageView, kOk));
+    else if (end == QLatin1String("seconds"))
+        seconds(15);
+    const int cancelledBefore = cancelled->count();
+    QCOMPARE(cancelledBefore, end.isEmpty() ? 0 : 1);
+    MessageCapture capture;
+    this->answer(answer);
+    QCOMPARE(shownView(), kMessageView);
+    QCOMPARE(messageText(), text);
+    if (!end.isEmpty()) {
+        // The run has ended: the answer is dropped with a log line.
+        QVERIFY2(capture.all().join(QLatin1Char('\n')).contains(QStringLiteral("no request is pending")),
+                 qPrintable(capture.all().join(QLatin1Char('\n'))));
+        seconds(60);
+        QCOMPARE(completed->count(), 0);
+        QCOMPARE(cancelled->count(), 1);
+        return;
+    }
+    // The late verdict replaced the time-out message: its button ends the run as the
+    // verdict says, and the time-out message ends nothing any more.
+    QVERIFY(!c->isPending());
+    QVERIFY(click(*f->viewer, kMessageView, kOk));
+    QCOMPARE(completed->count(), success ? 1 : 0);
+    QCOMPARE(cancelled->count(), success ? 0 : 1);
+    seconds(60);
+    QCOMPARE(completed->count() + cancelled->count(), 1);
+    // A second copy of the answer changes nothing.
+    this->answer(answer);
+    QCOMPARE(messageText(), text);
+    QCOMPARE(completed->count() + cancelled->count(), 1);
+    QCOMPARE(f->requests().size(), 1);
+}
+
 // --- What is turned away --------------------------------------------------------------
 
 void TestZelmiraRegistration::strayAnswers_data()
@@ -764,8 +873,14 @@ void TestZelmiraRegistration::strayAnswers_data()
     QTest::newRow("twice") << "answered"
                            << "<pending>" << true << "Welcome"
                            << "no request is pending";
+    // A late answer replaces the time-out message while it shows.
     QTest::newRow("after the time-out") << "timedout"
-                                        << "<pending>" << true << kNoAnswer << "no request is pending";
+                                        << "<pending>" << true << "Stray"
+                                        << "";
+    QTest::newRow("wrong uid after the time-out") << "timedout"
+                                                  << "12345" << true << kNoAnswer << "12345";
+    QTest::newRow("no message after the time-out") << "timedout"
+                                                   << "" << false << kNoAnswer << "no registration request";
     QTest::newRow("no message after the verdict") << "answered"
                                                   << "" << false << "Welcome"
                                                   << "no registration request";

@@ -100,6 +100,10 @@ private slots:
     void judging();
     void strayAnswers_data();
     void strayAnswers();
+    void listWaitsOnOtherCodes_data();
+    void listWaitsOnOtherCodes();
+    void lateAnswer_data();
+    void lateAnswer();
     void projectMessageForm();
     void endedMessagesAreRetired();
     void backAndForth();
@@ -370,12 +374,12 @@ void TestTemplates::judging_data()
                             QVariantMap{{"result", "error"}, {"errorCode", "19"}, {"description", "none"}}}}
             << (i == 0 ? success.at(0) : QStringLiteral("Zelmira error(none)"));
         QTest::addRow("%s: success", qPrintable(fn)) << fn << answerWith(ok) << success.at(i);
+        // A templates answer without the code "0" or "19" is not shown: the wait runs on.
         QTest::addRow("%s: no params", qPrintable(fn))
-            << fn << QVariantMap{{"result", 0}}
-            << (i == 0 ? QStringLiteral("Zelmira error()") : success.at(i));
+            << fn << QVariantMap{{"result", 0}} << (i == 0 ? QStringLiteral("<waits>") : success.at(i));
     }
     QTest::newRow("listtid: other error code")
-        << list << answerWith(listParams({}, QStringLiteral("5"))) << "Zelmira error()";
+        << list << answerWith(listParams({}, QStringLiteral("5"))) << "<waits>";
     QTest::newRow("listtid: code 19") << list << answerWith(listParams({}, QStringLiteral("19")))
                                       << TemplatesController::templatesListView();
     QTest::newRow("result as text") << check << QVariantMap{{"result", "3"}} << "Server error(3)";
@@ -389,6 +393,12 @@ void TestTemplates::judging()
     walkTo(function);
     QCOMPARE(lastRequest().value("function").toString(), function);
     this->answer(answer);
+    if (text == QLatin1String("<waits>")) {
+        QVERIFY(templates->pendingRequest().isPending());
+        QCOMPARE(shown(), kMessages);
+        QCOMPARE(messageText(), QStringLiteral("Zelmira read templates, please wait..."));
+        return;
+    }
     QVERIFY(!templates->pendingRequest().isPending());
     if (text == TemplatesController::templatesListView()) {
         QCOMPARE(shown(), text);
@@ -423,8 +433,8 @@ void TestTemplates::strayAnswers_data()
     QTest::newRow("an earlier request's uid") << "earlier uid"
                                               << "Zelmira check template, please wait...";
     QTest::newRow("twice") << "twice" << TemplatesController::templatesListView();
-    QTest::newRow("after the time-out") << "after the time-out"
-                                        << "No ansver from server";
+    // While the time-out message shows, the late answer replaces it.
+    QTest::newRow("after the time-out") << "after the time-out" << TemplatesController::templatesListView();
     QTest::newRow("no message, pending") << "stray, pending"
                                          << "Unknown ansver from server";
     QTest::newRow("no message, none pending") << "stray, none pending" << TemplatesController::phoneView();
@@ -480,6 +490,108 @@ void TestTemplates::strayAnswers()
         QCOMPARE(list2->items().size(), 2);
     }
     QCOMPARE(cancels->count(), 0);
+}
+
+void TestTemplates::listWaitsOnOtherCodes_data()
+{
+    // then: "final" a final answer with the same uid, "time-out" none.
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("code 5, then the list") << listParams({}, QStringLiteral("5")) << "final";
+    QTest::newRow("code 5, then the time-out") << listParams({}, QStringLiteral("5")) << "time-out";
+    QTest::newRow("no code, then the list") << QVariantMap{{"result", "ok"}} << "final";
+    QTest::newRow("code 1, then the time-out")
+        << QVariantMap{{"result", "ok"}, {"errorCode", "1"}, {"description", "later"}} << "time-out";
+}
+
+void TestTemplates::listWaitsOnOtherCodes()
+{
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, then);
+    walkTo(TemplateAnswers::kListFunction);
+    Clock::advance(10000);
+    answer(answerWith(params));
+    // Nothing is shown: the waiting screen counts on.
+    QCOMPARE(shown(), kMessages);
+    QCOMPARE(messageText(), QStringLiteral("Zelmira read templates, please wait..."));
+    QVERIFY(templates->pendingRequest().isPending());
+    QCOMPARE(f->requests().size(), 1);
+    if (then == QLatin1String("final")) {
+        answer(answerWith(listParams({templateEntry("1", "card", "Bank")})));
+        QCOMPARE(shown(), TemplatesController::templatesListView());
+        QCOMPARE(titleOf(TemplatesController::templatesListView()),
+                 QStringLiteral("Ivanov Ivan Ivanovich  - templates count 1"));
+        Clock::advance(120000);
+        QCOMPARE(shown(), TemplatesController::templatesListView());
+        QCOMPARE(cancels->count(), 0);
+        return;
+    }
+    // The time-out still counts from the send.
+    Clock::advance(49000);
+    QCOMPARE(messageText(), QStringLiteral("Zelmira read templates, please wait..."));
+    Clock::advance(1000);
+    QCOMPARE(messageText(), QStringLiteral("No ansver from server"));
+    Clock::advance(15000);
+    QCOMPARE(cancels->count(), 1);
+}
+
+void TestTemplates::lateAnswer_data()
+{
+    // end: how the time-out message ended before the answer came, "" while it shows.
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("screen");  // the message text afterwards, or the view shown
+    const QString list = TemplateAnswers::kListFunction;
+    const QString reg = TemplateAnswers::kRegisterFunction;
+    QTest::newRow("templates while the time-out shows")
+        << list << "" << TemplatesController::templatesListView();
+    // A template registered after all is told so: the customer does not make it again.
+    QTest::newRow("registered while the time-out shows") << reg << ""
+                                                         << "Template was registered";
+    QTest::newRow("templates after its Continue") << list << "button"
+                                                  << "No ansver from server";
+    QTest::newRow("registered after its 15 seconds") << reg << "seconds"
+                                                     << "No ansver from server";
+}
+
+void TestTemplates::lateAnswer()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, end);
+    QFETCH(QString, screen);
+    walkTo(function);
+    const int requests = f->requests().size();
+    Clock::advance(60000);
+    QCOMPARE(messageText(), QStringLiteral("No ansver from server"));
+    QVERIFY(!templates->pendingRequest().isPending());
+    if (end == QLatin1String("button"))
+        QVERIFY(clickOn(kMessages, kOk));
+    else if (end == QLatin1String("seconds"))
+        Clock::advance(15000);
+    QCOMPARE(cancels->count(), end.isEmpty() ? 0 : 1);
+    answer(function == TemplateAnswers::kListFunction
+               ? answerWith(listParams({templateEntry("1", "card", "Bank")}))
+               : answerWith(okParams()));
+    if (screen.contains(QLatin1String("View"))) {
+        QCOMPARE(shown(), screen);
+        QVERIFY(!templates->messageController());
+    } else {
+        QCOMPARE(shown(), kMessages);
+        QCOMPARE(messageText(), screen);
+    }
+    QCOMPARE(f->requests().size(), requests);
+    if (function == TemplateAnswers::kRegisterFunction && end.isEmpty()) {
+        // The registered screen's button reads the list again; the run goes on.
+        QVERIFY(clickOn(kMessages, kOk));
+        QCOMPARE(f->requests().size(), requests + 1);
+        QCOMPARE(lastRequest().value("function"), QVariant(TemplateAnswers::kListFunction));
+        QCOMPARE(cancels->count(), 0);
+        return;
+    }
+    // The time-out message, replaced or ended, ends nothing more.
+    Clock::advance(120000);
+    QCOMPARE(cancels->count(), end.isEmpty() ? 0 : 1);
+    QCOMPARE(f->requests().size(), requests);
 }
 
 void TestTemplates::projectMessageForm()

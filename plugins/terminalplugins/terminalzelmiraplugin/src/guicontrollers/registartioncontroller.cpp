@@ -376,7 +376,10 @@ void RegistartionController::processRegistration()
     if (!m_viewer || m_request.isPending())
         return;
     m_currentController = nullptr;
-    m_request.send(m_viewer.data(), kFunction, kRequestType, requestParams());
+    const qint64 uid = m_request.send(m_viewer.data(), kFunction, kRequestType, requestParams()).uid();
+    // A host that answers at once, inside the send, has had its verdict shown already.
+    if (!m_request.isPending() || m_request.uid() != uid)
+        return;
 
     QPointer<MessageWidgetController> waiting = loadMessageView();
     if (!waiting)
@@ -399,19 +402,31 @@ void RegistartionController::registrationTimeout()
     if (!m_request.isPending())
         return;
     qDebug() << "The registration request" << m_request.uid() << "got no answer in time";
-    registrationError(
+    endRun();
+    QPointer<MessageWidgetController> error = showErrorScreen(
         text(QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. No ansver from server")));
+    // Until the run ends with this message, a late verdict still replaces it: a customer
+    // registered after all is told so, not sent to register again.
+    m_request.timeOut(error.data());
+    endRunWith(error);
 }
 
 void RegistartionController::registrationError(QString txt)
 {
     endRun();
-    QPointer<MessageWidgetController> error
-        = m_messages->showError(txt, text(QT_TRANSLATE_NOOP("RegistartionController", "Continue")));
-    if (!error)
-        return;
-    connect(error.data(), &MessageWidgetController::needClose, this,
-            &RegistartionController::cancelRegistration);
+    endRunWith(showErrorScreen(txt));
+}
+
+QPointer<MessageWidgetController> RegistartionController::showErrorScreen(const QString& txt)
+{
+    return m_messages->showError(txt, text(QT_TRANSLATE_NOOP("RegistartionController", "Continue")));
+}
+
+void RegistartionController::endRunWith(const QPointer<MessageWidgetController>& error)
+{
+    if (error)
+        connect(error.data(), &MessageWidgetController::needClose, this,
+                &RegistartionController::cancelRegistration);
 }
 
 void RegistartionController::newStompMessage(QVariantMap message)
@@ -464,7 +479,7 @@ void RegistartionController::newStompMessage(QVariantMap message)
 void RegistartionController::dropAnswer(const QVariantMap& answer) const
 {
     const QString uid = PendingRequest::answerUid(answer);
-    if (!m_request.isPending())
+    if (m_request.state() == PendingRequest::State::Idle)
         qDebug() << "A registration answer is dropped: no request is pending; uid" << uid;
     else if (!answer.contains(ZelmiraConstants::kUidKey))
         qDebug() << "A registration answer is dropped: it has no uid; the pending uid is" << m_request.uid();

@@ -13,9 +13,10 @@
 // customer's values are forgotten and the free-text entry is emptied, so nothing of one
 // customer is shown or sent in a later run.
 //
-// Answers are matched by uid alone, and only while the request is pending: the request
-// stops pending when its verdict, error or time-out screen shows. Everything else that
-// arrives is logged (reason and uid, never a customer's value) and dropped.
+// Answers are matched by uid alone, and only while the request is pending (it stops pending
+// when its verdict, error or time-out screen shows) or, for a late verdict, while its
+// time-out message is still on screen. Everything else that arrives is logged (reason and
+// uid, never a customer's value) and dropped.
 //
 // User texts are translated in the context "RegistartionController".
 
@@ -120,6 +121,11 @@ private:
     // A verdict, an error or the time-out is on screen: the request has left and the
     // customer's values go.
     void endRun();
+    // The error message with the Ok caption "Continue".
+    QPointer<MessageWidgetController> showErrorScreen(const QString& txt);
+    // The error message ends the run: its button or its count-down emits
+    // cancelRegistration().
+    void endRunWith(const QPointer<MessageWidgetController>& error);
     // Logs why an answer is not taken: its uid, never a customer's value.
     void dropAnswer(const QVariantMap& answer) const;
     void clearValues();

@@ -30,13 +30,17 @@ QString text(const QVariantMap& map, const QString& key)
 
 }  // namespace
 
-Judgement judge(const QVariantMap& message, bool pending, const QString& uid, const QString& function)
+Judgement judge(const QVariantMap& message, PendingRequest::State state, const QString& uid,
+                const QString& function)
 {
-    if (!pending)
+    if (state == PendingRequest::State::Idle)
         return verdict(Verdict::Ignored);
     const auto found = message.constFind(QStringLiteral("message"));
-    if (found == message.constEnd())
+    if (found == message.constEnd()) {
+        if (state != PendingRequest::State::Waiting)
+            return verdict(Verdict::Ignored);
         return verdict(Verdict::UnknownAnswer, translated("Unknown ansver from server"));
+    }
     const QVariantMap answer = found.value().toMap();
     const auto answerUid = answer.constFind(QStringLiteral("uid"));
     if (answerUid == answer.constEnd() || answerUid.value().toString() != uid)
@@ -57,12 +61,13 @@ Judgement judge(const QVariantMap& message, bool pending, const QString& uid, co
     const QString paramsError
         = translated("Zelmira error(%1)").arg(text(params, QStringLiteral("description")));
     if (function == kListFunction) {
-        // Code "19" (the customer has no templates yet) still shows the list; any code but
-        // "0" and "19" is an error at once.
+        // Code "19" (the customer has no templates yet) passes an "error" result and shows
+        // the list like "0"; any other code shows nothing, and the wait runs on.
         const bool noTemplates = errorCode == QLatin1String("19");
-        if ((paramsResult == QLatin1String("error") && !noTemplates)
-            || (errorCode != QLatin1String("0") && !noTemplates))
+        if (paramsResult == QLatin1String("error") && !noTemplates)
             return verdict(Verdict::ParamsError, paramsError, answer);
+        if (errorCode != QLatin1String("0") && !noTemplates)
+            return verdict(Verdict::WaitOn, QString(), answer);
         return verdict(Verdict::TemplatesList, QString(), answer);
     }
     if (paramsResult == QLatin1String("error"))

@@ -8,6 +8,7 @@
 
 #include "fixnumber.h"
 #include "pelmarknamespace.h"
+#include "pendingrequest.h"
 
 #include <QList>
 #include <QString>
@@ -44,6 +45,9 @@ enum class Verdict {
     TemplatesList,
     BankInformation,
     Registered,
+    // A templates answer with an error code other than "0" and "19": nothing is shown and
+    // the request waits on for its final answer or its time-out.
+    WaitOn,
 };
 
 struct Judgement
@@ -55,10 +59,12 @@ struct Judgement
     QVariantMap answer;
 };
 
-// The verdict on an incoming message while a request of that function and uid is pending
-// (pending false: none is). A map without "message" is an unknown answer only while a
-// request waits; an answer is taken only with the pending request's exact uid.
-Judgement judge(const QVariantMap& message, bool pending, const QString& uid, const QString& function);
+// The verdict on an incoming message for the request of that function and uid in the state
+// given. A map without "message" is an unknown answer only while a request waits; an
+// answer is taken only with the request's exact uid, while it waits or its time-out
+// message shows.
+Judgement judge(const QVariantMap& message, PendingRequest::State state, const QString& uid,
+                const QString& function);
 
 struct TemplatesList
 {

@@ -364,7 +364,7 @@ void TemplatesController::sendNewTemplateRequest()
 void TemplatesController::newStompMessage(const QVariantMap& message)
 {
     const A::Judgement judgement
-        = A::judge(message, m_pending.isPending(), QString::number(m_pending.uid()), m_pending.function());
+        = A::judge(message, m_pending.state(), QString::number(m_pending.uid()), m_pending.function());
     switch (judgement.verdict) {
     case A::Verdict::Ignored:
         if (message.contains(QStringLiteral("message"))) {
@@ -390,20 +390,37 @@ void TemplatesController::newStompMessage(const QVariantMap& message)
     case A::Verdict::Registered:
         processNewTemplateAnswer(judgement.answer);
         return;
+    case A::Verdict::WaitOn:
+        qInfo().noquote() << QStringLiteral("Templates: the answer with uid %1 has the error code \"%2\"; "
+                                            "its final answer is awaited")
+                                 .arg(QString::number(m_pending.uid()),
+                                      judgement.answer.value(QStringLiteral("params"))
+                                          .toMap()
+                                          .value(QStringLiteral("errorCode"))
+                                          .toString());
+        return;
     }
 }
 
 void TemplatesController::showCriticalError(const QString& txt)
 {
     m_pending.settle();
-    QPointer<MessageWidgetController> error = m_messages->showError(txt, translated("Continue"));
+    endRunWith(m_messages->showError(txt, translated("Continue")));
+}
+
+void TemplatesController::endRunWith(const QPointer<MessageWidgetController>& error)
+{
     if (error)
         connect(error.data(), &MessageWidgetController::needClose, this, &TemplatesController::cancel);
 }
 
 void TemplatesController::serverTimeout()
 {
-    showCriticalError(translated("No ansver from server"));
+    QPointer<MessageWidgetController> error
+        = m_messages->showError(translated("No ansver from server"), translated("Continue"));
+    // Until the run ends with this message, a late answer still replaces it.
+    m_pending.timeOut(error.data());
+    endRunWith(error);
 }
 
 void TemplatesController::serverTimeoutByMessageFinish(int code)

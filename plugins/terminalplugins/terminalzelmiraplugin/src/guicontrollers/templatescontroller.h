@@ -103,6 +103,8 @@ private:
     T* loadInputView(const QString& viewName, const QString& fileName, QPointer<T>& controller,
                      void (TemplatesController::*onNext)(), void (TemplatesController::*onBack)());
     int currencyMultiplier() const;
+    // The error message ends the run: its button or its count-down emits cancel().
+    void endRunWith(const QPointer<MessageWidgetController>& error);
 
     QPointer<ZelmiraFormViewer> m_viewer;  // not owned
     QString m_pluginFormsDir;
