@@ -6,6 +6,7 @@
 #include "ipaybyprovider.h"
 #include "programversion.h"
 #include "projectfilekeys.h"
+#include "projectformfiles.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,6 +16,8 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -43,6 +46,9 @@ namespace Keys = ProjectFileKeys;
 
 // Scratch editors build forms on a grid of 50 by 50 cells.
 constexpr int kScratchGridSize = 50;
+
+// How deep the folders of a project go: "providerPluginForms/<number>/<form>".
+constexpr int kProjectFolderDepth = 3;
 
 // The plug-in build only reads and writes project files: it has no screen editor and no
 // plug-in loader, so loading builds no screen and asks no payment plug-in, and its project
@@ -536,6 +542,14 @@ bool FormProject::load(const QString& path)
     if (!path.isEmpty()
         && !FileSafety::recoverFolderReplacement(QFileInfo(path).absolutePath(), &recoverError))
         qWarning().noquote() << "The project folder's cut-off replacement was not put right:" << recoverError;
+    // What a save of an earlier run that was cut off left in the folder: the start-up's
+    // clean-up covers only the program's own folders.
+    if (kDesignerBuild && !path.isEmpty()) {
+        const FileSafety::Leftovers leftovers = FileSafety::cleanUpLeftovers(
+            QFileInfo(path).absolutePath(), FileSafety::programStart(), kProjectFolderDepth);
+        for (const QString& line : leftovers.lines())
+            qWarning().noquote() << line;
+    }
     setFileName(path);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return fail(QStringLiteral("No project file:"),
@@ -568,11 +582,43 @@ bool FormProject::load(const QString& path)
 
     // A screen that could not be made or saved leaves its reason in errorString(); the
     // project is open all the same.
-    if (kDesignerBuild && providerQuickSearchScreens.isEmpty()
-        && createProviderQuickSearchScreen(
-            QCoreApplication::translate("FormProject", "Provider quick search component")))
-        save();
+    if (kDesignerBuild && providerQuickSearchScreens.isEmpty()) {
+        const QString name = QCoreApplication::translate("FormProject", "Provider quick search component");
+        if (adoptProviderQuickSearchScreen(name) || createProviderQuickSearchScreen(name))
+            save();
+    }
     return true;
+}
+
+bool FormProject::adoptProviderQuickSearchScreen(const QString& name)
+{
+    const QString dirName = m_names.providerQuickSearchDirName();
+    const QString folder = pathInside({dirName});
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString pattern = m_names.providerQuickSearchFileName();
+    const QString prefix = pattern.section(QStringLiteral("%1"), 0, 0);
+    const QString suffix = pattern.section(QStringLiteral("%1"), 1);
+    QList<int> numbers;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
+            continue;
+        bool ok = false;
+        const int number = entry.mid(prefix.size(), entry.size() - prefix.size() - suffix.size()).toInt(&ok);
+        if (ok && number > 0 && pattern.arg(number) == entry)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (const int number : qAsConst(numbers)) {
+        const QString path = pathInside({dirName, pattern.arg(number)});
+        if (ProjectFormFiles::viewIdOf(path) != QLatin1String("providerQuickSearchView"))
+            continue;
+        qWarning().noquote() << "The project names no quick search screen; it takes back the form"
+                             << native(path);
+        providerQuickSearchScreens.insert(number, name);
+        return true;
+    }
+    return false;
 }
 
 PELMARK_END_NAMESPACE

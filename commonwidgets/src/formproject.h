@@ -124,12 +124,14 @@ public:
     // would replace a project file that did not parse.
     bool save(const QString& path);
     bool save();
-    // Finishes or rolls back a replacement of the project folder that was cut off, sets
-    // the file name (and so the folders), builds the missing default standard screens,
-    // reads the file, logs each screen it names whose file is missing (the project's files
-    // may come from different saves) and creates a first quick search screen when the
-    // project has none. False for an empty path, a missing or unreadable file and a file
-    // that does not parse (which is then never overwritten).
+    // Finishes or rolls back a replacement of the project folder that was cut off, removes
+    // what cut-off saves of earlier runs left in the folder, sets the file name (and so the
+    // folders), builds the missing default standard screens, reads the file, logs each
+    // screen it names whose file is missing (the project's files may come from different
+    // saves) and, when the project names no quick search screen, takes back the quick
+    // search form that lies in the folder or creates a first one. False for an empty path,
+    // a missing or unreadable file and a file that does not parse (which is then never
+    // overwritten).
     bool load(const QString& path);
 
     // Makes a new project at the path: its folders, the default forms of its standard
@@ -176,7 +178,8 @@ public:
     // Provider tables past this many cells of one screen are not counted (logged).
     static constexpr int MaxProviderTableCells = 100000;
 
-    // --- Numbered screens (next number = highest + 1); none saves the project ---
+    // --- Numbered screens (next number = highest + 1, past form files that lie in the
+    // folder unlisted); none saves the project ---
 
     bool createPopupWidgetScreen(const QString& name);
     bool createProviderQuickSearchScreen(const QString& name);
@@ -228,6 +231,9 @@ private:
     // Logs every screen that the project names whose form file is missing.
     void logMissingScreens() const;
     void registerPluginScreens();
+    // Registers, under the name, the lowest-numbered quick search form of the folder;
+    // false when there is none.
+    bool adoptProviderQuickSearchScreen(const QString& name);
     bool createNumberedScreen(QMap<int, QString>& screens, const QString& dirName, const QString& pattern,
                               const QString& name,
                               const std::function<void(IScratchScreenEditor&, int)>& build);

@@ -45,6 +45,27 @@ bool nextNumber(const QMap<Key, Value>& map, Key* next)
     return true;
 }
 
+// The number for a new screen: the one after the highest key, moved on past numbers whose
+// form file lies in the folder all the same (a project file older than its forms lists
+// fewer screens), so that a new default screen never replaces a form. pathOf gives the
+// form file's path for a number (empty when it would leave the project folder, which the
+// writer then refuses). False when no number is left.
+template <typename Key, typename Value, typename PathOf>
+bool nextFreeNumber(const QMap<Key, Value>& map, const PathOf& pathOf, Key* next)
+{
+    if (!nextNumber(map, next))
+        return false;
+    for (;;) {
+        const QString path = pathOf(*next);
+        const QFileInfo existing(path);
+        if (path.isEmpty() || (!existing.exists() && !existing.isSymLink()))
+            return true;
+        if (*next == std::numeric_limits<Key>::max())
+            return false;
+        ++*next;
+    }
+}
+
 // The built-in layout of a new custom full keyboard, numbered 1.
 const char* const kFullKeyboardTemplate = ":/resources/widgets/customFullKeyboard_1.pmf";
 
@@ -91,15 +112,18 @@ bool FormProject::createCustomProviderScreen(qint64 providerId, const QStringLis
 {
     m_errorString.clear();
     QMap<qint64, QString> screens = customProviderForms.value(providerId);
+    const QString dirName = m_names.providerFormsDirName();
+    const auto pathOf = [&](qint64 n) {
+        return pathInside({dirName, m_names.providerFormFileName().arg(providerId).arg(n)});
+    };
     qint64 number = 0;
-    if (!nextNumber(screens, &number)) {
+    if (!nextFreeNumber(screens, pathOf, &number)) {
         return fail(
             QStringLiteral("No number left for a custom provider screen:"),
             QCoreApplication::translate("FormProject", "The provider %1 has no number left for a new screen.")
                 .arg(providerId));
     }
     const QString fileName = m_names.providerFormFileName().arg(providerId).arg(number);
-    const QString dirName = m_names.providerFormsDirName();
     const QString folder = pathInside({dirName});
     if (!folder.isEmpty())
         FileSafety::makeFolder(folder);
@@ -337,8 +361,9 @@ bool FormProject::createNumberedScreen(QMap<int, QString>& screens, const QStrin
                                        const std::function<void(IScratchScreenEditor&, int)>& build)
 {
     m_errorString.clear();
+    const auto pathOf = [&](int n) { return pathInside({dirName, pattern.arg(n)}); };
     int number = 0;
-    if (!nextNumber(screens, &number)) {
+    if (!nextFreeNumber(screens, pathOf, &number)) {
         return fail(QStringLiteral("No number left for a numbered screen:"),
                     QCoreApplication::translate("FormProject", "No number is left for a new screen in %1.")
                         .arg(dirName));
@@ -377,17 +402,18 @@ bool FormProject::createCustomDkbScreen(const QString& name)
 bool FormProject::createCustomFkbScreen(const QString& name)
 {
     m_errorString.clear();
+    const QString dirName = m_names.fullKeyboardsDirName();
+    const QString pattern = m_names.customFullKeyboardFileName();
+    const auto pathOf = [&](int n) { return pathInside({dirName, pattern.arg(n)}); };
     int number = 0;
-    if (!nextNumber(customFkbScreens, &number)) {
+    if (!nextFreeNumber(customFkbScreens, pathOf, &number)) {
         return fail(
             QStringLiteral("No number left for a custom full keyboard:"),
             QCoreApplication::translate("FormProject", "No number is left for a new custom full keyboard."));
     }
-    const QString dirName = m_names.fullKeyboardsDirName();
     const QString folder = pathInside({dirName});
     if (!folder.isEmpty())
         FileSafety::makeFolder(folder);
-    const QString pattern = m_names.customFullKeyboardFileName();
     const QString fileName = pattern.arg(number);
     const QString path = pathInside({dirName, fileName});
     if (path.isEmpty()) {

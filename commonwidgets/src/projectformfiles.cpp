@@ -72,6 +72,14 @@ int providerTableCells(const QString& formPath, QList<int>& kinds, int maxCells)
     return count;
 }
 
+QString viewIdOf(const QString& formPath)
+{
+    QVariantMap form;
+    if (formPath.isEmpty() || !BaseWidgetsController::readFormFile(formPath, &form))
+        return QString();
+    return FormValues::toString(form.value(Keys::kViewId));
+}
+
 bool setProviderParameter(const QString& formPath, const QString& parameterName, const QString& label,
                           const QString& locale, QString* error)
 {

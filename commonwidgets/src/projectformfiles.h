@@ -2,7 +2,8 @@
 
 // The few places where the form project reads or changes a form file's content itself,
 // by the keys of the form format, rather than through live widgets: the provider table
-// cells of a screen and the parameter that a copied parameter screen edits.
+// cells of a screen, the view a form shows and the parameter that a copied parameter
+// screen edits.
 
 #include "pelmarknamespace.h"
 
@@ -19,6 +20,10 @@ namespace ProjectFormFiles {
 // with more than maxCells cells is logged and not counted. 0 for a missing or unreadable
 // file.
 int providerTableCells(const QString& formPath, QList<int>& kinds, int maxCells);
+
+// The view id of the form at the path; empty when the file is missing, unreadable or no
+// form of a view.
+QString viewIdOf(const QString& formPath);
 
 // Gives every "ParameterLineEdit" of the form the parameter name and every text label
 // named "lblProviderParametersParameter" the label as its text in the locale, then writes

@@ -27,6 +27,11 @@ QString nativeName(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+#ifndef TERMINAL_PLUGIN_BUILD
+// How deep the folders of a skin go: "images/<picture>", "texture/<part>".
+constexpr int kSkinFolderDepth = 2;
+#endif
+
 // The resource collection file of a new skin: it lists "gradients" and "style".
 QByteArray resourceCollectionText()
 {
@@ -101,6 +106,21 @@ bool TerminalTheme::load(const QString& qrcPath)
 {
     bool ok = true;
     m_errorString.clear();
+#ifndef TERMINAL_PLUGIN_BUILD
+    // A replacement of the skin folder and saves of earlier runs that were cut off: the
+    // start-up's clean-up covers only the program's own folders.
+    if (!qrcPath.isEmpty()) {
+        const QString folder = QFileInfo(qrcPath).absolutePath();
+        QString recoverError;
+        if (!FileSafety::recoverFolderReplacement(folder, &recoverError))
+            qWarning().noquote() << "The skin folder's cut-off replacement was not put right:"
+                                 << recoverError;
+        const FileSafety::Leftovers leftovers
+            = FileSafety::cleanUpLeftovers(folder, FileSafety::programStart(), kSkinFolderDepth);
+        for (const QString& line : leftovers.lines())
+            qWarning().noquote() << line;
+    }
+#endif
     m_fileName = qrcPath;
     m_path = QFileInfo(qrcPath).absolutePath() + QDir::separator();
     m_imagesPath = m_path + Keys::kImagesFolder + QDir::separator();

@@ -288,6 +288,8 @@ private:
     // The file of a local project or skin copy the user chooses; empty when nothing is to
     // be opened (cancelled, a server download started, or a bad choice warned about).
     QString chooseLocalCopy(bool skins);
+    // Writes the project file at the path, then the forms of the open editors into its
+    // folder; the first file that cannot be written ends the save with a warning naming it.
     bool saveProject(QString path);
     void bindDefaultFormProfile();
     // The form profiles list dialog: binds a root profile the user picks; false

@@ -182,25 +182,29 @@ bool MainWindow::saveProject(QString path)
         editHistory.clear();
         return false;
     }
-    QStringList failures;
+    // The first file that cannot be written ends the save: forms written after a project
+    // file that was not would lie beside an older project file.
+    QString failure;
     if (!project->save(path))
-        failures << tr("%1: %2").arg(QDir::toNativeSeparators(path), project->errorString());
+        failure = tr("%1: %2").arg(QDir::toNativeSeparators(path), project->errorString());
 
     const QString folder = QFileInfo(path).absolutePath();
-    for (WidgetEditor* editor : openEditors()) {
+    const QList<WidgetEditor*> editors = failure.isEmpty() ? openEditors() : QList<WidgetEditor*>();
+    for (WidgetEditor* editor : editors) {
         qDebug().noquote() << QStringLiteral("\"%1\"").arg(editor->fileName());
         const QString target = formTargetPath(folder, *editor);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!editor->saveToFile(target))
-            failures << tr("%1: %2").arg(QDir::toNativeSeparators(target), editor->errorString());
+        if (!editor->saveToFile(target)) {
+            failure = tr("%1: %2").arg(QDir::toNativeSeparators(target), editor->errorString());
+            break;
+        }
     }
     ui->wgStructureTree->reloadStructureTree();
 
-    if (!failures.isEmpty()) {
+    if (!failure.isEmpty()) {
         // The undo steps stay: what they undo is not on disk.
-        qWarning().noquote() << "The project was not saved whole:" << failures.join(QStringLiteral("; "));
-        Prompt::warning(this, tr("Warning"),
-                        tr("The project was not saved:\n%1").arg(failures.join(QLatin1Char('\n'))));
+        qWarning().noquote() << "The project was not saved whole:" << failure;
+        Prompt::warning(this, tr("Warning"), tr("The project was not saved:\n%1").arg(failure));
         return false;
     }
     editHistory.clear();

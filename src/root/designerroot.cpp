@@ -315,7 +315,20 @@ bool DesignerRoot::initDatabase()
     const QString path = DbConnector::getDatabasePath();
     const QFileInfo file(path);
     const bool existed = file.exists();
-    if (!existed || file.size() == 0) {
+    // A file that a creation cut off by a kill left (the journal mode set, no table holding
+    // a row) holds nothing of the user's: it is made again like a missing one.
+    const bool blank = existed && file.size() > 0 && DbInitializer::isBlankDatabase(path);
+    if (blank) {
+        QString reason;
+        qWarning().noquote() << "The database" << QDir::toNativeSeparators(path)
+                             << "holds no data: its creation was cut off; it is made again";
+        if (!DbInitializer::removeDatabaseFiles(path, &reason)) {
+            qCritical().noquote() << "Local database creation error:" << reason;
+            Prompt::warning(nullptr, tr("Error"), tr("Local database creation error"), QMessageBox::Ok);
+            return false;
+        }
+    }
+    if (!existed || file.size() == 0 || blank) {
         bool created = false;
         QString reason;
         {
@@ -332,9 +345,9 @@ bool DesignerRoot::initDatabase()
             qCritical().noquote() << "Local database creation error:" << reason;
             // A file that held nothing before is not left half made: the next start makes it again.
             const QFileInfo now(path);
-            if (now.isFile() && !now.isSymLink() && (!existed || file.size() == 0) && !QFile::remove(path))
-                qWarning().noquote() << "The unfinished database" << QDir::toNativeSeparators(path)
-                                     << "can't be removed";
+            QString removeError;
+            if (now.isFile() && !now.isSymLink() && !DbInitializer::removeDatabaseFiles(path, &removeError))
+                qWarning().noquote() << "The unfinished database can't be removed:" << removeError;
             Prompt::warning(nullptr, tr("Error"), tr("Local database creation error"), QMessageBox::Ok);
             return false;
         }

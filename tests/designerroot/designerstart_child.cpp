@@ -12,6 +12,9 @@
 //                      "relogin:<dealer>:<login>" (a change of user, typed likewise).
 // PELMARK_TEST_PROJECT, PELMARK_TEST_THEME  the current project and skin file names before
 //                      a change of user.
+// PELMARK_TEST_KILL_SQL  the process kills itself (SIGKILL) when a statement whose text
+//                      begins with this text (case ignored) starts on a database connection,
+//                      as a kill or a power cut would stop it there.
 
 #include "appsession.h"
 #include "designerroot.h"
@@ -32,6 +35,10 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <csignal>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -192,12 +199,32 @@ void startUp()
     driveLoginDialogs();
 }
 
+int killAtStatement(unsigned type, void*, void* statement, void*)
+{
+    static const QByteArray wanted = qgetenv("PELMARK_TEST_KILL_SQL").toLower();
+    if (type != SQLITE_TRACE_STMT)
+        return 0;
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql && QByteArray(sql).trimmed().toLower().startsWith(wanted))
+        ::raise(SIGKILL);
+    return 0;
+}
+
+// Run for every database connection that the process opens.
+int watchConnection(sqlite3* connection, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, killAtStatement, nullptr);
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startUp)
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsEmpty("PELMARK_TEST_KILL_SQL"))
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchConnection));
     RecordingPrompt prompt;
     Prompt::install(&prompt);
     const int result = DesignerRoot::start(argc, argv, [](SessionManager* session) {

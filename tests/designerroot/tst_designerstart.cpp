@@ -37,6 +37,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 struct Run
 {
     int exitCode = -1000;
+    bool crashed = false;  // ended by a signal
     QByteArray standardError;
     QStringList lines;  // every line of the record, with its pid
 
@@ -61,6 +62,50 @@ struct Run
         return result;
     }
 };
+
+// Runs the statements on the SQLite file (made with its folder when missing).
+bool execAll(const QString& file, const QStringList& statements)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements)
+            ok = ok && query.exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    return ok;
+}
+
+// The first value of the query's first row on the SQLite file, as text.
+QString queryText(const QString& file, const char* sql)
+{
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QLatin1String(sql)) && query.next())
+                value = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("read"));
+    return value;
+}
+
+QStringList tablesOf(const QString& file)
+{
+    return queryText(file,
+                     "select group_concat(name) from (select name from sqlite_master "
+                     "where type = 'table' order by name)")
+        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
 
 // A machine of its own: every folder that the program reads or writes.
 class Machine
@@ -132,6 +177,7 @@ public:
             process->waitForFinished();
         }
         result.exitCode = process->exitCode();
+        result.crashed = process->exitStatus() == QProcess::CrashExit;
         result.standardError = process->readAllStandardError();
         result.lines = records();
         return result;
@@ -237,6 +283,8 @@ private slots:
     void secondInstanceIsRefused();
     void databaseFailuresEndTheStart_data();
     void databaseFailuresEndTheStart();
+    void cutOffDatabaseCreationIsMadeAgain_data();
+    void cutOffDatabaseCreationIsMadeAgain();
     void updateStartsTheVerifiedInstaller_data();
     void updateStartsTheVerifiedInstaller();
     void changeOfUserRestartsWithTheNewSession_data();
@@ -355,6 +403,12 @@ void DesignerStartTest::databaseFailuresEndTheStart_data()
         << QStringLiteral("garbage")
         << QStringLiteral(
                "prompt 3 none Database version error|Database checking error. Try restart the application");
+    // A database that holds data of its own but none of the program's tables is the user's:
+    // it is kept as it is.
+    QTest::newRow("rows of another kind")
+        << QStringLiteral("foreign")
+        << QStringLiteral(
+               "prompt 3 none Database version error|Database checking error. Try restart the application");
 }
 
 void DesignerStartTest::databaseFailuresEndTheStart()
@@ -368,18 +422,11 @@ void DesignerStartTest::databaseFailuresEndTheStart()
         writeFile(machine.appDir() + QStringLiteral("/db"), "not a folder");
     } else if (kind == QLatin1String("garbage")) {
         writeFile(file, QByteArray("this is no database at all\n").repeated(200));
+    } else if (kind == QLatin1String("foreign")) {
+        QVERIFY(execAll(file, {"create table notes (text text)", "insert into notes values ('mine')"}));
     } else {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-            db.setDatabaseName(file);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("create table boxinfo (metadata_version integer)")));
-            QVERIFY(query.exec(QStringLiteral("insert into boxinfo values (99)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QVERIFY(execAll(
+            file, {"create table boxinfo (metadata_version integer)", "insert into boxinfo values (99)"}));
     }
     const QByteArray before = readFile(file);
 
@@ -393,6 +440,59 @@ void DesignerStartTest::databaseFailuresEndTheStart()
     QCOMPARE(lines.last(), QStringLiteral("exit -1"));
     if (kind == QLatin1String("garbage"))
         QCOMPARE(readFile(file), before);
+    if (kind == QLatin1String("foreign")) {
+        QCOMPARE(tablesOf(file), QStringList{QStringLiteral("notes")});
+        QCOMPARE(queryText(file, "select group_concat(text) from notes"), QStringLiteral("mine"));
+    }
+}
+
+void DesignerStartTest::cutOffDatabaseCreationIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("killAt");  // the statement at whose start the first start is killed
+    QTest::addColumn<QStringList>("made");  // or the statements that made the file it left
+    QTest::newRow("before the journal mode") << "PRAGMA journal_mode" << QStringList();
+    // The file holds the journal mode alone: 4096 bytes without a table.
+    QTest::newRow("before the creation script") << "BEGIN" << QStringList();
+    QTest::newRow("inside the creation script") << "CREATE TABLE IF NOT EXISTS pays (" << QStringList();
+    QTest::newRow("before the creation's commit") << "COMMIT" << QStringList();
+    QTest::newRow("before the compaction") << "VACUUM" << QStringList();
+    QTest::newRow("inside the first migration")
+        << "alter table formProfiles add column localUid" << QStringList();
+    QTest::newRow("before the last version") << "update boxinfo set metadata_version = 4" << QStringList();
+    QTest::newRow("some of the tables, empty")
+        << QString()
+        << QStringList{"PRAGMA journal_mode = \"WAL\"", "create table groups (id integer primary key)",
+                       "create table currencytable (id integer primary key)"};
+}
+
+// A start killed while it made the dealer's database (or a file left as such a kill
+// leaves it): the next start makes the database whole and opens the window.
+void DesignerStartTest::cutOffDatabaseCreationIsMadeAgain()
+{
+    QFETCH(QString, killAt);
+    QFETCH(QStringList, made);
+    Machine machine;
+    const QString file = machine.databaseFile(QStringLiteral("7"));
+    const QMap<QString, QString> start{{QStringLiteral("PELMARK_TEST_LOGIN"), QStringLiteral("7:bob")},
+                                       {QStringLiteral("PELMARK_TEST_ACTION"), QStringLiteral("quit")}};
+    if (!killAt.isEmpty()) {
+        QMap<QString, QString> killed = start;
+        killed.insert(QStringLiteral("PELMARK_TEST_KILL_SQL"), killAt);
+        const Run first = machine.run({}, killed);
+        QVERIFY2(first.crashed, first.standardError.constData());
+        QVERIFY(first.linesOf(first.pids().value(0)).filter(QStringLiteral("window")).isEmpty());
+        QVERIFY(QFileInfo::exists(file));
+    } else {
+        QVERIFY(execAll(file, made));
+    }
+
+    const Run second = machine.run({}, start);
+    const QStringList lines = second.linesOf(second.pids().last());
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(lines.contains(QStringLiteral("window create session 7 bob 1 typed")),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(queryText(file, "select metadata_version from boxinfo"), QStringLiteral("4"));
+    QVERIFY(tablesOf(file).contains(QStringLiteral("formProfiles")));
 }
 
 void DesignerStartTest::updateStartsTheVerifiedInstaller_data()
@@ -456,7 +556,7 @@ void DesignerStartTest::changeOfUserRestartsWithTheNewSession()
                                    {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true")}});
     QCOMPARE(first.exitCode, 112);
     QVERIFY(machine.waitForRecord(QStringLiteral(" exit 0")));
-    const Run all{0, QByteArray(), machine.records()};
+    const Run all{0, false, QByteArray(), machine.records()};
     const QStringList pids = all.pids();
     QCOMPARE(pids.size(), 2);
 

@@ -52,16 +52,8 @@ private:
     mode_t m_previous;
 };
 
-// Sets the time of last change of the entry (a link itself, not what it points to).
-void setModified(const QString& path, const QDateTime& when)
-{
-    const qint64 ms = when.toMSecsSinceEpoch();
-    const struct timespec times[2]
-        = {{time_t(ms / 1000), long(ms % 1000) * 1000000}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
-
 using KilledChild::stagedFilesIn;
+using TestFiles::setModified;
 
 // The new content the child writes: bytes enough that half of them is a real step.
 QByteArray newContent()

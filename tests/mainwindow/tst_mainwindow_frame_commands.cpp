@@ -4,6 +4,7 @@
 
 #include "boxdataloader.h"
 #include "dbtestconnection.h"
+#include "filesafety.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "structuretree.h"
@@ -11,6 +12,7 @@
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,12 @@ private slots:
     void saveProjectAsSuffix();
     void saveProjectAsMovesScreens();
     void saveProjectAsFailures();
+    void saveStopsAtTheFirstFailure_data();
+    void saveStopsAtTheFirstFailure();
+    void openingMixedSavesKeepsEveryForm_data();
+    void openingMixedSavesKeepsEveryForm();
+    void openingRemovesOldOwnLeftovers_data();
+    void openingRemovesOldOwnLeftovers();
     void buildProject();
     void buildProjectWithoutProject();
     void buildProjectFailureWarns();
@@ -84,6 +92,31 @@ struct ProjectWindow : Window
     QString path;
     QString folder;
 };
+
+// Every form file below the folder by its path relative to the folder, with its bytes.
+QMap<QString, QByteArray> formFilesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> forms;
+    QDirIterator it(folder, {QStringLiteral("*.pmf")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        forms.insert(QDir(folder).relativeFilePath(path), TestFiles::readFile(path));
+    }
+    return forms;
+}
+
+// A copy of the folder's entries (sub-folders included) in a new folder.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY2(QFile::copy(path, target), qPrintable(target));
+    }
+}
 
 }  // namespace
 
@@ -297,6 +330,175 @@ void TestMainWindowCommands::saveProjectAsFailures()
              qPrintable(w.prompt.last().text));
     QCOMPARE(w.window->undoRecords().size(), 1);
     QCOMPARE(w.session.currentProject()->fileName(), w.path);
+}
+
+void TestMainWindowCommands::saveStopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<QString>("failing");  // what cannot be written
+    QTest::newRow("project file") << "projectFile.pmfpro";
+    QTest::newRow("first form") << "payment_form.pmf";
+}
+
+// A save whose project file (or a form) cannot be written writes nothing after it, so that
+// the folder never holds forms newer than its project file, and says why.
+void TestMainWindowCommands::saveStopsAtTheFirstFailure()
+{
+    QFETCH(QString, failing);
+    ProjectWindow w;
+    const QStringList forms{WidgetNames::paymentFormFileName(), WidgetNames::messageFormFileName()};
+    for (const QString& form : forms) {
+        w.open(w.form(form));
+        WidgetEditor* editor = w.window->editor();
+        editor->setWidgetSelected(editor->widgets().at(1), true);
+        QVERIFY(QMetaObject::invokeMethod(editor, "on_actBringToBack_triggered"));
+    }
+    QCOMPARE(w.window->undoRecords().size(), 2);
+    // A folder in the way of the file.
+    QVERIFY(QFile::remove(w.form(failing)));
+    QVERIFY(QDir().mkpath(w.form(failing)));
+    const QMap<QString, QByteArray> before = formFilesIn(w.folder);
+
+    w.ui->actionSaveProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    const QString text = w.prompt.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The project was not saved:\n%1: ")
+                                 .arg(QDir::toNativeSeparators(w.form(failing)))),
+             qPrintable(text));
+    QVERIFY2(!text.contains(WidgetNames::messageFormFileName()), qPrintable(text));
+    QCOMPARE(formFilesIn(w.folder), before);
+    QCOMPARE(w.window->undoRecords().size(), 2);
+}
+
+void TestMainWindowCommands::openingMixedSavesKeepsEveryForm_data()
+{
+    QTest::addColumn<int>("projectSave");  // the save whose project file lies in the folder
+    QTest::addColumn<int>("formsSave");  // the save whose forms lie there
+    QTest::newRow("project file older than its forms") << 1 << 2;
+    QTest::newRow("project file newer than its forms") << 2 << 1;
+    QTest::newRow("one save") << 2 << 2;
+}
+
+// The project file of one save beside the forms of another, as a save cut off half-way
+// leaves them: opening the project writes over none of the forms.
+void TestMainWindowCommands::openingMixedSavesKeepsEveryForm()
+{
+    QFETCH(int, projectSave);
+    QFETCH(int, formsSave);
+    Window w;
+    const QString path = w.makeProject(QStringLiteral("-905"));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString projectName = QFileInfo(path).fileName();
+    const QString quickSearch = QStringLiteral("providerQuickSearch/providerQuickSearch_1.pmf");
+    const QString popup = QStringLiteral("popupWidgets/popupWidget_1.pmf");
+    // Save 1: the new project as it was made, before it was first opened.
+    const QString first = w.appDir + QStringLiteral("/save1");
+    copyTree(folder, first);
+    // Save 2: the quick search screen that the first opening made, edited, and a new popup.
+    w.window->openProject(path);
+    w.prompt.clear();
+    const QString quickSearchPath = folder + QLatin1Char('/') + quickSearch;
+    const QByteArray madeQuickSearch = TestFiles::readFile(quickSearchPath);
+    QVERIFY(!madeQuickSearch.isEmpty());
+    emit w.ui->wgStructureTree->openEditorWithParameters(quickSearchPath, -1, -1, -1, -1, QString(),
+                                                         QString(), false);
+    WidgetEditor* editor = w.window->editor();
+    QVERIFY(editor);
+    editor->setWidgetSelected(editor->widgets().at(1), true);
+    QVERIFY(QMetaObject::invokeMethod(editor, "on_actBringToBack_triggered"));
+    QVERIFY(w.session.currentProject()->createPopupWidgetScreen(QStringLiteral("Offer")));
+    w.ui->actionSaveProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 0);
+    QVERIFY(TestFiles::readFile(quickSearchPath) != madeQuickSearch);
+    const QString second = w.appDir + QStringLiteral("/save2");
+    copyTree(folder, second);
+
+    const QString saves[] = {first, second};
+    const QString mixed = w.appDir + QStringLiteral("/mixed");
+    copyTree(saves[formsSave - 1], mixed);
+    QVERIFY(QFile::remove(mixed + QLatin1Char('/') + projectName));
+    QVERIFY(QFile::copy(saves[projectSave - 1] + QLatin1Char('/') + projectName,
+                        mixed + QLatin1Char('/') + projectName));
+    const QMap<QString, QByteArray> before = formFilesIn(mixed);
+    QCOMPARE(before.contains(popup), formsSave == 2);
+
+    w.window->openProject(mixed + QLatin1Char('/') + projectName);
+    FormProject* project = w.session.currentProject();
+    QCOMPARE(project->fileName(), mixed + QLatin1Char('/') + projectName);
+    const QMap<QString, QByteArray> after = formFilesIn(mixed);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    // The project's quick search screen is the edited one, not a new blank one.
+    QVERIFY(!project->providerQuickSearchScreens.isEmpty());
+    if (formsSave == 2) {
+        QCOMPARE(project->providerQuickSearchScreens.keys(), QList<int>{1});
+        QCOMPARE(after.keys(), before.keys());
+    }
+}
+
+void TestMainWindowCommands::openingRemovesOldOwnLeftovers_data()
+{
+    QTest::addColumn<bool>("skin");
+    QTest::newRow("project") << false;
+    QTest::newRow("skin") << true;
+}
+
+// A project or skin kept outside the data folder: opening it removes what a cut-off save
+// of an earlier run left in its folder, and nothing else.
+void TestMainWindowCommands::openingRemovesOldOwnLeftovers()
+{
+    QFETCH(bool, skin);
+    Window w;
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString folder = elsewhere.path() + QStringLiteral("/kept here");
+    QString file;
+    if (skin) {
+        file = folder + QStringLiteral("/skin.qrc");
+        QDir().mkpath(folder);
+        TerminalTheme theme;
+        QVERIFY2(theme.createNew(file), qPrintable(theme.errorString()));
+    } else {
+        file = folder + QStringLiteral("/work.pmfpro");
+        SessionManager scratch;
+        FormProject project(&scratch);
+        QVERIFY2(project.createNew(file), qPrintable(project.errorString()));
+    }
+    const QString sub = folder + (skin ? QStringLiteral("/images") : QStringLiteral("/popupWidgets"));
+    QVERIFY(QDir().mkpath(sub));
+    const QDateTime old = FileSafety::programStart().addSecs(-3600);
+    // Left by an earlier run: staged files and a staging folder of a replacement.
+    const QStringList ownOld{folder + QStringLiteral("/.pelmark-tmp.styles.Ab3dE9"),
+                             sub + QStringLiteral("/.pelmark-tmp.picture.png.Qw12Er"),
+                             folder + QStringLiteral("/.pelmark-new.other/file.txt"),
+                             elsewhere.path() + QStringLiteral("/.pelmark-new.kept here/file.txt")};
+    // Being written by this run, and others' files with names like the program's.
+    const QStringList kept{folder + QStringLiteral("/.pelmark-tmp.gradients.Zx98Yw"),
+                           folder + QStringLiteral("/.pelmark-tmp.styles"),
+                           folder + QStringLiteral("/pelmark-tmp.styles.Ab3dE9"),
+                           folder + QStringLiteral("/.pelmark-tmp.styles.Ab3d"),
+                           folder + QStringLiteral("/styles.Ab3dE9"),
+                           sub + QStringLiteral("/.pelmark-temp.picture.png.Qw12Er")};
+    for (const QString& path : ownOld + kept) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        TestFiles::writeFile(path, "left");
+    }
+    for (const QString& path : ownOld + kept.mid(1)) {
+        TestFiles::setModified(path, old);
+        TestFiles::setModified(QFileInfo(path).absolutePath(), old);
+    }
+
+    if (skin)
+        w.window->openTheme(file);
+    else
+        w.window->openProject(file);
+    QCOMPARE(skin ? w.session.currentTheme()->fileName() : w.session.currentProject()->fileName(), file);
+    for (const QString& path : ownOld)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.pelmark-new.other")));
+    QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/.pelmark-new.kept here")));
+    for (const QString& path : kept)
+        QCOMPARE(TestFiles::readFile(path), QByteArray("left"));
 }
 
 void TestMainWindowCommands::buildProject()

@@ -138,6 +138,8 @@ class TestProjectScreens : public QObject
 private slots:
     void numberedScreens_data();
     void numberedScreens();
+    void numberedScreenBesideUnlistedForms_data();
+    void numberedScreenBesideUnlistedForms();
     void numberedScreenFailures_data();
     void numberedScreenFailures();
     void fullKeyboardTemplate();
@@ -230,6 +232,78 @@ void TestProjectScreens::numberedScreens()
     QCOMPARE(screens.size(), existing.size() + 1);
     // Creating a numbered screen does not save the project.
     QVERIFY(p.fileUnchanged());
+}
+
+void TestProjectScreens::numberedScreenBesideUnlistedForms_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<int>>("listed");  // the numbers the project file names
+    QTest::addColumn<QList<int>>("lying");  // the numbers whose form files lie in the folder
+    QTest::addColumn<QString>("file");  // the new screen's form file
+    QTest::newRow("popup beside an unlisted first")
+        << "popup" << QList<int>() << QList<int>{1} << "popupWidgets/popupWidget_2.pmf";
+    QTest::newRow("quick search past two unlisted") << "quickSearch" << QList<int>{2} << QList<int>{2, 3, 4}
+                                                    << "providerQuickSearch/providerQuickSearch_5.pmf";
+    QTest::newRow("digital keyboard beside an unlisted first")
+        << "dkb" << QList<int>() << QList<int>{1} << "digitalKeyboards/customDigitalKeyboard_2.pmf";
+    QTest::newRow("full keyboard beside an unlisted first")
+        << "fkb" << QList<int>() << QList<int>{1} << "fullKeyboards/customFullKeyboard_2.pmf";
+    QTest::newRow("provider screen past an unlisted one")
+        << "provider" << QList<int>{1} << QList<int>{1, 2} << "provider_forms/provider5_3.pmf";
+}
+
+// A project file older than its forms (a save cut off half-way) lists fewer screens than
+// the folder holds: a new screen takes the next number whose file is not there and writes
+// over no form.
+void TestProjectScreens::numberedScreenBesideUnlistedForms()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<int>, listed);
+    QFETCH(QList<int>, lying);
+    QFETCH(QString, file);
+    Project p;
+    const QMap<QString, QPair<QString, QMap<int, QString>*>> kinds{
+        {QStringLiteral("popup"),
+         {QStringLiteral("popupWidgets/popupWidget_%1.pmf"), &p.project.popupScreens}},
+        {QStringLiteral("quickSearch"),
+         {QStringLiteral("providerQuickSearch/providerQuickSearch_%1.pmf"),
+          &p.project.providerQuickSearchScreens}},
+        {QStringLiteral("dkb"),
+         {QStringLiteral("digitalKeyboards/customDigitalKeyboard_%1.pmf"), &p.project.customDkbScreens}},
+        {QStringLiteral("fkb"),
+         {QStringLiteral("fullKeyboards/customFullKeyboard_%1.pmf"), &p.project.customFkbScreens}},
+        {QStringLiteral("provider"), {QStringLiteral("provider_forms/provider5_%1.pmf"), nullptr}}};
+    const QString pattern = kinds.value(kind).first;
+    QMap<int, QString>* screens = kinds.value(kind).second;
+    p.project.providerQuickSearchScreens.clear();
+    for (const int n : listed) {
+        if (screens)
+            screens->insert(n, QStringLiteral("listed"));
+        else
+            p.project.customProviderForms[5].insert(n, pattern.arg(n).section(QLatin1Char('/'), 1));
+    }
+    QMap<QString, QByteArray> forms;
+    for (const int n : lying) {
+        const QByteArray content = QStringLiteral("{\"viewId\": \"edited %1\"}").arg(n).toUtf8();
+        p.writeForm(pattern.arg(n), content);
+        forms.insert(pattern.arg(n), content);
+    }
+
+    const QString name = QStringLiteral("New");
+    const bool created = kind == QLatin1String("popup") ? p.project.createPopupWidgetScreen(name)
+        : kind == QLatin1String("dkb")                  ? p.project.createCustomDkbScreen(name)
+        : kind == QLatin1String("fkb")                  ? p.project.createCustomFkbScreen(name)
+        : kind == QLatin1String("quickSearch")          ? p.project.createProviderQuickSearchScreen(name)
+                                                        : p.project.createCustomProviderScreen(5, {}, {});
+    QVERIFY2(created, qPrintable(p.project.errorString()));
+    for (auto it = forms.cbegin(); it != forms.cend(); ++it)
+        QCOMPARE(TestFiles::readFile(p.file(it.key())), it.value());
+    QVERIFY(QFileInfo(p.file(file)).isFile());
+    const int number = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), -1).toInt();
+    if (screens)
+        QCOMPARE(screens->value(number), name);
+    else
+        QCOMPARE(p.project.customForms(5).last(), QFileInfo(file).fileName());
 }
 
 void TestProjectScreens::numberedScreenFailures_data()

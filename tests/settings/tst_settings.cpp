@@ -1,6 +1,7 @@
 #include "appfolders.h"
 #include "designersettings.h"
 #include "srvconnectionsettings.h"
+#include "testfiles.h"
 #include "updatessettings.h"
 #include "userdataprotection.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QNetworkProxy>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -48,6 +50,10 @@ private slots:
     // update hand-over
     void updatesDefaults();
     void updatesRoundTrip();
+
+    // the first use, before the start-up
+    void settingsBeforeTheStart_data();
+    void settingsBeforeTheStart();
 
 private:
     QTemporaryDir m_appDir;
@@ -471,6 +477,63 @@ void TestSettings::updatesRoundTrip()
     UpdatesSettings settings;
     QCOMPARE(settings.filename(), file);
     QCOMPARE(settings.checksumm(), digest);
+}
+
+// ---- the first use, before the start-up ----
+
+void TestSettings::settingsBeforeTheStart_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("seen");  // the last dealer that the cache gives
+    QTest::addColumn<bool>("userFile");  // whether the last login lands in the user's file
+    QTest::newRow("nothing set") << "nothing"
+                                 << "" << true;
+    QTest::newRow("names set") << "names"
+                               << "" << true;
+    // Read as asked, never written.
+    QTest::newRow("machine-wide scope set") << "system"
+                                            << "4" << false;
+}
+
+// Settings used before the start-up sets the names (tests, code that runs early) are the
+// user's settings of the program: the machine-wide folder, which a process run by root
+// could write, is neither written nor read as a fallback.
+void TestSettings::settingsBeforeTheStart()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, seen);
+    QFETCH(bool, userFile);
+    QTemporaryDir machineWide;
+    QTemporaryDir home;
+    QVERIFY(machineWide.isValid() && home.isValid());
+    const QMap<QString, QByteArray> placed{
+        {QStringLiteral("Quorvex.conf"), "[USERCACHE]\nlastdealer=3\n"},
+        {QStringLiteral("Quorvex/PelmarkDesigner.conf"), "[USERCACHE]\nlastdealer=4\n"}};
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+        QVERIFY(QDir().mkpath(QFileInfo(machineWide.filePath(it.key())).absolutePath()));
+        TestFiles::writeFile(machineWide.filePath(it.key()), it.value());
+    }
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), machineWide.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(SETTINGS_FIRSTUSE_CHILD), {mode});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+             QStringLiteral("lastdealer=") + seen);
+
+    QCOMPARE(TestFiles::treeOf(machineWide.path()),
+             (QStringList{QStringLiteral("Quorvex"), QStringLiteral("Quorvex.conf"),
+                          QStringLiteral("Quorvex/PelmarkDesigner.conf")}));
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        QCOMPARE(TestFiles::readFile(machineWide.filePath(it.key())), it.value());
+    const QString user = home.filePath(QStringLiteral("Quorvex/PelmarkDesigner.conf"));
+    QCOMPARE(QFileInfo::exists(user), userFile);
+    if (userFile)
+        QVERIFY(TestFiles::readFile(user).contains("lastuser=early"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

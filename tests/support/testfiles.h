@@ -3,12 +3,16 @@
 // Writing and reading whole files in tests.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace TestFiles {
 
@@ -39,6 +43,15 @@ inline QStringList treeOf(const QString& root)
         out << QDir(root).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// Sets the time of last change of the entry (a link itself, not what it points to).
+inline void setModified(const QString& path, const QDateTime& when)
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const struct timespec times[2]
+        = {{time_t(ms / 1000), long(ms % 1000) * 1000000}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 }  // namespace TestFiles

@@ -8,6 +8,10 @@
 // Base of the program's settings classes. Owns one QSettings object and reads and writes
 // values by group and key under one process-wide settings mutex, so that settings objects
 // may be used from any thread. Offers a reversible scrambling of text values.
+//
+// The application name is "PelmarkDesigner" and the scope the user's until the start-up
+// sets them. A settings object reads only its own file (no fallback to the organisation's
+// or the machine's settings) and never writes the machine-wide settings.
 class AbstractSettingsClass
 {
 public:

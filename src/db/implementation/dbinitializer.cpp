@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -68,6 +69,57 @@ bool DbInitializer::createDatabase(QSqlDatabase* db, const QString& scriptPath)
     qCritical().noquote() << (error.isValid() ? error.text() : tr("Db script is empty!"));
     noDatabaseOrScript(db, scriptPath);
     return false;
+}
+
+bool DbInitializer::isBlankDatabase(const QString& path)
+{
+    const QString name = QStringLiteral("DbInitializer-blank-")
+        + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+    bool blank = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            // Opening applies what the write-ahead log holds committed; a transaction that a
+            // kill cut off is not in it.
+            QSqlQuery tables(db);
+            QStringList names;
+            bool read = tables.exec(QStringLiteral("select name from sqlite_master where type = 'table' "
+                                                   "and name not like 'sqlite\\_%' escape '\\'"));
+            while (read && tables.next())
+                names << tables.value(0).toString();
+            read = read && !tables.lastError().isValid();
+            tables.finish();
+            blank = read;
+            for (const QString& table : qAsConst(names)) {
+                QSqlQuery rows(db);
+                QString quoted = table;
+                quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                if (!rows.exec(QStringLiteral("select 1 from \"%1\" limit 1").arg(quoted)) || rows.next()) {
+                    blank = false;
+                    break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return blank;
+}
+
+bool DbInitializer::removeDatabaseFiles(const QString& path, QString* error)
+{
+    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
+                                path + QStringLiteral("-journal")}) {
+        QFile entry(file);
+        if ((entry.exists() || QFileInfo(file).isSymLink()) && !entry.remove()) {
+            if (error)
+                *error = tr("The database file %1 could not be removed: %2")
+                             .arg(QDir::toNativeSeparators(file), entry.errorString());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DbInitializer::createDatabase(const DbConnector& connector, const QString& scriptPath)

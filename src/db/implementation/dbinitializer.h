@@ -28,6 +28,16 @@ public:
     // holds no statement.
     static QString statementOfSegment(const QString& segment);
 
+    // Whether the database file holds no row in any of its tables, none at all included:
+    // what a creation cut off before its script was committed leaves (the journal mode set,
+    // the tables missing or empty). Such a file holds nothing of the user's and is made
+    // again. A file that is no database or cannot be read is not blank.
+    static bool isBlankDatabase(const QString& path);
+    // Removes the database file with its journal files ("-wal", "-shm", "-journal"); false,
+    // with the reason, when one of them stays. For a file that isBlankDatabase() found
+    // blank only, with no connection open on it.
+    static bool removeDatabaseFiles(const QString& path, QString* error);
+
     // Why the last createDatabase(), updateDatabase(), applyScript() or getScript()
     // failed, for the user; cleared when one of them starts.
     QString errorString() const { return m_errorString; }
