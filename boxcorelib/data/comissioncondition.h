@@ -60,11 +60,11 @@ public:
     // percent part). summIsGross tells whether summ is the gross amount the customer pays
     // or the net amount that reaches the provider. The result is fixCommiss plus the
     // percent part (made at the sum's multiplier, added by FixNumber arithmetic), then
-    // raised to the lower bound or else cut to the upper bound.
+    // raised to the lower bound or else cut to the upper bound. A percent of 0 or of
+    // exactly 100 % (raw 10000) adds no percent part.
     //
-    // A percent below 0 or of 100 % and above (raw 10000), a percent part that is not a
-    // finite amount in 64 bits, or a sum beyond 64 bits: false, and commission is left
-    // untouched.
+    // A percent below 0 or above 100 %, a percent part that is not a finite amount in 64
+    // bits, or a sum beyond 64 bits: false, and commission is left untouched.
     bool calcCommission(const FixNumber& summ, bool summIsGross, int mode, FixNumber& commission) const;
 
     bool operator==(const ComissionCondition& other) const;

@@ -776,7 +776,15 @@ private slots:
             << condition(0, 100000, 0, 50, 70) << 0 << true << true << qint64(70);
         QTest::newRow("percent 0") << condition(0, 100000, 0, 50, 0, 40) << 0 << false << true << qint64(40);
         QTest::newRow("percent 99.99") << condition(0, 100000, 9999, 0) << 0 << true << true << qint64(9999);
-        QTest::newRow("percent 100") << condition(0, 100000, 10000, 50) << 0 << true << false << qint64(-7);
+        // Exactly 100 %: the fixed part alone, in every mode, then bounded.
+        for (int mode : {0, 2})
+            for (bool gross : {true, false})
+                QTest::addRow("percent 100, mode %d %s", mode, gross ? "gross" : "net")
+                    << condition(0, 100000, 10000, 50) << mode << gross << true << qint64(50);
+        QTest::newRow("percent 100, lower bound")
+            << condition(0, 100000, 10000, 50, 70) << 0 << false << true << qint64(70);
+        QTest::newRow("percent 100, upper bound")
+            << condition(0, 100000, 10000, 50, 0, 40) << 0 << true << true << qint64(40);
         QTest::newRow("percent 100.01")
             << condition(0, 100000, 10001, 50) << 0 << true << false << qint64(-7);
         QTest::newRow("negative percent") << condition(0, 100000, -1, 50) << 0 << true << false << qint64(-7);
