@@ -50,9 +50,10 @@ public:
 
     QVariantMap toVariantMap() const;
     // Resets with the currency (percent at multiplier 100) and reads each present key as
-    // an amount at the currency's multiplier (percent at 100). A value that is not a
-    // finite amount fitting in 64-bit minor units is refused (logged): the condition then
-    // reads as one from an empty map and the answer is false.
+    // an amount at the currency's multiplier (percent at 100), so that what toVariantMap
+    // wrote reads back exactly. A value that is not such an amount (DataNumbers::toAmount)
+    // is refused (logged): the condition then reads as one from an empty map and the
+    // answer is false.
     bool fromVariantMap(const QVariantMap& map, const Currency& currency);
 
     // The commission of a payment sum in the calculation mode (0 and 1: the percent is
