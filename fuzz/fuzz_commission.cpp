@@ -3,12 +3,14 @@
 // each read, written and read again, then the commission of a few sums.
 // Input: one byte that picks the currency's multiplier (0, 1, 10, 100 or 1000), then a JSON
 // object.
-// Properties: a profile that is refused is the empty profile; conditions and items, and
-// operations, read back from what was written to the same values (every amount of 0 to
-// 2^50 minor units exactly; a negative amount of an item never grows nor changes sign),
-// and the second writing gives the first's text; a commission is either refused or not
-// negative and within the bounds of the first condition that applies (the prepaid amount
-// for a prepaid profile); the fixed commission of a list is the sum of its operations'.
+// Properties: a profile that is refused is the empty profile; read, write, read gives the
+// same map: conditions and items, and operations, read back from what was written to the
+// same values exactly (a condition's amount of 0 or below, which is not written, as 0; no
+// coin or bill has a negative value), and the second writing gives the first's text; a
+// commission is either refused or not negative and within the bounds of the first
+// condition that applies (the prepaid amount for a prepaid profile); an operation's fixed
+// commission is its item's times the count exactly, and that of a list the sum of its
+// operations'.
 
 #include "coinbillitem.h"
 #include "coinbillitems.h"
@@ -26,20 +28,7 @@ PELMARK_USE_NAMESPACE
 
 namespace {
 
-// Amounts that survive the double of the map form exactly.
-constexpr qint64 kExact = Q_INT64_C(1) << 50;
-// Amounts from this size on may not read back at all (the double rounds past 2^63).
-constexpr qint64 kHuge = Q_INT64_C(1) << 62;
-
-bool exact(const FixNumber& n)
-{
-    return n.value() >= 0 && n.value() < kExact;
-}
-
-bool huge(const FixNumber& n)
-{
-    return n.value() >= kHuge || n.value() <= -kHuge;
-}
+using Int128 = __int128;
 
 QList<FixNumber> amountsOf(const ComissionCondition& c)
 {
@@ -47,30 +36,20 @@ QList<FixNumber> amountsOf(const ComissionCondition& c)
             c.maxPercentCommissResult(), c.fixCommiss()};
 }
 
-// A written amount of 0 or below reads back as 0; one of 0 to 2^50 minor units exactly.
+// A condition's amount of 0 or below is not written and reads back as 0; any other amount
+// reads back exactly.
 void checkAmountBack(const FixNumber& before, const FixNumber& after)
 {
     FUZZ_CHECK(after.multiplier() == before.multiplier());
-    if (before.value() <= 0)
-        FUZZ_CHECK(after.value() == 0);
-    else if (before.value() < kExact)
-        FUZZ_CHECK(after.value() == before.value());
+    FUZZ_CHECK(after.value() == qMax<qint64>(before.value(), 0));
 }
 
 void checkConditions(const Comission& profile, const Currency& currency)
 {
     const QList<ComissionCondition> items = profile.items();
-    bool anyHuge = false;
-    for (const ComissionCondition& c : items) {
-        for (const FixNumber& n : amountsOf(c))
-            anyHuge = anyHuge || huge(n);
-    }
     const QString written = profile.itemsToJson();
     Comission back;
-    const bool read = back.setItemsFromJson(written, currency);
-    FUZZ_CHECK(read || anyHuge);
-    if (!read)
-        return;
+    FUZZ_CHECK(back.setItemsFromJson(written, currency));
     const QList<ComissionCondition> again = back.items();
     FUZZ_CHECK(again.size() == items.size());
     for (int i = 0; i < items.size(); ++i) {
@@ -79,44 +58,33 @@ void checkConditions(const Comission& profile, const Currency& currency)
         for (int k = 0; k < a.size(); ++k)
             checkAmountBack(a.at(k), b.at(k));
     }
-    // From the second writing on the text stays the same.
+    // What was written once reads back as itself.
+    FUZZ_CHECK(back.itemsToJson() == written);
     Comission third;
-    FUZZ_CHECK(third.setItemsFromJson(back.itemsToJson(), currency) || anyHuge);
-    if (!anyHuge)
-        FUZZ_CHECK(third.itemsToJson() == back.itemsToJson());
+    FUZZ_CHECK(third.setItemsFromJson(back.itemsToJson(), currency));
+    FUZZ_CHECK(third.itemsToJson() == written);
+}
+
+// The raw values of the items in key order, exactly (FixNumber equality would let large
+// amounts a minor unit apart pass).
+QList<qint64> rawItems(const CoinBillItems& items)
+{
+    QList<qint64> values;
+    for (const CoinBillItem& item : items.items())
+        values << item.key() << item.denomination().multiplier() << item.denomination().value()
+               << item.fixCommiss().multiplier() << item.fixCommiss().value() << int(item.allowed());
+    return values;
 }
 
 void checkCoinBillItems(const Comission& profile, const Currency& currency)
 {
     const CoinBillItems items = profile.coinBillItems();
-    bool allExact = true;
-    bool anyHuge = false;
-    for (const CoinBillItem& item : items.items()) {
-        allExact = allExact && exact(item.denomination()) && exact(item.fixCommiss());
-        anyHuge = anyHuge || huge(item.denomination()) || huge(item.fixCommiss());
-    }
+    for (const CoinBillItem& item : items.items())
+        FUZZ_CHECK(item.denomination().value() >= 0);
     Comission back;
-    const bool read = back.setCoinBillItemsFromJson(profile.coinBillItemsToJson(), currency);
-    FUZZ_CHECK(read || anyHuge);
-    if (!read)
-        return;
-    if (allExact) {
-        FUZZ_CHECK(back.coinBillItems() == items);
-        FUZZ_CHECK(back.coinBillItemsToJson() == profile.coinBillItemsToJson());
-        return;
-    }
-    // Negative amounts are truncated toward zero when read: they may shrink, never grow.
-    for (const CoinBillItem& item : back.coinBillItems().items()) {
-        bool matched = false;
-        for (const CoinBillItem& before : items.items()) {
-            const bool sameKind = before.isCoin() == item.isCoin() && before.allowed() == item.allowed();
-            const qint64 was = before.denomination().value();
-            const qint64 now = item.denomination().value();
-            const bool fits = was >= 0 ? (was >= kExact || now == was) : (now <= 0 && now >= was);
-            matched = matched || (sameKind && fits);
-        }
-        FUZZ_CHECK(matched || anyHuge);
-    }
+    FUZZ_CHECK(back.setCoinBillItemsFromJson(profile.coinBillItemsToJson(), currency));
+    FUZZ_CHECK(rawItems(back.coinBillItems()) == rawItems(items));
+    FUZZ_CHECK(back.coinBillItemsToJson() == profile.coinBillItemsToJson());
 }
 
 // The first condition that applies to the sum, as the profile's walk defines it; -1 for
@@ -191,6 +159,41 @@ void checkCommission(const Comission& profile, const FixNumber& summ)
     }
 }
 
+// The item an operation's nominal names: same kind and the same amount as a fraction.
+const CoinBillItem* itemOf(const PayOperation& operation, const QList<CoinBillItem>& list)
+{
+    const FixNumber nominal = operation.nominal();
+    for (const CoinBillItem& item : list) {
+        const FixNumber d = item.denomination();
+        if (item.isCoin() == (operation.payTp() == PayOperation::Coin)
+            && Int128(nominal.value()) * d.multiplier() == Int128(d.value()) * nominal.multiplier())
+            return &item;
+    }
+    return nullptr;
+}
+
+// An accepted bill or coin of positive multipliers costs its item's fixed commission times
+// the count exactly, at the larger of the operation's and the commission's multipliers.
+void checkFixCommission(const PayOperation& operation, const CoinBillItems& items, bool accepted,
+                        const FixNumber& one)
+{
+    const int kind = operation.payTp();
+    if (!accepted || (kind != PayOperation::Bill && kind != PayOperation::Coin)
+        || operation.nominal().multiplier() <= 0 || operation.summ().multiplier() <= 0)
+        return;
+    const QList<CoinBillItem> list = items.items();
+    const CoinBillItem* item = itemOf(operation, list);
+    if (!item || !item->allowed() || item->fixCommiss().multiplier() <= 0
+        || item->denomination().multiplier() <= 0)
+        return;
+    const FixNumber fix = item->fixCommiss();
+    FUZZ_CHECK(
+        one.multiplier()
+        == qMax(qMax(operation.nominal().multiplier(), operation.summ().multiplier()), fix.multiplier()));
+    const Int128 product = Int128(fix.value()) * operation.count();
+    FUZZ_CHECK(Int128(one.value()) * fix.multiplier() == product * one.multiplier());
+}
+
 void checkOperation(const QVariantMap& map, const CoinBillItems& items)
 {
     const PayOperation operation = PayOperation::fromVariantMap(map);
@@ -220,6 +223,7 @@ void checkOperation(const QVariantMap& map, const CoinBillItems& items)
 
     FixNumber one;
     const bool accepted = items.fixCommission(operation, one);
+    checkFixCommission(operation, items, accepted, one);
     FixNumber listed;
     const bool listAccepted = items.fixCommission(QList<PayOperation>{operation, operation}, listed);
     if (!accepted) {

@@ -23,7 +23,8 @@ bool CoinBillItem::fromVariantMap(const QVariantMap& map, const Currency& curren
     m_coin = map.value(Keys::kCoin, false).toBool();
     m_denomination = FixNumber(multiplier, qint64(0));
     m_fixCommiss = FixNumber(multiplier, qint64(0));
-    if (DataNumbers::toAmount(map.value(Keys::kDenomination), multiplier, Keys::kDenomination, m_denomination)
+    if (DataNumbers::toDenomination(map.value(Keys::kDenomination), multiplier, Keys::kDenomination,
+                                    m_denomination)
         && DataNumbers::toAmount(map.value(Keys::kFixCommiss), multiplier, Keys::kFixCommiss, m_fixCommiss))
         return true;
     m_allowed = false;

@@ -51,10 +51,11 @@ public:
                     : denomination;
     }
 
-    // Reads the four keys. A "denomination" or "fixCommiss" that is not a finite amount
-    // fitting in 64-bit minor units is refused (logged): the item then reads as one from
-    // an empty map (refused, zero amounts at the currency's multiplier, a bill) and the
-    // answer is false.
+    // Reads the four keys, so that what toVariantMap wrote reads back exactly. A
+    // "denomination" or "fixCommiss" that is not such an amount (DataNumbers::toAmount), or
+    // a negative "denomination", is refused (logged): the item then reads as one from an
+    // empty map (refused, zero amounts at the currency's multiplier, a bill) and the answer
+    // is false.
     bool fromVariantMap(const QVariantMap& map, const Currency& currency);
     // All four keys, the amounts as their double values.
     QVariantMap toVariantMap() const;

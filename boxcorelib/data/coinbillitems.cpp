@@ -15,6 +15,50 @@ bool fits64(Int128 v)
         && v <= static_cast<Int128>(std::numeric_limits<qint64>::max());
 }
 
+// The amount of minor units at multiplier from, brought to multiplier to, when it has an
+// exact form there. A multiplier 0 stands for the bare value, as FixNumber compares such
+// amounts.
+bool exactAt(qint32 from, qint64 value, qint32 to, qint64& out)
+{
+    Int128 numerator = value;
+    Int128 denominator = from == 0 ? 1 : from;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const Int128 scaled = numerator * (to == 0 ? 1 : to);
+    if (scaled % denominator != 0 || !fits64(scaled / denominator))
+        return false;
+    out = static_cast<qint64>(scaled / denominator);
+    return true;
+}
+
+// Adds an amount as FixNumber's in-place addition does (one of multiplier 0 adds nothing,
+// a total of multiplier 0 takes the amount; otherwise the larger multiplier), but with
+// both brought there exactly: FixNumber's integer factor (242 / 10 = 24) makes 2.00 at
+// multiplier 10 into 480 at multiplier 242, 1.98. False, the total unchanged, where one
+// has no exact form at that multiplier or the sum leaves 64 bits.
+bool addExactly(int& multiplier, qint64& value, int otherMultiplier, qint64 otherValue)
+{
+    if (otherMultiplier == 0)
+        return true;
+    if (multiplier == 0) {
+        multiplier = otherMultiplier;
+        value = otherValue;
+        return true;
+    }
+    const int to = qMax(multiplier, otherMultiplier);
+    qint64 mine = 0;
+    qint64 theirs = 0;
+    qint64 sum = 0;
+    if (!exactAt(multiplier, value, to, mine) || !exactAt(otherMultiplier, otherValue, to, theirs)
+        || __builtin_add_overflow(mine, theirs, &sum))
+        return false;
+    multiplier = to;
+    value = sum;
+    return true;
+}
+
 }  // namespace
 
 CoinBillItems::CoinBillItems() = default;
@@ -35,20 +79,7 @@ void CoinBillItems::swap(CoinBillItems& other) noexcept
 
 bool CoinBillItems::rescaled(const FixNumber& denomination, qint64& value) const
 {
-    const qint32 from = denomination.multiplier();
-    // The amount as a fraction with a positive denominator, as FixNumber compares it: a
-    // number without a scale (multiplier 0) stands for its bare value.
-    Int128 numerator = denomination.value();
-    Int128 denominator = from == 0 ? 1 : from;
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const Int128 scaled = numerator * (m_multiplier == 0 ? 1 : m_multiplier);
-    if (scaled % denominator != 0 || !fits64(scaled / denominator))
-        return false;
-    value = static_cast<qint64>(scaled / denominator);
-    return true;
+    return exactAt(denomination.multiplier(), denomination.value(), m_multiplier, value);
 }
 
 bool CoinBillItems::adopt(CoinBillItem& item, qint64& key)
@@ -123,8 +154,8 @@ bool CoinBillItems::commissionOf(const PayOperation& operation, int& multiplier,
     if (!item.m_allowed)
         return false;
 
-    // The product at the commission's own multiplier, brought to the output's by FixNumber
-    // addition (a larger multiplier of the commission wins).
+    // The product at the commission's own multiplier, added exactly to the output's zero (a
+    // larger multiplier of the commission wins).
     const FixNumber& fix = item.m_fixCommiss;
     qint64 product = 0;
     if (__builtin_mul_overflow(fix.value(), static_cast<qint64>(operation.m_cnt), &product))
@@ -133,12 +164,12 @@ bool CoinBillItems::commissionOf(const PayOperation& operation, int& multiplier,
         value = product;
         return true;
     }
-    bool ok = false;
-    const FixNumber total = FixNumber(multiplier, qint64(0)).added(FixNumber(fix.multiplier(), product), &ok);
-    if (!ok)
+    int atMultiplier = multiplier;
+    qint64 total = 0;
+    if (!addExactly(atMultiplier, total, fix.multiplier(), product))
         return false;
-    multiplier = total.multiplier();
-    value = total.value();
+    multiplier = atMultiplier;
+    value = total;
     return true;
 }
 
@@ -153,7 +184,8 @@ bool CoinBillItems::fixCommission(const PayOperation& operation, FixNumber& comm
 
 bool CoinBillItems::fixCommission(const QList<PayOperation>& operations, FixNumber& commission) const
 {
-    // The total as a multiplier and minor units, added by FixNumber's in-place rules.
+    // The total as a multiplier and minor units, added by FixNumber's in-place rules, each
+    // amount exactly.
     int totalMultiplier = 0;
     qint64 total = 0;
     bool accepted = true;
@@ -167,21 +199,9 @@ bool CoinBillItems::fixCommission(const QList<PayOperation>& operations, FixNumb
         if (totalMultiplier == 0) {
             totalMultiplier = multiplier;
             total = value;
-        } else if (totalMultiplier == multiplier) {
-            qint64 sum = 0;
-            if (__builtin_add_overflow(total, value, &sum)) {
-                accepted = false;
-                break;
-            }
-            total = sum;
-        } else {
-            FixNumber sum(totalMultiplier, total);
-            if (!sum.add(FixNumber(multiplier, value))) {
-                accepted = false;
-                break;
-            }
-            totalMultiplier = sum.multiplier();
-            total = sum.value();
+        } else if (!addExactly(totalMultiplier, total, multiplier, value)) {
+            accepted = false;
+            break;
         }
     }
     commission = FixNumber(totalMultiplier, total);

@@ -57,13 +57,15 @@ public:
     QVariantList toVariantList() const;
 
     // The fixed commission of a bill or coin operation: the listed item's fixCommiss x the
-    // operation's count, at the larger of the operation's two multipliers (or the
-    // commission's own when that is larger). Another kind, or an unlisted denomination,
-    // costs nothing: true with 0. A refused denomination, or a product beyond 64 bits:
-    // false with 0.
+    // operation's count, taken at the commission's multiplier and brought exactly to the
+    // larger of the operation's two multipliers (or kept at the commission's own when that
+    // is larger). Another kind, or an unlisted denomination, costs nothing: true with 0. A
+    // refused denomination, a product beyond 64 bits, or a product without an exact form
+    // at the operation's multiplier (0.10 at multiplier 242): false with 0.
     bool fixCommission(const PayOperation& operation, FixNumber& commission) const;
-    // The sum of the operations' fixed commissions (0 at multiplier 0 for none). A refused
-    // operation, or a sum beyond 64 bits, stops the walk: false with the total before it.
+    // The sum of the operations' fixed commissions (0 at multiplier 0 for none), each
+    // brought exactly to the larger multiplier. A refused operation, or a sum beyond 64 bits
+    // or without an exact form, stops the walk: false with the total before it.
     bool fixCommission(const QList<PayOperation>& operations, FixNumber& commission) const;
 
     // Takes in the other set's items: a denomination that either set accepts is accepted,

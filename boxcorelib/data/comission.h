@@ -19,8 +19,9 @@ PELMARK_BEGIN_NAMESPACE
 // a maximal sum and the coin and bill acceptance rules.
 //
 // Reading gives the amounts the currency's multiplier. A profile whose map holds a number
-// that is refused (not finite, or beyond 64-bit minor units) anywhere, in its amounts, its
-// conditions or its coin and bill items, reads as the empty profile (id -1, not valid).
+// that is refused (DataNumbers::toAmount: not finite, or beyond 2^53 minor units; a
+// negative coin or bill value) anywhere, in its amounts, its conditions or its coin and
+// bill items, reads as the empty profile (id -1, not valid).
 class Comission
 {
 public:

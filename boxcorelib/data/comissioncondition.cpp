@@ -69,11 +69,12 @@ bool ComissionCondition::calcCommission(const FixNumber& summ, bool summIsGross,
                                         FixNumber& commission) const
 {
     const qint64 rate = m_percent.value();
-    if (rate < 0 || rate >= kHundredPercent)
+    if (rate < 0 || rate > kHundredPercent)
         return false;
 
     FixNumber result = m_fixCommiss;
-    if (rate > 0) {
+    // A percent of exactly 100 % adds no percent part (the net form would divide by zero).
+    if (rate > 0 && rate < kHundredPercent) {
         const double s = summ.toDouble();
         const double f = m_fixCommiss.toDouble();
         const double p = m_percent.toDouble() / 100.0;

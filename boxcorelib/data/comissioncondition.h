@@ -50,9 +50,10 @@ public:
 
     QVariantMap toVariantMap() const;
     // Resets with the currency (percent at multiplier 100) and reads each present key as
-    // an amount at the currency's multiplier (percent at 100). A value that is not a
-    // finite amount fitting in 64-bit minor units is refused (logged): the condition then
-    // reads as one from an empty map and the answer is false.
+    // an amount at the currency's multiplier (percent at 100), so that what toVariantMap
+    // wrote reads back exactly. A value that is not such an amount (DataNumbers::toAmount)
+    // is refused (logged): the condition then reads as one from an empty map and the
+    // answer is false.
     bool fromVariantMap(const QVariantMap& map, const Currency& currency);
 
     // The commission of a payment sum in the calculation mode (0 and 1: the percent is
@@ -60,11 +61,11 @@ public:
     // percent part). summIsGross tells whether summ is the gross amount the customer pays
     // or the net amount that reaches the provider. The result is fixCommiss plus the
     // percent part (made at the sum's multiplier, added by FixNumber arithmetic), then
-    // raised to the lower bound or else cut to the upper bound.
+    // raised to the lower bound or else cut to the upper bound. A percent of 0 or of
+    // exactly 100 % (raw 10000) adds no percent part.
     //
-    // A percent below 0 or of 100 % and above (raw 10000), a percent part that is not a
-    // finite amount in 64 bits, or a sum beyond 64 bits: false, and commission is left
-    // untouched.
+    // A percent below 0 or above 100 %, a percent part that is not a finite amount in 64
+    // bits, or a sum beyond 64 bits: false, and commission is left untouched.
     bool calcCommission(const FixNumber& summ, bool summIsGross, int mode, FixNumber& commission) const;
 
     bool operator==(const ComissionCondition& other) const;

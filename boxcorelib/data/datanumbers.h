@@ -23,10 +23,14 @@ int toInt(const QVariant& value);
 quint32 toBits(const QVariant& value);
 
 // An amount in major units (the value as a double; a value that does not convert gives
-// 0) as minor units at the multiplier, rounded by FixNumber::fromDouble. An amount that is
-// not finite or whose minor units do not fit in 64 bits is refused: one log line naming
-// the key, false, and the amount is left as it was.
+// 0) as minor units at the multiplier: its magnitude rounded by FixNumber::fromDouble, its
+// sign kept. The map forms write an amount as FixNumber::toDouble, and that double reads
+// back as the same minor units; an amount for which it would not (not finite, beyond 2^53
+// minor units, where a double no longer holds every whole number) is refused: one log line
+// naming the key, false, and the amount is left as it was.
 bool toAmount(const QVariant& value, int multiplier, QLatin1String key, FixNumber& amount);
+// A coin's or bill's value: toAmount, and a negative one is refused the same way.
+bool toDenomination(const QVariant& value, int multiplier, QLatin1String key, FixNumber& amount);
 
 }  // namespace DataNumbers
 

@@ -160,8 +160,8 @@ public:
     // Views of the details. The value map: each leaf's value under its name, each group
     // as a map of its children under its name (a later name replaces an earlier one).
     QVariantMap detailValues() const;
-    // The details as an HTML table of captions and values (texts escaped); the children
-    // of groups in italics.
+    // The details as an HTML table of captions and values; the captions (the provider's
+    // configuration) as written, the values escaped; the children of groups in italics.
     QString htmlDetails() const;
     // The receipt text: the printable items' lines and then the "detailsForPrint"
     // entries of the additional data, joined with tabs.

@@ -100,17 +100,9 @@ bool PayPack::savePayment(const Payment& payment)
     if (id == 0) {
         m_payments.append(payment);
         m_payments.last().setId(-qint64(m_payments.size()));
-    } else if (id > 0) {
-        int index = -1;
-        for (int i = 0; i < m_payments.size() && index < 0; ++i) {
-            if (m_payments.at(i).id() == id)
-                index = i;
-        }
-        if (index < 0)
-            return false;
-        m_payments[index] = payment;
     } else {
-        const int index = indexOfLocalId(id);
+        // A stored payment (positive id) names no place in the pack.
+        const int index = id < 0 ? indexOfLocalId(id) : -1;
         if (index < 0 || index >= m_payments.size())
             return false;
         m_payments[index] = payment;

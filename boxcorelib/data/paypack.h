@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <QVector>
 #include <QtGlobal>
 
 PELMARK_BEGIN_NAMESPACE
@@ -84,8 +85,8 @@ public:
     // gets the local id -(i + 1).
     void setPayments(const QList<Payment>& payments, bool renumber);
     // Id 0: appends the payment with the next local id. A local id: replaces the payment
-    // at that index. A positive id: replaces the held payment with that id. After a change
-    // the pack's time follows setPayments' rule. Returns whether the list changed.
+    // at that index. A positive id, or a local id outside the list, changes nothing. After
+    // a change the pack's time follows setPayments' rule. Returns whether the list changed.
     bool savePayment(const Payment& payment);
     // Removes the payment at the index (nothing for an index outside the list); the local
     // ids behind it follow their new positions.
@@ -133,10 +134,11 @@ public:
     bool isInputEnough() const;
     // Whether every payment takes the change (paid-sum type 4); true for none.
     bool allPaymentsTakeOdd() const;
-    // Credits the change not yet credited (odd less the paid sums) to the payments' paid
-    // sums in equal shares, the division remainder to the first; each paid sum becomes
-    // type 4. False when a payment does not take the change, there are none or a sum
-    // fails; true, changing nothing, when no change is left to credit.
+    // Credits the change (odd) to the payments' paid sums in equal shares, the division
+    // remainder to the first; each paid sum becomes type 4. A repeated call whose paid
+    // sums are still those the last call left credits only the change that came since.
+    // False when a payment does not take the change, there are none or a sum fails; true,
+    // changing nothing, when no change is left to credit.
     bool distributeOdd();
     // Charges billCoinCommission to the payments: in equal shares as extra commission to
     // those of paid-sum types 1 to 3; otherwise out of the sums of those of types 0 and 4
@@ -158,6 +160,8 @@ private:
     bool oneCurrency() const;
     // Makes the pack's time the earliest payment time.
     void updateDateTime();
+    // Whether the paid sums are those the last distributeOdd left.
+    bool creditedOddStands() const;
 
     qint64 m_id = 0;
     QString m_uid;
@@ -176,6 +180,10 @@ private:
     QDateTime m_sendDateTime;
     QString m_templateName;
     FixNumber m_billCoinCommission{100, qint64(0)};
+    // The change the last distributeOdd credited and the paid sums it left; no field of
+    // the pack's own (not written, not compared).
+    FixNumber m_creditedOdd{0, qint64(0)};
+    QVector<FixNumber> m_paidSumsAfterCredit;
 };
 
 PELMARK_END_NAMESPACE

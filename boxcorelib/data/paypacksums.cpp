@@ -124,11 +124,10 @@ bool PayPack::distributeOdd()
         return false;
     bool done = true;
     const FixNumber change = odd(&done);
-    // What the paid sums already hold was credited before.
-    FixNumber credited(change.multiplier(), qint64(0));
-    for (int i = 0; i < m_payments.size() && done; ++i)
-        credited = PaymentSums::plus(credited, m_payments.at(i).pdSum(), done);
-    const FixNumber pending = done ? PaymentSums::minus(change, credited, done) : FixNumber();
+    // A repeated call, on the paid sums as the last call left them, credits only the
+    // change that came since.
+    const FixNumber pending
+        = done && creditedOddStands() ? PaymentSums::minus(change, m_creditedOdd, done) : change;
     if (!done)
         return false;
     if (pending.value() <= 0)
@@ -146,6 +145,21 @@ bool PayPack::distributeOdd()
         return false;
     for (int i = 0; i < m_payments.size(); ++i)
         m_payments[i].setPdSum(paid.at(i), 4);
+    m_creditedOdd = change;
+    m_paidSumsAfterCredit = paid;
+    return true;
+}
+
+bool PayPack::creditedOddStands() const
+{
+    if (m_paidSumsAfterCredit.size() != m_payments.size())
+        return false;
+    for (int i = 0; i < m_payments.size(); ++i) {
+        const FixNumber paid = m_payments.at(i).pdSum();
+        const FixNumber& left = m_paidSumsAfterCredit.at(i);
+        if (paid.multiplier() != left.multiplier() || paid.value() != left.value())
+            return false;
+    }
     return true;
 }
 

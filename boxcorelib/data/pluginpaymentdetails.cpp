@@ -35,7 +35,9 @@ void addHtmlRows(const QVariantList& items, bool nested, QStringList& lines)
 {
     for (const QVariant& element : items) {
         const QVariantMap item = element.toMap();
-        const QString label = item.value(Keys::kItemLabel).toString().toHtmlEscaped();
+        // The captions come from the provider's configuration and are written as markup
+        // (their entities render); the values are the customer's and are escaped.
+        const QString label = item.value(Keys::kItemLabel).toString();
         const QVariantList children = item.value(Keys::kItemItems).toList();
         if (!children.isEmpty()) {
             lines.append(QStringLiteral("<tr><td align=\"left\">%1</td><td></td></tr>").arg(label));

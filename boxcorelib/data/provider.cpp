@@ -30,6 +30,11 @@ qint64 Provider::realId() const
     return m_id;
 }
 
+bool Provider::isGroup12() const
+{
+    return m_group.id() == 12;
+}
+
 bool Provider::barcodeMatchesParams() const
 {
     if (m_barcode.isEmpty())

@@ -135,6 +135,8 @@ public:
     // The id under which the payment service knows the provider. The record keeps one
     // layout in both builds and carries no second id, so this is id.
     qint64 realId() const;
+    // Whether the provider's group is group 12.
+    bool isGroup12() const;
     // Whether the barcode text can supply the parameters: it is not empty, at least one
     // parameter takes a part of it (barcodeStart 0 or above, barcodeFinish above it), and
     // every such part ends within the text.

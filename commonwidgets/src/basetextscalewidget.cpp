@@ -130,13 +130,14 @@ PELMARK_BEGIN_NAMESPACE
 namespace {
 
 // The style a fit builds its sheets from: the skin's text style of the widget. In the
-// plug-in's build an old-format skin styles a placed widget by its object name
-// (WidgetFactory::applyStyle), and the fit keeps to that style rather than replace it.
-WidgetStyle fitStyle(const TerminalTheme* theme, QWidget* widget)
+// plug-in's build an old-format skin styles a placed widget by its object name, as
+// WidgetFactory::applyStyle does for a widget that is not fitted: a name without a style
+// gets a default one in the skin, and the fit keeps to that style.
+WidgetStyle fitStyle(TerminalTheme* theme, QWidget* widget)
 {
 #ifdef TERMINAL_PLUGIN_BUILD
-    if (theme->isOldFormat() && theme->hasNamedStyle(widget->objectName()))
-        return theme->namedStyle(widget->objectName());
+    if (theme->isOldFormat())
+        return theme->namedStyleAdding(widget->objectName());
 #endif
     return theme->textLabelStyle(widget);
 }

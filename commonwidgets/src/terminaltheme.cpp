@@ -82,6 +82,14 @@ WidgetStyle TerminalTheme::namedStyle(const QString& name) const
     return m_namedStyles.value(name, WidgetStyle());
 }
 
+const WidgetStyle& TerminalTheme::namedStyleAdding(const QString& name)
+{
+    auto it = m_namedStyles.find(name);
+    if (it == m_namedStyles.end())
+        it = m_namedStyles.insert(name, WidgetStyle());
+    return it.value();
+}
+
 QString TerminalTheme::widgetCustomStyle(const QString& objectName, bool subPartOnly) const
 {
     const auto it = m_widgetCustomStyles.constFind(objectName);

@@ -54,6 +54,9 @@ public:
     WidgetStyle mainStyle(const QString& category) const;
     // The named style, or an empty style; the map is not changed.
     WidgetStyle namedStyle(const QString& name) const;
+    // The named style, a default record added under a missing name; the reference holds
+    // until the named styles change.
+    const WidgetStyle& namedStyleAdding(const QString& name);
     bool hasNamedStyle(const QString& name) const { return m_namedStyles.contains(name); }
     // The custom style bound to the widget; with subPartOnly the part after a single
     // "/@/" of the bound name.

@@ -369,10 +369,7 @@ QString TerminalTheme::widgetStyleSheet(bool runMode, QObject* widget) const
 
 QString TerminalTheme::styleSheetByName(bool runMode, const QString& name, const QString& className)
 {
-    auto it = m_namedStyles.find(name);
-    if (it == m_namedStyles.end())
-        it = m_namedStyles.insert(name, WidgetStyle());
-    return buildStyleSheet(runMode, name, className, it.value());
+    return buildStyleSheet(runMode, name, className, namedStyleAdding(name));
 }
 
 WidgetStyle TerminalTheme::textLabelStyle(QWidget* widget) const

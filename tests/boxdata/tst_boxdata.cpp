@@ -949,6 +949,33 @@ private slots:
 #endif
     }
 
+    void providerGroup12_data()
+    {
+        QTest::addColumn<qint64>("groupId");
+        QTest::addColumn<bool>("group12");
+        QTest::newRow("12") << qint64(12) << true;
+        QTest::newRow("default group") << qint64(0) << false;
+        QTest::newRow("11") << qint64(11) << false;
+        QTest::newRow("-12") << qint64(-12) << false;
+        // Compared as 64-bit ids: the low 32 bits alone would say 12.
+        QTest::newRow("12 + 2^32") << (Q_INT64_C(1) << 32) + 12 << false;
+    }
+
+    void providerGroup12()
+    {
+#ifdef TERMINAL_PLUGIN_BUILD
+        QFETCH(qint64, groupId);
+        Provider p;
+        p.setId(12);
+        ProvidersGroup g;
+        g.setId(groupId);
+        p.setGroup(g);
+        QTEST(p.isGroup12(), "group12");
+#else
+        QSKIP("the plug-in build's operation");
+#endif
+    }
+
     // ---- form profile items ----
     void itemDefaults()
     {

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QtTest>
 
@@ -642,6 +643,48 @@ private slots:
         QCOMPARE(total.value(), (kMax64 / 2) * 2);
     }
 
+    void itemsFixCommissionAtOtherMultipliers_data()
+    {
+        QTest::addColumn<QList<PayOperation>>("operations");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<FixNumber>("commission");
+
+        // Bills of 1.00 at multiplier 242 and at multiplier 10, which cost 1.0 (at
+        // multiplier 10) and 0.1 per piece.
+        const PayOperation two = pieces(PayOperation::Bill, money(242, 242), 2);
+        const PayOperation tenth = pieces(PayOperation::Bill, money(484, 242), 1);
+        const PayOperation atTen = pieces(PayOperation::Bill, money(10, 10), 1);
+        QTest::newRow("1.0 at multiplier 10, 2 pieces at 242")
+            << QList<PayOperation>{two} << true << money(484, 242);
+        QTest::newRow("0.1 at multiplier 10 has no form at 242")
+            << QList<PayOperation>{tenth} << false << money(0, 242);
+        QTest::newRow("a list adds at the larger multiplier exactly")
+            << QList<PayOperation>{two, atTen} << true << money(726, 242);
+        QTest::newRow("a list stops where a sum has no exact form")
+            << QList<PayOperation>{two, pieces(PayOperation::Bill, money(20, 10), 1)} << false
+            << money(484, 242);
+    }
+
+    void itemsFixCommissionAtOtherMultipliers()
+    {
+        QFETCH(QList<PayOperation>, operations);
+        QFETCH(FixNumber, commission);
+        CoinBillItems set;
+        CoinBillItem one = item(false, 242, true, 0, 242);
+        one.setFixCommiss(money(10, 10));
+        QVERIFY(set.insert(one));
+        CoinBillItem two = item(false, 484, true, 0, 242);
+        two.setFixCommiss(money(1, 10));
+        QVERIFY(set.insert(two));
+        FixNumber out(7, qint64(7));
+        if (operations.size() == 1)
+            QTEST(set.fixCommission(operations.first(), out), "ok");
+        else
+            QTEST(set.fixCommission(operations, out), "ok");
+        QCOMPARE(out.multiplier(), commission.multiplier());
+        QCOMPARE(out.value(), commission.value());
+    }
+
     void itemsMerge_data()
     {
         QTest::addColumn<CoinBillItems>("first");
@@ -776,7 +819,15 @@ private slots:
             << condition(0, 100000, 0, 50, 70) << 0 << true << true << qint64(70);
         QTest::newRow("percent 0") << condition(0, 100000, 0, 50, 0, 40) << 0 << false << true << qint64(40);
         QTest::newRow("percent 99.99") << condition(0, 100000, 9999, 0) << 0 << true << true << qint64(9999);
-        QTest::newRow("percent 100") << condition(0, 100000, 10000, 50) << 0 << true << false << qint64(-7);
+        // Exactly 100 %: the fixed part alone, in every mode, then bounded.
+        for (int mode : {0, 2})
+            for (bool gross : {true, false})
+                QTest::addRow("percent 100, mode %d %s", mode, gross ? "gross" : "net")
+                    << condition(0, 100000, 10000, 50) << mode << gross << true << qint64(50);
+        QTest::newRow("percent 100, lower bound")
+            << condition(0, 100000, 10000, 50, 70) << 0 << false << true << qint64(70);
+        QTest::newRow("percent 100, upper bound")
+            << condition(0, 100000, 10000, 50, 0, 40) << 0 << true << true << qint64(40);
         QTest::newRow("percent 100.01")
             << condition(0, 100000, 10001, 50) << 0 << true << false << qint64(-7);
         QTest::newRow("negative percent") << condition(0, 100000, -1, 50) << 0 << true << false << qint64(-7);
@@ -929,6 +980,99 @@ private slots:
             QVERIFY(changed != base);
             QVERIFY(!(changed == base));
         }
+    }
+
+    // ---- commission maps read, written and read again ----
+    void mapsReadBackExactly_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("multiplier");
+        QTest::addColumn<bool>("ok");
+        // The raw values read: each condition's six fields, then each coin or bill item's
+        // denomination and fixed commission.
+        QTest::addColumn<QList<qint64>>("raw");
+
+        const auto coinBill = [](const char* denomination, const char* fix, bool coin = false) {
+            return QByteArray(R"({"coinBillItems": [{"allowed": true, "coin": )") + (coin ? "true" : "false")
+                + R"(, "denomination": )" + denomination + R"(, "fixCommiss": )" + fix + "}]}";
+        };
+        // A negative amount rounds as its positive counterpart: -0.289 is not cut to -0.288.
+        QTest::newRow("negative fixed commission")
+            << coinBill("1", "-0.289") << 1000 << true << QList<qint64>{1000, -289};
+        QTest::newRow("negative fixed commission, multiplier 100")
+            << coinBill("1", "-0.29") << 100 << true << QList<qint64>{100, -29};
+        QTest::newRow("2^53 minor units") << coinBill("9007199254740992", "0") << 1 << true
+                                          << QList<qint64>{Q_INT64_C(9007199254740992), 0};
+        QTest::newRow("2^53 - 1 minor units at multiplier 100")
+            << coinBill("90071992547409.91", "0.01") << 100 << true
+            << QList<qint64>{Q_INT64_C(9007199254740991), 1};
+        // Beyond 2^53 minor units the written double does not give the amount back
+        // (31286238164628750 would read back as 31286238164628754).
+        QTest::newRow("denomination beyond 2^53 minor units")
+            << coinBill("31286238164628.75", "0") << 1000 << false << QList<qint64>();
+        QTest::newRow("fixed commission beyond 2^53 minor units")
+            << coinBill("1", "18105421304177.234") << 1000 << false << QList<qint64>();
+        // Neither does every amount below it: 8403019826695.477 reads as
+        // 8403019826695476, which is written as 8403019826695.476 and reads as ...475.
+        QTest::newRow("an amount that its double does not carry")
+            << coinBill("8403019826695.477", "0") << 1000 << false << QList<qint64>();
+        QTest::newRow("negative denomination") << coinBill("-0.289", "0") << 1000 << false << QList<qint64>();
+        QTest::newRow("negative coin") << coinBill("-5", "0.5", true) << 100 << false << QList<qint64>();
+        QTest::newRow("zero denomination") << coinBill("0", "0.5") << 100 << true << QList<qint64>{0, 50};
+
+        QTest::newRow("conditions") << QByteArray(
+            R"({"items": [{"summRangeTop": 90071992547409.91, "percent": 2.5,)"
+            R"( "fixCommiss": 0.29, "minPercentCommissResult": -0.29}]})")
+                                    << 100 << true
+                                    << QList<qint64>{0, Q_INT64_C(9007199254740991), 250, -29, 0, 29};
+        QTest::newRow("condition beyond 2^53 minor units")
+            << QByteArray(R"({"items": [{"summRangeTop": 31286238164628.75}]})") << 1000 << false
+            << QList<qint64>();
+    }
+
+    void mapsReadBackExactly()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, multiplier);
+        QFETCH(bool, ok);
+        const Currency read = currency(multiplier);
+        const auto rawValues = [](const Comission& p, bool conditions) {
+            QList<qint64> values;
+            if (conditions) {
+                for (const ComissionCondition& c : p.items())
+                    values << c.summRangeBottom().value() << c.summRangeTop().value() << c.percent().value()
+                           << c.minPercentCommissResult().value() << c.maxPercentCommissResult().value()
+                           << c.fixCommiss().value();
+            }
+            for (const CoinBillItem& i : p.coinBillItems().items())
+                values << i.denomination().value() << i.fixCommiss().value();
+            return values;
+        };
+
+        MessageCapture capture;
+        Comission first;
+        QCOMPARE(first.fromVariantMap(QJsonDocument::fromJson(json).object().toVariantMap(), read), ok);
+        QCOMPARE(capture.warnings().size(), ok ? 0 : 1);
+        if (!ok) {
+            Comission empty;
+            empty.reset(read);
+            QCOMPARE(first, empty);
+            return;
+        }
+        QTEST(rawValues(first, true), "raw");
+
+        // Read, write, read: the same map, and the same coin and bill amounts exactly (a
+        // condition writes no amount of 0 or below, which reads back as 0).
+        Comission second;
+        QVERIFY(second.setItemsFromJson(first.itemsToJson(), read));
+        QVERIFY(second.setCoinBillItemsFromJson(first.coinBillItemsToJson(), read));
+        QCOMPARE(second.itemsToJson(), first.itemsToJson());
+        QCOMPARE(second.coinBillItemsToJson(), first.coinBillItemsToJson());
+        QCOMPARE(rawValues(second, false), rawValues(first, false));
+        Comission third;
+        QVERIFY(third.setItemsFromJson(second.itemsToJson(), read));
+        QVERIFY(third.setCoinBillItemsFromJson(second.coinBillItemsToJson(), read));
+        QCOMPARE(rawValues(third, true), rawValues(second, true));
     }
 
     // ---- commission profiles ----

@@ -98,6 +98,33 @@ constexpr bool kPluginBuild = true;
 constexpr bool kPluginBuild = false;
 #endif
 
+// Loads a skin from a folder of the fixture with the "style" file of named styles and,
+// unless styles is empty, a "styles" file (without one the skin is of the old format).
+bool loadSkin(KioskFixture& fixture, TerminalTheme& theme, const QByteArray& style, const QByteArray& styles)
+{
+    const QString folder = fixture.dir.filePath(QStringLiteral("skin"));
+    if (!QDir().mkpath(folder))
+        return false;
+    writeFile(folder + QStringLiteral("/style"), style);
+    if (!styles.isEmpty())
+        writeFile(folder + QStringLiteral("/styles"), styles);
+    return theme.load(folder + QStringLiteral("/skin.qrc")) && theme.isOldFormat() == styles.isEmpty();
+}
+
+// A form file's entry of one widget in the first ten rows, from column x to x1.
+QVariantMap placedWidget(const QString& className, const QString& name, int x, int x1, bool autoSize)
+{
+    return QVariantMap{{QStringLiteral("position"),
+                        QVariantMap{{QStringLiteral("x"), x},
+                                    {QStringLiteral("y"), 0},
+                                    {QStringLiteral("x1"), x1},
+                                    {QStringLiteral("y1"), 10}}},
+                       {QStringLiteral("wgt"),
+                        QVariantMap{{QStringLiteral("className"), className},
+                                    {QStringLiteral("objectName"), name},
+                                    {QStringLiteral("autoSizeText"), autoSize}}}};
+}
+
 }  // namespace
 
 class TestFormRuntime : public QObject
@@ -166,6 +193,8 @@ private slots:
     void geometryTruncatesEachValue();
     void oldFormatSkinStylesByName_data();
     void oldFormatSkinStylesByName();
+    void unstyledNameGetsDefaultStyle_data();
+    void unstyledNameGetsDefaultStyle();
     void readFormFileOnce();
     void placementsTakeSkinStyle();
 };
@@ -1355,34 +1384,20 @@ void TestFormRuntime::oldFormatSkinStylesByName()
     QFETCH(bool, viewerRuns);
     KioskFixture fixture;
     fixture.session.setIsFormViewerRun(viewerRuns);
-    const QString folder = fixture.dir.filePath(QStringLiteral("oldskin"));
-    QVERIFY(QDir().mkpath(folder));
-    writeFile(folder + QStringLiteral("/style"),
-              R"({"lblTitle": {"color": "#123456"}, "btnCancel": {"bgcolor": "#654321"}})");
-    if (!stylesFile.isEmpty())
-        writeFile(folder + QStringLiteral("/styles"), stylesFile);
     TerminalTheme theme;
-    QVERIFY(theme.load(folder + QStringLiteral("/skin.qrc")));
-    QCOMPARE(theme.isOldFormat(), stylesFile.isEmpty());
+    QVERIFY(loadSkin(fixture, theme,
+                     R"({"lblTitle": {"color": "#123456"}, "btnCancel": {"bgcolor": "#654321"}})",
+                     stylesFile));
     fixture.session.setCurrentTheme(&theme);
     const bool byName = kPluginBuild && theme.isOldFormat();
 
-    const auto entry = [](const char* className, const char* name, int x, bool autoSize) {
-        return QVariantMap{{QStringLiteral("position"),
-                            QVariantMap{{QStringLiteral("x"), x},
-                                        {QStringLiteral("y"), 0},
-                                        {QStringLiteral("x1"), x + 10},
-                                        {QStringLiteral("y1"), 10}}},
-                           {QStringLiteral("wgt"),
-                            QVariantMap{{QStringLiteral("className"), QLatin1String(className)},
-                                        {QStringLiteral("objectName"), QLatin1String(name)},
-                                        {QStringLiteral("autoSizeText"), autoSize}}}};
-    };
     WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
     controller.loadFromMap(QVariantMap{
         {QStringLiteral("widgets"),
-         QVariantList{entry("TextLabel", "lblTitle", 0, false), entry("PushButton", "btnCancel", 10, true),
-                      entry("TextLabel", "lblOther", 20, false)}}});
+         QVariantList{
+             placedWidget(QStringLiteral("TextLabel"), QStringLiteral("lblTitle"), 0, 10, false),
+             placedWidget(QStringLiteral("PushButton"), QStringLiteral("btnCancel"), 10, 20, true),
+             placedWidget(QStringLiteral("TextLabel"), QStringLiteral("lblOther"), 20, 30, false)}}});
     QWidget* title = controller.getWidgetByName(QStringLiteral("lblTitle"));
     QWidget* cancel = controller.getWidgetByName(QStringLiteral("btnCancel"));
     QWidget* other = controller.getWidgetByName(QStringLiteral("lblOther"));
@@ -1408,6 +1423,54 @@ void TestFormRuntime::oldFormatSkinStylesByName()
         const QString sheet = theme.widgetStyleSheet(true, other);
         if (!sheet.isEmpty())
             QCOMPARE(other->styleSheet(), sheet);
+    }
+}
+
+void TestFormRuntime::unstyledNameGetsDefaultStyle_data()
+{
+    QTest::addColumn<bool>("oldFormat");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("fitted");
+    for (const bool oldFormat : {true, false}) {
+        for (const char* className : {"TextLabel", "PushButton"}) {
+            for (const bool fitted : {true, false})
+                QTest::addRow("%s skin, %s, %s", oldFormat ? "old" : "new", className,
+                              fitted ? "text fitted" : "text not fitted")
+                    << oldFormat << QString::fromLatin1(className) << fitted;
+        }
+    }
+}
+
+void TestFormRuntime::unstyledNameGetsDefaultStyle()
+{
+    // Under an old-format skin the plug-in's build styles a widget without a named style
+    // from a default one that it adds to the skin under the widget's name, whether or not
+    // the widget fits its text; a new-format skin keeps its named styles as they are.
+    QFETCH(bool, oldFormat);
+    QFETCH(QString, className);
+    QFETCH(bool, fitted);
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    TerminalTheme theme;
+    QVERIFY(loadSkin(fixture, theme, R"({"lblTitle": {"color": "#123456"}})",
+                     oldFormat ? QByteArray()
+                               : QByteArray(R"({"mainStyles": {"Labels": {"color": "#445566"}}})")));
+    fixture.session.setCurrentTheme(&theme);
+    const QString name = QStringLiteral("wgtUnstyled");
+    QVERIFY(!theme.hasNamedStyle(name));
+
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    controller.loadFromMap(
+        QVariantMap{{QStringLiteral("widgets"), QVariantList{placedWidget(className, name, 0, 20, fitted)}}});
+    QWidget* widget = controller.getWidgetByName(name);
+    QVERIFY(widget);
+
+    if (kPluginBuild && oldFormat) {
+        QVERIFY(theme.hasNamedStyle(name));
+        QCOMPARE(theme.namedStyle(name), WidgetStyle());
+        QCOMPARE(widget->styleSheet(), theme.buildStyleSheet(true, name, className, WidgetStyle()));
+    } else {
+        QVERIFY(!theme.hasNamedStyle(name));
     }
 }
 

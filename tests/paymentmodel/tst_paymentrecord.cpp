@@ -736,11 +736,12 @@ void TestPaymentRecord::htmlDetails_data()
                        QStringLiteral("<tr><td><i>c</i></td><td><i>1</i></td></tr>"),
                        QStringLiteral("<tr><td><i>d</i></td><td><i>2</i></td></tr>"),
                        QStringLiteral("<tr><td>e</td><td>3</td></tr>")};
-    QTest::newRow("markup is escaped")
+    // The captions are the provider configuration's markup; the values are escaped.
+    QTest::newRow("captions as written, values escaped")
         << "[{\"label\":\"<b>x</b>\",\"value\":\"a&b "
-           "\\\"q\\\"\"},{\"label\":\"<g>\",\"items\":[{\"label\":\"%1\",\"value\":\"<i>\"}]}]"
-        << QStringList{QStringLiteral("<tr><td>&lt;b&gt;x&lt;/b&gt;</td><td>a&amp;b &quot;q&quot;</td></tr>"),
-                       QStringLiteral("<tr><td align=\"left\">&lt;g&gt;</td><td></td></tr>"),
+           "\\\"q\\\"\"},{\"label\":\"Sum&nbsp;to pay\",\"items\":[{\"label\":\"%1\",\"value\":\"<i>\"}]}]"
+        << QStringList{QStringLiteral("<tr><td><b>x</b></td><td>a&amp;b &quot;q&quot;</td></tr>"),
+                       QStringLiteral("<tr><td align=\"left\">Sum&nbsp;to pay</td><td></td></tr>"),
                        QStringLiteral("<tr><td><i>%1</i></td><td><i>&lt;i&gt;</i></td></tr>")};
 }
 

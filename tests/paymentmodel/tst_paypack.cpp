@@ -470,8 +470,9 @@ void TestPayPack::savePayment_data()
                          << QList<QString>{"a", "b", "new"} << eight;
     QTest::newRow("local id") << qint64(-1) << eleven << true << QList<qint64>{-1, 40}
                               << QList<QString>{"new", "b"} << ten;
-    QTest::newRow("held stored id") << qint64(40) << eight << true << QList<qint64>{-1, 40}
-                                    << QList<QString>{"a", "new"} << eight;
+    // A positive id is no place in the list, even when a held payment carries it.
+    QTest::newRow("held stored id") << qint64(40) << eight << false << QList<qint64>{-1, 40}
+                                    << QList<QString>{"a", "b"} << nine;
     QTest::newRow("stored id not held")
         << qint64(7) << eight << false << QList<qint64>{-1, 40} << QList<QString>{"a", "b"} << nine;
     QTest::newRow("local id out of range")
@@ -747,8 +748,9 @@ void TestPayPack::distributeOdd_data()
     QTest::newRow("too little money")
         << QList<Payment>{pay(4, amount(100))} << amount(50) << true << "0/100 4";
     QTest::newRow("no payments") << QList<Payment>{} << amount(400) << false << "";
+    // A paid sum set before the first call: the change is credited on top of it.
     QTest::newRow("part credited before")
-        << QList<Payment>{credited, pay(4, amount(100))} << amount(300) << true << "70/100 4, 30/100 4";
+        << QList<Payment>{credited, pay(4, amount(100))} << amount(300) << true << "90/100 4, 50/100 4";
     QTest::newRow("two currencies") << QList<Payment>{pay(4, amount(100), amount(0), 643),
                                                       pay(4, amount(100), amount(0), 840)}
                                     << amount(400) << false << "0/100 4, 0/100 4";
@@ -790,10 +792,23 @@ void TestPayPack::distributeOddTwice()
     QCOMPARE(amounts(pack.payments(), &Payment::pdSum), amounts(once, &Payment::pdSum));
     QCOMPARE(amounts(pack.payments(), &Payment::pdSum), QStringLiteral("34/100 33/100 33/100"));
 
+    // A payment saved back as the pack holds it changes no paid sum: still a repeated call.
+    QVERIFY(pack.savePayment(pack.payments().at(1)));
+    QVERIFY(pack.distributeOdd());
+    QCOMPARE(amounts(pack.payments(), &Payment::pdSum), QStringLiteral("34/100 33/100 33/100"));
+
     // More money put in later: only the new change is credited.
     pack.setPayOperations({cash(amount(400)), cash(amount(3))});
     QVERIFY(pack.distributeOdd());
     QCOMPARE(amounts(pack.payments(), &Payment::pdSum), QStringLiteral("35/100 34/100 34/100"));
+
+    // New payments whose paid sums the last call did not leave: the whole change again.
+    pack.setPayments({pay(4, amount(100)), pay(4, amount(100)), pay(4, amount(100))}, true);
+    QVERIFY(pack.distributeOdd());
+    QCOMPARE(amounts(pack.payments(), &Payment::pdSum), QStringLiteral("35/100 34/100 34/100"));
+    const PayPack copy = pack;
+    QVERIFY(pack.distributeOdd());
+    QCOMPARE(pack, copy);
 }
 
 void TestPayPack::billCoinCommission_data()
