@@ -9,6 +9,7 @@
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
+#include <QDockWidget>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -344,6 +345,10 @@ void TestMainWindowEditors::propertyPanelKeepsTheFormInPlace()
     QVERIFY(w.ui->dockPropertyEditor->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::qWait(50);
+    // Wide enough for the property names and their values.
+    QDockWidget* dock = w.ui->dockPropertyEditor;
+    QVERIFY2(dock->width() >= dock->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(dock->width()).arg(dock->sizeHint().width())));
     QVERIFY(view->width() < viewWidth);
     QCOMPARE(view->mapFromScene(centre), at);
     QCOMPARE(view->viewport()->mapToGlobal(view->mapFromScene(centre)), onScreen);
