@@ -11,7 +11,10 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVector>
 
 TranslationsEditor::TranslationsEditor(SessionManager* session, QWidget* parent)
@@ -41,6 +44,43 @@ void TranslationsEditor::setUp()
     ui->tvTranslations->setModel(m_model);
     ui->tvTranslations->hide();
     ui->wgtActiveLocalesBox->hide();
+    ui->tvTranslations->viewport()->installEventFilter(this);
+    connect(m_model, &QStandardItemModel::itemChanged, this, &TranslationsEditor::fitEditedText);
+}
+
+bool TranslationsEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->tvTranslations->viewport() && event->type() == QEvent::Resize)
+        fitLocaleColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TranslationsEditor::fitLocaleColumns()
+{
+    QTableView* view = ui->tvTranslations;
+    const int columns = m_model->columnCount();
+    if (columns <= LocaleColumn)
+        return;
+    const int locales = columns - LocaleColumn;
+    int rest = view->viewport()->width();
+    for (int column = 0; column < LocaleColumn; ++column)
+        rest -= view->columnWidth(column);
+    const int share = qMax(0, rest / locales);
+    for (int column = LocaleColumn; column < columns; ++column) {
+        const int content = qMax(view->horizontalHeader()->sectionSizeHint(column),
+                                 static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
+        view->setColumnWidth(column, qMax(content, share));
+    }
+}
+
+void TranslationsEditor::fitEditedText(QStandardItem* item)
+{
+    if (!item || item->column() < LocaleColumn || ui->tvTranslations->model() != m_model)
+        return;
+    QTableView* view = ui->tvTranslations;
+    const int needed = view->sizeHintForIndex(item->index()).width();
+    if (needed > view->columnWidth(item->column()))
+        view->setColumnWidth(item->column(), needed);
 }
 
 QStringList TranslationsEditor::formFiles() const
@@ -98,6 +138,8 @@ void TranslationsEditor::fillTable()
     m_model->setHorizontalHeaderLabels(QStringList{tr("File"), tr("Object")} + locales);
     // The view follows once the rows are in, instead of row by row.
     ui->tvTranslations->setModel(nullptr);
+    // Files are named from the project folder on; the whole path is the tool tip.
+    const QDir projectDir(m_session->currentProject()->projectDir());
 
     for (int formIndex = 0; formIndex < m_loadedForms.size(); ++formIndex) {
         const NativeWidgetController* form = m_loadedForms.at(formIndex);
@@ -107,7 +149,9 @@ void TranslationsEditor::fillTable()
             if (!textWidget)
                 continue;
             QList<QStandardItem*> row;
-            auto* file = new QStandardItem(form->fileName());
+            auto* file
+                = new QStandardItem(QDir::toNativeSeparators(projectDir.relativeFilePath(form->fileName())));
+            file->setToolTip(QDir::toNativeSeparators(form->fileName()));
             file->setData(formIndex, FormIndexRole);
             file->setData(w, WidgetIndexRole);
             file->setEditable(false);
@@ -127,6 +171,7 @@ void TranslationsEditor::fillTable()
     }
     ui->tvTranslations->setModel(m_model);
     ui->tvTranslations->resizeColumnsToContents();
+    fitLocaleColumns();
 }
 
 void TranslationsEditor::saveProject()

@@ -24,6 +24,8 @@ public:
     static constexpr int FormIndexRole = Qt::UserRole + 1;
     static constexpr int WidgetIndexRole = Qt::UserRole + 2;
     static constexpr int LocaleRole = Qt::UserRole + 3;
+    // The first locale column: the file and the object come before.
+    static constexpr int LocaleColumn = 2;
 
     TranslationsEditor(SessionManager* session, QWidget* parent = nullptr);
     explicit TranslationsEditor(QWidget* parent = nullptr);
@@ -43,8 +45,16 @@ public slots:
 private slots:
     void on_pbChangeActiveLocales_clicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setUp();
+    // The locale columns share the width that the file and object columns leave, each at
+    // least as wide as its header and its texts.
+    void fitLocaleColumns();
+    // Widens the column of an edited text until the text shows whole.
+    void fitEditedText(QStandardItem* item);
     // Fills the table from the loaded forms and the project's active locales.
     void fillTable();
     QStringList formFiles() const;

@@ -281,6 +281,8 @@ void MainWindow::openProject(const QString& path)
     if (!closeProjectAndEditors()) {
         ui->dockComponents->show();
         ui->dockStructure->show();
+        if (!leftDocksSized)
+            shareLeftDocks();
     }
     auto* project = new FormProject(session, this);
     const bool loaded = project->load(path);
@@ -465,8 +467,10 @@ void MainWindow::restoreWindowState()
         restoreGeometry(geometry);
     const QByteArray state = settings.mainWindowState();
     if (!state.isEmpty() && settings.metaVersion() == 1) {
-        if (restoreState(state, 0))
+        if (restoreState(state, 0)) {
+            leftDocksSized = true;
             return;
+        }
         qWarning() << "The stored window state could not be read: the default dock layout is built";
     }
     addDockWidget(Qt::LeftDockWidgetArea, ui->dockStructure);
@@ -474,6 +478,31 @@ void MainWindow::restoreWindowState()
     addDockWidget(Qt::RightDockWidgetArea, ui->dockPropertyEditor);
     for (QDockWidget* dock : {ui->dockStructure, ui->dockComponents, ui->dockPropertyEditor})
         dock->setFloating(false);
+    // Left to itself the dock area gives the property panel only what the view spares, too
+    // little for its values: the first time the panel opens it gets the width it asks for.
+    propertyDockShown
+        = connect(ui->dockPropertyEditor, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+              if (!visible)
+                  return;
+              disconnect(propertyDockShown);
+              // Queued: the editor puts its panel into the dock after showing it.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this] {
+                      resizeDocks({ui->dockPropertyEditor}, {ui->dockPropertyEditor->sizeHint().width()},
+                                  Qt::Horizontal);
+                  },
+                  Qt::QueuedConnection);
+          });
+}
+
+void MainWindow::shareLeftDocks()
+{
+    // The project's structure is the longer list and the way to every screen: two thirds
+    // of the height to it, the rest to the components.
+    const int both = qMax(3, ui->dockStructure->height() + ui->dockComponents->height());
+    resizeDocks({ui->dockStructure, ui->dockComponents}, {both * 2 / 3, both - both * 2 / 3}, Qt::Vertical);
+    leftDocksSized = true;
 }
 
 void MainWindow::showCheckUpdatesDialog(bool autoHide)

@@ -259,6 +259,9 @@ private:
     void updateWindowTitle();
     void saveWindowState();
     void restoreWindowState();
+    // The default layout's split of the left dock area between the structure and the
+    // components, made once, when the two docks first appear.
+    void shareLeftDocks();
     void loadLocalesList();
     // The system provider groups list: fills it from the "providers" file.
     void loadSystemProviderGroups();
@@ -301,8 +304,10 @@ private:
     void bindRootProfile(qint64 id);
     // The theme editor: offers it after "Open theme".
     void offerThemeEditor();
+    // Each ends with a status line that names the package built.
     bool buildProject();
     bool buildTheme();
+    static constexpr int kBuiltMessageTimeout = 30000;
 
     Ui::MainWindow* ui = nullptr;
     SessionManager* session = nullptr;
@@ -325,4 +330,9 @@ private:
     QLabel* projectLabel = nullptr;
     QLabel* skinLabel = nullptr;
     EditHistory editHistory;
+    // Whether the left docks stand as the user left them in the last run, or have had their
+    // default split.
+    bool leftDocksSized = false;
+    // Without a stored layout: waits for the property panel's first showing, to size it.
+    QMetaObject::Connection propertyDockShown;
 };

@@ -247,8 +247,11 @@ bool MainWindow::buildProject()
     FormProject* project = session->currentProject();
     if (!project)
         return false;
-    if (project->build(name))
+    if (project->build(name)) {
+        statusBar()->showMessage(tr("The project is built into %1").arg(QDir::toNativeSeparators(name)),
+                                 kBuiltMessageTimeout);
         return true;
+    }
     Prompt::warning(this, tr("Warning"),
                     tr("The project can't be built into %1: %2")
                         .arg(QDir::toNativeSeparators(name), project->errorString()));
@@ -269,8 +272,11 @@ bool MainWindow::buildTheme()
         return false;
     }
     FormProject builder(session, nullptr);
-    if (builder.buildTheme(name))
+    if (builder.buildTheme(name)) {
+        statusBar()->showMessage(tr("The theme is built into %1").arg(QDir::toNativeSeparators(name)),
+                                 kBuiltMessageTimeout);
         return true;
+    }
     Prompt::warning(this, tr("Warning"),
                     tr("The theme can't be built into %1: %2")
                         .arg(QDir::toNativeSeparators(name), builder.errorString()));

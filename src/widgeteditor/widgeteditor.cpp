@@ -44,6 +44,22 @@ static void initScreenEditorResources()
     Q_UNUSED(registered)
 }
 
+namespace {
+
+// The layout asks a word-wrapped label for its height at the width of the whole row, though
+// the label is no wider than its maximum width: it answers for the width it will have.
+class InfoMessageLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        return QLabel::heightForWidth(qMin(width, maximumWidth()));
+    }
+};
+
+}  // namespace
+
 void WidgetEditorForm::setupUi(QWidget* root)
 {
     initScreenEditorResources();
@@ -108,10 +124,13 @@ void WidgetEditorForm::setupUi(QWidget* root)
     horizontalLayout->addWidget(pbSceneSize);
     verticalLayout->addLayout(horizontalLayout);
 
-    lbInfoMessage = new QLabel(root);
+    lbInfoMessage = new InfoMessageLabel(root);
     lbInfoMessage->setObjectName(QStringLiteral("lbInfoMessage"));
     lbInfoMessage->setAlignment(Qt::AlignCenter);
     lbInfoMessage->setWordWrap(true);
+    // At most this wide, centred, so that the lines of the message, and the view below it,
+    // stay where they are while docks beside the editor open and close.
+    lbInfoMessage->setMaximumWidth(InfoMessageWidth);
     verticalLayout->addWidget(lbInfoMessage);
 
     graphicsView = new QGraphicsView(root);
@@ -192,6 +211,10 @@ WidgetEditor::WidgetEditor(SessionManager* session, QDockWidget* propertyDock, i
     ui->viewModeTabs->addTab(tr("Edit Layout"));
     ui->viewModeTabs->addTab(tr("Preview with data binding"));
     ui->graphicsView->setScene(m_widgetsController->scene());
+    // The form stands at the view's top left corner: when the property dock beside the view
+    // opens or closes, the view's width changes and a centred form would move under the
+    // cursor between a click and the drag that follows it.
+    ui->graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_contextMenu->addAction(ui->actBringToFront);
     m_contextMenu->addAction(ui->actBringToBack);
     ui->graphicsView->installEventFilter(this);

@@ -77,6 +77,9 @@ struct WidgetEditorForm
     QLabel* lbInfoMessage = nullptr;
     QGraphicsView* graphicsView = nullptr;
 
+    // The widest the information message gets.
+    static constexpr int InfoMessageWidth = 640;
+
     void setupUi(QWidget* root);
     void retranslateUi(QWidget* root);
 };
@@ -330,6 +333,10 @@ private:
     void pressOnScene(QWidget* hit, const QPointF& p);
     void releaseResize(const QPointF& p);
     void releaseMove(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The dotted pen on the column lines at the sides of the placements, the grid pen again
+    // on the lines that no side holds any more; clearMovingEdges gives all back.
+    void markMovingEdges(const QList<int>& indexes);
+    void clearMovingEdges();
     void removeByKey();
     void setOverrideCursor(Qt::CursorShape shape);
     void restoreOverrideCursor();
@@ -402,6 +409,8 @@ private:
     // The widgets of the drag under way and the indexes of their placements.
     QList<QWidget*> m_dragWidgets;
     QList<int> m_dragIndexes;
+    // The column lines that show a dragged widget's side (markMovingEdges).
+    QList<int> m_movingEdgeLines;
     // The override cursor that the editor set, if any: it never stacks more than one.
     bool m_cursorOverridden = false;
     // The file that the last loadFromFile failed on while it existed: never overwritten.

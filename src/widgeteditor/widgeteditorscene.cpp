@@ -346,29 +346,53 @@ void WidgetEditor::moveWidgets(const QPointF& scenePos, const QList<QWidget*>& w
     dx = allowedStep(dx, left, right);
     dy = allowedStep(dy, top, bottom);
 
-    // The column lines at the widgets' sides, each given the pen once.
+    if (dx != 0 || dy != 0) {
+        for (int index : qAsConst(indexes)) {
+            WidgetPlacement& placement = form_()->placementAt(index);
+            placement.x += dx;
+            placement.x1 += dx;
+            placement.y += dy;
+            placement.y1 += dy;
+            relayout(index);
+        }
+        m_lastCell = cell;
+    }
+    markMovingEdges(indexes);
+}
+
+void WidgetEditor::markMovingEdges(const QList<int>& indexes)
+{
+    // The column lines at the dragged widgets' sides show the dotted pen; a line that a side
+    // has left gets the grid pen back, so the drag leaves no trace on the grid.
     const QList<QGraphicsLineItem*> lines = form_()->verticalGridLines();
-    QVector<bool> marked(lines.size(), false);
-    for (int index : qAsConst(indexes)) {
-        WidgetPlacement& placement = form_()->placementAt(index);
+    QVector<bool> edge(lines.size(), false);
+    for (int index : indexes) {
+        const WidgetPlacement& placement = form_()->placementAt(index);
         for (int line : {placement.x, placement.x1}) {
             if (line >= 0 && line < lines.size())
-                marked[line] = true;
+                edge[line] = true;
         }
-        if (dx == 0 && dy == 0)
+    }
+    const QList<int> marked = m_movingEdgeLines;
+    m_movingEdgeLines.clear();
+    for (int line : marked) {
+        if (line < lines.size() && !edge.at(line) && lines.at(line)->pen() == movingLinePen())
+            lines.at(line)->setPen(form_()->gridPen);
+    }
+    for (int line = 0; line < edge.size(); ++line) {
+        if (!edge.at(line))
             continue;
-        placement.x += dx;
-        placement.x1 += dx;
-        placement.y += dy;
-        placement.y1 += dy;
-        relayout(index);
-    }
-    for (int line = 0; line < marked.size(); ++line) {
-        if (marked.at(line) && lines.at(line)->pen() != movingLinePen())
+        if (lines.at(line)->pen() != movingLinePen())
             lines.at(line)->setPen(movingLinePen());
+        m_movingEdgeLines.append(line);
     }
-    if (dx != 0 || dy != 0)
-        m_lastCell = cell;
+}
+
+void WidgetEditor::clearMovingEdges()
+{
+    if (form_())
+        markMovingEdges({});
+    m_movingEdgeLines.clear();
 }
 
 void WidgetEditor::drawResizeFrame(int index, const QPen& pen, quint8 edge, const QPointF& scenePos)
@@ -503,6 +527,7 @@ void WidgetEditor::releaseMove(Qt::MouseButton button, Qt::KeyboardModifiers mod
         setWidgetSelected(m_pressedWidget.data(), true);
     }
     redrawActiveWidgetRects();
+    clearMovingEdges();
     m_moveState = 0;
     m_dragWidgets.clear();
     m_dragIndexes.clear();
@@ -701,6 +726,7 @@ void WidgetEditor::removeSelectedWidgets()
     if (m_propertyDock)
         m_propertyDock->hide();
     clearActiveWidgetRect();
+    clearMovingEdges();
     m_resizeWidget = nullptr;
     m_dragWidgets.clear();
     m_dragIndexes.clear();
@@ -784,6 +810,7 @@ void WidgetEditor::restoreFromMap(const QVariantMap& map)
     m_moveState = 0;
     m_dragWidgets.clear();
     m_dragIndexes.clear();
+    m_movingEdgeLines.clear();
     m_pressedWidget.clear();
     if (!form_())
         return;

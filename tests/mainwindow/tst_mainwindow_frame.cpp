@@ -3,9 +3,11 @@
 
 #include "boxdataloader.h"
 #include "dbtestconnection.h"
+#include "designerhooks.h"
 #include "formprofilesview.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
+#include "pluginscontroller.h"
 #include "testfiles.h"
 #include "widgeteditor.h"
 
@@ -52,6 +54,8 @@ private slots:
     void windowStateStored();
     void windowStateRestored_data();
     void windowStateRestored();
+    void structureDockShowsTheProject();
+    void dockSplitKeptBetweenRuns();
     void changeOfUser_data();
     void changeOfUser();
     void agentLabel_data();
@@ -511,6 +515,96 @@ void TestMainWindowFrame::windowStateRestored()
         for (QDockWidget* dock : {ui->dockStructure, ui->dockComponents, ui->dockPropertyEditor})
             QVERIFY(!dock->isFloating());
     }
+}
+
+namespace {
+
+// The payment plug-in built beside the designer, loaded from its folder for as long as this
+// lives: the projects opened meanwhile list its screens.
+struct BuiltPlugins
+{
+    BuiltPlugins()
+    {
+        plugins.initFrom(QFileInfo(QStringLiteral(ZELMIRA_MODULE_PATH)).absolutePath());
+        DesignerHooks::instance()->setPluginsController(&plugins);
+    }
+    ~BuiltPlugins() { DesignerHooks::instance()->setPluginsController(nullptr); }
+    PluginsController plugins;
+};
+
+// How many rows of the tree its viewport shows at once.
+int shownRows(QTreeView* tree)
+{
+    const int row = tree->sizeHintForRow(0);
+    return row > 0 ? tree->viewport()->height() / row : 0;
+}
+
+// The window of a first start, as the root shows it on a screen of 1600 x 1000.
+void showOnLargeScreen(MainWindow* window)
+{
+    window->resize(1600, 1000);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("The window was not shown");
+}
+
+}  // namespace
+
+void TestMainWindowFrame::structureDockShowsTheProject()
+{
+    Window w;
+    BuiltPlugins built;
+    showOnLargeScreen(w.window.get());
+    w.window->openProject(w.makeProject(QStringLiteral("-404")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* structure = w.ui->wgStructureTree->findChild<QTreeView*>(QStringLiteral("tvProjectStructure"));
+    QAbstractItemModel* model = structure->model();
+    // The plug-in's group is the last of the project's groups.
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(), QStringLiteral("Zelmira plugin"));
+    // The structure dock has room for the groups with a short scroll; the components dock
+    // keeps a list that shows several of them.
+    QVERIFY2(shownRows(structure) >= 16, qPrintable(QString::number(shownRows(structure))));
+    QVERIFY2(shownRows(w.ui->componentsTree) >= 8,
+             qPrintable(QString::number(shownRows(w.ui->componentsTree))));
+    QVERIFY(w.ui->dockStructure->height() > w.ui->dockComponents->height());
+}
+
+void TestMainWindowFrame::dockSplitKeptBetweenRuns()
+{
+    QByteArray geometry;
+    QByteArray state;
+    int structureHeight = 0;
+    {
+        Window w;
+        showOnLargeScreen(w.window.get());
+        w.window->openProject(w.makeProject(QStringLiteral("-405")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The user drags the separator between the two docks up.
+        const int both = w.ui->dockStructure->height() + w.ui->dockComponents->height();
+        w.window->resizeDocks({w.ui->dockStructure, w.ui->dockComponents}, {both / 3, both - both / 3},
+                              Qt::Vertical);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        structureHeight = w.ui->dockStructure->height();
+        QVERIFY(structureHeight < both / 2);
+        w.window->close();
+        geometry = DesignerSettings().mainWindowGeometry();
+        state = DesignerSettings().mainWindowState();
+    }
+    // The next run: its environment starts with empty settings, so they are written again.
+    Environment env;
+    DesignerSettings settings;
+    settings.setMainWindowGeometry(geometry);
+    settings.setMainWindowState(state);
+    settings.setMetaVersion();
+    MainWindow window(&env.session, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openProject(env.makeProject(QStringLiteral("-406")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY2(
+        qAbs(window.form()->dockStructure->height() - structureHeight) <= 2,
+        qPrintable(
+            QStringLiteral("%1, was %2").arg(window.form()->dockStructure->height()).arg(structureHeight)));
 }
 
 void TestMainWindowFrame::changeOfUser_data()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 using namespace MainWindowFixture;
 
@@ -514,6 +515,10 @@ void TestMainWindowCommands::buildProject()
     QCOMPARE(w.prompt.last().directory, w.appDir + QStringLiteral("/builds"));
     QVERIFY(QFileInfo(w.appDir + QStringLiteral("/out/screens.forms")).size() > 0);
     QCOMPARE(UserCacheSettings().lastUserSelectBuildDir(), w.appDir + QStringLiteral("/out"));
+    // The status bar names the package.
+    QCOMPARE(w.ui->statusBar->currentMessage(),
+             QStringLiteral("The project is built into %1")
+                 .arg(QDir::toNativeSeparators(w.appDir + QStringLiteral("/out/screens.forms"))));
 }
 
 void TestMainWindowCommands::buildProjectWithoutProject()
@@ -539,6 +544,7 @@ void TestMainWindowCommands::buildProjectFailureWarns()
                  QStringLiteral("The project can't be built into %1: ")
                      .arg(QDir::toNativeSeparators(blocker + QStringLiteral("/screens.forms")))),
              qPrintable(w.prompt.last().text));
+    QVERIFY(w.ui->statusBar->currentMessage().isEmpty());
 }
 
 void TestMainWindowCommands::newThemeAndBuild()
@@ -563,6 +569,9 @@ void TestMainWindowCommands::newThemeAndBuild()
     QCOMPARE(w.prompt.requests.size(), 1);
     QVERIFY(QFileInfo(w.appDir + QStringLiteral("/night.skin")).size() > 0);
     QCOMPARE(UserCacheSettings().lastUserSelectBuildDir(), w.appDir);
+    QCOMPARE(w.ui->statusBar->currentMessage(),
+             QStringLiteral("The theme is built into %1")
+                 .arg(QDir::toNativeSeparators(w.appDir + QStringLiteral("/night.skin"))));
 }
 
 void TestMainWindowCommands::buildThemeWithoutSkin()

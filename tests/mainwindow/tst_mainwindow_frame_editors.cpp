@@ -1,6 +1,7 @@
 // The main window's editor hosting: one editor per form, closing, undo, the components
 // dock, the preview pictures before a save, and the grid size dialog and command.
 
+#include "backgroundwidget.h"
 #include "gridsizedialog.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
@@ -8,7 +9,10 @@
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
+#include <QDockWidget>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -32,6 +36,7 @@ private slots:
     void componentButtons();
     void doubleClickExpandsOnlyForAdded();
     void editorSelectionSelectsComponents();
+    void propertyPanelKeepsTheFormInPlace();
     void previewPicturesBeforeSave();
 
     void gridDialogValues_data();
@@ -87,6 +92,16 @@ QModelIndex firstOfKind(QAbstractItemModel* model, int kind)
         }
     }
     return QModelIndex();
+}
+
+// A mouse event at a point of the editor's view, as the window system hands it over.
+void viewportMouse(WidgetEditor* editor, QEvent::Type type, const QPoint& at)
+{
+    QWidget* viewport = editor->form().graphicsView->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
 }
 
 }  // namespace
@@ -293,6 +308,61 @@ void TestMainWindowEditors::editorSelectionSelectsComponents()
     QWidget stranger;
     emit editor->userSelectetWidgets({&stranger});
     QVERIFY(w.ui->componentsTree->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindowEditors::propertyPanelKeepsTheFormInPlace()
+{
+    ProjectWindow w;
+    w.window->resize(1600, 1000);
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    WidgetEditor* editor = w.window->editor();
+    QVERIFY(editor);
+    QVERIFY(w.ui->dockPropertyEditor->isHidden());
+    // A widget of the main screen with room to go two columns to the right.
+    QWidget* widget = nullptr;
+    WidgetPlacement placement(&w.session);
+    for (QWidget* candidate : editor->widgets()) {
+        placement = editor->widgetsController()->widgetPlacement(candidate);
+        if (!qobject_cast<BackgroundWidget*>(candidate) && placement.x1 + 2 <= editor->gridSize().height()) {
+            widget = candidate;
+            break;
+        }
+    }
+    QVERIFY(widget);
+    QGraphicsView* view = editor->form().graphicsView;
+    const QPointF centre = QRectF(widget->geometry()).center();
+    const QPoint at = view->mapFromScene(centre);
+    const QPoint onScreen = view->viewport()->mapToGlobal(at);
+    const int viewWidth = view->width();
+    // The main screen of a project bound to a profile shows its warning above the view.
+    QVERIFY(editor->form().lbInfoMessage->isVisible());
+
+    // The first selection opens the property panel beside the view.
+    viewportMouse(editor, QEvent::MouseButtonPress, at);
+    viewportMouse(editor, QEvent::MouseButtonRelease, at);
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{widget});
+    QVERIFY(w.ui->dockPropertyEditor->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(50);
+    // Wide enough for the property names and their values.
+    QDockWidget* dock = w.ui->dockPropertyEditor;
+    QVERIFY2(dock->width() >= dock->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(dock->width()).arg(dock->sizeHint().width())));
+    QVERIFY(view->width() < viewWidth);
+    QCOMPARE(view->mapFromScene(centre), at);
+    QCOMPARE(view->viewport()->mapToGlobal(view->mapFromScene(centre)), onScreen);
+
+    // A press where the widget was seen, and a drag: the widget goes two columns right.
+    const QPoint step(qRound(2 * editor->widgetsController()->columnWidth()), 0);
+    viewportMouse(editor, QEvent::MouseButtonPress, at);
+    viewportMouse(editor, QEvent::MouseMove, at + step / 2);
+    viewportMouse(editor, QEvent::MouseMove, at + step);
+    viewportMouse(editor, QEvent::MouseButtonRelease, at + step);
+    const WidgetPlacement moved = editor->widgetsController()->widgetPlacement(widget);
+    QCOMPARE(moved.x, placement.x + 2);
+    QCOMPARE(moved.y, placement.y);
+    QCOMPARE(editor->selectedWidgets(), QList<QWidget*>{widget});
 }
 
 void TestMainWindowEditors::previewPicturesBeforeSave()

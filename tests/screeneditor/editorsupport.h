@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QMouseEvent>
 #include <QStandardItem>
 #include <QStringList>
 
@@ -55,6 +57,19 @@ inline void sceneMouse(WidgetEditor* editor, QEvent::Type type, const QPointF& p
     event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
     event.setModifiers(modifiers);
     QCoreApplication::sendEvent(editor->widgetsController()->scene(), &event);
+}
+
+// A mouse event on the editor's view at the viewport point that shows the scene point, as
+// the window system delivers it: the view maps it to the scene as the user sees it now.
+inline void viewMouse(WidgetEditor* editor, QEvent::Type type, const QPointF& scenePos,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QGraphicsView* view = editor->form().graphicsView;
+    const QPoint at = view->mapFromScene(scenePos);
+    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
 inline void click(WidgetEditor* editor, const QPointF& pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -40,6 +40,8 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -103,6 +105,8 @@ private slots:
     void clicksAndCtrlClicks();
     void dragMovesSelectionWithOneSnapshot();
     void groupMoveStopsAtTheEdge();
+    void dragLeavesNoTraceOnTheGrid_data();
+    void dragLeavesNoTraceOnTheGrid();
     void hoverZonesAndCursors_data();
     void hoverZonesAndCursors();
     void resizeRightEdge_data();
@@ -522,6 +526,108 @@ void TestWidgetEditor::groupMoveStopsAtTheEdge()
     // Two columns to the right edge for a; one row to the top for a: the group goes that far.
     QCOMPARE(rectOf(editor.get(), a), QStringLiteral("42,0,50,4"));
     QCOMPARE(rectOf(editor.get(), b), QStringLiteral("12,9,17,14"));
+}
+
+void TestWidgetEditor::dragLeavesNoTraceOnTheGrid_data()
+{
+    QTest::addColumn<QList<QRect>>("placed");
+    QTest::addColumn<QPoint>("pressed");
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<QList<QRect>>("moved");
+    // Rectangles in cells: x, y, x1 - x, y1 - y.
+    QTest::newRow("one widget right and down")
+        << QList<QRect>{QRect(1, 1, 4, 4)} << QPoint(2, 2)
+        << QList<QPoint>{QPoint(3, 3), QPoint(4, 3), QPoint(5, 5), QPoint(6, 6), QPoint(8, 8)}
+        << QList<QRect>{QRect(7, 7, 4, 4)};
+    QTest::newRow("two widgets left and up")
+        << QList<QRect>{QRect(10, 10, 4, 4), QRect(20, 12, 4, 4)} << QPoint(11, 11)
+        << QList<QPoint>{QPoint(10, 11), QPoint(9, 10), QPoint(8, 9), QPoint(6, 7)}
+        << QList<QRect>{QRect(5, 6, 4, 4), QRect(15, 8, 4, 4)};
+}
+
+void TestWidgetEditor::dragLeavesNoTraceOnTheGrid()
+{
+    QFETCH(QList<QRect>, placed);
+    QFETCH(QPoint, pressed);
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QList<QRect>, moved);
+    // The stored scene size over 50 x 50 cells: cells of a fraction of a pixel.
+    const QSizeF cell(1024.0 / 50, 768.0 / 50);
+    const auto at = [cell](const QPoint& c) {
+        return QPointF((c.x() + 0.5) * cell.width(), (c.y() + 0.5) * cell.height());
+    };
+    // An editor shown with the whole form in its view, a label on each rectangle.
+    const auto shownEditor = [this](const QList<QRect>& rects) {
+        auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"), nullptr, 1024, 768);
+        editor->widgetsController()->drawGrid();
+        for (int i = 0; i < rects.size(); ++i) {
+            const QRect& r = rects.at(i);
+            addLabel(editor.get(), QStringLiteral("w%1").arg(i), r.x(), r.y(), r.x() + r.width(),
+                     r.y() + r.height());
+        }
+        editor->resize(1100, 900);
+        editor->show();
+        return editor;
+    };
+    // What the view shows now: its window's picture as last painted, not a new rendering.
+    const auto shown = [](WidgetEditor* editor) {
+        QWidget* viewport = editor->form().graphicsView->viewport();
+        const QPoint origin = viewport->mapTo(viewport->window(), QPoint(0, 0));
+        return viewport->screen()
+            ->grabWindow(viewport->window()->winId(), origin.x(), origin.y(), viewport->width(),
+                         viewport->height())
+            .toImage();
+    };
+
+    auto editor = shownEditor(placed);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    QTest::qWait(20);
+    for (int i = 0; i < placed.size(); ++i) {
+        const QPoint c = placed.at(i).topLeft() + QPoint(1, 1);
+        const Qt::KeyboardModifiers modifiers = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+        viewMouse(editor.get(), QEvent::MouseButtonPress, at(c), modifiers);
+        viewMouse(editor.get(), QEvent::MouseButtonRelease, at(c), modifiers);
+    }
+    QCOMPARE(editor->selectedWidgets().size(), placed.size());
+
+    viewMouse(editor.get(), QEvent::MouseButtonPress, at(pressed));
+    const QList<QGraphicsLineItem*> columns = editor->widgetsController()->verticalGridLines();
+    for (const QPoint& c : path) {
+        viewMouse(editor.get(), QEvent::MouseMove, at(c));
+        QTest::qWait(10);
+        // While it lasts, the column lines at the sides of the dragged widgets, and only those,
+        // are drawn dotted black.
+        QSet<int> sides;
+        for (QWidget* widget : editor->selectedWidgets()) {
+            const WidgetPlacement p = editor->widgetsController()->widgetPlacement(widget);
+            sides << p.x << p.x1;
+        }
+        for (int line = 0; line < columns.size(); ++line)
+            QCOMPARE(columns.at(line)->pen() != editor->widgetsController()->gridPen, sides.contains(line));
+    }
+    viewMouse(editor.get(), QEvent::MouseButtonRelease, at(path.last()));
+    for (int i = 0; i < moved.size(); ++i) {
+        const QRect& r = moved.at(i);
+        QCOMPARE(rectOf(editor.get(), editor->widgets().at(i)),
+                 QStringLiteral("%1,%2,%3,%4")
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.x() + r.width())
+                     .arg(r.y() + r.height()));
+    }
+    for (QGraphicsLineItem* line : columns)
+        QCOMPARE(line->pen(), editor->widgetsController()->gridPen);
+    // A click beside the widgets takes their frames away.
+    viewMouse(editor.get(), QEvent::MouseButtonPress, at(QPoint(45, 45)));
+    viewMouse(editor.get(), QEvent::MouseButtonRelease, at(QPoint(45, 45)));
+    QVERIFY(editor->selectedWidgets().isEmpty());
+    QTest::qWait(50);
+
+    // The view shows what a new editor with the widgets where the drag left them shows.
+    auto fresh = shownEditor(moved);
+    QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+    QTest::qWait(50);
+    QCOMPARE(shown(editor.get()), shown(fresh.get()));
 }
 
 void TestWidgetEditor::hoverZonesAndCursors_data()

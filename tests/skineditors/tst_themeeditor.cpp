@@ -151,6 +151,7 @@ private slots:
     void needsCategory();
     void keyboardSelectionIgnored();
     void previewStaysCentred();
+    void treeStartsAtTheTop();
     void textureButton();
     void selectMode();
     void selectDialog();
@@ -754,6 +755,29 @@ void TestThemeEditor::previewStaysCentred()
         QVERIFY2(qAbs(centre.x() - 400) <= 2 && qAbs(centre.y() - 350) <= 2,
                  qPrintable(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y())));
     }
+}
+
+void TestThemeEditor::treeStartsAtTheTop()
+{
+    // The editor as the main window shows it, maximised on a screen of 1600 x 1000.
+    QVERIFY(loadSkin({}, {}, {}));
+    editor.reset(new ThemeEditor(nullptr));
+    editor->setSession(&kiosk->session, false);
+    editor->resize(1600, 1000);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    // The line that names the skin takes the height of its text, the name right after its
+    // caption; the areas tree and the panes beside it take the rest.
+    auto* caption = editor->findChild<QLabel*>(QStringLiteral("label"));
+    auto* name = editor->findChild<QLabel*>(QStringLiteral("lbThemeFileName"));
+    QVERIFY(name->height() <= 2 * name->fontMetrics().height());
+    QVERIFY(name->x() <= caption->geometry().right() + 20);
+    QTreeView* tree = treeOf(editor.get());
+    const int top = tree->mapTo(editor.get(), QPoint(0, 0)).y();
+    QVERIFY2(top <= name->geometry().bottom() + 3 * name->fontMetrics().height(),
+             qPrintable(QString::number(top)));
+    QVERIFY(tree->height() >= editor->height() - top
+                - 3 * editor->findChild<QPushButton*>(QStringLiteral("pbSave"))->height());
 }
 
 void TestThemeEditor::textureButton()

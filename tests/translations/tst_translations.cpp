@@ -18,8 +18,10 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGlyphRun>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -140,16 +142,18 @@ public:
     std::unique_ptr<FormProject> project;
 };
 
-// The model's rows as "file|object|text|text...".
+// The model's rows as "file|object|text|text...". The table names a file from the project
+// folder on, with the whole path as its tool tip; a file named otherwise shows both.
 QStringList tableRows(const QStandardItemModel* model, const QString& folder)
 {
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < model->columnCount(); ++column) {
-            QString text = model->item(row, column)->text();
-            if (column == 0)
-                text = text.mid(folder.size() + 1);
+            const QStandardItem* item = model->item(row, column);
+            QString text = item->text();
+            if (column == 0 && item->toolTip() != QDir::toNativeSeparators(folder + QLatin1Char('/') + text))
+                text += QStringLiteral(" (tool tip %1)").arg(item->toolTip());
             cells << text;
         }
         rows << cells.join(QLatin1Char('|'));
@@ -192,6 +196,7 @@ private slots:
 
     void translationDialogOkSaves();
     void translationDialogCancelWritesNothing();
+    void translationDialogColumnsShowTheirTexts();
 
     void activeLocalesTable();
     void addingLocales_data();
@@ -388,6 +393,48 @@ void TranslationsTest::translationDialogCancelWritesNothing()
     dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
     QCOMPARE(rejected.count(), 1);
     QCOMPARE(snapshot(fixture.folder), before);
+}
+
+void TranslationsTest::translationDialogColumnsShowTheirTexts()
+{
+    // Locales whose texts are mostly missing: their columns start with nothing to fit.
+    ProjectFixture fixture({QStringLiteral("en_US"), QStringLiteral("ru_RU"), QStringLiteral("de_DE")});
+    ProjectTranslationDialog dialog(&fixture.session);
+    // The dialog as the main window opens it, maximised on a screen of 1600 x 1000.
+    dialog.resize(1600, 1000);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* view = dialog.findChild<QTableView*>(QStringLiteral("tvTranslations"));
+    QStandardItemModel* model = dialog.translationsEditor()->model();
+    QCOMPARE(model->item(2, 0)->text(), QStringLiteral("provider_forms/provider77_1.pmf"));
+    QCOMPARE(model->item(2, 0)->toolTip(), QDir::toNativeSeparators(fixture.customForm));
+    // The file column is as wide as its names, not as their whole paths.
+    QVERIFY(view->columnWidth(0) < view->fontMetrics().horizontalAdvance(fixture.customForm));
+    const int lastColumn = model->columnCount() - 1;
+    QCOMPARE(model->horizontalHeaderItem(lastColumn)->text(), QStringLiteral("de_DE"));
+    for (int column = TranslationsEditor::LocaleColumn; column <= lastColumn; ++column) {
+        QVERIFY(view->columnWidth(column) >= view->horizontalHeader()->sectionSizeHint(column));
+        QVERIFY(view->columnWidth(column)
+                >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
+    }
+    // The columns fill the table.
+    int total = 0;
+    for (int column = 0; column <= lastColumn; ++column)
+        total += view->columnWidth(column);
+    QVERIFY2(total >= view->viewport()->width() - lastColumn, qPrintable(QString::number(total)));
+
+    // A text typed into a cell of the last locale shows whole.
+    const QString typed = QStringLiteral("Bitte waehlen Sie einen Anbieter aus der Liste der Gruppe");
+    const QModelIndex cell = model->index(0, lastColumn);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* field = view->viewport()->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QTest::keyClicks(field, typed);
+    // The editor hands the text over on the next turn of the event loop.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(model->item(0, lastColumn)->text(), typed);
+    QVERIFY(view->columnWidth(lastColumn) >= view->fontMetrics().horizontalAdvance(typed));
 }
 
 void TranslationsTest::activeLocalesTable()
