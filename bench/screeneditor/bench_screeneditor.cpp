@@ -16,6 +16,7 @@
 #include "formtester.h"
 #include "sessionmanager.h"
 #include "widgeteditor.h"
+#include "widgetfactory.h"
 
 #include "../support/benchclock.h"
 
@@ -49,8 +50,8 @@ void fillForm(WidgetEditor& editor, SessionManager* session)
     for (int i = 0; i < kWidgets; ++i) {
         const QString className = QLatin1String(kMix[i % (sizeof(kMix) / sizeof(kMix[0]))]);
         const QString name = QStringLiteral("w%1").arg(i);
-        QWidget* widget = WidgetEditor::newKioskWidget(className, session, name);
-        widget->setObjectName(name);
+        QWidget* widget = WidgetFactory::make(
+            session, {{QStringLiteral("className"), className}, {QStringLiteral("objectName"), name}}, true);
         const int x = i % kColumns;
         const int y = i / kColumns;
         editor.addWidget(x, y, x + 1, y + 1, 0, widget, false);

@@ -782,6 +782,16 @@ void WidgetFactory::finish(SessionManager* session, QWidget* widget, const QVari
         line->scaleText();
 }
 
+QWidget* WidgetFactory::make(SessionManager* session, const QVariantMap& wgt, bool fitWhenPlaced)
+{
+    QWidget* widget = create(session, wgt);
+    if (!widget)
+        return nullptr;
+    applyStyle(session, widget);
+    finish(session, widget, wgt, !fitWhenPlaced);
+    return widget;
+}
+
 QVariantMap WidgetFactory::write(const QWidget* widget)
 {
     QVariantMap wgt;

@@ -30,6 +30,10 @@ public:
     // the fit is made once, at the widget's place (BaseWidgetsController), not first at
     // the size it was constructed with.
     static void finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt, bool fitNow = true);
+    // A widget of wgt's class as a form load makes it: created, given the skin's style and
+    // finished. With fitWhenPlaced a text-scaling widget fits its text once a form places
+    // it. nullptr for a class name that the table does not list.
+    static QWidget* make(SessionManager* session, const QVariantMap& wgt, bool fitWhenPlaced);
     // The "wgt" object of a widget: "className", "objectName" and every key of its class.
     static QVariantMap write(const QWidget* widget);
 

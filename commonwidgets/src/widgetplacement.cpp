@@ -66,11 +66,7 @@ void WidgetPlacement::loadFromMap(SessionManager* session_, const QVariantMap& r
     const QVariantMap wgt = FormValues::toMap(record.value(FormFileKeys::kWgt));
     if (!wgt.contains(FormFileKeys::kClassName))
         return;
-    widget = WidgetFactory::create(session, wgt);
-    if (!widget)
-        return;
-    applyStyle();
-    WidgetFactory::finish(session, widget, wgt, !fitWhenPlaced);
+    widget = WidgetFactory::make(session, wgt, fitWhenPlaced);
 }
 
 QVariantMap WidgetPlacement::saveToMap() const

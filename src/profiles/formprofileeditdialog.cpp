@@ -6,6 +6,7 @@
 #include "formprofileitemeditdialog.h"
 #include "formprofileitemeditmodel.h"
 #include "formprofileitemsmodel_deprecated.h"
+#include "formprofilesaver.h"
 #include "formprofilesloader.h"
 #include "formproject.h"
 #include "profileimagepick.h"
@@ -14,7 +15,6 @@
 #include "providerstablewidget.h"
 #include "pushbutton.h"
 #include "sessionmanager.h"
-#include "stagedprofileimage.h"
 #include "usercachesettings.h"
 
 #include <QDebug>
@@ -25,9 +25,6 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -408,62 +405,37 @@ void FormProfileEditDialog::on_profileTable_doubleClicked(QModelIndex index)
 
 void FormProfileEditDialog::on_pbSave_clicked()
 {
-    ProviderFormProfile toSave = profile;
-    toSave.setName(ui->leProfileName->text());
-    toSave.setEdited(1);
-    std::vector<std::unique_ptr<StagedProfileImage>> images;
-    QString error;
-    const auto stage = [&](const QString& source, const QString& name, QString& hash) {
-        auto image = std::make_unique<StagedProfileImage>();
-        if (!image->stage(source, ProfileImages::iconsDir(), name, &error)) {
-            qWarning().noquote() << error;
-            Prompt::warning(this, tr("Warning"), error, QMessageBox::Ok);
-            return false;
-        }
-        hash = image->hash();
-        images.push_back(std::move(image));
-        return true;
-    };
-    if (!newImageFile.isEmpty()) {
-        const QString name = QStringLiteral("f%1.png").arg(toSave.id());
-        QString hash;
-        if (!stage(newImageFile, name, hash))
-            return;
-        toSave.setImageFileName(name);
-        toSave.setImageHash(hash);
-    }
-    QList<ProviderFormProfileItem> items = elementsToSave();
-    for (ProviderFormProfileItem& item : items) {
-        const QString source = pendingItemImages.value(item.imageFileName());
-        if (source.isEmpty())
-            continue;
-        QString hash;
-        if (!stage(source, item.imageFileName(), hash))
-            return;
-        item.setImageHash(hash);
-    }
-    toSave.setItems(items);
-    toSave.setEdited(1);
-    if (!formProfilesLoader || !formProfilesLoader->saveProfile(toSave)) {
-        const QString reason = formProfilesLoader ? formProfilesLoader->errorString() : QString();
-        qWarning().noquote() << "Saving form profile" << toSave.id() << "failed:" << reason;
-        Prompt::warning(this, tr("Warning"),
-                        reason.isEmpty()
-                            ? tr("Error saving profile to local database")
-                            : tr("Error saving profile to local database") + QLatin1Char('\n') + reason,
-                        QMessageBox::Ok);
+    const QString failure = tr("Error saving profile to local database");
+    if (!formProfilesLoader) {
+        Prompt::warning(this, tr("Warning"), failure, QMessageBox::Ok);
         return;
     }
-    QStringList imageErrors;
-    for (const auto& image : images) {
-        if (!image->commit(&error))
-            imageErrors.append(error);
+    ProviderFormProfile toSave = profile;
+    toSave.setItems(elementsToSave());
+    toSave.setEdited(1);
+    FormProfileSaver::Edits edits;
+    edits.profiles = {toSave};
+    edits.shownId = toSave.id();
+    edits.shownName = ui->leProfileName->text();
+    edits.pickedImage = newImageFile;
+    edits.elementImages = pendingItemImages;
+    FormProfileSaver saver(*formProfilesLoader, ProfileImages::iconsDir());
+    if (!saver.stage(edits)) {
+        Prompt::warning(this, tr("Warning"), saver.errorString(), QMessageBox::Ok);
+        return;
+    }
+    if (!saver.write()) {
+        // A refused write gives the store's reason, a failed commit the saver's.
+        const QString reason = saver.failedStep() == FormProfileSaver::Step::Commit
+            ? saver.errorString()
+            : formProfilesLoader->errorString();
+        Prompt::warning(this, tr("Warning"),
+                        reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason, QMessageBox::Ok);
+        return;
     }
     loadProfile();
-    if (!imageErrors.isEmpty()) {
-        qWarning().noquote() << imageErrors.join(QLatin1Char('\n'));
-        Prompt::warning(this, tr("Warning"), imageErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
-    }
+    if (!saver.imageErrors().isEmpty())
+        Prompt::warning(this, tr("Warning"), saver.imageErrors().join(QLatin1Char('\n')), QMessageBox::Ok);
     Prompt::information(this, tr("Saved"), tr("Profile saved to local database"), QMessageBox::Ok);
 }
 

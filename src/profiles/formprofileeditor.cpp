@@ -738,7 +738,9 @@ void FormProfileEditor::on_pbSave_clicked()
     edits.profiles = edited;
     edits.shownId = profileId;
     edits.shownName = ui->leProfileName->text();
-    edits.pickedImage = newImageFile;
+    // Only custom groups have an image: a root profile's pick is never written.
+    if (profileById(profileId).options() != 0)
+        edits.pickedImage = newImageFile;
     edits.elementImages = pendingItemImages;
     FormProfileSaver saver(profilesLoader, ProfileImages::iconsDir());
     if (!saver.save(edits)) {

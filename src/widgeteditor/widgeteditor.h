@@ -274,11 +274,6 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // A new kiosk widget of the class, made with the constructor that the class takes
-    // (session, name or neither; a group box named after its inner container); null for
-    // a class that is no kiosk widget.
-    static QWidget* newKioskWidget(const QString& className, SessionManager* session, const QString& name);
-
 signals:
     void componentsChanged();
     void editSubprofile(qint64 profileId);
@@ -371,7 +366,10 @@ private:
     // when that number would not fit.
     QString nextNumberedName(const QString& prefix) const;
     WidgetPlacement defaultPlacement(const QString& name) const;
-    QWidget* newNamedComponent(const QString& className, const QString& name);
+    // A new widget of the class with the object name and the further keys of its record,
+    // made by the form runtime's factory as a form load makes it: it fits its text once
+    // the form places it. Null for a class that no form can hold.
+    QWidget* newWidget(const QString& className, const QString& name, QVariantMap keys = QVariantMap()) const;
     // Adds the widgets of a default screen in order (each name followed by the suffix),
     // then sets the view id.
     void buildDefaultScreen(const QString& viewId, const QList<DefaultScreenWidget>& layout,

@@ -1,21 +1,18 @@
 // The default layouts of the standard screens, built on the empty form of a hidden editor.
-// Every widget is made with its class's constructor, given its default text (translated
-// in the "WidgetEditor" context), named, given its further setting and placed where the
-// name registry places its literal name.
+// Every widget is made by the form runtime's factory with its name and the settings that
+// come before the name, given its default text (translated in the "WidgetEditor"
+// context) and its further setting, and placed where the name registry places its
+// literal name.
 
 #include "basetextwidget.h"
-#include "digitalkeyboardbutton.h"
+#include "formfilekeys.h"
 #include "listwidget.h"
-#include "parameterlineedit.h"
 #include "paypacktablewidget.h"
-#include "providerstablewidget.h"
 #include "pushbutton.h"
-#include "textlabel.h"
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
 #include <QDebug>
-#include <QLabel>
 
 #include <limits>
 
@@ -43,26 +40,24 @@ void WidgetEditor::buildDefaultScreen(const QString& viewId, const QList<Default
     for (const DefaultScreenWidget& entry : layout) {
         const QString literal = QLatin1String(entry.name);
         const QString name = literal + suffix;
-        QWidget* widget = newKioskWidget(QLatin1String(entry.className), m_session, name);
+        const auto setting = Setting(entry.setting);
+        QVariantMap keys;
+        if (setting == OneRowOneColumn || setting == OneRow)
+            keys.insert(FormFileKeys::kRowCount, 1);
+        if (setting == OneRowOneColumn)
+            keys.insert(FormFileKeys::kColCount, 1);
+        if (setting == AlignLeft)
+            keys.insert(FormFileKeys::kAlignment, int(Qt::AlignLeft | Qt::AlignVCenter));
+        QWidget* widget = newWidget(QLatin1String(entry.className), name, keys);
         if (!widget) {
             qWarning() << "No widget of the class" << entry.className << "for" << name;
             continue;
         }
-        const auto setting = Setting(entry.setting);
-        if (setting == OneRowOneColumn || setting == OneRow) {
-            auto* table = static_cast<ProvidersTableWidget*>(widget);
-            table->setRowCount(1);
-            if (setting == OneRowOneColumn)
-                table->setColCount(1);
-        }
-        if (setting == AlignLeft)
-            static_cast<TextLabel*>(widget)->label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (entry.text || setting == RegistryText) {
             if (auto* text = dynamic_cast<BaseTextWidget*>(widget))
                 text->setLocalizedText(setting == RegistryText ? registry.description(literal)
                                                                : tr(entry.text));
         }
-        widget->setObjectName(name);
         if (setting == AutoClick)
             static_cast<PushButton*>(widget)->setAutoClick(entry.value);
         if (setting == RowsOnPage) {
@@ -322,12 +317,11 @@ void WidgetEditor::createCustomDigitalKeyboardView(int number)
     for (int k = 0; k < 12; ++k) {
         const QString keyName = QStringLiteral("DigitalKeyboardButton%1").arg(k);
         const QString name = base + keyName;
-        auto* key = new DigitalKeyboardButton(m_session, name);
-        key->setText(QLatin1String(keys[k].text));
-        key->setSendText(QLatin1String(keys[k].text));
+        QVariantMap record{{FormFileKeys::kText, QLatin1String(keys[k].text)},
+                           {FormFileKeys::kSendText, QLatin1String(keys[k].text)}};
         if (keys[k].keyCode != 0)
-            key->setKeyCode(keys[k].keyCode);
-        key->setObjectName(name);
+            record.insert(FormFileKeys::kKeyCode, keys[k].keyCode);
+        QWidget* key = newWidget(QStringLiteral("DigitalKeyboardButton"), name, record);
         placeOrDrop(
             WidgetNames::defaultPosition(form_()->gridRows(), form_()->gridCols(), keyName, QString()), key);
     }
@@ -363,9 +357,7 @@ void WidgetEditor::createProviderParametersView(const QStringList& parameters, c
         = WidgetNames::defaultPosition(form_()->gridRows(), form_()->gridCols(), prefix, QString());
     const int height = qAbs(row.y1 - row.y);
     if (generic) {
-        auto* field = new ParameterLineEdit(m_session, prefix);
-        field->setObjectName(prefix);
-        placeOrDrop(row, field);
+        placeOrDrop(row, newWidget(QStringLiteral("ParameterLineEdit"), prefix));
     } else {
         const QString labelPrefix = base + QStringLiteral("TextLabel");
         for (int k = 0; k < parameters.size(); ++k) {
@@ -375,10 +367,9 @@ void WidgetEditor::createProviderParametersView(const QStringList& parameters, c
                 break;
             }
             const QString fieldName = prefix + QString::number(fieldNumber + 1);
-            auto* field = new ParameterLineEdit(m_session, fieldName);
-            field->setObjectName(fieldName);
-            field->setProviderParameter(parameters.at(k));
-            placeOrDrop(row, field);
+            placeOrDrop(row,
+                        newWidget(QStringLiteral("ParameterLineEdit"), fieldName,
+                                  {{FormFileKeys::kProviderParameter, parameters.at(k)}}));
 
             const int labelNumber = form_()->maxNameIndex(labelPrefix);
             if (labelNumber == std::numeric_limits<int>::max()) {
@@ -386,10 +377,9 @@ void WidgetEditor::createProviderParametersView(const QStringList& parameters, c
                 break;
             }
             const QString labelName = labelPrefix + QString::number(labelNumber + 1);
-            auto* label = new TextLabel(m_session, labelName);
+            QWidget* label = newWidget(QStringLiteral("TextLabel"), labelName);
             // A missing title reads as empty.
-            label->setLocalizedText(titles.value(k));
-            label->setObjectName(labelName);
+            dynamic_cast<BaseTextWidget*>(label)->setLocalizedText(titles.value(k));
             WidgetPlacement labelPlace(m_session);
             labelPlace.setPosition(1, row.y, row.x - 1, row.y1, row.z, row.required);
             placeOrDrop(labelPlace, label);

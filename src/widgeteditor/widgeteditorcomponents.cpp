@@ -3,43 +3,19 @@
 // project's popup widgets), and the adding of a component on a double-click.
 
 #include "barcodehandlerwidget.h"
+#include "basetextwidget.h"
 #include "connectionstatuswidget.h"
-#include "customdigitalkeyboard.h"
-#include "customfullkeyboard.h"
-#include "customimage.h"
-#include "datetimeedit.h"
 #include "digitalkeyboardbutton.h"
+#include "formfilekeys.h"
 #include "formproject.h"
 #include "fullkeyboardbutton.h"
-#include "gifimage.h"
-#include "groupbox.h"
-#include "informationtabbutton.h"
-#include "inilabel.h"
-#include "keyboarddigital.h"
-#include "keyboardfull.h"
-#include "languagebutton.h"
-#include "lineedit.h"
-#include "linkbutton.h"
-#include "listwidget.h"
 #include "namenumbers.h"
 #include "parameterlineedit.h"
-#include "paypacktablewidget.h"
-#include "pluginviewcontainer.h"
-#include "popupwidget.h"
-#include "providerquicksearchwidget.h"
-#include "providersearchbutton.h"
 #include "providerstablewidget.h"
-#include "pushbutton.h"
-#include "scrollablelist.h"
 #include "sessionmanager.h"
-#include "soundfileplayer.h"
-#include "summline.h"
-#include "swfwidget.h"
-#include "textbrowser.h"
-#include "textlabel.h"
-#include "toolbutton.h"
 #include "valuedialogs.h"
 #include "widgeteditor.h"
+#include "widgetfactory.h"
 #include "widgetnames.h"
 
 #include <QDebug>
@@ -143,76 +119,11 @@ QStringList names(std::initializer_list<const char*> list)
 
 }  // namespace
 
-QWidget* WidgetEditor::newKioskWidget(const QString& className, SessionManager* session, const QString& name)
+QWidget* WidgetEditor::newWidget(const QString& className, const QString& name, QVariantMap keys) const
 {
-    const QByteArray c = className.toLatin1();
-    if (c == "TextLabel")
-        return new TextLabel(session, name);
-    if (c == "IniLabel")
-        return new IniLabel(session, name);
-    if (c == "PushButton")
-        return new PushButton(session, name);
-    if (c == "LinkButton")
-        return new LinkButton(session, name);
-    if (c == "ProviderSearchButton")
-        return new ProviderSearchButton(session, name);
-    if (c == "InformationTabButton")
-        return new InformationTabButton(session, name);
-    if (c == "LanguageButton")
-        return new LanguageButton(session, name);
-    if (c == "LineEdit")
-        return new LineEdit(session, name);
-    if (c == "ParameterLineEdit")
-        return new ParameterLineEdit(session, name);
-    if (c == "DateTimeEdit")
-        return new DateTimeEdit(session, name);
-    if (c == "SummLine")
-        return new SummLine(session, name);
-    if (c == "TextBrowser")
-        return new TextBrowser(session, name);
-    if (c == "ScrollableList")
-        return new ScrollableList(session, name);
-    if (c == "ListWidget")
-        return new ListWidget(session, name);
-    if (c == "PayPackTableWidget")
-        return new PayPackTableWidget(session, name);
-    if (c == "GifImage")
-        return new GifImage(session, name);
-    if (c == "SwfWidget")
-        return new SwfWidget(session, name);
-    if (c == "DigitalKeyboardButton")
-        return new DigitalKeyboardButton(session, name);
-    if (c == "FullKeyboardButton")
-        return new FullKeyboardButton(session, name);
-    if (c == "CustomDigitalKeyboard")
-        return new CustomDigitalKeyboard(session, name);
-    if (c == "CustomFullKeyboard")
-        return new CustomFullKeyboard(session, name);
-    if (c == "ProvidersTableWidget")
-        return new ProvidersTableWidget(session, name);
-    if (c == "ToolButton")
-        return new ToolButton(name);
-    if (c == "CustomImage")
-        return new CustomImage(name);
-    if (c == "GroupBox")
-        return new GroupBox(QStringLiteral("%1%2").arg(name, QStringLiteral("Inner")));
-    if (c == "KeyboardDigital")
-        return new KeyboardDigital(static_cast<QWidget*>(nullptr));
-    if (c == "KeyboardFull")
-        return new KeyboardFull(static_cast<QWidget*>(nullptr));
-    if (c == "BarcodeHandlerWidget")
-        return new BarcodeHandlerWidget(session);
-    if (c == "SoundFilePlayer")
-        return new SoundFilePlayer(session);
-    if (c == "PluginViewContainer")
-        return new PluginViewContainer(session);
-    if (c == "ProviderQuickSearchWidget")
-        return new ProviderQuickSearchWidget(session);
-    if (c == "PopupWidget")
-        return new PopupWidget(session);
-    if (c == "ConnectionStatusWidget")
-        return new ConnectionStatusWidget();
-    return nullptr;
+    keys.insert(FormFileKeys::kClassName, className);
+    keys.insert(FormFileKeys::kObjectName, name);
+    return WidgetFactory::make(m_session, keys, true);
 }
 
 QString WidgetEditor::screenComponentText(QWidget* widget, const WidgetNames& registry) const
@@ -742,9 +653,15 @@ struct ComponentLine
     Naming naming;
     PlacedBy placedBy;
     Caption caption;
+    // The record key that takes the entry's screen number, if any.
+    QLatin1String screenIndexKey{};
+    // The rows per page a new list starts with; 0 keeps its class's default.
+    int rowsOnPage = 0;
 };
 
-// The classes made by createListedComponent.
+// The naming and placing rules of the classes made by createListedComponent. A class of
+// the form runtime's table without a line of its own follows the common components' rule:
+// numbered after the form and the class, placed by its new name, no start text.
 const ComponentLine* componentLine(const QString& className)
 {
     static const ComponentLine lines[]{
@@ -761,10 +678,13 @@ const ComponentLine* componentLine(const QString& className)
         {"TextBrowser", Naming::Entry, PlacedBy::Entry, Caption::None},
         {"PayPackTableWidget", Naming::Entry, PlacedBy::Entry, Caption::None},
         {"PushButton", Naming::Entry, PlacedBy::Entry, Caption::Entry},
-        {"ProviderQuickSearchWidget", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
-        {"PopupWidget", Naming::NumberedBase, PlacedBy::Name, Caption::None},
-        {"CustomDigitalKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
-        {"CustomFullKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
+        {"ProviderQuickSearchWidget", Naming::NumberedBase, PlacedBy::Entry, Caption::None,
+         FormFileKeys::kWidgetIndex},
+        {"PopupWidget", Naming::NumberedBase, PlacedBy::Name, Caption::None, FormFileKeys::kWgtIndex},
+        {"CustomDigitalKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None,
+         FormFileKeys::kKeyboardIndex},
+        {"CustomFullKeyboard", Naming::NumberedBase, PlacedBy::Entry, Caption::None,
+         FormFileKeys::kKeyboardIndex},
         {"DigitalKeyboardButton", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
         {"DateTimeEdit", Naming::Entry, PlacedBy::Entry, Caption::None},
         {"FullKeyboardButton", Naming::NumberedBase, PlacedBy::Entry, Caption::None},
@@ -778,13 +698,14 @@ const ComponentLine* componentLine(const QString& className)
         {"SummLine", Naming::Entry, PlacedBy::Entry, Caption::Entry},
         {"GroupBox", Naming::Own, PlacedBy::Entry, Caption::None},
         {"ScrollableList", Naming::Entry, PlacedBy::Entry, Caption::None},
-        {"ListWidget", Naming::Entry, PlacedBy::Entry, Caption::None},
+        {"ListWidget", Naming::Entry, PlacedBy::Entry, Caption::None, QLatin1String(), 5},
     };
+    static const ComponentLine common{nullptr, Naming::NumberedBase, PlacedBy::Name, Caption::None};
     for (const ComponentLine& line : lines) {
         if (className == QLatin1String(line.className))
             return &line;
     }
-    return nullptr;
+    return WidgetFactory::isFormClass(className) ? &common : nullptr;
 }
 
 bool isStandardIniLabel(const QString& name)
@@ -808,7 +729,7 @@ QWidget* WidgetEditor::createComponent(const QModelIndex& index, WidgetPlacement
     if (className == kProvidersTable) {
         *placement = defaultPlacement(entry);
         *fillTestData = true;
-        return newNamedComponent(kProvidersTable, entry);
+        return newWidget(kProvidersTable, entry);
     }
     if (entry == QLatin1String("leProviderParameters"))
         return createParameterField(placement);
@@ -832,22 +753,14 @@ WidgetPlacement WidgetEditor::defaultPlacement(const QString& name) const
     return WidgetNames::defaultPosition(form_()->gridRows(), form_()->gridCols(), name, QString());
 }
 
-QWidget* WidgetEditor::newNamedComponent(const QString& className, const QString& name)
-{
-    QWidget* widget = newKioskWidget(className, m_session, name);
-    widget->setObjectName(name);
-    return widget;
-}
-
 QWidget* WidgetEditor::createProviderCell(int kind, WidgetPlacement* placement)
 {
     const QString name = nextNumberedName(QStringLiteral("providerWidget") + form_()->subclassId());
     if (name.isEmpty())
         return nullptr;
-    auto* table = static_cast<ProvidersTableWidget*>(newNamedComponent(kProvidersTable, name));
-    table->setRowCount(1);
-    table->setColCount(1);
-    table->setKind(kind);
+    QWidget* table = newWidget(
+        kProvidersTable, name,
+        {{FormFileKeys::kKind, kind}, {FormFileKeys::kRowCount, 1}, {FormFileKeys::kColCount, 1}});
     const int n = trailingNumber(name);
     *placement = WidgetPlacement(m_session);
     placement->setPosition(1, n + 1, 13, n + 13, 0, n == 0);
@@ -867,10 +780,10 @@ QWidget* WidgetEditor::createParameterField(WidgetPlacement* placement)
             return nullptr;
         parameter = choice.parameter;
     }
-    auto* field
-        = static_cast<ParameterLineEdit*>(newNamedComponent(QStringLiteral("ParameterLineEdit"), name));
+    QVariantMap keys;
     if (!parameter.isEmpty())
-        field->setProviderParameter(parameter);
+        keys.insert(FormFileKeys::kProviderParameter, parameter);
+    QWidget* field = newWidget(QStringLiteral("ParameterLineEdit"), name, keys);
     *placement = defaultPlacement(name);
     return field;
 }
@@ -879,8 +792,7 @@ QWidget* WidgetEditor::createBarcodeHandler(const QString& entry, WidgetPlacemen
 {
     // Named after its entry, so that the entry goes once the handler is placed; the
     // registry does not place it.
-    QWidget* widget = newKioskWidget(QStringLiteral("BarcodeHandlerWidget"), m_session, QString());
-    widget->setObjectName(entry);
+    QWidget* widget = newWidget(QStringLiteral("BarcodeHandlerWidget"), entry);
     *placement = WidgetPlacement(m_session);
     placement->setPosition(1, 1, 10, 10, 0, false);
     return widget;
@@ -936,26 +848,17 @@ QWidget* WidgetEditor::createListedComponent(const QModelIndex& index, WidgetPla
     else if (line->caption == Caption::Name)
         text = registry.description(name);
 
-    QWidget* widget = newKioskWidget(className, m_session, name);
+    QVariantMap keys;
+    if (!line->screenIndexKey.isEmpty())
+        keys.insert(line->screenIndexKey, index.data(EntryScreenIndexRole).toInt());
+    if (line->rowsOnPage > 0)
+        keys.insert(FormFileKeys::kRowOnPage, line->rowsOnPage);
+    QWidget* widget = newWidget(className, name, keys);
+    if (!widget)
+        return nullptr;
     if (line->caption != Caption::None) {
         if (auto* textWidget = dynamic_cast<BaseTextWidget*>(widget))
             textWidget->setLocalizedText(text);
-    }
-    widget->setObjectName(name);
-    const int screenIndex = index.data(EntryScreenIndexRole).toInt();
-    if (auto* status = qobject_cast<ConnectionStatusWidget*>(widget)) {
-        status->setInnerObjectNames(name);
-        status->setSessionManager(m_session);
-    } else if (auto* search = qobject_cast<ProviderQuickSearchWidget*>(widget)) {
-        search->setWidgetIndex(screenIndex);
-    } else if (auto* popup = qobject_cast<PopupWidget*>(widget)) {
-        popup->setWgtIndex(screenIndex);
-    } else if (auto* digital = qobject_cast<CustomDigitalKeyboard*>(widget)) {
-        digital->setKeyboardIndex(screenIndex);
-    } else if (auto* full = qobject_cast<CustomFullKeyboard*>(widget)) {
-        full->setKeyboardIndex(screenIndex);
-    } else if (auto* list = qobject_cast<ListWidget*>(widget)) {
-        list->setRowOnPage(5);
     }
     *placement = defaultPlacement(line->placedBy == PlacedBy::Entry ? entry : name);
     return widget;

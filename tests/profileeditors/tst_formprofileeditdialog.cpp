@@ -25,6 +25,7 @@
 
 #include "editortestsupport.h"
 #include "profilefixture.h"
+#include "profilesavecases.h"
 #include "testfiles.h"
 
 using namespace ProfileFixture;
@@ -95,6 +96,8 @@ private slots:
     void profileImage();
     void saveFailureKeepsOldImage();
     void elementImageWrittenAtSave();
+    void saveCases_data();
+    void saveCases();
     void pagingButtons();
 
 private:
@@ -566,6 +569,39 @@ void TestFormProfileEditDialog::elementImageWrittenAtSave()
     m_dialog->findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
     m_dialog.reset();
     QCOMPARE(fileBytes(iconsDir() + QStringLiteral("fi101.png")), fileBytes(picked));
+}
+
+void TestFormProfileEditDialog::saveCases_data()
+{
+    ProfileSaveCases::addCases();
+}
+
+void TestFormProfileEditDialog::saveCases()
+{
+    using namespace ProfileSaveCases;
+    const Case row = startCase();
+    m_dialog = open(kProfile);  // its own sub-profile screen: one table of 1 x 2 cells
+    m_dialog->findChild<QLineEdit*>(QStringLiteral("leProfileName"))->setText(kNewName);
+    if (row.pickImage) {
+        m_prompt->answerPath(pictureFor(m_pictures, true, row.fault));
+        m_dialog->findChild<QPushButton*>(QStringLiteral("pbChangeImage"))->click();
+    }
+    if (row.pickElementImage) {
+        QTableView* first = views().first();
+        m_prompt->answerPath(pictureFor(m_pictures, false, row.fault));
+        ModalDriver::onModal(QStringLiteral("FormProfileItemEditDialog"), [](QDialog* dialog) {
+            dialog->findChild<QPushButton*>(QStringLiteral("pbChangeIcon"))->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+        });
+        emit first->doubleClicked(first->model()->index(0, 0));
+        QCOMPARE(first->model()->index(0, 0).data(Cell::ImageFileNameRole).toString(), kElementImage);
+    }
+    const int asked = m_prompt->requests.size();
+    m_dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+
+    checkPrompts(m_prompt->requests.mid(asked), row.fault, QStringLiteral("Profile saved to local database"),
+                 QStringLiteral("Warning"), QStringLiteral("Error saving profile to local database\n"));
+    checkOutcome(m_pictures, row);
 }
 
 void TestFormProfileEditDialog::pagingButtons()

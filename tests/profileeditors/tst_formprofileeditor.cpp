@@ -21,6 +21,7 @@
 
 #include "editortestsupport.h"
 #include "profilefixture.h"
+#include "profilesavecases.h"
 
 using namespace ProfileFixture;
 using namespace EditorTestSupport;
@@ -78,6 +79,9 @@ private slots:
     void saveFailureWritesNothing();
     void customGroupImage();
     void elementImageWrittenAtSave();
+    void saveCases_data();
+    void saveCases();
+    void rootProfilePickIsNeverWritten();
 
     void listDialogOpensEditor();
 
@@ -938,6 +942,56 @@ void TestFormProfileEditor::elementImageWrittenAtSave()
     action("actEditItem")->trigger();
     m_editor.reset();
     QCOMPARE(fileBytes(iconsDir() + QStringLiteral("fi1.png")), fileBytes(picked));
+}
+
+void TestFormProfileEditor::saveCases_data()
+{
+    ProfileSaveCases::addCases();
+}
+
+void TestFormProfileEditor::saveCases()
+{
+    using namespace ProfileSaveCases;
+    const Case row = startCase();
+    m_editor = open(kProfile);
+    m_editor->findChild<QLineEdit*>(QStringLiteral("leProfileName"))->setText(kNewName);
+    QMetaObject::invokeMethod(m_editor.get(), "on_leProfileName_editingFinished");
+    if (row.pickImage) {
+        m_prompt->answerPath(pictureFor(m_pictures, true, row.fault));
+        m_editor->findChild<QPushButton*>(QStringLiteral("pbChangeImage"))->click();
+    }
+    if (row.pickElementImage) {
+        selectRows(tree(), {rootChild(0)});
+        m_prompt->answerPath(pictureFor(m_pictures, false, row.fault));
+        ModalDriver::onModal(QStringLiteral("FormProfileItemEditDialog"), [](QDialog* dialog) {
+            dialog->findChild<QPushButton*>(QStringLiteral("pbChangeIcon"))->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("pbSave"))->click();
+        });
+        action("actEditItem")->trigger();
+    }
+    const int asked = m_prompt->requests.size();
+    clickSave();
+
+    checkPrompts(m_prompt->requests.mid(asked), row.fault, QStringLiteral("profiles and groups saved 1"),
+                 QStringLiteral("Error"), QString());
+    QCOMPARE(m_editor->isSaved(), row.fault == NoFault);
+    checkOutcome(m_pictures, row);
+}
+
+void TestFormProfileEditor::rootProfilePickIsNeverWritten()
+{
+    m_editor = open(kRoot);
+    m_prompt->answerPath(m_pictures.filePath(QStringLiteral("new.png")));
+    m_editor->findChild<QPushButton*>(QStringLiteral("pbChangeImage"))->click();
+    m_editor->findChild<QLineEdit*>(QStringLiteral("leProfileName"))->setText(QStringLiteral("Main renamed"));
+    QMetaObject::invokeMethod(m_editor.get(), "on_leProfileName_editingFinished");
+    clickSave();
+    QCOMPARE(m_prompt->last().text, QStringLiteral("profiles and groups saved 1"));
+    QCOMPARE(stored(QStringLiteral("select name || '|' || ifnull(imageFileName, '') || '|' || "
+                                   "ifnull(imageHash, '') from formProfiles where id=1000"))
+                 .toString(),
+             QStringLiteral("Main renamed||"));
+    QVERIFY(!QFile::exists(iconsDir() + QStringLiteral("f1000.png")));
 }
 
 void TestFormProfileEditor::listDialogOpensEditor()

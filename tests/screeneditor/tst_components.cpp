@@ -3,6 +3,7 @@
 // barcode handler and the popup widgets, and what a double-click on an entry adds.
 
 #include "barcodehandlerwidget.h"
+#include "basekeyboard.h"
 #include "digitalkeyboardbutton.h"
 #include "editorsupport.h"
 #include "formproject.h"
@@ -22,10 +23,13 @@
 #include "testfiles.h"
 #include "textlabel.h"
 #include "widgeteditor.h"
+#include "widgetfactory.h"
 #include "widgetnames.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -43,6 +47,40 @@ const QStringList kCommon{
 QStringList split(const char* names)
 {
     return QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A widget of the class and name made as a form load makes it.
+QWidget* formWidget(SessionManager* session, const QString& className, const QString& name)
+{
+    return WidgetFactory::make(
+        session, {{QStringLiteral("className"), className}, {QStringLiteral("objectName"), name}}, true);
+}
+
+QString json(const QVariantMap& map)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
+}
+
+// What a widget and its inner widgets are beyond their form entry: their classes and
+// names, style sheets, the wrapping and alignment of labels and a keyboard's session.
+QStringList liveState(QWidget* widget)
+{
+    QList<QWidget*> widgets{widget};
+    widgets += widget->findChildren<QWidget*>();
+    QStringList state;
+    for (QWidget* w : qAsConst(widgets)) {
+        QString line = QLatin1String(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
+            + QStringLiteral(" sheet: ") + w->styleSheet();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            line += QStringLiteral(" wrap %1 alignment %2")
+                        .arg(label->wordWrap())
+                        .arg(int(label->alignment()));
+        if (auto* keyboard = qobject_cast<BaseKeyboard*>(w))
+            line += keyboard->sessionManager() ? QStringLiteral(" with session")
+                                               : QStringLiteral(" without session");
+        state << line;
+    }
+    return state;
 }
 
 }  // namespace
@@ -83,6 +121,8 @@ private slots:
     void refusedWidgetIsDropped();
     void numberAtTheIntMaximumAddsNothing_data();
     void numberAtTheIntMaximumAddsNothing();
+    void treeEntriesMatchTheFactory_data();
+    void treeEntriesMatchTheFactory();
 
 private:
     std::unique_ptr<KioskFixture> fixture;
@@ -445,8 +485,7 @@ void TestComponents::screenComponentTexts()
     QFETCH(QString, detail);
     QFETCH(QString, text);
     auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"));
-    QWidget* widget = WidgetEditor::newKioskWidget(className, &fixture->session, name);
-    widget->setObjectName(name);
+    QWidget* widget = formWidget(&fixture->session, className, name);
     if (auto* table = qobject_cast<ProvidersTableWidget*>(widget))
         table->setKind(kind);
     if (auto* field = qobject_cast<ParameterLineEdit*>(widget))
@@ -461,8 +500,7 @@ void TestComponents::screenComponentIcons()
 {
     auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"));
     const auto place = [&](const QString& className, const QString& name) {
-        QWidget* widget = WidgetEditor::newKioskWidget(className, &fixture->session, name);
-        widget->setObjectName(name);
+        QWidget* widget = formWidget(&fixture->session, className, name);
         QVERIFY(editor->addWidget(1, 1, 10, 10, 0, widget, false));
     };
     place(QStringLiteral("LinkButton"), QStringLiteral("firstScreenRefButton0"));
@@ -979,6 +1017,114 @@ void TestComponents::numberAtTheIntMaximumAddsNothing()
     QVERIFY(index.isValid());
     editor->componentsTreeDoubleClicked(index);
     QCOMPARE(editor->widgets().size(), 1);
+}
+
+void TestComponents::treeEntriesMatchTheFactory_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("screenIndex");
+    QTest::addColumn<QVariantMap>("setUp");  // the keys the tree's line sets beyond the class's own
+    QTest::addColumn<QString>("text");  // the start text the line gives; null for none
+    const WidgetNames registry;
+    struct Line
+    {
+        QString entry;
+        int screenIndex;
+        QVariantMap setUp;
+        QString text;
+    };
+    const auto described = [&registry](const char* entry) {
+        return Line{QLatin1String(entry), 0, {}, registry.description(QLatin1String(entry))};
+    };
+    const QHash<QString, Line> lines{
+        {QStringLiteral("TextLabel"), {QStringLiteral("commonCustomLabel"), 0, {}, QStringLiteral("Text")}},
+        {QStringLiteral("IniLabel"), {QStringLiteral("commonIniLabel"), 0, {}, QStringLiteral("Ini label")}},
+        {QStringLiteral("PushButton"), described("checksViewCloseButton")},
+        {QStringLiteral("LinkButton"), described("firstScreenRefButton")},
+        {QStringLiteral("ProviderSearchButton"), described("btnProvidersWidgetSearch")},
+        {QStringLiteral("SummLine"), described("paymentSummLineCache")},
+        {QStringLiteral("InformationTabButton"),
+         {QStringLiteral("informationViewTabButton"),
+          0,
+          {},
+          registry.description(QStringLiteral("informationViewTabButton0"))}},
+        {QStringLiteral("ListWidget"),
+         {QStringLiteral("paySearchViewResultList"), 0, {{"rowOnPage", 5}}, {}}},
+        {QStringLiteral("ProviderQuickSearchWidget"),
+         {QStringLiteral("Search-A"), 3, {{"widgetIndex", 3}}, {}}},
+        {QStringLiteral("PopupWidget"), {QStringLiteral("Top widget -A"), 2, {{"wgtIndex", 2}}, {}}},
+        {QStringLiteral("CustomDigitalKeyboard"),
+         {QStringLiteral("Digital keyboard-A"), 4, {{"keyboardIndex", 4}}, {}}},
+        {QStringLiteral("CustomFullKeyboard"),
+         {QStringLiteral("Full keyboard-A"), 4, {{"keyboardIndex", 4}}, {}}},
+        {QStringLiteral("GroupBox"), {QStringLiteral("paymentBox"), 0, {}, {}}},
+        {QStringLiteral("BarcodeHandlerWidget"), {QStringLiteral("commonBarcodeHandlerWidget"), 0, {}, {}}},
+    };
+    // Every class that a form can hold, also one that no list offers.
+    for (const QString& className : WidgetFactory::classNames()) {
+        const Line line
+            = lines.value(className, Line{QStringLiteral("common") + className, 0, {}, QString()});
+        QTest::newRow(qPrintable(className))
+            << className << line.entry << 0 << line.screenIndex << line.setUp << line.text;
+    }
+    // The two entries with rules of their own.
+    QTest::newRow("provider cell") << "ProvidersTableWidget"
+                                   << "providerWidget" << 2 << 0
+                                   << QVariantMap{{"kind", 2}, {"rowCount", 1}, {"colCount", 1}} << QString();
+    QTest::newRow("parameter field") << "ParameterLineEdit"
+                                     << "leProviderParameters" << 0 << 0 << QVariantMap() << QString();
+}
+
+void TestComponents::treeEntriesMatchTheFactory()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, entry);
+    QFETCH(int, kind);
+    QFETCH(int, screenIndex);
+    QFETCH(QVariantMap, setUp);
+    QFETCH(QString, text);
+    QVERIFY(fixture->loadSkin(
+        {{QStringLiteral("Labels"), KioskFixture::textStyle(QStringLiteral("#123456"), 14)},
+         {QStringLiteral("Buttons"), KioskFixture::textStyle(QStringLiteral("#654321"), 12)}}));
+    auto editor = makeEditor(&fixture->session, QStringLiteral("a.pmf"));
+    QStandardItem* root = availableRoot(editor.get());
+    int row = root->rowCount();
+    QStandardItem* item = editor->addComponentItem(row, root, QString(), entry, className, kind);
+    if (screenIndex > 0)
+        item->setData(screenIndex, WidgetEditor::EntryScreenIndexRole);
+    editor->componentsTreeDoubleClicked(item->index());
+    QCOMPARE(editor->widgets().size(), 1);
+    QWidget* added = editor->widgets().first();
+    QCOMPARE(BaseWidgetsController::formClassName(added), className);
+    const QVariantMap record = editor->widgetsController()->widgetPlacement(added).saveToMap();
+
+    // The entry is that of a widget made from the class and the new name alone, with the
+    // tree's set-up on top.
+    std::unique_ptr<QWidget> plain(WidgetFactory::create(
+        &fixture->session,
+        {{QStringLiteral("className"), className}, {QStringLiteral("objectName"), added->objectName()}}));
+    QVERIFY(plain);
+    if (!text.isNull()) {
+        auto* textWidget = dynamic_cast<BaseTextWidget*>(plain.get());
+        QVERIFY(textWidget);
+        textWidget->setLocalizedText(text);
+    }
+    QVariantMap expected = WidgetFactory::write(plain.get());
+    for (auto it = setUp.cbegin(); it != setUp.cend(); ++it)
+        expected.insert(it.key(), it.value());
+    QCOMPARE(json(record.value(QStringLiteral("wgt")).toMap()), json(expected));
+
+    // The widget is the one that loading its entry makes, placed alike on a like form.
+    auto other = makeEditor(&fixture->session, QStringLiteral("a.pmf"));
+    WidgetPlacement loaded;
+    loaded.loadFromMap(&fixture->session, record, true);
+    QVERIFY(loaded.widget);
+    QVERIFY(other->addWidget(loaded, loaded.widget));
+    if (className == QLatin1String("ProvidersTableWidget"))
+        other->doWidgetsTest();
+    QCOMPARE(liveState(added), liveState(loaded.widget));
 }
 
 int runComponentsTests(int argc, char** argv)
