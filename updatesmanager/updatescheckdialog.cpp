@@ -43,11 +43,11 @@ UpdatesCheckDialog::UpdatesCheckDialog(bool closeWhenNothingFound, QWidget* pare
 UpdatesCheckDialog::~UpdatesCheckDialog()
 {
     m_tickTimer.stop();
-    // Stopped in place: a wait that ran the event loop here would deliver events to the
-    // owner that is being destroyed around this panel.
+    // The stop runs no events: a wait that ran the event loop here would deliver events to
+    // the owner that is being destroyed around this panel.
     if (m_controller) {
         m_controller->beginStopping();
-        m_controller->stopInPlace();
+        m_controller->stop();
         delete m_controller.data();
     }
 }

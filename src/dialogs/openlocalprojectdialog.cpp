@@ -1,23 +1,20 @@
 #include "openlocalprojectdialog.h"
 
-#include "boxfiledescriptor.h"
-#include "copyfolderrecursively.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
 #include "filesafety.h"
 #include "lineeditdialog.h"
+#include "localstore.h"
 #include "prompt.h"
 #include "ui_openlocalprojectdialog.h"
 #include "usercachesettings.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 OpenLocalProjectDialog::OpenLocalProjectDialog(int skins, QWidget* parent)
     : QDialog(parent)
@@ -145,61 +142,6 @@ void OpenLocalProjectDialog::on_pbLoadFromServer_clicked()
     accept();
 }
 
-qint64 OpenLocalProjectDialog::nextFreeId() const
-{
-    const FileDescriptorNameRefs refs;
-    qint64 id = -QDateTime::currentSecsSinceEpoch();
-    // Another copy made in the same second (or a stray name-map entry) keeps its id.
-    while (QFileInfo::exists(m_storeFolder + QString::number(id)) || refs.contains(id))
-        --id;
-    return id;
-}
-
-bool OpenLocalProjectDialog::importCopy(const QString& file, const QString& name, QString* error)
-{
-    const QString source = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
-    if (!FileSafety::makeFolder(m_storeFolder, false, error))
-        return false;
-    const QString store = QFileInfo(m_storeFolder).canonicalFilePath();
-    if (source.isEmpty() || store == source || store.startsWith(source + QLatin1Char('/'))) {
-        *error = tr("The folder %1 holds the local store itself and can't be copied into it")
-                     .arg(QDir::toNativeSeparators(source));
-        return false;
-    }
-
-    // The copy is made in a hidden temporary folder of the store and moved into place
-    // only when it is whole; a failed copy is removed with the temporary folder.
-    QTemporaryDir staging(m_storeFolder + QStringLiteral(".import-XXXXXX"));
-    if (!staging.isValid()) {
-        *error = staging.errorString();
-        return false;
-    }
-    if (!copyFolderRecursively(source, staging.path())) {
-        *error = tr("The folder %1 could not be copied").arg(QDir::toNativeSeparators(source));
-        return false;
-    }
-    QFile::setPermissions(staging.path(), FileSafety::kFolderPermissions);
-    const qint64 id = nextFreeId();
-    const QString target = m_storeFolder + QString::number(id);
-    if (!QDir().rename(staging.path(), target)) {
-        *error = tr("Can't move the copy to %1").arg(QDir::toNativeSeparators(target));
-        return false;
-    }
-    staging.setAutoRemove(false);
-
-    BoxFileDescriptor descriptor;
-    descriptor.setId(id);
-    descriptor.setTitle(name);
-    FileDescriptorNameRefs refs;
-    if (!refs.addDescriptor(descriptor)) {
-        *error = refs.errorString();
-        // A copy without its name would be listed nameless: take it out again.
-        QDir(target).removeRecursively();
-        return false;
-    }
-    return true;
-}
-
 void OpenLocalProjectDialog::on_pbImport_clicked()
 {
     const QString caption = isSkins() ? tr("Open skin") : tr("Open project");
@@ -219,10 +161,11 @@ void OpenLocalProjectDialog::on_pbImport_clicked()
         return;
     }
 
-    QString error;
-    if (!importCopy(file, name, &error)) {
-        qWarning() << "Import of" << QDir::toNativeSeparators(file) << "failed:" << error;
-        Prompt::warning(this, tr("Warning"), tr("Can't save copy to local disk") + QLatin1Char('\n') + error,
+    LocalStore store(m_storeFolder);
+    if (!store.importCopy(file, name)) {
+        qWarning() << "Import of" << QDir::toNativeSeparators(file) << "failed:" << store.errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("Can't save copy to local disk") + QLatin1Char('\n') + store.errorString(),
                         QMessageBox::Ok);
         return;
     }

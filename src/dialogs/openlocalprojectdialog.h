@@ -41,13 +41,8 @@ private slots:
 
 private:
     void reloadList();
-    // Copies the folder that holds the file into the store as a new copy named name;
-    // false with the reason in *error. A copy that does not complete leaves nothing.
-    bool importCopy(const QString& file, const QString& name, QString* error);
     bool isSkins() const { return m_skins == 1; }
     QString filePattern() const;
-    // The first free id at or below minus the current time in seconds.
-    qint64 nextFreeId() const;
 
     Ui::OpenLocalProjectDialog* ui;
     bool m_loadFromServer = false;

@@ -214,7 +214,11 @@ private:
     void startBoxDataDownload();
     void startDealerFilesUpload(const QList<ServerFileItem>& files);
     void sendNotUploadedDealerFiles();
-    QString prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor);
+    // The package of the open project or skin in "sendBuild"; empty, with the reason in
+    // *error when one is known, on failure.
+    QString prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor, QString* error = nullptr);
+    // Builds the package and sends it, or warns with the reason.
+    void sendBuiltPackage(bool isProject, const BoxFileDescriptor& descriptor);
     void sendPrepearedZip(QString path, MainWindow::SendDataType type);
     // The send branch of processFromAndSkinsDownlading: the server entry to overwrite.
     void sendToChosenServerEntry();

@@ -8,16 +8,15 @@
 #include "appsession.h"
 #include "boxdataloader.h"
 #include "designersettings.h"
-#include "exactjson.h"
 #include "filedescriptornamerefs.h"
 #include "filesafety.h"
-#include "formprofileexchange.h"
 #include "formproject.h"
 #include "imagesloader.h"
 #include "mainwindowrootops.h"
 #include "prompt.h"
 #include "providersloader.h"
 #include "selectboxdescriptoritem.h"
+#include "sendpackagebuilder.h"
 #include "serverfileitem.h"
 #include "serverfilescontainer.h"
 #include "sessionmanager.h"
@@ -29,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 
 namespace {
 
@@ -281,11 +279,7 @@ void MainWindow::sendToChosenServerEntry()
                                        boxDataLoader->formSkins().values(), false, nullptr);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        const QString path = prepareSendBuildZip(false, dialog.selectedDescriptor());
-        if (path.isEmpty())
-            Prompt::warning(this, tr("Warning"), tr("Can't create send file. Aborting"));
-        else
-            sendPrepearedZip(path, SendTerminalSkin);
+        sendBuiltPackage(false, dialog.selectedDescriptor());
     }
 }
 
@@ -329,78 +323,35 @@ void MainWindow::uploadDealerServerFilesHandler()
 {
     if (!roads->projectFollowsDealerFiles())
         return;
-    const QString path = prepareSendBuildZip(true, roads->pendingProject());
-    if (path.isEmpty())
-        Prompt::warning(this, tr("Warning"), tr("Can't create send file. Aborting"));
-    else
-        sendPrepearedZip(path, SendTerminalForms);
+    sendBuiltPackage(true, roads->pendingProject());
 }
 
-QString MainWindow::prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor)
+void MainWindow::sendBuiltPackage(bool isProject, const BoxFileDescriptor& descriptor)
 {
-    FormProject* project = session->currentProject();
-    TerminalTheme* theme = session->currentTheme();
-    if (isProject ? !project : !theme)
+    QString error;
+    const QString path = prepareSendBuildZip(isProject, descriptor, &error);
+    if (path.isEmpty()) {
+        QString text = tr("Can't create send file. Aborting");
+        if (!error.isEmpty())
+            text += QLatin1Char('\n') + error;
+        Prompt::warning(this, tr("Warning"), text);
+        return;
+    }
+    sendPrepearedZip(path, isProject ? SendTerminalForms : SendTerminalSkin);
+}
+
+QString MainWindow::prepareSendBuildZip(bool isProject, BoxFileDescriptor descriptor, QString* error)
+{
+    if (isProject ? !session->currentProject() : !session->currentTheme())
         return QString();
     updatePreviewImages();
-    // The editors may have been reopened: take the current objects again.
-    project = session->currentProject();
-    theme = session->currentTheme();
-
-    const QString folder = BoxDataLoader::sendBuildDir();
-    const QString packagePath = folder + QStringLiteral("/temp.zip");
-    const QString infoPath = folder + QStringLiteral("/info.json");
-    QString error;
-    const auto failed = [](const QString& reason) {
-        qWarning().noquote() << "The send package was not prepared:" << reason;
-        return QString();
-    };
-    QDir build(folder);
-    if (build.exists() && !build.removeRecursively())
-        return failed(tr("Can't empty %1").arg(QDir::toNativeSeparators(folder)));
-    if (!FileSafety::makeFolder(folder, false, &error))
-        return failed(error);
-
-    if (isProject) {
-        if (!project->build(packagePath))
-            return failed(project->errorString());
-    } else {
-        FormProject builder(session, nullptr);
-        if (!builder.buildTheme(packagePath))
-            return failed(builder.errorString());
-    }
-
-    const QString digest = FormProfileExchange::nameByDigest(packagePath, &error);
-    if (digest.isEmpty())
-        return failed(error);
-
-    const QString preview = isProject ? project->projectDir() + QStringLiteral("/preview.png")
-                                      : theme->path() + QStringLiteral("preview.png");
-    if (QFileInfo::exists(preview))
-        QFile::copy(preview, folder + QLatin1Char('/') + digest + QStringLiteral("_pr"));
-
-    BoxFileDescriptor info;
-    info.setId(descriptor.id());
-    info.setTitle(descriptor.title());
-    info.setDataHash(digest);
-    info.setName(digest + (isProject ? QStringLiteral(".forms") : QStringLiteral(".skin")));
-    if (isProject && !project->serverFileReferences().isEmpty()) {
-        QList<BoxFileDescriptor> files;
-        const QStringList references = project->serverFileReferences();
-        for (const QString& reference : references) {
-            BoxFileDescriptor file;
-            file.setLocalUid(reference);
-            files << file;
-        }
-        info.setFiles(files);
-    }
-    if (!FileSafety::writeFileAtomic(infoPath,
-                                     ExactJson::toJson(info.toVariantMap(), QJsonDocument::Indented), &error))
-        return failed(error);
-
-    const QString archive = FormProfileExchange::packFolderFiles(folder, &error);
-    if (archive.isEmpty())
-        return failed(error);
+    // The editors may have been reopened: the current objects are taken again.
+    SendPackageBuilder builder(BoxDataLoader::sendBuildDir());
+    FormProject* project = session->currentProject();
+    const QString archive = isProject ? (project ? builder.buildProject(*project, descriptor) : QString())
+                                      : builder.buildSkin(session, descriptor);
+    if (error)
+        *error = builder.errorString();
     return archive;
 }
 

@@ -15,6 +15,7 @@
 #include "terminaltheme.h"
 #include "usercachesettings.h"
 #include "workspacearchive.h"
+#include "workspaceimport.h"
 
 #include <QDebug>
 #include <QDir>
@@ -31,20 +32,6 @@ QString& preloadedFolderOverride()
 {
     static QString folder;
     return folder;
-}
-
-// True when the folder lies there and holds at least one entry.
-bool holdsEntries(const QString& folder)
-{
-    const QDir dir(folder);
-    return dir.exists()
-        && !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-}
-
-QString firstMatch(const QString& folder, const QString& pattern)
-{
-    const QStringList found = QDir(folder).entryList(QStringList{pattern}, QDir::Files, QDir::NoSort);
-    return found.isEmpty() ? QString() : folder + QLatin1Char('/') + found.first();
 }
 
 }  // namespace
@@ -142,75 +129,50 @@ void MainWindow::importWorkspaceFromFile(QString path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QString chosen
+    const QString target
         = Prompt::existingDirectory(this, tr("Open catalog for save import forms and skin"), QString(),
                                     QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (chosen.isEmpty())
+    if (target.isEmpty())
         return;
-    const QString target = QDir::fromNativeSeparators(chosen);
-    const QString targetForms = target + QLatin1Char('/') + WorkspaceArchive::kFormsFolder;
-    const QString targetSkin = target + QLatin1Char('/') + WorkspaceArchive::kSkinFolder;
-    // The import opens the first project and skin file it finds there: files of another
-    // project or skin would mix with the workspace's.
-    if (holdsEntries(targetForms) || holdsEntries(targetSkin)) {
-        Prompt::warning(
-            this, tr("Warning"),
-            tr("The folder %1 already holds a \"forms\" or \"skin\" folder with files. Choose an empty "
-               "folder for the imported workspace.")
-                .arg(QDir::toNativeSeparators(target)));
-        return;
-    }
 
-    const QString staging = dataFolder(QStringLiteral("workSpaceImport"));
-    switch (WorkspaceArchive::unpack(path, staging)) {
-    case WorkspaceArchive::Unpacked::Ok:
+    WorkspaceImport import(dataFolder(QStringLiteral("workSpaceImport")));
+    const WorkspaceImport::Result result = import.run(path, target);
+    if (import.profilesImported())
+        reloadFormProfilesView();
+    if (!import.projectFile().isEmpty()) {
+        UserCacheSettings().setLastUserSelectProjectDir(import.projectFile());
+        openProject(import.projectFile());
+    }
+    if (!import.skinFile().isEmpty())
+        openTheme(import.skinFile());
+
+    switch (result) {
+    case WorkspaceImport::Result::Imported:
+    case WorkspaceImport::Result::ArchiveUnreadable:  // logged with "ZIP ERROR"
         break;
-    case WorkspaceArchive::Unpacked::OpenFailed:
-    case WorkspaceArchive::Unpacked::ExtractFailed:
-        return;
-    case WorkspaceArchive::Unpacked::NoTopFolder:
+    case WorkspaceImport::Result::NoTopFolder:
         Prompt::warning(this, tr("Warning"), tr("Export workspace error. Cant read temp folder"));
-        return;
-    case WorkspaceArchive::Unpacked::NoFormsFolder:
-    case WorkspaceArchive::Unpacked::NoFormProfileFolder:
+        break;
+    case WorkspaceImport::Result::NoFormsFolder:
+    case WorkspaceImport::Result::NoFormProfileFolder:
         Prompt::warning(this, tr("Warning"), tr("Export workspace error. Cant read temp forms folder"));
-        return;
-    }
-    const QString root = staging + QLatin1Char('/') + WorkspaceArchive::kTopFolder;
-
-    FileSafety::makeFolder(targetForms);
-    const int failures
-        = importFormProfilesFromDir(root + QLatin1Char('/') + WorkspaceArchive::kFormProfileFolder);
-    if (failures > 0)
-        qWarning().noquote() << "Workspace import:" << failures
-                             << "form profile(s) not imported:" << profileExchangeError;
-    if (!copyFolderRecursively(root + QLatin1Char('/') + WorkspaceArchive::kFormsFolder, targetForms))
-        qWarning().noquote() << "Workspace import: the project was not copied whole into"
-                             << QDir::toNativeSeparators(targetForms);
-
-    const QString projectFile = firstMatch(targetForms, QStringLiteral("*.pmfpro"));
-    if (projectFile.isEmpty()) {
+        break;
+    case WorkspaceImport::Result::NoProjectFile:
         Prompt::information(this, tr("Warning"),
                             tr("In imported project skip pmfpro file. This version of project files old."));
-        return;
-    }
-    UserCacheSettings().setLastUserSelectProjectDir(projectFile);
-    openProject(projectFile);
-
-    const QString skin = root + QLatin1Char('/') + WorkspaceArchive::kSkinFolder;
-    if (!QFileInfo(skin).isDir())
-        return;
-    FileSafety::makeFolder(targetSkin);
-    if (!copyFolderRecursively(skin, targetSkin))
-        qWarning().noquote() << "Workspace import: the skin was not copied whole into"
-                             << QDir::toNativeSeparators(targetSkin);
-    const QString skinFile = firstMatch(targetSkin, QStringLiteral("*.qrc"));
-    if (skinFile.isEmpty()) {
+        break;
+    case WorkspaceImport::Result::NoSkinFile:
         Prompt::information(this, tr("Warning"),
                             tr("In imported skin skip qrc file. This version of skin files old."));
-        return;
+        break;
+    case WorkspaceImport::Result::TargetOccupied:
+        Prompt::warning(this, tr("Warning"), import.errorString());
+        break;
+    case WorkspaceImport::Result::CopyFailed:
+        Prompt::warning(this, tr("Warning"),
+                        tr("The workspace was not imported: %1").arg(import.errorString()));
+        break;
     }
-    openTheme(skinFile);
 }
 
 void MainWindow::checkNeedPreloadedWorkspace()

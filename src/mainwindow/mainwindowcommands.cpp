@@ -9,6 +9,7 @@
 #include "copyfolderrecursively.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
+#include "filesafety.h"
 #include "formprofileslistdialog.h"
 #include "formprofilesloader.h"
 #include "formproject.h"
@@ -76,7 +77,7 @@ bool registerLocalEntry(qint64 id, const QString& title)
 bool copyMissingEntries(const QString& source, const QString& target, QString* failed)
 {
     const QString targetPath = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    if (!QDir().mkpath(targetPath)) {
+    if (!FileSafety::makeFolder(targetPath)) {
         *failed = targetPath;
         return false;
     }
@@ -193,7 +194,11 @@ bool MainWindow::saveProject(QString path)
     for (WidgetEditor* editor : editors) {
         qDebug().noquote() << QStringLiteral("\"%1\"").arg(editor->fileName());
         const QString target = formTargetPath(folder, *editor);
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        QString folderError;
+        if (!FileSafety::makeFolder(QFileInfo(target).absolutePath(), false, &folderError)) {
+            failure = folderError;
+            break;
+        }
         if (!editor->saveToFile(target)) {
             failure = tr("%1: %2").arg(QDir::toNativeSeparators(target), editor->errorString());
             break;

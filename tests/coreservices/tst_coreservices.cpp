@@ -9,15 +9,20 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 // ---------------------------------------------------------------------------------------
 // Worker fixtures
@@ -58,17 +63,36 @@ QAtomicInt TestWorker::s_startCalls;
 QAtomicInt TestWorker::s_stopCalls;
 QAtomicInt TestWorker::s_deleted;
 
-// Blocks in startWork until the thread is terminated.
-class StuckWorker : public AbstractWorker
+// Busy in startWork: until its thread is asked to stop when it heeds the request, else until
+// the test releases it. The flags outlive the worker, which goes in its own thread.
+class BusyWorker : public AbstractWorker
 {
     Q_OBJECT
+public:
+    struct Flags
+    {
+        QAtomicInt busy;
+        QAtomicInt release;
+    };
+    BusyWorker(bool heedsRequest, std::shared_ptr<Flags> flags)
+        : m_heeds(heedsRequest)
+        , m_flags(std::move(flags))
+    { }
+
 protected:
     bool startWork() override
     {
-        for (;;)
-            QThread::msleep(5);
+        m_flags->busy.storeRelease(1);
+        while (!m_flags->release.loadAcquire()
+               && !(m_heeds && QThread::currentThread()->isInterruptionRequested()))
+            QThread::msleep(2);
+        return true;
     }
     bool stopWork() override { return true; }
+
+private:
+    bool m_heeds;
+    std::shared_ptr<Flags> m_flags;
 };
 
 class TestController : public AbstractWorkerController
@@ -78,7 +102,8 @@ public:
     int workers = 2;
     bool result = true;
     bool startThreads = true;
-    bool stuck = false;
+    // Makes the workers when set, instead of TestWorker.
+    std::function<AbstractWorker*()> makeWorker;
     int workerStartedCalls = 0;
     QList<QPointer<AbstractWorker>> made;
 
@@ -89,7 +114,7 @@ protected:
     bool createWorkers() override
     {
         for (int i = 0; i < workers; ++i) {
-            AbstractWorker* worker = stuck ? static_cast<AbstractWorker*>(new StuckWorker) : new TestWorker;
+            AbstractWorker* worker = makeWorker ? makeWorker() : new TestWorker;
             made << worker;
             AbstractWorkerThread* thread = addWorker(worker);
             if (startThreads)
@@ -99,6 +124,9 @@ protected:
     }
     void onWorkerStarted() override { ++workerStartedCalls; }
 };
+
+// Set in the environment of the child process that ends with a busy worker thread.
+constexpr const char* kBusyAtExitVariable = "PELMARK_TEST_BUSY_WORKER_AT_EXIT";
 
 // ---------------------------------------------------------------------------------------
 // Settings fixture
@@ -130,7 +158,10 @@ private slots:
     void stopWithEmptyListEmitsAtOnce();
     void stopDoesNotHangOnThreadNeverStarted();
     void removeFinishedThreadsDropsAllDead();
-    void killThreadsTerminatesStuckWorker();
+    void stoppingABusyWorker_data();
+    void stoppingABusyWorker();
+    void destroyedControllerEndsItsThreads();
+    void busyWorkerAtExitEndsTheProcessCleanly();
 
     // Settings
     void settingsRoundTrip_data();
@@ -352,17 +383,103 @@ void TestCoreServices::removeFinishedThreadsDropsAllDead()
         delete worker.data();
 }
 
-void TestCoreServices::killThreadsTerminatesStuckWorker()
+void TestCoreServices::stoppingABusyWorker_data()
 {
-    TestController controller;
-    controller.workers = 1;
-    controller.stuck = true;
-    controller.start();
-    QTest::qWait(30);
-    QSignalSpy stopped(&controller, &AbstractWorkerController::stopped);
-    controller.killThreads();
+    QTest::addColumn<bool>("kill");
+    QTest::addColumn<bool>("heedsRequest");
+    QTest::newRow("stop, stops when asked") << false << true;
+    QTest::newRow("stop, busy past the bound") << false << false;
+    QTest::newRow("kill, stops when asked") << true << true;
+    QTest::newRow("kill, busy past the bound") << true << false;
+}
+
+void TestCoreServices::stoppingABusyWorker()
+{
+    QFETCH(bool, kill);
+    QFETCH(bool, heedsRequest);
+    auto flags = std::make_shared<BusyWorker::Flags>();
+    auto* controller = new TestController;
+    controller->workers = 1;
+    controller->setStopTimeout(50);
+    controller->makeWorker = [heedsRequest, flags] { return new BusyWorker(heedsRequest, flags); };
+    controller->start();
+    QTRY_VERIFY(flags->busy.loadAcquire());
+    const QPointer<AbstractWorkerThread> thread = controller->threads().value(0);
+    QVERIFY(thread);
+
+    QSignalSpy stopped(controller, &AbstractWorkerController::stopped);
+    if (!heedsRequest)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^The worker thread BusyWorker-AWT did not stop "
+                                              "within %1 ms")
+                                   .arg(kill ? AbstractWorkerController::kKillTimeoutMs : 50)));
+    QElapsedTimer clock;
+    clock.start();
+    if (kill)
+        controller->killThreads();
+    else
+        controller->stop();
+    QVERIFY(clock.elapsed() < 3000);
     QCOMPARE(stopped.count(), 1);
-    QVERIFY(controller.threads().isEmpty());
+    QVERIFY(controller->threads().isEmpty());
+    QVERIFY(controller->made.value(0).isNull() == heedsRequest);
+
+    if (heedsRequest) {
+        // Ended cleanly: thread and worker are gone when the stop returns.
+        QVERIFY(controller->unstoppedThreads().isEmpty());
+        QVERIFY(!thread);
+        delete controller;
+        return;
+    }
+    // Reported, not terminated: it still runs, outside the controller, which can go.
+    QCOMPARE(controller->unstoppedThreads(), QStringList{QStringLiteral("BusyWorker-AWT")});
+    QVERIFY(thread);
+    QVERIFY(thread->isRunning());
+    QVERIFY(!thread->parent());
+    delete controller;
+    QVERIFY(thread && thread->isRunning());
+    // Released, it finishes and deletes itself with its worker.
+    flags->release.storeRelease(1);
+    QTRY_VERIFY(!thread);
+}
+
+void TestCoreServices::destroyedControllerEndsItsThreads()
+{
+    auto flags = std::make_shared<BusyWorker::Flags>();
+    auto* controller = new TestController;
+    controller->workers = 2;
+    controller->setStopTimeout(50);
+    int made = 0;
+    // One stops when asked, one does not.
+    controller->makeWorker = [flags, &made] { return new BusyWorker(made++ == 0, flags); };
+    controller->start();
+    QTRY_VERIFY(flags->busy.loadAcquire());
+    const auto threads = controller->threads();
+    QCOMPARE(threads.size(), 2);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The worker thread BusyWorker-AWT did not")));
+    delete controller;
+    QVERIFY(!threads.at(0));
+    QVERIFY(threads.at(1) && threads.at(1)->isRunning());
+    flags->release.storeRelease(1);
+    QTRY_VERIFY(!threads.at(1));
+}
+
+void TestCoreServices::busyWorkerAtExitEndsTheProcessCleanly()
+{
+    // The child stops a controller whose worker stays busy, destroys it and ends while the
+    // thread still runs.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kBusyAtExitVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(errors.contains("BusyWorker-AWT did not stop within 20 ms"), errors.constData());
 }
 
 // --- Settings --------------------------------------------------------------------------
@@ -848,5 +965,28 @@ void TestCoreServices::buildVersionOrder()
     QVERIFY(!BuildVersion(QStringLiteral("4.1"), QStringLiteral("2016-04-14T17:29:47")).isValid());
 }
 
-QTEST_GUILESS_MAIN(TestCoreServices)
+// The child of busyWorkerAtExitEndsTheProcessCleanly: a worker that never stops is left
+// running by the stop, and the program ends with its thread still running.
+int busyWorkerAtExit(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    auto flags = std::make_shared<BusyWorker::Flags>();
+    auto* controller = new TestController;
+    controller->workers = 1;
+    controller->setStopTimeout(20);
+    controller->makeWorker = [flags] { return new BusyWorker(false, flags); };
+    controller->start();
+    while (!flags->busy.loadAcquire())
+        QThread::msleep(1);
+    controller->stop();
+    delete controller;
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kBusyAtExitVariable))
+        return busyWorkerAtExit(argc, argv);
+    QTEST_MAIN_IMPL(TestCoreServices)
+}
 #include "tst_coreservices.moc"

@@ -3,6 +3,7 @@
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
 #include "lineeditdialog.h"
+#include "localstore.h"
 #include "messagecapture.h"
 #include "openlocalprojectdialog.h"
 #include "scriptedprompt.h"
@@ -66,6 +67,10 @@ private slots:
     void missingSourceFails();
     void skipsLinksAndSpecialFiles();
     void copiesAreNotWritableByOthers();
+
+    // store import without the dialog
+    void storeImport_data();
+    void storeImport();
 
     // store dialog
     void emptyStore_data();
@@ -528,6 +533,92 @@ void TestLocalStore::copiesAreNotWritableByOthers()
         QVERIFY2(!(permissions & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(path));
         QVERIFY(permissions & QFileDevice::ReadOther);
     }
+}
+
+// ---- store import without the dialog ----
+
+void TestLocalStore::storeImport_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole copy") << ""
+                                << "";
+    QTest::newRow("store folder that cannot be made") << "store under a file"
+                                                      << "{store}";
+    QTest::newRow("source holding the store") << "source holds the store"
+                                              << "holds the local store itself";
+    QTest::newRow("copy that fails") << "path too long"
+                                     << "could not be copied";
+    QTest::newRow("name map that cannot be written") << "broken name map"
+                                                     << "{refs}";
+    QTest::newRow("missing source folder") << "missing source"
+                                           << "{nowhere} does not exist";
+}
+
+void TestLocalStore::storeImport()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QString store = forms();
+    QString source = m_dir->path() + QStringLiteral("/work/p");
+    QString file = source + QStringLiteral("/p.pmfpro");
+    writeFile(file, "project");
+    writeFile(source + QStringLiteral("/forms/start.pmf"), "start");
+    if (fault == QLatin1String("store under a file")) {
+        writeFile(m_dir->path() + QStringLiteral("/blocker"), "a file");
+        store = m_dir->path() + QStringLiteral("/blocker/forms/");
+    } else if (fault == QLatin1String("source holds the store")) {
+        file = m_dir->path() + QStringLiteral("/stray.pmfpro");
+        writeFile(file, "{}");
+    } else if (fault == QLatin1String("path too long")) {
+        // The copy lies deeper than the source: the deepest file fits below the source and
+        // not below the store's staging folder.
+        // 4085 characters, the longest path is 4095.
+        QString deep = source;
+        while (deep.size() + 51 <= 4085 - 1 - 100)
+            deep += QLatin1Char('/') + QString(50, QLatin1Char('d'));
+        const QString last = deep + QLatin1Char('/') + QString(4085 - 1 - deep.size(), QLatin1Char('f'));
+        writeFile(last, "deep");
+        QVERIFY(QFileInfo::exists(last));
+    } else if (fault == QLatin1String("broken name map")) {
+        writeFile(refsPath(), "{broken");
+    } else if (fault == QLatin1String("missing source")) {
+        file = m_dir->path() + QStringLiteral("/nowhere/p.pmfpro");
+    }
+    reason.replace(QStringLiteral("{store}"),
+                   QDir::toNativeSeparators(m_dir->path() + QStringLiteral("/blocker")));
+    reason.replace(QStringLiteral("{refs}"), QDir::toNativeSeparators(refsPath()));
+    reason.replace(QStringLiteral("{nowhere}"),
+                   QDir::toNativeSeparators(m_dir->path() + QStringLiteral("/nowhere")));
+
+    LocalStore local(store);
+    QCOMPARE(local.folder(),
+             QDir::fromNativeSeparators(store).endsWith(QLatin1Char('/'))
+                 ? QDir::fromNativeSeparators(store)
+                 : QDir::fromNativeSeparators(store) + QLatin1Char('/'));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const bool imported = local.importCopy(file, QStringLiteral("Imported"));
+    QCOMPARE(imported, reason.isEmpty());
+    if (!imported) {
+        QVERIFY2(local.errorString().contains(reason), qPrintable(local.errorString()));
+        QCOMPARE(local.importedId(), qint64(0));
+        // Nothing is left in the store, not even a hidden staging folder, and the name map
+        // is as it was.
+        QVERIFY(copiesIn(store).isEmpty());
+        if (fault == QLatin1String("broken name map"))
+            QCOMPARE(readFile(refsPath()), QByteArray("{broken"));
+        else
+            QVERIFY(!QFileInfo::exists(refsPath()));
+        return;
+    }
+    QVERIFY(local.errorString().isEmpty());
+    const qint64 id = local.importedId();
+    QVERIFY(id <= -before);
+    QCOMPARE(copiesIn(store), QStringList{QString::number(id)});
+    QCOMPARE(readFile(store + QString::number(id) + QStringLiteral("/forms/start.pmf")), QByteArray("start"));
+    QCOMPARE(FileDescriptorNameRefs().displayName(id), QStringLiteral("Imported"));
+    // The next free id passes the copy by.
+    QVERIFY(local.nextFreeId() < id);
 }
 
 // ---- store dialog ----

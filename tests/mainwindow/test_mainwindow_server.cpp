@@ -15,6 +15,7 @@
 #include "imagesloader.h"
 #include "providerstablewidget.h"
 #include "selectboxdescriptoritem.h"
+#include "sendpackagebuilder.h"
 #include "serverfilescontainer.h"
 #include "statuswidget.h"
 #include "testfiles.h"
@@ -252,6 +253,9 @@ private slots:
     void packageThatDoesNotUnpackIsReported();
     void failedUnpackPutsBackACutOffFolder();
     void hiddenBuildAndSendAllDoesNothing();
+    void sendPackageWithoutAWindow_data();
+    void sendPackageWithoutAWindow();
+    void previewThatCannotBeCopiedIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -882,6 +886,123 @@ void TestMainWindowServer::hiddenBuildAndSendAllDoesNothing()
     QVERIFY(world.prompt.requests.isEmpty());
     QVERIFY(m_standin->server().requests().isEmpty());
     QCOMPARE(world.window->pendingServerAction(), MainWindow::NoServerAction);
+}
+
+void TestMainWindowServer::sendPackageWithoutAWindow_data()
+{
+    QTest::addColumn<bool>("isProject");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("project with preview and references") << true << ""
+                                                         << "";
+    QTest::newRow("skin without preview") << false << "no preview"
+                                          << "";
+    QTest::newRow("preview that cannot be copied") << true << "preview is a folder"
+                                                   << "{preview}";
+    QTest::newRow("working folder that cannot be made") << true << "folder is a file"
+                                                        << "{folder}";
+    QTest::newRow("no skin open") << false << "no skin"
+                                  << "No skin is open";
+}
+
+void TestMainWindowServer::sendPackageWithoutAWindow()
+{
+    QFETCH(bool, isProject);
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    Environment world;
+    FormProject project(&world.session);
+    TerminalTheme theme;
+    QString sourceFolder;
+    if (isProject) {
+        QVERIFY(project.load(world.makeProject(QStringLiteral("-501"))));
+        project.addServerFileReference(QStringLiteral("horn"));
+        project.addServerFileReference(QStringLiteral("bell"));
+        sourceFolder = project.projectDir() + QLatin1Char('/');
+    } else if (fault != QLatin1String("no skin")) {
+        QVERIFY(theme.load(world.makeSkin(QStringLiteral("-502"))));
+        world.session.setCurrentTheme(&theme);
+        sourceFolder = theme.path();
+    }
+    const QString preview = sourceFolder + QStringLiteral("preview.png");
+    QFile::remove(preview);
+    if (fault == QLatin1String("preview is a folder"))
+        QVERIFY(QDir().mkpath(preview));
+    else if (fault != QLatin1String("no preview"))
+        writeFile(preview, "preview bytes");
+    const QString folder = BoxDataLoader::sendBuildDir();
+    QDir(folder).removeRecursively();
+    if (fault == QLatin1String("folder is a file"))
+        writeFile(folder, "a file");
+    reason.replace(QStringLiteral("{preview}"), QDir::toNativeSeparators(preview));
+    reason.replace(QStringLiteral("{folder}"), QDir::toNativeSeparators(folder));
+
+    BoxFileDescriptor entry;
+    entry.setId(77);
+    entry.setTitle(QStringLiteral("Chosen entry"));
+    entry.setUrl(QStringLiteral("https://example.invalid/not-sent"));
+    SendPackageBuilder builder(folder);
+    const QString archive
+        = isProject ? builder.buildProject(project, entry) : builder.buildSkin(&world.session, entry);
+    world.session.setCurrentTheme(nullptr);
+    if (!reason.isEmpty()) {
+        QVERIFY(archive.isEmpty());
+        QVERIFY2(builder.errorString().contains(reason), qPrintable(builder.errorString()));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/send.zip")));
+        return;
+    }
+    QVERIFY2(!archive.isEmpty(), qPrintable(builder.errorString()));
+    QCOMPARE(archive, folder + QStringLiteral("/send.zip"));
+    const QString unpacked = world.appDir + QStringLiteral("/unpacked");
+    UnZip unzip;
+    QCOMPARE(unzip.openArchive(archive), UnZip::Ok);
+    QCOMPARE(unzip.extractAll(unpacked), UnZip::Ok);
+    const QVariantMap info
+        = QJsonDocument::fromJson(readFile(unpacked + QStringLiteral("/info.json"))).toVariant().toMap();
+    const QString digest = info.value(QStringLiteral("dataHash")).toString();
+    QCOMPARE(digest.size(), 32);
+    QCOMPARE(md5Hex(readFile(unpacked + QLatin1Char('/') + digest)), digest);
+    QStringList expected{digest, QStringLiteral("info.json")};
+    if (fault != QLatin1String("no preview"))
+        expected << digest + QStringLiteral("_pr");
+    expected.sort();
+    QCOMPARE(TestFiles::treeOf(unpacked), expected);
+    if (fault != QLatin1String("no preview"))
+        QCOMPARE(readFile(unpacked + QLatin1Char('/') + digest + QStringLiteral("_pr")),
+                 QByteArray("preview bytes"));
+    QCOMPARE(info.value(QStringLiteral("id")).toLongLong(), qint64(77));
+    QCOMPARE(info.value(QStringLiteral("title")).toString(), QStringLiteral("Chosen entry"));
+    QCOMPARE(info.value(QStringLiteral("name")).toString(),
+             digest + (isProject ? QStringLiteral(".forms") : QStringLiteral(".skin")));
+    QVERIFY(info.value(QStringLiteral("url")).toString().isEmpty());
+    const QVariantList files = info.value(QStringLiteral("files")).toList();
+    QCOMPARE(files.size(), isProject ? 2 : 0);
+    if (isProject) {
+        QCOMPARE(files.at(0).toMap().value(QStringLiteral("localUid")).toString(), QStringLiteral("bell"));
+        QCOMPARE(files.at(1).toMap().value(QStringLiteral("localUid")).toString(), QStringLiteral("horn"));
+    }
+}
+
+void TestMainWindowServer::previewThatCannotBeCopiedIsReported()
+{
+    ServerWindow world(*m_standin);
+    world.window->openProject(world.makeProject(QStringLiteral("-90")));
+    QVERIFY(world.session.currentProject());
+    const QString preview = world.session.currentProject()->projectDir() + QStringLiteral("/preview.png");
+    QFile::remove(preview);
+    QVERIFY(QDir().mkpath(preview));
+    world.prompt.clear();
+
+    newEntry(QStringLiteral("Project with a broken preview"));
+    world.ui->actBuildAndSendProject->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!world.prompt.requests.isEmpty(), kRoadTimeout);
+    QCOMPARE(world.prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(world.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY(world.prompt.last().text.startsWith(QStringLiteral("Can't create send file. Aborting\n")));
+    QVERIFY2(world.prompt.last().text.contains(QDir::toNativeSeparators(preview)),
+             qPrintable(world.prompt.last().text));
+    QTest::qWait(200);
+    QVERIFY(world.uploadsTo(BoxDataAccessManager::kSaveFileFormPath).isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowServer)

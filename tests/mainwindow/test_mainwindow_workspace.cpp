@@ -9,6 +9,7 @@
 #include "formprofilesloader.h"
 #include "unziparchive.h"
 #include "workspacearchive.h"
+#include "workspaceimport.h"
 #include "ziparchive.h"
 
 #include <QAction>
@@ -23,6 +24,19 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     TestFiles::writeFile(path, bytes);
+}
+
+// An archive of the entries, each holding a text of its own name.
+void writeArchive(const QString& path, const QStringList& entries)
+{
+    QVector<rawzip::NewEntry> raw;
+    for (const QString& entry : entries) {
+        rawzip::NewEntry e;
+        e.name = entry.toUtf8();
+        e.data = "bytes of " + entry.toUtf8();
+        raw << e;
+    }
+    writeFile(path, entries.isEmpty() ? QByteArray("no zip") : rawzip::build(raw));
 }
 
 // The entries of an archive, as the tree of its extraction.
@@ -60,6 +74,9 @@ private slots:
     void unpackChecksTheArchiveAndItsLayout();
     void importIntoAFolderThatHoldsFilesIsRefused_data();
     void importIntoAFolderThatHoldsFilesIsRefused();
+    void workspaceImportWithoutAWindow_data();
+    void workspaceImportWithoutAWindow();
+    void importThatCannotWriteTheTargetIsReported();
     void preloadedWorkspaceOffer_data();
     void preloadedWorkspaceOffer();
 
@@ -388,14 +405,7 @@ void TestMainWindowWorkspace::unpackChecksTheArchiveAndItsLayout()
         = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString base = m_dir.filePath(QStringLiteral("unpack-%1").arg(tag));
     const QString archive = base + QStringLiteral("/in.pmwrk");
-    QVector<rawzip::NewEntry> raw;
-    for (const QString& entry : entries) {
-        rawzip::NewEntry e;
-        e.name = entry.toUtf8();
-        e.data = "bytes of " + entry.toUtf8();
-        raw << e;
-    }
-    writeFile(archive, entries.isEmpty() ? QByteArray("no zip") : rawzip::build(raw));
+    writeArchive(archive, entries);
     const QString staging = base + QStringLiteral("/deep/staging");
     writeFile(staging + QStringLiteral("/stale.txt"), "from before");
     QString error;
@@ -439,6 +449,139 @@ void TestMainWindowWorkspace::importIntoAFolderThatHoldsFilesIsRefused()
     QVERIFY(world.prompt.last().text.contains(QStringLiteral("already holds")));
     QCOMPARE(treeOf(target).size(), 2);
     QVERIFY(!world.session.currentProject());
+    QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
+                                   QStringLiteral("select count(*) from formProfiles"))
+                 .toInt(),
+             0);
+}
+
+void TestMainWindowWorkspace::workspaceImportWithoutAWindow_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("opened");
+    using Result = WorkspaceImport::Result;
+    const QString project = QStringLiteral("workSpaceExport/forms/p.pmfpro");
+    const QString profiles = QStringLiteral("workSpaceExport/formProfile/idRefs");
+    const QString skin = QStringLiteral("workSpaceExport/skin/skin.qrc");
+    const QStringList whole{project, QStringLiteral("workSpaceExport/forms/sub/start.pmf"), profiles, skin};
+    QTest::newRow("whole") << whole << "" << int(Result::Imported)
+                           << QStringList{"forms/p.pmfpro", "skin/skin.qrc"};
+    QTest::newRow("without skin") << QStringList{project, profiles} << "" << int(Result::Imported)
+                                  << QStringList{"forms/p.pmfpro"};
+    QTest::newRow("not a zip") << QStringList{} << "" << int(Result::ArchiveUnreadable) << QStringList{};
+    QTest::newRow("entry leaving the folder")
+        << (whole + QStringList{"../../escape.txt"}) << "" << int(Result::ArchiveUnreadable) << QStringList{};
+    QTest::newRow("no top folder") << QStringList{"forms/p.pmfpro", "formProfile/idRefs"} << ""
+                                   << int(Result::NoTopFolder) << QStringList{};
+    QTest::newRow("no formProfile") << QStringList{project, skin} << "" << int(Result::NoFormProfileFolder)
+                                    << QStringList{};
+    QTest::newRow("no project file") << QStringList{"workSpaceExport/forms/readme.txt", profiles, skin} << ""
+                                     << int(Result::NoProjectFile) << QStringList{};
+    QTest::newRow("no skin file") << QStringList{project, profiles, "workSpaceExport/skin/readme.txt"} << ""
+                                  << int(Result::NoSkinFile) << QStringList{"forms/p.pmfpro"};
+    QTest::newRow("target that cannot be written")
+        << whole << "target under a file" << int(Result::CopyFailed) << QStringList{};
+    QTest::newRow("file in the place of forms")
+        << whole << "forms is a file" << int(Result::TargetOccupied) << QStringList{};
+    QTest::newRow("skin that cannot be copied")
+        << whole << "skin too deep" << int(Result::CopyFailed) << QStringList{"forms/p.pmfpro"};
+}
+
+void TestMainWindowWorkspace::workspaceImportWithoutAWindow()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, fault);
+    QFETCH(int, result);
+    QFETCH(QStringList, opened);
+    Environment world;
+    const QString tag
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString base = m_dir.filePath(QStringLiteral("import-%1").arg(tag));
+    QString target = base + QStringLiteral("/target");
+    if (fault == QLatin1String("target under a file")) {
+        writeFile(base + QStringLiteral("/blocker"), "a file");
+        target = base + QStringLiteral("/blocker/target");
+    } else if (fault == QLatin1String("forms is a file")) {
+        writeFile(target + QStringLiteral("/forms"), "someone else's");
+    } else if (fault == QLatin1String("skin too deep")) {
+        // A skin file whose path fits below the staging folder and not below the target's
+        // staging folder, which lies deeper.
+        target = base + QLatin1Char('/') + QString(200, QLatin1Char('t')) + QLatin1Char('/')
+            + QString(200, QLatin1Char('t'));
+        const QString staging = world.appDir + QStringLiteral("/workSpaceImport/");
+        QString deep = QStringLiteral("workSpaceExport/skin");
+        while (staging.size() + deep.size() + 51 <= 4085 - 1 - 100)
+            deep += QLatin1Char('/') + QString(50, QLatin1Char('d'));
+        entries << deep + QLatin1Char('/')
+                + QString(4085 - 1 - staging.size() - deep.size(), QLatin1Char('f'));
+    }
+    if (fault != QLatin1String("target under a file"))
+        QVERIFY(QDir().mkpath(target));
+    const QString archive = base + QStringLiteral("/in.pmwrk");
+    writeArchive(archive, entries);
+    const QStringList before = treeOf(target);
+
+    WorkspaceImport import(world.appDir + QStringLiteral("/workSpaceImport"));
+    QCOMPARE(int(import.run(archive, target)), result);
+    const bool imported = result == int(WorkspaceImport::Result::Imported);
+    const bool stoppedEarly = result == int(WorkspaceImport::Result::TargetOccupied)
+        || result == int(WorkspaceImport::Result::ArchiveUnreadable)
+        || result == int(WorkspaceImport::Result::NoTopFolder)
+        || result == int(WorkspaceImport::Result::NoFormProfileFolder)
+        || fault == QLatin1String("target under a file");
+    // A failure the caller must show carries its reason.
+    const bool reasoned = result == int(WorkspaceImport::Result::CopyFailed)
+        || result == int(WorkspaceImport::Result::TargetOccupied)
+        || result == int(WorkspaceImport::Result::ArchiveUnreadable);
+    QVERIFY2(import.errorString().isEmpty() != reasoned, qPrintable(import.errorString()));
+    if (fault == QLatin1String("target under a file"))
+        QVERIFY(import.errorString().contains(QDir::toNativeSeparators(base + QStringLiteral("/blocker"))));
+    QCOMPARE(import.profilesImported(), !stoppedEarly);
+
+    QCOMPARE(import.projectFile().isEmpty(), !opened.contains(QStringLiteral("forms/p.pmfpro")));
+    if (!import.projectFile().isEmpty()) {
+        QCOMPARE(import.projectFile(), target + QStringLiteral("/forms/p.pmfpro"));
+        QCOMPARE(readFile(import.projectFile()), QByteArray("bytes of workSpaceExport/forms/p.pmfpro"));
+    }
+    QCOMPARE(import.skinFile().isEmpty(), !opened.contains(QStringLiteral("skin/skin.qrc")));
+    if (imported && !import.skinFile().isEmpty())
+        QCOMPARE(import.skinFile(), target + QStringLiteral("/skin/skin.qrc"));
+    if (stoppedEarly)
+        QCOMPARE(treeOf(target), before);
+    // A skin that was not copied whole leaves no part of it, and nothing staged, behind.
+    if (fault == QLatin1String("skin too deep"))
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("forms")});
+    if (result == int(WorkspaceImport::Result::NoProjectFile))
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/skin")));
+    QVERIFY(!QFileInfo::exists(base + QStringLiteral("/escape.txt")));
+}
+
+void TestMainWindowWorkspace::importThatCannotWriteTheTargetIsReported()
+{
+    const QString archive = m_dir.filePath(QStringLiteral("unwritable.pmwrk"));
+    {
+        Window exporter;
+        openWorld(exporter, true);
+        exportTo(exporter, archive);
+    }
+    Window world;
+    writeFile(m_dir.filePath(QStringLiteral("unwritable-blocker")), "a file");
+    const QString target = m_dir.filePath(QStringLiteral("unwritable-blocker/target"));
+    world.prompt.answerPath(archive);
+    world.prompt.answerPath(target);
+    world.ui->actImportWorkspace->trigger();
+    QCOMPARE(world.prompt.requests.size(), 3);
+    QCOMPARE(world.prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(world.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(world.prompt.last().text.contains(
+                 QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("unwritable-blocker")))),
+             qPrintable(world.prompt.last().text));
+    QVERIFY(!world.session.currentProject());
+    QVERIFY(!world.session.currentTheme());
+    // Nothing of the workspace went into the database.
     QCOMPARE(DbTestSupport::scalar(DbTestSupport::connection(*world.connector),
                                    QStringLiteral("select count(*) from formProfiles"))
                  .toInt(),

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
 using namespace MainWindowFixture;
 
 class TestMainWindowCommands : public QObject
@@ -38,6 +40,7 @@ private slots:
     void saveProjectAsSuffix();
     void saveProjectAsMovesScreens();
     void saveProjectAsFailures();
+    void saveProjectAsMakesFoldersNotWritableByOthers();
     void saveStopsAtTheFirstFailure_data();
     void saveStopsAtTheFirstFailure();
     void openingMixedSavesKeepsEveryForm_data();
@@ -331,6 +334,30 @@ void TestMainWindowCommands::saveProjectAsFailures()
              qPrintable(w.prompt.last().text));
     QCOMPARE(w.window->undoRecords().size(), 1);
     QCOMPARE(w.session.currentProject()->fileName(), w.path);
+}
+
+void TestMainWindowCommands::saveProjectAsMakesFoldersNotWritableByOthers()
+{
+    ProjectWindow w;
+    const QString pluginForm = w.form(QStringLiteral("providerPluginForms/77/plugin_start.pmf"));
+    QDir().mkpath(QFileInfo(pluginForm).absolutePath());
+    QVERIFY(QFile::copy(w.form(WidgetNames::paymentFormFileName()), pluginForm));
+    w.open(pluginForm, 5000000000LL);
+    const QString target = w.appDir + QStringLiteral("/shared/moved");
+    w.prompt.answerPath(target + QStringLiteral("/moved.pmfpro"));
+    // A umask that lets the group write: the new folders still are not.
+    const mode_t previous = ::umask(0002);
+    w.ui->actionSaveProjectAs->trigger();
+    ::umask(previous);
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QVERIFY(QFileInfo(target + QStringLiteral("/providerPluginForms/5000000000/plugin_start.pmf")).isFile());
+    // The project folder and its parent, and the folder that only the plug-in screen's save made.
+    for (const QString& folder : {w.appDir + QStringLiteral("/shared"), target,
+                                  target + QStringLiteral("/providerPluginForms/5000000000")}) {
+        const QFileDevice::Permissions permissions = QFile::permissions(folder);
+        QVERIFY2(!(permissions & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(folder));
+        QVERIFY(permissions & QFileDevice::ExeOther);
+    }
 }
 
 void TestMainWindowCommands::saveStopsAtTheFirstFailure_data()

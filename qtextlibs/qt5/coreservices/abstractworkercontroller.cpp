@@ -1,13 +1,18 @@
 #include "abstractworkercontroller.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QDebug>
 
 AbstractWorkerController::AbstractWorkerController(QObject* parent)
     : QObject(parent)
 { }
 
-AbstractWorkerController::~AbstractWorkerController() = default;
+AbstractWorkerController::~AbstractWorkerController()
+{
+    // Its threads are its children: none may still run when they go with it.
+    if (!m_threads.isEmpty())
+        endThreads(m_stopTimeoutMs);
+}
 
 QList<QPointer<AbstractWorkerThread>> AbstractWorkerController::threads() const
 {
@@ -67,47 +72,44 @@ bool deleteIfNeverStarted(const QPointer<AbstractWorkerThread>& thread)
 
 bool AbstractWorkerController::waitThreads()
 {
-    emit stopWorker();
-    while (!m_threads.isEmpty()) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-        const auto snapshot = m_threads;
-        for (const auto& thread : snapshot)
-            deleteIfNeverStarted(thread);
-        removeFinishedThreads();
-    }
-    return true;
-}
-
-void AbstractWorkerController::stopInPlace()
-{
-    emit stopWorker();
-    const auto snapshot = m_threads;
-    m_threads.clear();
-    for (const auto& thread : snapshot) {
-        if (!thread || deleteIfNeverStarted(thread))
-            continue;
-        thread->wait();
-        // Its posted deferred deletion goes with it.
-        delete thread.data();
-    }
-    emit stopped();
+    return endThreads(m_stopTimeoutMs);
 }
 
 bool AbstractWorkerController::terminateThreads()
 {
-    while (!m_threads.isEmpty()) {
-        // Events processed below may drop entries, so walk a copy.
-        const auto snapshot = m_threads;
-        for (const auto& thread : snapshot) {
-            if (thread && !deleteIfNeverStarted(thread))
-                thread->terminate();
-            QThread::msleep(100);
-            QCoreApplication::processEvents();
-        }
-        removeFinishedThreads();
+    return endThreads(kKillTimeoutMs);
+}
+
+bool AbstractWorkerController::endThreads(int timeoutMs)
+{
+    emit stopWorker();
+    const auto snapshot = m_threads;
+    for (const auto& thread : snapshot) {
+        if (thread)
+            thread->requestInterruption();
     }
-    return true;
+    m_unstopped.clear();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (const auto& thread : snapshot) {
+        if (!thread || deleteIfNeverStarted(thread))
+            continue;
+        if (thread->wait(deadline)) {
+            // Its posted deferred deletion goes with it.
+            delete thread.data();
+            continue;
+        }
+        // Terminating it could stop it inside a lock (the logger's, the settings') or
+        // half-way through a write. It is left running instead, and leaves the controller:
+        // destroying a QThread that still runs aborts the process, and the controller may
+        // be destroyed next. It deletes itself when it finishes.
+        m_unstopped << thread->objectName();
+        qWarning().noquote() << "The worker thread" << thread->objectName() << "did not stop within"
+                             << timeoutMs << "ms; it is left to finish by itself";
+        m_threads.removeAll(thread);
+        thread->setParent(nullptr);
+    }
+    removeFinishedThreads();
+    return m_unstopped.isEmpty();
 }
 
 AbstractWorkerThread* AbstractWorkerController::addWorker(AbstractWorker* worker)
