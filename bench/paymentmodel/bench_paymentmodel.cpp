@@ -2,19 +2,26 @@
 // a pack of 2,000 payments (5 detail items each) and 500 operations written by toJson and
 // read by PayPack::parse, against the bare QJsonDocument parse, toVariant, fromVariant and
 // compact write of the same text; generateUid and totalSumm on 100 and 10,000 payments
-// (per payment); gross splits into 10 and 1,000 parts (per part); findProfile among 10
-// and 10,000 rules. The two sides of a goal run back to back in every round (in turns
-// which first), so that a change of the machine's load meets both; each figure is the
-// median of its rounds and each goal the median of the rounds' ratios. The goal lines
-// come last.
+// (per payment); gross splits into 10 and 1,000 parts (per part), and the split into 1,000
+// parts against its bare work; findProfile among 10 and 10,000 rules. The two sides of a
+// goal run back to back in every round (in turns which first), so that a change of the
+// machine's load meets both; each figure is the median of its rounds and each goal the
+// median of the rounds' ratios. Times are this thread's CPU time. The goal lines come last.
+//
+// The bare work of a split is what any split into those parts has to do: the same number
+// of pairs (credited sum, commission) appended to a reserved vector, with the checked
+// subtraction of each part off the sum. The pairs are checked once to equal the split's,
+// so both make the same result.
 
+#include "../support/benchclock.h"
 #include "commissionrules.h"
+#include "paymentsums.h"
 #include "paypack.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <functional>
@@ -34,17 +41,21 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-// Nanoseconds of one call: the call repeated until it has run for at least 20 ms.
+// Nanoseconds of one call: the call repeated until it has run for at least 20 ms. The
+// clock is read after batches of calls that double, as reading this thread's CPU time
+// costs about as much as a short call.
 double timeOnce(const std::function<void()>& call)
 {
-    QElapsedTimer timer;
-    timer.start();
+    benchclock::CpuTimer timer;
     qint64 calls = 0;
-    do {
-        call();
-        ++calls;
-    } while (timer.nsecsElapsed() < 20000000);
-    return double(timer.nsecsElapsed()) / double(calls);
+    for (qint64 batch = 1;; batch *= 2) {
+        for (qint64 i = 0; i < batch; ++i)
+            call();
+        calls += batch;
+        const long long spent = timer.nsecsElapsed();
+        if (spent >= 20000000)
+            return double(spent) / double(calls);
+    }
 }
 
 // The two sides of a goal over the rounds: each side's median and the median of the
@@ -174,19 +185,44 @@ void printPair(const char* label, const Pair& pair, const char* firstCase, const
     out << "\n";
 }
 
-// One gross split of the sum into parts of 10000.00.
-std::function<void()> splitCall(const CommissionRules& table, int parts)
+// A gross split of parts x 10000.00 into parts of 10000.00.
+PayCalcRequest splitRequest(int parts)
 {
     PayCalcRequest request;
     request.setProviderId(1000);
     request.setProviderGroupId(12);
     request.setSumm(FixNumber(100, qint64(parts) * 1000000));
     request.setDivide(true);
+    return request;
+}
+
+// One gross split of the sum into parts of 10000.00.
+std::function<void()> splitCall(const CommissionRules& table, int parts)
+{
+    const PayCalcRequest request = splitRequest(parts);
     return [&table, request, parts] {
         PayCalcResult result;
         if (!table.calculate(request, result) || result.parts().size() != parts)
             qFatal("split into %d parts failed", parts);
     };
+}
+
+// The bare work of a split of parts x 10000.00 into parts of 10000.00 that all make the
+// pair: the part taken off the sum, the pair appended, part by part.
+QVector<SummComission> barePairs(const SummComission& pair, int parts)
+{
+    const FixNumber part(100, qint64(1000000));
+    QVector<SummComission> pairs;
+    pairs.reserve(parts);
+    bool ok = true;
+    FixNumber left(100, qint64(parts) * 1000000);
+    while (left > FixNumber() && ok) {
+        left = PaymentSums::minus(left, part, ok);
+        pairs.append(pair);
+    }
+    if (!ok || pairs.size() != parts)
+        qFatal("bare split into %d parts failed", parts);
+    return pairs;
 }
 
 // Lookups of the providers from the first rule's on, with the step through the table's
@@ -209,6 +245,21 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList goals;
+
+    // For a profiler: BENCH_ONLY=split with BENCH_PARTS=N and BENCH_CALLS=M makes only M
+    // splits into N parts.
+    if (qgetenv("BENCH_ONLY") == "split") {
+        const CommissionRules table = rulesOf(1);
+        const int parts = qEnvironmentVariableIntValue("BENCH_PARTS");
+        const int calls = qEnvironmentVariableIntValue("BENCH_CALLS");
+        const std::function<void()> call = splitCall(table, parts);
+        benchclock::CpuTimer timer;
+        for (int i = 0; i < calls; ++i)
+            call();
+        out << "split " << parts << " parts: " << double(timer.nsecsElapsed()) / calls / parts
+            << " ns per part\n";
+        return 0;
+    }
 
     // The pack's JSON form against the bare document operations on the same text.
     const PayPack big = pack(2000, 500);
@@ -249,8 +300,16 @@ int main(int argc, char* argv[])
     // Gross splits, per part.
     const CommissionRules one = rulesOf(1);
     const Pair split = timePair(splitCall(one, 10), 10, splitCall(one, 1000), 1000);
-    printPair("gross split per part", split, "10 parts", "1,000 parts", false);
-    goals << QStringLiteral("goal split per part: %1 (at most 1.5)").arg(split.ratio, 0, 'f', 2);
+    printPair("gross split per part", split, "10 parts", "1,000 parts", true);
+    goals << QStringLiteral("goal split per part: %1 (at most 1.2)").arg(split.ratio, 0, 'f', 2);
+    PayCalcResult thousand;
+    if (!one.calculate(splitRequest(1000), thousand)
+        || barePairs(thousand.parts().first(), 1000) != thousand.parts())
+        qFatal("the bare split makes other parts");
+    const SummComission pair = thousand.parts().first();
+    const Pair bareSplit = timePair([&pair] { barePairs(pair, 1000); }, 1000, splitCall(one, 1000), 1000);
+    printPair("split into 1,000 parts per part", bareSplit, "bare", "split", true);
+    goals << QStringLiteral("goal split of 1000 parts: %1 (at most 1.5)").arg(bareSplit.ratio, 0, 'f', 2);
 
     // Profile lookups: the same 10 providers looked up among 10 and among 10,000 rules
     // (spread over the larger table), so the table's size is all that differs; then, for

@@ -55,7 +55,7 @@ bool PayCalcRequest::operator==(const PayCalcRequest& other) const
         && m_partSumm == other.m_partSumm && m_account == other.m_account && m_isChg == other.m_isChg;
 }
 
-SummComission PayCalcResult::total(const QList<SummComission>& parts, bool* ok)
+SummComission PayCalcResult::total(const QVector<SummComission>& parts, bool* ok)
 {
     bool done = true;
     if (parts.isEmpty()) {
@@ -405,25 +405,30 @@ bool CommissionRules::calculate(const PayCalcRequest& request, PayCalcResult& re
     if (!positive(part))
         return false;
 
-    QList<SummComission> parts;
+    QVector<SummComission> parts;
     FixNumber commission;
     if (gross) {
-        // Gross parts of the part size, and what is left.
-        QList<FixNumber> amounts;
+        // The count of gross parts of the part size, and what is left.
+        int full = 0;
         FixNumber left = summ;
         while (left > part) {
-            if (amounts.size() >= kMaxParts)
+            if (full >= kMaxParts)
                 return false;
-            amounts.append(part);
+            ++full;
             left = PaymentSums::minus(left, part, ok);
             if (!ok)
                 return false;
         }
+        // The parts after those of the part size: the rest, and before it the last full
+        // part when the rest borrows from that.
+        FixNumber tail[2];
+        int tailSize = 0;
+        int same = full;
         if (positive(left)) {
-            if (amounts.size() >= kMaxParts)
+            if (full >= kMaxParts)
                 return false;
-            if (amounts.isEmpty() || profile.calcCommission(left, true, commission)) {
-                amounts.append(left);
+            if (full == 0 || profile.calcCommission(left, true, commission)) {
+                tail[tailSize++] = left;
             } else {
                 // A rest without a commission borrows from the last full part.
                 FixNumber borrowed(part.multiplier(), part.value() / 2);
@@ -431,19 +436,36 @@ bool CommissionRules::calculate(const PayCalcRequest& request, PayCalcResult& re
                     borrowed = FixNumber(borrowed.multiplier(), borrowed.value() / 2);
                 if (!ok || !positive(borrowed))
                     return false;
-                amounts.last() = PaymentSums::minus(part, borrowed, ok);
-                amounts.append(PaymentSums::plus(left, borrowed, ok));
+                --same;
+                tail[tailSize++] = PaymentSums::minus(part, borrowed, ok);
+                tail[tailSize++] = PaymentSums::plus(left, borrowed, ok);
                 if (!ok)
                     return false;
             }
         }
-        for (const FixNumber& amount : qAsConst(amounts)) {
+        // A gross amount as its pair: the credited sum and the commission taken out.
+        const auto pairOf = [&profile, &commission, &ok](const FixNumber& amount, SummComission& pair) {
             if (!profile.calcCommission(amount, true, commission))
                 return false;
             const FixNumber credited = PaymentSums::minus(amount, commission, ok);
             if (!ok || negative(commission) || negative(credited))
                 return false;
-            parts.append(SummComission(credited, commission));
+            pair = SummComission(credited, commission);
+            return true;
+        };
+        parts.reserve(same + tailSize);
+        // Parts of one amount have one commission: it is calculated once.
+        SummComission pair;
+        if (same > 0) {
+            if (!pairOf(part, pair))
+                return false;
+            for (int i = 0; i < same; ++i)
+                parts.append(pair);
+        }
+        for (int i = 0; i < tailSize; ++i) {
+            if (!pairOf(tail[i], pair))
+                return false;
+            parts.append(pair);
         }
     } else {
         // Net parts that, with their commission, make the part size, and the rest.

@@ -149,8 +149,8 @@ class PayCalcResult
 public:
     PayCalcResult() = default;
 
-    QList<SummComission> parts() const { return m_parts; }
-    void setParts(const QList<SummComission>& parts) { m_parts = parts; }
+    QVector<SummComission> parts() const { return m_parts; }
+    void setParts(const QVector<SummComission>& parts) { m_parts = parts; }
     PayCalcRequest request() const { return m_request; }
     void setRequest(const PayCalcRequest& request) { m_request = request; }
     QString text() const { return m_text; }
@@ -159,13 +159,13 @@ public:
     bool hasParts() const { return !m_parts.isEmpty(); }
     // The member-wise sum of the parts (both 0 for none); *ok false, with zero amounts of
     // multiplier 0, when a sum fails.
-    static SummComission total(const QList<SummComission>& parts, bool* ok = nullptr);
+    static SummComission total(const QVector<SummComission>& parts, bool* ok = nullptr);
 
     bool operator==(const PayCalcResult& other) const;
     bool operator!=(const PayCalcResult& other) const { return !(*this == other); }
 
 private:
-    QList<SummComission> m_parts;
+    QVector<SummComission> m_parts;
     PayCalcRequest m_request;
     QString m_text;
 };

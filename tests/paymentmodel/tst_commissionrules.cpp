@@ -108,7 +108,7 @@ PayCalcRequest request(qint64 summ, bool gross, qint64 partSumm = 0)
 }
 
 // "credited+commission" of every part.
-QString partsText(const QList<SummComission>& parts)
+QString partsText(const QVector<SummComission>& parts)
 {
     QStringList texts;
     for (const SummComission& part : parts)
@@ -526,6 +526,12 @@ void TestCommissionRules::calculate_data()
     QTest::newRow("gross remainder 7000 borrows")
         << profile(3, {range(7500, 10000, 100)}, 0, 50000) << none << qint64(27000) << true << true
         << qint64(0) << true << "9900+100 7400+100 9400+100";
+    // A part size without a commission of its own: fine when no part keeps that size.
+    const Comission gap = profile(8, {range(4000, 9000, 100), range(10001, 20000, 100)}, 0, 50000);
+    QTest::newRow("gross, the only full part lends")
+        << gap << none << qint64(13000) << true << true << qint64(10000) << true << "4900+100 7900+100";
+    QTest::newRow("gross, a full part without a commission")
+        << gap << none << qint64(23000) << true << true << qint64(10000) << false << "";
     QTest::newRow("gross, borrowed part without a commission")
         << profile(4, {range(9999, 10000, 100)}, 0, 50000) << none << qint64(20001) << true << true
         << qint64(0) << false << "";
