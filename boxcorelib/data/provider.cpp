@@ -24,33 +24,4 @@ bool Provider::operator==(const Provider& other) const
         && m_enabled == other.m_enabled && m_params == other.m_params && m_fixedSumm == other.m_fixedSumm;
 }
 
-#ifdef TERMINAL_PLUGIN_BUILD
-qint64 Provider::realId() const
-{
-    return m_id;
-}
-
-bool Provider::isGroup12() const
-{
-    return m_group.id() == 12;
-}
-
-bool Provider::barcodeMatchesParams() const
-{
-    if (m_barcode.isEmpty())
-        return false;
-    bool anyPart = false;
-    for (const ProviderParameter& parameter : m_params) {
-        const int start = parameter.barcodeStart();
-        const int finish = parameter.barcodeFinish();
-        if (start < 0 || finish <= start)
-            continue;
-        if (finish >= m_barcode.size())
-            return false;
-        anyPart = true;
-    }
-    return anyPart;
-}
-#endif
-
 PELMARK_END_NAMESPACE

@@ -98,6 +98,19 @@ public:
     FixNumber fixedSumm() const { return m_fixedSumm; }
     void setFixedSumm(const FixNumber& fixedSumm) { m_fixedSumm = fixedSumm; }
 
+    // The plug-in build's own operations (provider_plugin.cpp); the designer's build has no
+    // definition of them, so a call there fails to link.
+
+    // The id under which the payment service knows the provider. The record keeps one
+    // layout in both builds and carries no second id, so this is id.
+    qint64 realId() const;
+    // Whether the provider's group is group 12.
+    bool isGroup12() const;
+    // Whether the barcode text can supply the parameters: it is not empty, at least one
+    // parameter takes a part of it (barcodeStart 0 or above, barcodeFinish above it), and
+    // every such part ends within the text.
+    bool barcodeMatchesParams() const;
+
     // barcode takes no part in the comparison.
     bool operator==(const Provider& other) const;
     bool operator!=(const Provider& other) const { return !(*this == other); }
@@ -128,20 +141,6 @@ private:
     QList<ProviderParameter> m_params;
     QString m_barcode;
     FixNumber m_fixedSumm = FixNumber(100);
-
-#ifdef TERMINAL_PLUGIN_BUILD
-    // The plug-in build's own operations.
-public:
-    // The id under which the payment service knows the provider. The record keeps one
-    // layout in both builds and carries no second id, so this is id.
-    qint64 realId() const;
-    // Whether the provider's group is group 12.
-    bool isGroup12() const;
-    // Whether the barcode text can supply the parameters: it is not empty, at least one
-    // parameter takes a part of it (barcodeStart 0 or above, barcodeFinish above it), and
-    // every such part ends within the text.
-    bool barcodeMatchesParams() const;
-#endif
 };
 
 PELMARK_END_NAMESPACE

@@ -1,26 +1,21 @@
 #pragma once
 
 #include "pelmarknamespace.h"
+#include "providerbarcodevalue.h"
 
 #include <QString>
 #include <QtGlobal>
 
 PELMARK_BEGIN_NAMESPACE
 
-// The plug-in build bounds barcode values by texts, the designer's by unsigned numbers.
-#ifdef TERMINAL_PLUGIN_BUILD
-using ProviderBarcodeValue = QString;
-#else
-using ProviderBarcodeValue = quint64;
-#endif
-
 // A barcode rule of a provider: the characters firstSymbol..lastSymbol (0-based, both
 // included) of a scanned barcode, read as an unsigned decimal number, lie within
 // firstValue..lastValue when the barcode belongs to providerId.
 //
 // The plug-in build holds the value bounds as texts, compared as texts (UTF-16 code
-// units, so "9" is above "10"). The rule does not cross the plug-in interface, so the two
-// builds may lay it out differently.
+// units, so "9" is above "10"); each build's own providerbarcodevalue.h names the type.
+// The rule does not cross the plug-in interface, so the two builds may lay it out
+// differently.
 class ProviderBarcode
 {
 public:

@@ -84,21 +84,6 @@ void ProviderParameter::setValue(const QVariant& value, const QString& regexp)
     m_valid = expression.exactMatch(m_value);
 }
 
-#ifdef TERMINAL_PLUGIN_BUILD
-namespace {
-
-// The position the variant gives; -1 and false when it is not an integer.
-bool barcodePosition(const QVariant& value, int& position)
-{
-    bool ok = false;
-    position = (!value.isValid() || value.isNull()) ? -1 : value.toInt(&ok);
-    if (!ok)
-        position = -1;
-    return ok;
-}
-
-}  // namespace
-
 bool ProviderParameter::setBarcodeStart(const QVariant& barcodeStart)
 {
     return barcodePosition(barcodeStart, m_barcodeStart);
@@ -108,36 +93,6 @@ bool ProviderParameter::setBarcodeFinish(const QVariant& barcodeFinish)
 {
     return barcodePosition(barcodeFinish, m_barcodeFinish);
 }
-
-bool ProviderParameter::isHidden() const
-{
-    if (flagBit(3))
-        return true;
-    if (m_items.isEmpty())
-        return false;
-    for (const ProviderParameter& child : m_items) {
-        if (!child.flagBit(3))
-            return false;
-    }
-    return true;
-}
-#else
-void ProviderParameter::setBarcodeStart(const QVariant& barcodeStart)
-{
-    m_barcodeStart = (!barcodeStart.isValid() || barcodeStart.isNull()) ? -1 : barcodeStart.toInt();
-}
-
-void ProviderParameter::setBarcodeFinish(const QVariant& barcodeFinish)
-{
-    m_barcodeFinish = (!barcodeFinish.isValid() || barcodeFinish.isNull()) ? -1 : barcodeFinish.toInt();
-}
-
-bool ProviderParameter::isHidden() const
-{
-    return flagBit(3);
-}
-
-#endif
 
 QVariantMap ProviderParameter::toVariantMap(bool compact) const
 {

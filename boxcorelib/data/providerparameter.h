@@ -82,6 +82,12 @@ public:
     QVariantMap values() const { return m_values; }
     void setValues(const QVariantMap& values) { m_values = values; }
 
+    // The position a variant gives: -1 for an invalid or null variant, otherwise the variant
+    // as an integer; a variant that is not an integer gives 0 in the designer's build and -1
+    // in the plug-in's. True when the variant converted.
+    bool setBarcodeStart(const QVariant& barcodeStart);
+    bool setBarcodeFinish(const QVariant& barcodeFinish);
+
     bool isValid() const { return m_valid; }
     void setValid(const bool& valid) { m_valid = valid; }
 
@@ -93,7 +99,9 @@ public:
     // Bits 1 and 2 are carried without a reader.
     bool isFlag1() const { return flagBit(1); }
     bool isFlag2() const { return flagBit(2); }
-    // Bit 3 (never asked for): isHidden, below.
+    // Bit 3: never asked for. In the plug-in's build also a parameter whose children all
+    // hold bit 3 in their own flags (each build's rule in providerparameter_<build>.cpp).
+    bool isHidden() const;
 
     // Compact leaves out empty texts and empty containers. Children are always compact.
     QVariantMap toVariantMap(bool compact) const;
@@ -103,6 +111,9 @@ public:
 
 private:
     bool flagBit(int bit) const { return ((m_flags >> bit) & 1) != 0; }
+    // What setBarcodeStart and setBarcodeFinish store, each build by its own rule
+    // (providerparameter_designer.cpp, providerparameter_plugin.cpp).
+    static bool barcodePosition(const QVariant& value, int& position);
 
     qint64 m_id = -1;
     qint64 m_providerId = -1;
@@ -125,23 +136,6 @@ private:
     QVariantMap m_values;
     bool m_valid = false;
     int m_flags = 0;
-
-    // Where the two builds differ.
-public:
-#ifdef TERMINAL_PLUGIN_BUILD
-    // -1 and false for an invalid or null variant or one that is not an integer;
-    // otherwise the variant as an integer and true.
-    bool setBarcodeStart(const QVariant& barcodeStart);
-    bool setBarcodeFinish(const QVariant& barcodeFinish);
-    // Bit 3, or children that all hold bit 3 in their own flags.
-    bool isHidden() const;
-#else
-    // -1 for an invalid or null variant, otherwise the variant as an integer.
-    void setBarcodeStart(const QVariant& barcodeStart);
-    void setBarcodeFinish(const QVariant& barcodeFinish);
-    // Bit 3.
-    bool isHidden() const;
-#endif
 };
 
 PELMARK_END_NAMESPACE

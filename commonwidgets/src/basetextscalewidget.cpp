@@ -127,23 +127,6 @@ bool textFits(const QFont& font, const QRect& rect, int flags, const QString& te
 
 PELMARK_BEGIN_NAMESPACE
 
-namespace {
-
-// The style a fit builds its sheets from: the skin's text style of the widget. In the
-// plug-in's build an old-format skin styles a placed widget by its object name, as
-// WidgetFactory::applyStyle does for a widget that is not fitted: a name without a style
-// gets a default one in the skin, and the fit keeps to that style.
-WidgetStyle fitStyle(TerminalTheme* theme, QWidget* widget)
-{
-#ifdef TERMINAL_PLUGIN_BUILD
-    if (theme->isOldFormat())
-        return theme->namedStyleAdding(widget->objectName());
-#endif
-    return theme->textLabelStyle(widget);
-}
-
-}  // namespace
-
 BaseTextScaleWidget::BaseTextScaleWidget()
     : m_textBounds()
     , m_lastRect()
@@ -220,7 +203,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         return;
     QRect rect = textRect();
     const QString text = shownText();
-    WidgetStyle style = fitStyle(theme, widget);
+    WidgetStyle style = theme->textFitStyle(widget);
     const int border = style.borderWidth();
     rect.setWidth(rect.width() - 2 * border);
     rect.setHeight(rect.height() - 2 * border);
@@ -259,7 +242,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
-        style.setFont(fitStyle(theme, widget).font());
+        style.setFont(theme->textFitStyle(widget).font());
         stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
         m_fittedSheet = widget->styleSheet();
         return;
@@ -281,7 +264,7 @@ bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& 
     for (const QWidget* child : children)
         if (child->testAttribute(Qt::WA_WState_Polished))
             return false;
-    WidgetStyle style = fitStyle(theme, widget);
+    WidgetStyle style = theme->textFitStyle(widget);
     const int border = style.borderWidth();
     QRect rect = textRectToBe;
     rect.setWidth(rect.width() - 2 * border);
@@ -336,7 +319,7 @@ bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const
     if (!theme || !widget || widget->styleSheet() != m_fittedSheet)
         return false;
     return theme->buildStyleSheet(session->isFormViewerRun(), widget->objectName(), kioskClassName(widget),
-                                  fitStyle(theme, widget))
+                                  theme->textFitStyle(widget))
         == m_lastSheet;
 }
 

@@ -5,9 +5,6 @@
 #include "customdigitalkeyboard.h"
 #include "customfullkeyboard.h"
 #include "exactjson.h"
-#ifndef TERMINAL_PLUGIN_BUILD
-#include "providerquicksearchwidget.h"
-#endif
 
 #include "filesafety.h"
 #include "formfilekeys.h"
@@ -337,14 +334,7 @@ void BaseWidgetsController::updateWidgetGeometry(int index)
     if (!widget)
         return;
     widget->setGeometry(placementGeometry(index));
-    // In a running preview the barcode marker shrinks to a speck in the corner; the
-    // plug-in's screens always run.
-#ifdef TERMINAL_PLUGIN_BUILD
-    const bool running = true;
-#else
-    const bool running = m_session && m_session->isFormViewerRun();
-#endif
-    if (running && qobject_cast<BarcodeHandlerWidget*>(widget))
+    if (qobject_cast<BarcodeHandlerWidget*>(widget) && shrinksBarcodeHandler())
         widget->setGeometry(1, 1, 1, 1);
 }
 
@@ -406,40 +396,14 @@ QList<WidgetPlacement> BaseWidgetsController::widgetPlacements() const
     return list;
 }
 
-namespace {
-
-// The placed widgets of the class whose object names hold the word.
-template <typename W>
-QList<W*> widgetsOfClassNamed(const QList<WidgetPlacement>& placements, const QString& word)
-{
-    QList<W*> widgets;
-    for (const WidgetPlacement& placement : placements) {
-        if (!placement.widget || !placement.widget->objectName().contains(word))
-            continue;
-        if (auto* widget = qobject_cast<W*>(placement.widget))
-            widgets.append(widget);
-    }
-    return widgets;
-}
-
-}  // namespace
-
-#ifndef TERMINAL_PLUGIN_BUILD
-QList<ProviderQuickSearchWidget*> BaseWidgetsController::providerQuickSearchWidgets() const
-{
-    return widgetsOfClassNamed<ProviderQuickSearchWidget>(m_placements,
-                                                          QStringLiteral("ProviderQuickSearchWidget"));
-}
-#endif
-
 QList<CustomDigitalKeyboard*> BaseWidgetsController::customDigitalKeyboards() const
 {
-    return widgetsOfClassNamed<CustomDigitalKeyboard>(m_placements, QStringLiteral("CustomDigitalKeyboard"));
+    return widgetsNamedLike<CustomDigitalKeyboard>(QStringLiteral("CustomDigitalKeyboard"));
 }
 
 QList<CustomFullKeyboard*> BaseWidgetsController::customFullKeyboards() const
 {
-    return widgetsOfClassNamed<CustomFullKeyboard>(m_placements, QStringLiteral("CustomFullKeyboard"));
+    return widgetsNamedLike<CustomFullKeyboard>(QStringLiteral("CustomFullKeyboard"));
 }
 
 QList<WidgetPlacement> BaseWidgetsController::widgetPlacementsByClass(const QString& className) const

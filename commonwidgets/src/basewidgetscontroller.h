@@ -29,9 +29,7 @@ PELMARK_BEGIN_NAMESPACE
 
 class CustomDigitalKeyboard;
 class CustomFullKeyboard;
-#ifndef TERMINAL_PLUGIN_BUILD
 class ProviderQuickSearchWidget;
-#endif
 class SessionManager;
 
 class BaseWidgetsController
@@ -106,74 +104,31 @@ public:
     QList<WidgetPlacement> widgetPlacements() const;
     // Those whose widget's class is exactly className.
     QList<WidgetPlacement> widgetPlacementsByClass(const QString& className) const;
-#ifndef TERMINAL_PLUGIN_BUILD
-    // The plug-in's build has no provider quick search.
+    // Only the designer's build has a provider quick search (basewidgetscontroller_designer.cpp);
+    // in the plug-in's build a call fails to link.
     QList<ProviderQuickSearchWidget*> providerQuickSearchWidgets() const;
-#endif
     QList<CustomDigitalKeyboard*> customDigitalKeyboards() const;
     QList<CustomFullKeyboard*> customFullKeyboards() const;
 
-    SessionManager* session() const
-    {
-        return m_session;
-    }
-    int gridRows() const
-    {
-        return m_gridRows;
-    }
-    int gridCols() const
-    {
-        return m_gridCols;
-    }
-    QString viewId() const
-    {
-        return m_viewId;
-    }
-    void setViewId(const QString& viewId)
-    {
-        m_viewId = viewId;
-    }
-    QString subclassId() const
-    {
-        return m_subclassId;
-    }
-    void setSubclassId(const QString& subclassId)
-    {
-        m_subclassId = subclassId;
-    }
-    QVariantMap properties() const
-    {
-        return m_properties;
-    }
-    void setProperties(const QVariantMap& properties)
-    {
-        m_properties = properties;
-    }
+    SessionManager* session() const { return m_session; }
+    int gridRows() const { return m_gridRows; }
+    int gridCols() const { return m_gridCols; }
+    QString viewId() const { return m_viewId; }
+    void setViewId(const QString& viewId) { m_viewId = viewId; }
+    QString subclassId() const { return m_subclassId; }
+    void setSubclassId(const QString& subclassId) { m_subclassId = subclassId; }
+    QVariantMap properties() const { return m_properties; }
+    void setProperties(const QVariantMap& properties) { m_properties = properties; }
     // The file given to the last loadFromFile.
-    QString fileName() const
-    {
-        return m_fileName;
-    }
-    bool noBackground() const
-    {
-        return m_noBackground;
-    }
-    void setNoBackground(bool noBackground)
-    {
-        m_noBackground = noBackground;
-    }
+    QString fileName() const { return m_fileName; }
+    bool noBackground() const { return m_noBackground; }
+    void setNoBackground(bool noBackground) { m_noBackground = noBackground; }
     BackgroundWidget* backgroundWidget() const;
 
     // The placed widgets in the order added (the index is the widget index).
-    const QList<WidgetPlacement>& placements() const
-    {
-        return m_placements;
-    }
+    const QList<WidgetPlacement>& placements() const { return m_placements; }
     // The placements of the last load, in record order, the background first.
-    const QList<WidgetPlacement>& loadedPlacements() const
-    {
-        return m_loadedPlacements;
-    }
+    const QList<WidgetPlacement>& loadedPlacements() const { return m_loadedPlacements; }
 
     // The class name that forms store for a widget: its meta-object's class name without
     // the plug-in build's namespace.
@@ -208,6 +163,22 @@ protected:
 
 private:
     void deletePreviousWidgets();
+    // Whether a placed barcode handler shrinks to a speck in the corner: in the designer's
+    // build while a preview runs, in the plug-in's build always (its screens always run).
+    bool shrinksBarcodeHandler() const;
+    // The placed widgets of class W whose object names hold the word, in placement order.
+    template <typename W>
+    QList<W*> widgetsNamedLike(const QString& word) const
+    {
+        QList<W*> widgets;
+        for (const WidgetPlacement& placement : m_placements) {
+            if (!placement.widget || !placement.widget->objectName().contains(word))
+                continue;
+            if (auto* widget = qobject_cast<W*>(placement.widget))
+                widgets.append(widget);
+        }
+        return widgets;
+    }
 
     // Every widget this form has hosted; guarded, since the scene or the editor may delete
     // them first.

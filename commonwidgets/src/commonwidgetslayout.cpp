@@ -29,7 +29,8 @@ QStringList BuildLayout::commonWidgets()
         .member("m_servicePhones", &SessionManager::m_servicePhones)
         .member("m_extraMacroKeys", &SessionManager::m_extraMacroKeys);
 #ifdef TERMINAL_PLUGIN_BUILD
-    // The one member the plug-in's build adds, after all of the designer's.
+    // Where the builds' layouts differ: the one member the plug-in's build adds, after all
+    // of the designer's (sessionmanager.h).
     sessionLine.member("m_payPack", &SessionManager::m_payPack);
 #endif
     return {

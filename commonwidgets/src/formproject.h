@@ -227,13 +227,24 @@ private:
     // Builds a form in a scratch editor and writes it to path.
     bool writeDefaultForm(const QString& editorFileName, const QString& path,
                           const std::function<void(IScratchScreenEditor&)>& build);
-    void buildMissingStandardScreens();
     // Logs every screen that the project names whose form file is missing.
     void logMissingScreens() const;
-    void registerPluginScreens();
+    // Where the builds load and write a project differently (formproject_designer.cpp,
+    // formproject_plugin.cpp): the plug-in's build does none of these steps.
+    // Removes what cut-off saves of earlier runs left in the folder of the project file.
+    void sweepLeftovers(const QString& path);
+    // Builds the standard screens whose form files the folder lacks, in scratch editors.
+    void buildMissingStandardScreens();
+    // Gives a project without a provider quick search screen one (taken back from the
+    // folder or made anew) and saves the project.
+    void ensureProviderQuickSearchScreen();
     // Registers, under the name, the lowest-numbered quick search form of the folder;
     // false when there is none.
     bool adoptProviderQuickSearchScreen(const QString& name);
+    // Writes the screens of every payment plug-in that the folder lacks and registers them.
+    void registerPluginScreens();
+    // Adds "designerVersion" to the project description.
+    void writeDesignerVersion(QVariantMap& map) const;
     bool createNumberedScreen(QMap<int, QString>& screens, const QString& dirName, const QString& pattern,
                               const QString& name,
                               const std::function<void(IScratchScreenEditor&, int)>& build);

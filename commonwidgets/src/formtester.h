@@ -2,7 +2,8 @@
 
 // Sample content for previews: fills the tables, lists, browsers and provider images of a
 // designed screen with fixed rows, captions and pictures, so that the operator sees the
-// screen as it looks in a kiosk run. The plug-in's build fills nothing.
+// screen as it looks in a kiosk run. The plug-in's build fills nothing
+// (formtester_designer.cpp, formtester_plugin.cpp).
 
 #include "pelmarknamespace.h"
 

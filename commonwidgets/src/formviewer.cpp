@@ -13,7 +13,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -183,17 +182,6 @@ void FormViewer::showPowerOffScene(int mode)
     }
     ui->graphicsView->setScene(scene);
 }
-
-#ifndef TERMINAL_PLUGIN_BUILD
-void FormViewer::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (event->key() == Qt::Key_Escape) {
-        emit manualClosed();
-        close();
-    }
-}
-#endif
 
 void FormViewer::showEvent(QShowEvent* event)
 {

@@ -59,11 +59,10 @@ signals:
     void formViewerActive(bool active);
 
 protected:
-#ifndef TERMINAL_PLUGIN_BUILD
     // Escape emits manualClosed() and closes the viewer; every key stays here. The
-    // plug-in's viewer, shown inside its host's window, leaves keys to its parent.
+    // plug-in's viewer, shown inside its host's window, leaves keys to its parent
+    // (formviewer_designer.cpp, formviewer_plugin.cpp).
     void keyPressEvent(QKeyEvent* event) override;
-#endif
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -38,19 +38,10 @@ void IniLabel::refreshText()
     if (!m_session)
         return;
     setLabelText(m_session->replaceMacros(m_iniText));
-#ifdef TERMINAL_PLUGIN_BUILD
     // The label keeps its place but shows nothing while what it tells of is not there.
-    if (!m_iniText.isEmpty() && hiddenByMacros(m_session->macros()))
+    if (blankedByHideSettings())
         setLabelText(QString());
-#endif
     scaleText(m_session);
-}
-
-bool IniLabel::hiddenByMacros(const QMap<QString, QString>& macros) const
-{
-    return (m_hideIfZeroInputSumm && !macros.contains(QStringLiteral("pay.currentsumm")))
-        || (m_hideIfZeroPayboxCount && !macros.contains(QStringLiteral("pay.count")))
-        || (m_hideIfNullMinSumm && macros.value(QStringLiteral("provider.minPaySumm")).isEmpty());
 }
 
 void IniLabel::currentInputSummChanged(const FixNumber& summ)

@@ -49,8 +49,11 @@ public slots:
 
 private:
     void updateRefreshTimer();
-    // Whether a hide setting applies to the macro values.
-    bool hiddenByMacros(const QMap<QString, QString>& macros) const;
+    // Whether the label shows nothing, after its text is set: never in the designer's build,
+    // which only stores the hide settings; in the plug-in's build when a template is set and
+    // a hide setting applies to the session's macro values (inilabel_designer.cpp,
+    // inilabel_plugin.cpp).
+    bool blankedByHideSettings() const;
 
     QString m_iniText;
     bool m_hideIfZeroInputSumm = false;

@@ -1,8 +1,6 @@
 #include "languagebutton.h"
 
-#include "formproject.h"
 #include "kioskwidgetutils.h"
-#include "sessionmanager.h"
 
 #include <QCoreApplication>
 #include <QToolButton>
@@ -29,13 +27,5 @@ LanguageButton::LanguageButton(SessionManager* session, const QString& name, QWi
 }
 
 LanguageButton::~LanguageButton() = default;
-
-void LanguageButton::on_tbLanguageButton_clicked()
-{
-#ifndef TERMINAL_PLUGIN_BUILD
-    if (m_session && m_session->currentProject())
-        m_session->currentProject()->setCurrentLocale(m_locale);
-#endif
-}
 
 PELMARK_END_NAMESPACE

@@ -27,7 +27,7 @@ public:
 
 public slots:
     // Makes the button's locale the current project's locale; the plug-in's build leaves
-    // the host's project as it is.
+    // the host's project as it is (languagebutton_designer.cpp, languagebutton_plugin.cpp).
     void on_tbLanguageButton_clicked();
 
 private:

@@ -1,7 +1,5 @@
 #include "pluginviewcontainer.h"
 
-#ifndef TERMINAL_PLUGIN_BUILD
-
 #include "kioskwidgetutils.h"
 
 #include <QVBoxLayout>
@@ -25,5 +23,3 @@ void PluginViewContainer::tryLoadPlugin()
 { }
 
 PELMARK_END_NAMESPACE
-
-#endif  // TERMINAL_PLUGIN_BUILD

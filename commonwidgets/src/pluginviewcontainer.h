@@ -1,12 +1,10 @@
 #pragma once
 
 // A placeholder where the screens of a payment-service plug-in are to appear for one
-// provider: it carries the provider's id in the form file and shows an empty area. The
-// plug-in's own build of the library has no such class.
+// provider: it carries the provider's id in the form file and shows an empty area. Only
+// the designer's build of the library lists this class; the plug-in's build has none.
 
 #include "pelmarknamespace.h"
-
-#ifndef TERMINAL_PLUGIN_BUILD
 
 #include <QWidget>
 
@@ -34,5 +32,3 @@ private:
 };
 
 PELMARK_END_NAMESPACE
-
-#endif  // TERMINAL_PLUGIN_BUILD

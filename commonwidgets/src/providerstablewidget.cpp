@@ -32,9 +32,7 @@ ProvidersTableWidget::ProvidersTableWidget(SessionManager* session, const QStrin
     initKioskForm(this, "ProvidersTableWidget", 593, 482);
     setObjectName(objectName);
     m_tableIndex = trailingNumber(objectName);
-#ifndef TERMINAL_PLUGIN_BUILD
     updateNumberLabel();
-#endif
     resetTable(m_rowCount, m_colCount);
 }
 
@@ -135,25 +133,6 @@ void ProvidersTableWidget::scaleItemsText()
     fitUnplacedCaptions();
     for (ProviderItemWidget* item : qAsConst(m_items))
         item->scaleCaption();
-}
-
-void ProvidersTableWidget::updateNumberLabel()
-{
-#ifndef TERMINAL_PLUGIN_BUILD
-    if (m_session && m_session->isFormViewerRun())
-        return;
-    m_tableIndex = trailingNumber(objectName());
-    if (m_numberLabel)
-        m_numberLabel->deleteLater();
-    m_numberLabel = new QLabel(this);
-    m_numberLabel->setText(QString::number(m_tableIndex));
-    QFont font = m_numberLabel->font();
-    font.setPointSize(14);
-    m_numberLabel->setFont(font);
-    m_numberLabel->setStyleSheet(QStringLiteral("QLabel{color : red;}"));
-    m_numberLabel->setGeometry(10, 10, 50, 50);
-    m_numberLabel->show();
-#endif
 }
 
 ProviderItemWidget* ProvidersTableWidget::itemAt(int row, int column) const

@@ -74,8 +74,9 @@ public:
     void updateItemsGeometry();
     // Refits and restyles every item's caption.
     void scaleItemsText();
-    // Takes the number from the object name and shows it in red (editor only; the plug-in's
-    // build shows no number).
+    // Takes the number from the object name and shows it in red while no form viewer runs;
+    // the plug-in's build shows no number (providerstablewidget_designer.cpp,
+    // providerstablewidget_plugin.cpp).
     void updateNumberLabel();
 
     ProviderItemWidget* itemAt(int row, int column) const;

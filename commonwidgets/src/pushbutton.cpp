@@ -71,10 +71,7 @@ void PushButton::on_pushButton_clicked()
     qDebug() << message;
     if (m_session)
         emit m_session->uiAction(message);
-#ifdef TERMINAL_PLUGIN_BUILD
-    // A press ends the countdown for good, so that it gives no second click.
-    stopAutoClick();
-#endif
+    endAutoClickOnPress();
     if (m_session && m_session->isAnimationEnabled()) {
         const bool made = !m_clickAnimation;
         m_clickAnimation = playPressAnimation(this, m_clickAnimation);

@@ -54,6 +54,10 @@ protected:
 private:
     // Stores the caption under the locale of the countdown and shows the current one.
     void setCountdownCaption(const QString& text);
+    // What a press does to a running countdown: the designer's build leaves it running, the
+    // plug-in's build ends it for good, so that it gives no second click
+    // (pushbutton_designer.cpp, pushbutton_plugin.cpp).
+    void endAutoClickOnPress();
 
     bool m_showText = true;
     int m_autoClick = 0;

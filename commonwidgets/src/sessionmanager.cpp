@@ -3,9 +3,7 @@
 #include "filesafety.h"
 
 #include "formproject.h"
-#ifdef TERMINAL_PLUGIN_BUILD
-#include "paypack.h"
-#endif
+#include "sessionmacrokeys.h"
 
 #include <algorithm>
 
@@ -19,15 +17,6 @@
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
-
-const QString kCurrentSumm = QStringLiteral("pay.currentsumm");
-const QString kCurrentOdd = QStringLiteral("pay.currentodd");
-const QString kPayCount = QStringLiteral("pay.count");
-const QString kPayboxInputSumm = QStringLiteral("paybox.inputsumm");
-#ifdef TERMINAL_PLUGIN_BUILD
-const QString kPayboxInputCurrent = QStringLiteral("paybox.input-current");
-const QString kPayboxCommission = QStringLiteral("paybox.commission");
-#endif
 
 struct MacroDescription
 {
@@ -111,9 +100,7 @@ void SessionManager::setMacros(const QMap<QString, QString>& macros)
 {
     if (&macros != &m_macros)
         m_macros = macros;
-#ifdef TERMINAL_PLUGIN_BUILD
     updatePayboxMacros();
-#endif
 }
 
 void SessionManager::setMacroValue(const QString& key, const QString& value)
@@ -126,12 +113,10 @@ void SessionManager::setCurrentInputSumm(const FixNumber& summ)
 {
     m_currentInputSumm = summ;
     if (summ.value() != 0)
-        m_macros.insert(kCurrentSumm, summText(summ, m_currency));
+        m_macros.insert(SessionMacroKeys::kCurrentSumm, summText(summ, m_currency));
     else
-        m_macros.remove(kCurrentSumm);
-#ifdef TERMINAL_PLUGIN_BUILD
+        m_macros.remove(SessionMacroKeys::kCurrentSumm);
     updatePayboxMacros();
-#endif
     emit currentInputSummChanged(summ);
 }
 
@@ -139,14 +124,12 @@ void SessionManager::setCurrentOdd(const FixNumber& odd)
 {
     m_currentOdd = odd;
     if (odd.value() != 0) {
-        m_macros.insert(kCurrentOdd, summText(odd, m_currency));
+        m_macros.insert(SessionMacroKeys::kCurrentOdd, summText(odd, m_currency));
         emit macrosChanged();
-    } else if (m_macros.remove(kCurrentOdd) > 0) {
+    } else if (m_macros.remove(SessionMacroKeys::kCurrentOdd) > 0) {
         emit macrosChanged();
     }
-#ifdef TERMINAL_PLUGIN_BUILD
     updatePayboxMacros();
-#endif
 }
 
 void SessionManager::setViewId(const QString& viewId)
@@ -163,48 +146,16 @@ void SessionManager::setAcceptorStatus(const QString& status)
 void SessionManager::processPayPackChanged(int count)
 {
     if (count != 0) {
-        m_macros.insert(kPayCount, QString::number(count));
-#ifdef TERMINAL_PLUGIN_BUILD
+        m_macros.insert(SessionMacroKeys::kPayCount, QString::number(count));
         updatePayboxMacros();
-#endif
     } else {
         // The rest to pay in and the commission keep their last texts.
-        m_macros.remove(kPayCount);
-        m_macros.remove(kPayboxInputSumm);
+        m_macros.remove(SessionMacroKeys::kPayCount);
+        m_macros.remove(SessionMacroKeys::kPayboxInputSumm);
     }
     emit macrosChanged();
     emit payPackChanged(count);
 }
-
-#ifdef TERMINAL_PLUGIN_BUILD
-void SessionManager::updatePayboxMacros()
-{
-    if (!m_payPack)
-        return;
-    bool totalOk = false;
-    bool commissionOk = false;
-    bool remainingOk = false;
-    const FixNumber total = m_payPack->totalSumm(&totalOk);
-    const FixNumber commission = m_payPack->comission(&commissionOk);
-    FixNumber remaining = total.subtracted(m_currentInputSumm, &remainingOk);
-    if (!totalOk || !commissionOk || !remainingOk) {
-        // Sums that do not add up (pays in different currencies, an overflow) show no
-        // paybox texts rather than the last ones or wrong ones.
-        m_macros.remove(kPayboxInputSumm);
-        m_macros.remove(kPayboxInputCurrent);
-        m_macros.remove(kPayboxCommission);
-        return;
-    }
-    if (remaining.toDouble() < 0)
-        remaining = FixNumber(0, 0.0);
-    const auto text = [this](const FixNumber& number) {
-        return QStringLiteral("%1 %2").arg(number.toString(), m_currency);
-    };
-    m_macros.insert(kPayboxInputSumm, text(total));
-    m_macros.insert(kPayboxInputCurrent, text(remaining));
-    m_macros.insert(kPayboxCommission, text(commission));
-}
-#endif
 
 QMap<QString, QString> SessionManager::macrosDescriptions()
 {
@@ -217,10 +168,8 @@ QMap<QString, QString> SessionManager::macrosDescriptions()
 
 QString SessionManager::replaceMacros(const QString& source) const
 {
-#ifndef TERMINAL_PLUGIN_BUILD
-    if (!m_formViewerRun)
+    if (!expandsMacros())
         return source;
-#endif
 
     // Standard keys in key order, then the extra keys in list order; values as they are now.
     QStringList keys;
@@ -259,9 +208,9 @@ QString SessionManager::replaceMacros(const QString& source) const
             continue;
         QString value = values.value(key);
         if (!values.contains(key)) {
-            if (key == kCurrentSumm)
+            if (key == SessionMacroKeys::kCurrentSumm)
                 value = QStringLiteral("0 %1").arg(m_currency);
-            else if (key == kPayCount)
+            else if (key == SessionMacroKeys::kPayCount)
                 value = QStringLiteral("0");
         }
         const int pos = text.indexOf(key);

@@ -23,9 +23,7 @@ PELMARK_BEGIN_NAMESPACE
 class FormProject;
 class SwfController;
 class TerminalTheme;
-#ifdef TERMINAL_PLUGIN_BUILD
 class PayPack;
-#endif
 
 class SessionManager : public QObject
 {
@@ -86,25 +84,19 @@ public:
     // Emits acceptorStatusChange() with the text; nothing is stored.
     void setAcceptorStatus(const QString& status);
 
-#ifdef TERMINAL_PLUGIN_BUILD
     // The customer's pay pack, not owned: whoever sets it keeps it alive while it is set.
-    // Setting it updates no macro.
-    PayPack* payPack() const
-    {
-        return m_payPack;
-    }
-    void setPayPack(PayPack* pack)
-    {
-        m_payPack = pack;
-    }
+    // Setting it updates no macro. Only the plug-in's build has a pay pack
+    // (sessionmanager_plugin.cpp); in the designer's build a call fails to link.
+    PayPack* payPack() const;
+    void setPayPack(PayPack* pack);
     // Recomputes the paybox macros from the pay pack: "paybox.inputsumm" (its total with
     // the commissions), "paybox.input-current" (that total less the current input sum, "0"
     // when the sum is above it) and "paybox.commission", each as the number's text, a blank
     // and the currency text. Nothing without a pay pack; all three go when the pack's sums
     // fail. Emits nothing; setMacros, setCurrentInputSumm, setCurrentOdd and a non-empty
-    // processPayPackChanged call it.
+    // processPayPackChanged call it. The designer's build has no pay pack: there it does
+    // nothing (sessionmanager_designer.cpp).
     void updatePayboxMacros();
-#endif
 
     // The standard macro keys with their descriptions, translated at the call in the
     // context "SessionManager".
@@ -144,6 +136,9 @@ public slots:
 private:
     // Replaces the project's text file names in the text by their contents.
     bool includeOtherFiles(QString& text) const;
+    // Whether replaceMacros expands now: in the designer's build while a form viewer runs,
+    // in the plug-in's build always (sessionmanager_designer.cpp, sessionmanager_plugin.cpp).
+    bool expandsMacros() const;
 
     TerminalTheme* m_currentTheme = nullptr;
     FormProject* m_currentProject = nullptr;
@@ -161,8 +156,9 @@ private:
     QStringList m_servicePhones;
     QStringList m_extraMacroKeys;
 #ifdef TERMINAL_PLUGIN_BUILD
-    // Last, so that every member before it lies where the designer's build has it: the
-    // plug-in reads the session that its host made.
+    // The one place where the builds' layouts differ: the plug-in's build has this member
+    // more, last, so that every member before it lies where the designer's build has it
+    // (the plug-in reads the session that its host made).
     PayPack* m_payPack = nullptr;
 #endif
 };

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -26,11 +25,6 @@ QString nativeName(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-#ifndef TERMINAL_PLUGIN_BUILD
-// How deep the folders of a skin go: "images/<picture>", "texture/<part>".
-constexpr int kSkinFolderDepth = 2;
-#endif
 
 // The resource collection file of a new skin: it lists "gradients" and "style".
 QByteArray resourceCollectionText()
@@ -114,21 +108,7 @@ bool TerminalTheme::load(const QString& qrcPath)
 {
     bool ok = true;
     m_errorString.clear();
-#ifndef TERMINAL_PLUGIN_BUILD
-    // A replacement of the skin folder and saves of earlier runs that were cut off: the
-    // start-up's clean-up covers only the program's own folders.
-    if (!qrcPath.isEmpty()) {
-        const QString folder = QFileInfo(qrcPath).absolutePath();
-        QString recoverError;
-        if (!FileSafety::recoverFolderReplacement(folder, &recoverError))
-            qWarning().noquote() << "The skin folder's cut-off replacement was not put right:"
-                                 << recoverError;
-        const FileSafety::Leftovers leftovers
-            = FileSafety::cleanUpLeftovers(folder, FileSafety::programStart(), kSkinFolderDepth);
-        for (const QString& line : leftovers.lines())
-            qWarning().noquote() << line;
-    }
-#endif
+    tidyFolder(qrcPath);
     m_fileName = qrcPath;
     m_path = QFileInfo(qrcPath).absolutePath() + QDir::separator();
     m_imagesPath = m_path + Keys::kImagesFolder + QDir::separator();
@@ -232,21 +212,7 @@ void TerminalTheme::importOldStyles()
         qWarning() << "The old-format styles" << filePath << "do not parse:" << error;
 
     m_namedStyles.clear();
-#ifdef TERMINAL_PLUGIN_BUILD
-    // Every entry under its name exactly as written, the service's own widgets included.
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        m_namedStyles.insert(it.key(), WidgetStyle::fromVariantMap(it.value().toVariant().toMap()));
-#else
-    QList<QJsonValue> taken;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.key().toLower().contains(QLatin1String("zelmi")))
-            continue;
-        if (taken.contains(it.value()))
-            continue;
-        m_importedStyles.insert(it.key(), WidgetStyle::fromVariantMap(it.value().toVariant().toMap()));
-        taken << it.value();
-    }
-#endif
+    takeOldStyles(object);
 }
 
 bool TerminalTheme::save()

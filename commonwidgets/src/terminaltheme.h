@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
 class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
@@ -80,6 +81,16 @@ public:
     // The style of a text-showing widget: a label inside a composite widget takes its
     // owner's font and colour or the owner's part style, any other widget its own style.
     WidgetStyle textLabelStyle(QWidget* widget) const;
+    // Where the builds style a placed widget differently (terminaltheme_designer.cpp,
+    // terminaltheme_plugin.cpp). The style sheet that a placed widget takes: the sheet of
+    // its own style in the kiosk look; in the plug-in's build an old-format skin styles it
+    // by its object name instead, in the look that runMode gives (styleSheetByName, which
+    // adds a default style under a missing name).
+    QString placedStyleSheet(bool runMode, QWidget* widget);
+    // The style that a text fit builds its sheets from: the widget's text style; in the
+    // plug-in's build under an old-format skin the named style of its object name, as
+    // placedStyleSheet takes it.
+    WidgetStyle textFitStyle(QWidget* widget);
     // The named styles made for classes compatible with the class.
     QMap<QString, WidgetStyle> existingStyles(const QString& className) const;
     // Stores a copy as the clipboard style and emits stylePartClipboardChanged().
@@ -122,10 +133,17 @@ private:
     // Reads the four style maps from "styles" and sets isOldFormat; false when the file
     // exists but could not be read or parsed.
     bool readStyles();
-    // Reads the old-format "style" file: the designer's build takes its entries as the
-    // imported styles of the skin editor, the plug-in's build as the named styles by
-    // which it styles an old-format skin's widgets.
+    // Reads the old-format "style" file and hands its entries to takeOldStyles().
     void importOldStyles();
+    // Where the builds load a skin differently (terminaltheme_designer.cpp,
+    // terminaltheme_plugin.cpp). Before a load of the folder of qrcPath: the designer's
+    // build puts right a cut-off replacement of the folder and removes what cut-off saves
+    // left in it; the plug-in's build leaves its host's skin folder as it is.
+    void tidyFolder(const QString& qrcPath);
+    // The entries of the old-format "style" file: the designer's build takes them as the
+    // imported styles of the skin editor, the plug-in's build as the named styles by which
+    // it styles an old-format skin's widgets.
+    void takeOldStyles(const QJsonObject& object);
     // Writes one file of the skin atomically; logs and keeps the reason on a failure.
     bool writeSkinFile(const QString& path, const QByteArray& data);
     void addError(const QString& reason);

@@ -39,11 +39,8 @@
 #include "textbrowser.h"
 #include "textlabel.h"
 #include "toolbutton.h"
+#include "widgetfactorybuild.h"
 #include "widgetpadding.h"
-#ifndef TERMINAL_PLUGIN_BUILD
-#include "pluginviewcontainer.h"
-#include "providerquicksearchwidget.h"
-#endif
 
 #include <QDebug>
 #include <QHash>
@@ -305,21 +302,9 @@ QList<ClassEntry> buildTable()
             wgt.insert(FK::kKeyLanguageMap, key->keyLanguageMap());
         });
 
-#ifndef TERMINAL_PLUGIN_BUILD
-    // The plug-in's own build has no provider quick search: an entry of the class gives no
-    // widget there, like an unknown class, and its "widgetIndex" is neither read nor written.
-    add(
-        "ProviderQuickSearchWidget",
-        [](SessionManager* session, const QString&, const QVariantMap& wgt) {
-            auto* search = new ProviderQuickSearchWidget(session);
-            if (has(wgt, FK::kWidgetIndex))
-                search->setWidgetIndex(integer(wgt, FK::kWidgetIndex));
-            return search;
-        },
-        [](const QWidget* widget, QVariantMap& wgt) {
-            wgt.insert(FK::kWidgetIndex, as<ProviderQuickSearchWidget>(widget)->widgetIndex());
-        });
-#endif
+    // Of one build only (widgetfactorybuild.h).
+    if (const auto search = WidgetFactoryBuild::providerQuickSearch(); search.create)
+        add("ProviderQuickSearchWidget", search.create, search.write);
 
     add(
         "GifImage",
@@ -344,21 +329,9 @@ QList<ClassEntry> buildTable()
             wgt.insert(FK::kKeyboardIndex, as<CustomDigitalKeyboard>(widget)->keyboardIndex());
         });
 
-#ifndef TERMINAL_PLUGIN_BUILD
-    // The plug-in's own build has no plug-in views (no widget, "providerId" neither read nor
-    // written).
-    add(
-        "PluginViewContainer",
-        [](SessionManager* session, const QString&, const QVariantMap& wgt) {
-            auto* container = new PluginViewContainer(session);
-            if (has(wgt, FK::kProviderId))
-                container->setProviderId(integer64(wgt, FK::kProviderId));
-            return container;
-        },
-        [](const QWidget* widget, QVariantMap& wgt) {
-            wgt.insert(FK::kProviderId, as<PluginViewContainer>(widget)->providerId());
-        });
-#endif
+    // Of one build only (widgetfactorybuild.h).
+    if (const auto container = WidgetFactoryBuild::pluginViewContainer(); container.create)
+        add("PluginViewContainer", container.create, container.write);
 
     add(
         "CustomFullKeyboard",
@@ -820,14 +793,7 @@ void WidgetFactory::applyStyle(SessionManager* session, QWidget* widget)
         if (scaling->autoSizeText() && (scaling->isFitDeferred() || scaling->showsCurrentFit(session)))
             return;
     }
-    QString sheet = theme->widgetStyleSheet(true, widget);
-#ifdef TERMINAL_PLUGIN_BUILD
-    // An old-format skin styles the plug-in's widgets by object name, in the look of the
-    // session's state; a name without a style gets a default one in the skin.
-    if (theme->isOldFormat())
-        sheet = theme->styleSheetByName(session->isFormViewerRun(), widget->objectName(),
-                                        kioskClassName(widget));
-#endif
+    const QString sheet = theme->placedStyleSheet(session->isFormViewerRun(), widget);
     if (!sheet.isEmpty() && widget->styleSheet() != sheet) {
         // Polished before its sheet comes, a widget and its children are matched against the
         // sheet less often than when the sheet waits for the first polish (a skinned load of

@@ -16,6 +16,10 @@
 // the plug-in's build "PelmarkPlugin::Provider". Text that is stored in files (such as the
 // class names in the widget keys of a skin) must not carry the namespace: strip
 // PELMARK_NAMESPACE_PREFIX from meta-object class names before storing them.
+//
+// This is the one switch on the build's definition (TERMINAL_PLUGIN_BUILD) in the shared
+// headers, beside the one record whose layout differs between the builds (SessionManager);
+// every other difference lies in files that only one build lists.
 
 #ifdef TERMINAL_PLUGIN_BUILD
 #define PELMARK_NAMESPACE PelmarkPlugin

@@ -1,60 +1,24 @@
+// The designer build's Payment.
+
 #include "payment.h"
+#include "receiptlines.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringList>
-
-#include <algorithm>
-#include <vector>
 
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
 
-// Receipt lines of a list of items at one indentation.
-QStringList receiptLines(const QVariantList& items, const QString& indent)
+// An item is printed unless its "printable" says otherwise, at its "pos".
+ReceiptLines::Placing placingOf(const QVariantMap& item)
 {
-    struct Filed
-    {
-        qint64 pos;
-        int index;
-        QString line;
-    };
-    std::vector<Filed> filed;
-
-    for (int index = 0; index < items.size(); ++index) {
-        const QVariantMap item = items.at(index).toMap();
-        bool printable = item.contains(QStringLiteral("printable"))
-            ? item.value(QStringLiteral("printable")).toBool()
-            : true;
-        QString line
-            = QStringLiteral("%1=%2").arg(indent + item.value(QStringLiteral("checkLabel")).toString(),
-                                          item.value(QStringLiteral("value")).toString());
-
-        const QVariantList nested = item.value(QStringLiteral("items")).toList();
-        if (!nested.isEmpty()) {
-            const QStringList nestedLines = receiptLines(nested, indent + QLatin1Char(' '));
-            if (!printable)
-                printable = !nestedLines.isEmpty();
-            line += QLatin1Char('\t') + nestedLines.join(QLatin1Char('\t'));
-        }
-
-        if (printable)
-            filed.push_back({item.value(QStringLiteral("pos")).toLongLong(), index, line});
-    }
-
-    // Ascending position; of two items at the same position the later one first.
-    std::sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
-        return a.pos != b.pos ? a.pos < b.pos : a.index > b.index;
-    });
-    QStringList lines;
-    lines.reserve(int(filed.size()));
-    for (const Filed& f : filed)
-        lines.append(f.line);
-    return lines;
+    const auto printable = item.constFind(QStringLiteral("printable"));
+    return {printable == item.constEnd() || printable.value().toBool(),
+            item.value(QStringLiteral("pos")).toLongLong()};
 }
 
 }  // namespace
@@ -79,7 +43,7 @@ QString Payment::detailsJson() const
 
 QString Payment::detailsText() const
 {
-    return receiptLines(m_details, QString()).join(QLatin1Char('\t'));
+    return ReceiptLines::lines(m_details, QString(), placingOf).join(QLatin1Char('\t'));
 }
 
 FixNumber Payment::totalSumm(bool* ok) const

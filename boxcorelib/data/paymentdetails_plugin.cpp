@@ -3,11 +3,9 @@
 
 #include "payment.h"
 #include "paymentkeys.h"
+#include "receiptlines.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
-#include <vector>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -51,6 +49,13 @@ void addHtmlRows(const QVariantList& items, bool nested, QStringList& lines)
     }
 }
 
+// An item is printed when its "flags" hold bit value 2, at its "pos".
+ReceiptLines::Placing placingOf(const QVariantMap& item)
+{
+    const auto flags = item.constFind(Keys::kItemFlags);
+    return {flags != item.constEnd() && (flags.value().toInt() & 2) != 0, item.value(Keys::kItemPos).toInt()};
+}
+
 }  // namespace
 
 QVariantMap Payment::detailValues() const
@@ -74,40 +79,7 @@ QString Payment::htmlDetails() const
 
 QStringList Payment::printableDetailLines(const QVariantList& items, const QString& prefix)
 {
-    struct Filed
-    {
-        int pos;
-        int index;
-        QString line;
-    };
-    std::vector<Filed> filed;
-
-    for (int index = 0; index < items.size(); ++index) {
-        const QVariantMap item = items.at(index).toMap();
-        const auto flags = item.constFind(Keys::kItemFlags);
-        bool printable = flags != item.constEnd() && (flags.value().toInt() & 2) != 0;
-        QString line = QStringLiteral("%1=%2").arg(prefix + item.value(Keys::kItemCheckLabel).toString(),
-                                                   item.value(Keys::kItemValue).toString());
-        const QVariantList children = item.value(Keys::kItemItems).toList();
-        if (!children.isEmpty()) {
-            const QStringList childLines = printableDetailLines(children, prefix + QLatin1Char(' '));
-            if (!printable)
-                printable = !childLines.isEmpty();
-            line += QLatin1Char('\t') + childLines.join(QLatin1Char('\t'));
-        }
-        if (printable)
-            filed.push_back({item.value(Keys::kItemPos).toInt(), index, line});
-    }
-
-    // Ascending position; of two items at the same position the later one first.
-    std::sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
-        return a.pos != b.pos ? a.pos < b.pos : a.index > b.index;
-    });
-    QStringList lines;
-    lines.reserve(int(filed.size()));
-    for (const Filed& f : filed)
-        lines.append(f.line);
-    return lines;
+    return ReceiptLines::lines(items, prefix, placingOf);
 }
 
 QString Payment::printableDetails() const
