@@ -208,6 +208,19 @@ function(pelmark_skip_pch_of_empty_moc_unit target)
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# pelmark_write_if_changed(<file> <content>): writes the file only when it is missing or
+# holds other content, so that configuring again leaves it, and what is built from it, as
+# it was.
+function(pelmark_write_if_changed file content)
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${file}" "${content}")
+endfunction()
+
 # pelmark_speed_up_build(): called once after every target is defined.
 function(pelmark_speed_up_build)
   set(qt_libs Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Sql Qt5::Xml)
@@ -220,8 +233,9 @@ function(pelmark_speed_up_build)
       list(APPEND includes "$<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>")
     endforeach()
     set(dir "${CMAKE_BINARY_DIR}/pelmark_pch")
-    file(WRITE "${dir}/pchlib.cpp" "// The host of the libraries' precompiled Qt headers.\n")
-    file(WRITE "${dir}/pchexe.cpp" "// The host of the executables' precompiled Qt headers.\nint main() { return 0; }\n")
+    pelmark_write_if_changed("${dir}/pchlib.cpp" "// The host of the libraries' precompiled Qt headers.\n")
+    pelmark_write_if_changed("${dir}/pchexe.cpp"
+                             "// The host of the executables' precompiled Qt headers.\nint main() { return 0; }\n")
     add_library(pelmark_pch_lib STATIC "${dir}/pchlib.cpp")
     target_compile_definitions(pelmark_pch_lib PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
     add_executable(pelmark_pch_exe "${dir}/pchexe.cpp")
