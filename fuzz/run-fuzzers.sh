@@ -8,13 +8,16 @@
 #   fuzz/run-fuzzers.sh [-t seconds] [-r runs] [-j parallel] [--no-build] [target|all]...
 #
 # A target stops after the given time or the given number of runs, whichever comes first.
-# The last line of each log gives the executions and the coverage (cov:, ft:).
+# The last line of each log gives the executions and the coverage (cov:, ft:). The build
+# runs as many jobs as the CPU affinity of this process allows (nproc; $PELMARK_BUILD_JOBS
+# sets another number); the targets run 3 at a time (-j), or as many as it allows when fewer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+cores="$(nproc 2>/dev/null || echo 2)"
 seconds=600
 runs=-1
-parallel=3
+parallel=$((cores < 3 ? cores : 3))
 do_build=1
 targets=()
 while [ $# -gt 0 ]; do
@@ -38,7 +41,7 @@ fi
 if [ "$do_build" = 1 ]; then
   cmake -S "$root" -B "$build" -G Ninja -DPELMARK_FUZZ=ON \
     -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DCMAKE_C_COMPILER="${CC_FUZZ:-clang}" >/dev/null
-  cmake --build "$build" -j"${PELMARK_BUILD_JOBS:-3}" --target "${targets[@]/#/fuzz_}"
+  cmake --build "$build" -j"${PELMARK_BUILD_JOBS:-$cores}" --target "${targets[@]/#/fuzz_}"
 fi
 
 work="$build/fuzz-work"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks when needed and runs each one N times (default 5) on the offscreen
-# platform: every build/bin/bench_*, or the named ones (providertable or bench_providertable).
+# platform: every bench_* of the build's bin/, or the named ones (providertable or
+# bench_providertable).
 # Each benchmark prints its goals as lines "goal <name>: <value> (at most <limit>)"; the
 # runner prints per goal the N values, their median and the limit, then one line per goal
 # "goal <bench>/<name>: <median> (at most <limit>)" and last "K of M goals met at the median".
@@ -8,11 +9,16 @@
 #
 #   scripts/run-benchmarks.sh [NAME...] [--runs N] [--no-build]
 #
-# The output of every run is kept in build/bench-results/<date-time>/.
+# The build is $CMAKE_BUILD_TYPE (default RelWithDebInfo), in build/<build type in lower
+# case> (build/relwithdebinfo), or in $PELMARK_BUILD_DIR; it runs as many jobs as the CPU
+# affinity of this process allows (nproc), so that `taskset -c 0-3 scripts/run-benchmarks.sh`
+# keeps to four cores. The output of every run is kept in bench-results/<date-time>/ of the
+# build folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${PELMARK_BUILD_DIR:-$root/build}"
+type="${CMAKE_BUILD_TYPE:-RelWithDebInfo}"
+build="${PELMARK_BUILD_DIR:-$root/build/${type,,}}"
 runs=5
 do_build=1
 names=()
@@ -61,7 +67,7 @@ esac
 
 if [ "$do_build" = 1 ]; then
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="$type" >/dev/null
     fi
     targets=("${names[@]}")
     if [ ${#targets[@]} -eq 0 ]; then
@@ -71,7 +77,7 @@ if [ "$do_build" = 1 ]; then
     fi
     if [ ${#targets[@]} -gt 0 ]; then
         jobs="$(nproc 2>/dev/null || echo 2)"
-        echo "building ${targets[*]}" >&2
+        echo "building ${targets[*]} with $jobs jobs" >&2
         cmake --build "$build" -j"$jobs" --target "${targets[@]}" >/dev/null
     fi
 fi

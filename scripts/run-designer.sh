@@ -10,15 +10,18 @@
 #   ./scripts/run-designer.sh --no-standin    the designer on the user's own settings
 #   ./scripts/run-designer.sh --stop-standin  stop the stand-in of this build and leave
 #
-# The run state (the stand-in's certificates, pid and uploads, the designer's settings and
-# data) lies in the user's own state folder, one per build folder, so that every user of a
-# built checkout runs with a state of their own. A build folder the user cannot write is
-# not built again; its programs are run as they are.
+# The build is $CMAKE_BUILD_TYPE (default RelWithDebInfo), in build/<build type in lower
+# case> (build/relwithdebinfo), or in $PELMARK_BUILD_DIR. The run state (the stand-in's
+# certificates, pid and uploads, the designer's settings and data) lies in the user's own
+# state folder, one per build folder, so that every user of a built checkout runs with a
+# state of their own. A build folder the user cannot write is not built again; its
+# programs are run as they are.
 #
 # Further arguments go to the designer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${PELMARK_BUILD_DIR:-$root/build}"
+type="${CMAKE_BUILD_TYPE:-RelWithDebInfo}"
+build="${PELMARK_BUILD_DIR:-$root/build/${type,,}}"
 
 use_standin=1
 stop_standin=0
@@ -33,8 +36,8 @@ for arg in "$@"; do
   esac
 done
 
-# The state of this user for this build folder.
-build_path="$(readlink -f "$build" 2>/dev/null || echo "$build")"
+# The state of this user for this build folder (the same key before the folder exists).
+build_path="$(readlink -m "$build" 2>/dev/null || echo "$build")"
 build_key="$(printf '%s' "$build_path" | sha256sum | cut -c1-16)"
 state_home="${XDG_STATE_HOME:-${HOME:?HOME is not set}/.local/state}"
 state="$state_home/pelmark/run-$build_key"
@@ -91,10 +94,20 @@ if [ "$stop_standin" = 1 ]; then
   exit 0
 fi
 
+# True when this user may build in the folder: it is writable, or it does not exist yet
+# and the nearest folder above it that exists is writable.
+may_build_in() {
+  local folder="$1"
+  while [ ! -e "$folder" ]; do
+    folder="$(dirname "$folder")"
+  done
+  [ -d "$folder" ] && [ -w "$folder" ]
+}
+
 # Builds only where this user may write; another user runs what was built.
-if [ -w "$build" ] || { [ ! -e "$build" ] && [ -w "$(dirname "$build")" ]; }; then
+if may_build_in "$build"; then
   "$root/scripts/install-deps.sh"
-  "$root/scripts/build.sh"
+  CMAKE_BUILD_TYPE="$type" "$root/scripts/build.sh"
 else
   echo "The build folder $build is not writable by $(id -un): the build step is skipped, the programs built there are run."
 fi

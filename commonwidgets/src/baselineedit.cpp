@@ -100,4 +100,39 @@ QFrame* BaseLineEdit::addSelectFrame(QWidget* field, QVBoxLayout* layout, const 
     return frame;
 }
 
+BaseLineEditWidget::BaseLineEditWidget(SessionManager* session, QWidget* parent)
+    : QWidget(parent)
+    , BaseLineEdit(session)
+{ }
+
+BaseLineEditWidget::~BaseLineEditWidget() = default;
+
+QWidget* BaseLineEditWidget::selectFrame() const
+{
+    return m_selectFrame;
+}
+
+bool BaseLineEditWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    return isBlockedMouseEvent(watched, event);
+}
+
+void BaseLineEditWidget::lineEditTextChanged(const QString& text)
+{
+    Q_UNUSED(text)
+    scaleOnTextChange();
+}
+
+void BaseLineEditWidget::resizeEvent(QResizeEvent* event)
+{
+    Q_UNUSED(event)
+    scaleOnResize();
+}
+
+void BaseLineEditWidget::addSelectFrameAndWire(QVBoxLayout* layout, const QString& name)
+{
+    m_selectFrame = addSelectFrame(this, layout, name);
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &BaseLineEditWidget::lineEditTextChanged);
+}
+
 PELMARK_END_NAMESPACE

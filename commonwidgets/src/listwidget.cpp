@@ -2,11 +2,8 @@
 
 #include "kioskwidgetutils.h"
 #include "listwidgetitem.h"
-#include "sessionmanager.h"
 
-#include <QEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -14,9 +11,7 @@
 PELMARK_BEGIN_NAMESPACE
 
 ListWidget::ListWidget(SessionManager* session, const QString& name, QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_name(name)
+    : BasePagedList(session, name, 10, true, parent)
 {
     initKioskForm(this, "ListWidget", 693, 619);
     auto* outer = new QVBoxLayout(this);
@@ -28,23 +23,10 @@ ListWidget::ListWidget(SessionManager* session, const QString& name, QWidget* pa
         = buildScrollPanel(this, outer, 3, m_table, "lbListWidgetUp", "lbListWidgetDown", "ListWidget", true);
 
     m_panel.box->setObjectName(name + QStringLiteral("Box"));
-    wirePagedList(this, m_panel, m_table, name, session);
+    wirePanel();
 }
 
 ListWidget::~ListWidget() = default;
-
-void ListWidget::setRowOnPage(int rows)
-{
-    m_rowOnPage = qBound(MinRowOnPage, rows, MaxRowOnPage);
-    setListRowHeight(m_table, m_rowOnPage);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-}
-
-void ListWidget::setButtonsPercentSize(int percent)
-{
-    m_buttonsPercentSize = qBound(0, percent, 100);
-    setLabelSide(this, m_buttonsPercentSize, m_panel);
-}
 
 void ListWidget::setItems(const QList<QVariantMap>& items)
 {
@@ -90,31 +72,12 @@ void ListWidget::fillTable()
                       entry.value(QStringLiteral("img")).toString());
         m_table->setCellWidget(i - m_topIndex, 0, item);
     }
-    const bool placeholders = m_session && !m_session->isFormViewerRun();
-    updatePagingLabels(m_panel, placeholders, m_rowOnPage, count, m_topIndex);
+    updateLabels();
 }
 
 void ListWidget::processItemActivation(const QVariantMap& item)
 {
     emit itemActivated(item);
-}
-
-bool ListWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    bool moved = false;
-    if (!pagedListEvent(m_panel, m_table, m_rowOnPage, watched, event, &m_topIndex, &moved))
-        return false;
-    if (moved)
-        fillTable();
-    return true;
-}
-
-void ListWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    setListRowHeight(m_table, m_rowOnPage);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    setLabelSide(this, m_buttonsPercentSize, m_panel);
 }
 
 PELMARK_END_NAMESPACE

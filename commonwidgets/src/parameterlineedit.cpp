@@ -3,7 +3,6 @@
 #include "kioskwidgetutils.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +11,7 @@
 PELMARK_BEGIN_NAMESPACE
 
 ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& name, QWidget* parent)
-    : QWidget(parent)
-    , BaseLineEdit(session)
+    : BaseLineEditWidget(session, parent)
 {
     initKioskForm(this, "ParameterLineEdit", 400, 300);
     setStyleSheet(QString());
@@ -32,8 +30,7 @@ ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& nam
     m_lineEdit->setCursor(Qt::BlankCursor);
     m_lineEdit->setAlignment(Qt::AlignCenter);
     inner->addWidget(m_lineEdit);
-    m_selectFrame = addSelectFrame(this, outer, name);
-    connect(m_lineEdit, &QLineEdit::textChanged, this, &ParameterLineEdit::lineEditTextChanged);
+    addSelectFrameAndWire(outer, name);
     m_mirror->hide();
     m_lineEdit->setReadOnly(true);
     // Making the line edit read-only gives it the arrow pointer; the field hides the pointer.
@@ -46,27 +43,11 @@ ParameterLineEdit::ParameterLineEdit(SessionManager* session, const QString& nam
 
 ParameterLineEdit::~ParameterLineEdit() = default;
 
-QWidget* ParameterLineEdit::selectFrame() const
-{
-    return m_selectFrame;
-}
-
-bool ParameterLineEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    return isBlockedMouseEvent(watched, event);
-}
-
 void ParameterLineEdit::lineEditTextChanged(const QString& text)
 {
-    scaleOnTextChange();
+    BaseLineEditWidget::lineEditTextChanged(text);
     m_mirror->setStyleSheet(QString());
     m_mirror->setText(text);
-}
-
-void ParameterLineEdit::resizeEvent(QResizeEvent* event)
-{
-    Q_UNUSED(event)
-    scaleOnResize();
 }
 
 PELMARK_END_NAMESPACE

@@ -4,17 +4,13 @@
 // mouse input, hides the mouse pointer and carries the parameter's name and value.
 
 #include "baselineedit.h"
-#include "baseselectframewidget.h"
 #include "pelmarknamespace.h"
 
-#include <QWidget>
-
-class QFrame;
 class QLabel;
 
 PELMARK_BEGIN_NAMESPACE
 
-class ParameterLineEdit : public QWidget, public BaseLineEdit, public BaseSelectFrameWidget
+class ParameterLineEdit : public BaseLineEditWidget
 {
     Q_OBJECT
 public:
@@ -33,21 +29,12 @@ public:
     // The hidden label that mirrors the line edit's text.
     QLabel* mirrorLabel() const { return m_mirror; }
 
-    QLineEdit* lineEdit() const override { return m_lineEdit; }
-    QWidget* selectFrame() const override;
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public slots:
-    void lineEditTextChanged(const QString& text);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // Refits the text and mirrors it in the hidden label.
+    void lineEditTextChanged(const QString& text) override;
 
 private:
     QLabel* m_mirror = nullptr;
-    QLineEdit* m_lineEdit = nullptr;
-    QFrame* m_selectFrame = nullptr;
     QString m_providerParameter;
     QString m_value;
     bool m_listMode = false;

@@ -2,9 +2,7 @@
 
 #include "kioskwidgetutils.h"
 #include "provideritemwidget.h"
-#include "sessionmanager.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,9 +12,7 @@
 PELMARK_BEGIN_NAMESPACE
 
 ScrollableList::ScrollableList(SessionManager* session, const QString& name, QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_name(name)
+    : BasePagedList(session, name, 2, false, parent)
 {
     initKioskForm(this, "ScrollableList", 612, 404);
     auto* outer = new QHBoxLayout(this);
@@ -29,23 +25,11 @@ ScrollableList::ScrollableList(SessionManager* session, const QString& name, QWi
     m_panel = buildScrollPanel(this, outer, 0, m_table, "lbScrollableListUp", "lbScrollableListDown",
                                "ScrollableList", true);
 
-    wirePagedList(this, m_panel, m_table, name, session);
+    wirePanel();
     m_panel.box->setObjectName(name + QStringLiteral("ListBox"));
 }
 
 ScrollableList::~ScrollableList() = default;
-
-void ScrollableList::setRowOnPage(int rows)
-{
-    m_rowOnPage = qBound(MinRowOnPage, rows, MaxRowOnPage);
-    setListRowHeight(m_table, m_rowOnPage);
-}
-
-void ScrollableList::setButtonsPercentSize(int percent)
-{
-    m_buttonsPercentSize = qBound(0, percent, 100);
-    setLabelSide(this, m_buttonsPercentSize, m_panel);
-}
 
 void ScrollableList::setItems(const QList<QVariantMap>& items)
 {
@@ -70,31 +54,13 @@ void ScrollableList::fillTable()
                           entry.value(QStringLiteral("text")).toString(), i);
         m_table->setCellWidget(i - m_topIndex, 0, item);
     }
-    const bool placeholders = m_session && !m_session->isFormViewerRun();
-    updatePagingLabels(m_panel, placeholders, m_rowOnPage, count, m_topIndex);
+    updateLabels();
 }
 
 void ScrollableList::widgetItemActivated(qint64 id)
 {
     if (id >= 0 && id < m_entries.size())
         emit itemActivated(m_entries.at(int(id)));
-}
-
-bool ScrollableList::eventFilter(QObject* watched, QEvent* event)
-{
-    bool moved = false;
-    if (!pagedListEvent(m_panel, m_table, m_rowOnPage, watched, event, &m_topIndex, &moved))
-        return false;
-    if (moved)
-        fillTable();
-    return true;
-}
-
-void ScrollableList::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    setListRowHeight(m_table, m_rowOnPage);
-    setLabelSide(this, m_buttonsPercentSize, m_panel);
 }
 
 PELMARK_END_NAMESPACE

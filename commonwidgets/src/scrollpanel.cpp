@@ -122,30 +122,75 @@ bool movePageByPress(const ScrollPanel& panel, QObject* watched, QEvent* event, 
     return true;
 }
 
-void wirePagedList(QObject* owner, const ScrollPanel& panel, QTableWidget* table, const QString& name,
-                   SessionManager* session)
+BasePagedList::BasePagedList(SessionManager* session, const QString& name, int rowOnPage,
+                             bool stretchWithRowHeight, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_name(name)
+    , m_rowOnPage(rowOnPage)
+    , m_stretchWithRowHeight(stretchWithRowHeight)
+{ }
+
+BasePagedList::~BasePagedList() = default;
+
+void BasePagedList::setRowOnPage(int rows)
 {
-    panel.down->setObjectName(name + QStringLiteral("LbDown"));
-    panel.up->setObjectName(name + QStringLiteral("LbUp"));
-    table->setObjectName(name + QStringLiteral("List"));
-    panel.up->installEventFilter(owner);
-    panel.down->installEventFilter(owner);
-    table->installEventFilter(owner);
-    if (session && session->isFormViewerRun()) {
-        panel.up->setText(QString());
-        panel.down->setText(QString());
+    m_rowOnPage = qBound(MinRowOnPage, rows, MaxRowOnPage);
+    setRowHeight();
+}
+
+void BasePagedList::setButtonsPercentSize(int percent)
+{
+    m_buttonsPercentSize = qBound(0, percent, 100);
+    setLabelSide(this, m_buttonsPercentSize, m_panel);
+}
+
+bool BasePagedList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize) {
+        setListRowHeight(m_table, m_rowOnPage);
+        return false;
+    }
+    bool moved = false;
+    if (!movePageByPress(m_panel, watched, event, &m_topIndex, &moved))
+        return false;
+    if (moved)
+        fillTable();
+    return true;
+}
+
+void BasePagedList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setRowHeight();
+    setLabelSide(this, m_buttonsPercentSize, m_panel);
+}
+
+void BasePagedList::wirePanel()
+{
+    m_panel.down->setObjectName(m_name + QStringLiteral("LbDown"));
+    m_panel.up->setObjectName(m_name + QStringLiteral("LbUp"));
+    m_table->setObjectName(m_name + QStringLiteral("List"));
+    m_panel.up->installEventFilter(this);
+    m_panel.down->installEventFilter(this);
+    m_table->installEventFilter(this);
+    if (m_session && m_session->isFormViewerRun()) {
+        m_panel.up->setText(QString());
+        m_panel.down->setText(QString());
     }
 }
 
-bool pagedListEvent(const ScrollPanel& panel, QTableWidget* table, int rowOnPage, QObject* watched,
-                    QEvent* event, int* topIndex, bool* moved)
+void BasePagedList::updateLabels()
 {
-    *moved = false;
-    if (watched == table && event->type() == QEvent::Resize) {
-        setListRowHeight(table, rowOnPage);
-        return false;
-    }
-    return movePageByPress(panel, watched, event, topIndex, moved);
+    const bool placeholders = m_session && !m_session->isFormViewerRun();
+    updatePagingLabels(m_panel, placeholders, m_rowOnPage, m_entries.size(), m_topIndex);
+}
+
+void BasePagedList::setRowHeight()
+{
+    setListRowHeight(m_table, m_rowOnPage);
+    if (m_stretchWithRowHeight)
+        m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 PELMARK_END_NAMESPACE

@@ -2,18 +2,23 @@
 
 // The frame that the paged kiosk lists and the text browser share: a group box holding
 // the content on the left and, on the right, an "up" and a "down" label between two
-// vertical spacers; and the sizing and paging rules of those labels.
+// vertical spacers; the sizing and paging rules of those labels; and the base of the lists
+// that page a table of entries row by row.
 
 #include "pelmarknamespace.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
 
 class QBoxLayout;
 class QEvent;
 class QGroupBox;
 class QLabel;
 class QObject;
-class QString;
+class QResizeEvent;
 class QTableWidget;
-class QWidget;
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -50,15 +55,70 @@ int pagingStep(const ScrollPanel& panel, QObject* watched, QEvent* event);
 // *moved tells whether the page changed.
 bool movePageByPress(const ScrollPanel& panel, QObject* watched, QEvent* event, int* topIndex, bool* moved);
 
-// The wiring of a paged list: its labels and table named "<name>LbUp", "<name>LbDown" and
-// "<name>List", the owner filtering the label presses and the table's resizes (the rows
-// follow the table's own height), and the labels' texts emptied in the form viewer.
-void wirePagedList(QObject* owner, const ScrollPanel& panel, QTableWidget* table, const QString& name,
-                   SessionManager* session);
-// The owner's filter of a paged list: a resize of the table sets its row height (not
-// consumed); a label press moves the page. True when the event is consumed; *moved tells
-// whether the page changed and is to be filled again.
-bool pagedListEvent(const ScrollPanel& panel, QTableWidget* table, int rowOnPage, QObject* watched,
-                    QEvent* event, int* topIndex, bool* moved);
+// A list of entries (ListWidget, ScrollableList) shown rowOnPage rows at a time in a table
+// beside the up and down labels, and moved one row on or back by a press on a label. The
+// list builds its table and frame and fills a page its own way.
+class BasePagedList : public QWidget
+{
+    Q_OBJECT
+public:
+    // Counts and percentages from forms are kept within these ranges.
+    static constexpr int MinRowOnPage = 1;
+    static constexpr int MaxRowOnPage = 70;
+
+    // Form key "rowOnPage": at most this many entries are shown at once; the row height
+    // follows at once, the rows at the next fill.
+    int rowOnPage() const { return m_rowOnPage; }
+    void setRowOnPage(int rows);
+    // Form key "buttonsPercentSize": side of the up and down labels in percent of the width.
+    int buttonsPercentSize() const { return m_buttonsPercentSize; }
+    void setButtonsPercentSize(int percent);
+
+    QTableWidget* tableWidget() const { return m_table; }
+    QList<QVariantMap> items() const { return m_entries; }
+    int topIndex() const { return m_topIndex; }
+    const ScrollPanel& panel() const { return m_panel; }
+
+    // A resize of the table sets its row height (not consumed); a press on a label moves
+    // the page and fills it again when it moved (consumed).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void itemActivated(const QVariantMap& item);
+
+protected:
+    // stretchWithRowHeight: the table's column stretches wherever the row height is set;
+    // otherwise the list stretches it itself.
+    BasePagedList(SessionManager* session, const QString& name, int rowOnPage, bool stretchWithRowHeight,
+                  QWidget* parent);
+    ~BasePagedList() override;
+
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Shows the entries from topIndex on.
+    virtual void fillTable() = 0;
+
+    // Once the table and the frame are built: the labels and the table named
+    // "<name>LbUp", "<name>LbDown" and "<name>List", this list filtering the label presses
+    // and the table's resizes, and the labels' texts emptied in the form viewer.
+    void wirePanel();
+    // The labels after a fill: both shown in the editor (a session outside the form viewer),
+    // otherwise as the page lies among the entries.
+    void updateLabels();
+
+    SessionManager* m_session;  // not owned
+    QString m_name;
+    int m_rowOnPage;
+    int m_buttonsPercentSize = 15;
+    QList<QVariantMap> m_entries;
+    int m_topIndex = 0;
+    QTableWidget* m_table = nullptr;
+    ScrollPanel m_panel;
+
+private:
+    void setRowHeight();
+
+    bool m_stretchWithRowHeight;
+};
 
 PELMARK_END_NAMESPACE

@@ -116,6 +116,8 @@ private slots:
     void createProfileIds();
     void saveProfileWrites();
     void saveProfileFailureKeepsStoredProfile();
+    void failedCommitKeepsStoredProfiles_data();
+    void failedCommitKeepsStoredProfiles();
     void loadWithAndWithoutRemoved();
     void cacheLookUps();
     void failedLoadKeepsCache();
@@ -615,6 +617,73 @@ void TestDbStores::saveProfileFailureKeepsStoredProfile()
     // The connection is usable again afterwards.
     profile.setItems({makeItem(0, "b", 0)});
     QVERIFY(store.saveProfile(profile));
+}
+
+// Every statement of a write succeeds and its commit fails: the write fails with the
+// reason for the user, logged from the operation's own function, and the stored profiles
+// stay as they were.
+void TestDbStores::failedCommitKeepsStoredProfiles_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("function");
+    QTest::newRow("save profile") << "saveProfile"
+                                  << "virtual bool FormProfilesLoader::saveProfile(ProviderFormProfile)";
+    QTest::newRow("create profile") << "createProfile"
+                                    << "qint64 FormProfilesLoader::createProfile(ProviderFormProfile)";
+    QTest::newRow("create group") << "createGroup"
+                                  << "bool FormProfilesLoader::createNewProfileOrGroup(bool)";
+}
+
+void TestDbStores::failedCommitKeepsStoredProfiles()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, function);
+    DbConnector connector(false, nullptr);
+    const QString profiles = QStringLiteral("select id, name from formProfiles order by id");
+    const QString items = QStringLiteral("select id, profileId, title from formProfileItems order by id");
+    // A deferred foreign key that every written profile row breaks: only the commit fails.
+    execAll(DbTestSupport::connection(connector),
+            {"insert into formProfiles (id, dealerId, name) values (1000, 5, 'R')",
+             "insert into formProfileItems (id, profileId, sortOrder, title) values (1, 1000, 0, 'a')",
+             "create table commitblocker (ref integer references boxinfo (id) deferrable initially deferred)",
+             "create trigger blockinsert after insert on formProfiles begin insert into commitblocker values "
+             "(-99); end",
+             "create trigger blockupdate after update on formProfiles begin insert into commitblocker values "
+             "(-99); end"});
+    const QString profilesBefore = rows(DbTestSupport::connection(connector), profiles);
+    const QString itemsBefore = rows(DbTestSupport::connection(connector), items);
+
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    bool result = true;
+    QString reason;
+    {
+        FormProfilesLoader store;
+        ProviderFormProfile profile;
+        profile.setId(1000);
+        profile.setName("Changed");
+        profile.setItems({makeItem(0, "b", 0)});
+        if (action == "saveProfile")
+            result = store.saveProfile(profile);
+        else if (action == "createProfile")
+            result = store.createProfile(profile) > 0;
+        else
+            result = store.createNewProfileOrGroup(false);
+        reason = store.errorString();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!result);
+    QVERIFY2(reason.startsWith("The form profile could not be saved in the local database: "),
+             qPrintable(reason));
+    QVERIFY2(reason.contains("FOREIGN KEY constraint failed"), qPrintable(reason));
+    QVERIFY(!g_logged.isEmpty());
+    QCOMPARE(int(g_logged.first().type), int(QtWarningMsg));
+    QCOMPARE(g_logged.first().function, function);
+    QCOMPARE(rows(DbTestSupport::connection(connector), profiles), profilesBefore);
+    QCOMPARE(rows(DbTestSupport::connection(connector), items), itemsBefore);
+    // The connection is usable again afterwards.
+    QVERIFY(DbTestSupport::connection(connector).transaction());
+    QVERIFY(DbTestSupport::connection(connector).rollback());
 }
 
 void TestDbStores::loadWithAndWithoutRemoved()

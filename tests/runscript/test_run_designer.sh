@@ -66,17 +66,18 @@ as_user() {
 
 # The checkout as its builder left it. The build steps must not run: they fail loudly.
 checkout="$work/checkout"
-mkdir -p "$checkout/scripts" "$checkout/build/bin"
+built="$checkout/build/relwithdebinfo"
+mkdir -p "$checkout/scripts" "$built/bin"
 cp "$source_dir/scripts/run-designer.sh" "$checkout/scripts/"
 for step in install-deps.sh build.sh; do
   printf '#!/usr/bin/env bash\necho "the build step %s ran" >&2\nexit 1\n' "$step" >"$checkout/scripts/$step"
   chmod +x "$checkout/scripts/$step"
 done
-cp "$standin_program" "$checkout/build/bin/pelmark-standin"
-cp "$probe_program" "$checkout/build/bin/pelmarkdesigner"
+cp "$standin_program" "$built/bin/pelmark-standin"
+cp "$probe_program" "$built/bin/pelmarkdesigner"
 chmod -R a+rX,go-w "$checkout"
 if [ -z "$made_user" ]; then
-  chmod a-w "$checkout/build"
+  chmod a-w "$built"
 fi
 touch "$work/before"
 
@@ -89,7 +90,7 @@ line() {
 
 echo "--- first run as $run_user"
 run || fail "the first run failed"
-grep -qxF "The build folder $checkout/build is not writable by $run_user: the build step is skipped, the programs built there are run." "$work/out" \
+grep -qxF "The build folder $built is not writable by $run_user: the build step is skipped, the programs built there are run." "$work/out" \
   || fail "no line about the skipped build step"
 grep -q "the build step .* ran" "$work/out" && fail "a build step ran"
 grep -qxF "Sample login: dealer id 1001, login operator, password Stand-in-2718" "$work/out" \
@@ -162,4 +163,14 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 kill -0 "$new_pid" 2>/dev/null && fail "the stand-in $new_pid still runs"
+
+echo "--- a checkout with no build folder yet is built"
+fresh="$work/fresh"
+mkdir -p "$fresh/scripts"
+cp "$checkout/scripts/"* "$fresh/scripts/"
+if [ -n "$made_user" ]; then
+  chown -R "$made_user" "$fresh"
+fi
+as_user "$fresh/scripts/run-designer.sh" >"$work/out" 2>&1 && fail "the run without a build succeeded"
+grep -q "the build step install-deps.sh ran" "$work/out" || fail "the build step was skipped: $(cat "$work/out")"
 echo "PASS"

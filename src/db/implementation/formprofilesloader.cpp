@@ -44,6 +44,22 @@ void FormProfilesLoader::writeFailed(const QMessageLogger& place, const QSqlErro
     m_errorString = tr("The form profile could not be saved in the local database: %1").arg(error.text());
 }
 
+bool FormProfilesLoader::written(const QMessageLogger& place, bool ok, const QSqlQuery& query)
+{
+    if (!ok)
+        writeFailed(place, query.lastError());
+    return ok;
+}
+
+bool FormProfilesLoader::committed(const QMessageLogger& place, QSqlQuery& query, DbTransaction& transaction)
+{
+    query.finish();
+    if (transaction.commit())
+        return true;
+    writeFailed(place, transaction.commitError());
+    return false;
+}
+
 FormProfilesLoader::FormProfilesLoader(QObject* parent)
     : QObject(parent)
     , connector(new DbConnector(false, this))
@@ -245,31 +261,19 @@ bool FormProfilesLoader::saveProfile(ProviderFormProfile profile)
                     profile.changeProfileId() > 0 ? int64Value(profile.changeProfileId())
                                                   : QVariant(QVariant::LongLong));
     query.bindValue(QStringLiteral(":id"), int64Value(profile.id()));
-    if (!query.exec()) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, query.exec(), query))
         return false;
-    }
     qint64 itemIdCounter = 0;
-    if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE,
+                 maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter), query))
         return false;
-    }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId)"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(profile.id()));
-    if (!query.exec()) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, query.exec(), query))
         return false;
-    }
-    if (!insertItems(query, profile, profile.id(), itemIdCounter, true)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, insertItems(query, profile, profile.id(), itemIdCounter, true), query))
         return false;
-    }
-    query.finish();
-    if (!transaction.commit()) {
-        writeFailed(DB_LOG_PLACE, transaction.commitError());
-        return false;
-    }
-    return true;
+    return committed(DB_LOG_PLACE, query, transaction);
 }
 
 bool FormProfilesLoader::createNewRootProfile()
@@ -285,10 +289,9 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     DbTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
     qint64 highest = 0;
-    if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, maxId(query, QStringLiteral("select max (id) from formprofiles"), highest),
+                 query))
         return false;
-    }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     query.prepare(
         QStringLiteral("insert into formProfiles (id, name, edited, tempId,localUid, objVersion, dealerId, "
@@ -299,16 +302,9 @@ bool FormProfilesLoader::createNewProfileOrGroup(bool root)
     query.bindValue(QStringLiteral(":localUid"), uid);
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
     query.bindValue(QStringLiteral(":options"), root ? 0 : 1);
-    if (!query.exec()) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, query.exec(), query))
         return false;
-    }
-    query.finish();
-    if (!transaction.commit()) {
-        writeFailed(DB_LOG_PLACE, transaction.commitError());
-        return false;
-    }
-    return true;
+    return committed(DB_LOG_PLACE, query, transaction);
 }
 
 qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
@@ -319,10 +315,9 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     DbTransaction transaction(connector->db);
     QSqlQuery query(connector->db);
     qint64 highest = 0;
-    if (!maxId(query, QStringLiteral("select max (id) from formprofiles"), highest)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, maxId(query, QStringLiteral("select max (id) from formprofiles"), highest),
+                 query))
         return 0;
-    }
     const qint64 newId = highest + kProfileIdStep;
     const auto nullWhenEmpty
         = [](const QString& text) { return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text); };
@@ -338,31 +333,21 @@ qint64 FormProfilesLoader::createProfile(ProviderFormProfile profile)
     query.bindValue(QStringLiteral(":dealerId"), UserCacheSettings().lastDealer());
     query.bindValue(QStringLiteral(":imageFileName"), nullWhenEmpty(profile.imageFileName()));
     query.bindValue(QStringLiteral(":imageHash"), nullWhenEmpty(profile.imageHash()));
-    if (!query.exec()) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, query.exec(), query))
         return -1;
-    }
     qint64 itemIdCounter = 0;
-    if (!maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE,
+                 maxId(query, QStringLiteral("select max (id) from formprofileitems"), itemIdCounter), query))
         return 0;
-    }
     query.prepare(QStringLiteral("delete from formProfileItems where (profileId=:profileId) and "
                                  "((removed is NULL) or (removed == 0))"));
     query.bindValue(QStringLiteral(":profileId"), int64Value(newId));
-    if (!query.exec()) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, query.exec(), query))
         return 0;
-    }
-    if (!insertItems(query, profile, newId, itemIdCounter, false)) {
-        writeFailed(DB_LOG_PLACE, query.lastError());
+    if (!written(DB_LOG_PLACE, insertItems(query, profile, newId, itemIdCounter, false), query))
         return -1;
-    }
-    query.finish();
-    if (!transaction.commit()) {
-        writeFailed(DB_LOG_PLACE, transaction.commitError());
+    if (!committed(DB_LOG_PLACE, query, transaction))
         return -1;
-    }
     return newId;
 }
 

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class DbConnector;
+class DbTransaction;
 class QMessageLogger;
 class QSqlError;
 class QSqlRecord;
@@ -80,6 +81,12 @@ private:
     // Log the error at the place of the failing operation and keep the reason for the user.
     void readFailed(const QMessageLogger& place, const QSqlError& error);
     void writeFailed(const QMessageLogger& place, const QSqlError& error);
+    // ok, the result of a write step on the query; a failed step is logged at the place
+    // with the query's error and kept for the user.
+    bool written(const QMessageLogger& place, bool ok, const QSqlQuery& query);
+    // The end of the writes: the query finished and the transaction committed; a failed
+    // commit is logged at the place and kept for the user.
+    bool committed(const QMessageLogger& place, QSqlQuery& query, DbTransaction& transaction);
 
     QPointer<DbConnector> connector;
     QMap<qint64, ProviderFormProfile> cache;

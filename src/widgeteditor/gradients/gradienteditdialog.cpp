@@ -327,13 +327,7 @@ void GradientEditDialog::stopPositionEdited(double position)
         if (qFuzzyCompare(m_stops.at(i).first + 1, position + 1))
             m_stops.removeAt(i);
     }
-    const auto at
-        = std::lower_bound(m_stops.begin(), m_stops.end(), position,
-                           [](const QGradientStop& stop, double value) { return stop.first < value; });
-    const int index = int(at - m_stops.begin());
-    m_stops.insert(index, QGradientStop(position, colour));
-    fillStops(index);
-    updatePreview();
+    insertStop(position, colour);
 }
 
 void GradientEditDialog::chooseStopColour()
@@ -364,6 +358,11 @@ void GradientEditDialog::addStop()
         if (qFuzzyCompare(stop.first + 1, position + 1))
             return;
     }
+    insertStop(position, colour);
+}
+
+void GradientEditDialog::insertStop(double position, const QColor& colour)
+{
     const auto at
         = std::lower_bound(m_stops.begin(), m_stops.end(), position,
                            [](const QGradientStop& stop, double value) { return stop.first < value; });

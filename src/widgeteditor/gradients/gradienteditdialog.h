@@ -48,6 +48,8 @@ private:
     void connectEditors();
     QDoubleSpinBox* coordinateBox(const QString& objectName, double value);
     void fillStops(int select);
+    // Puts a stop among the others in position order, selects it and shows the gradient.
+    void insertStop(double position, const QColor& colour);
     int currentStop() const;
 
     QComboBox* m_type;

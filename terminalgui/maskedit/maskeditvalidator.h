@@ -11,8 +11,8 @@ PELMARK_BEGIN_NAMESPACE
 // parameter's mask converted to a Qt input mask whose blank is "•"; validation takes the
 // raw value (the entry without the mask's literals and blanks) and matches it against the
 // parameter's regular expression. An entry that still has blanks to fill is intermediate.
-// The payment plug-in compiles this file a second time, in its own namespace, for its
-// free-text input screen.
+// The payment plug-in's free-text input screen uses the plug-in's build of this library,
+// whose class lives in the plug-in namespace.
 class MaskEditValidator : public QRegExpValidator
 {
     Q_OBJECT
