@@ -516,7 +516,7 @@ void writeEntryEncoded(QTextStream& stream, int descriptor, const QMessageLogCon
     std::string ownBuffer;
     std::string& buffer = message.size() * 3 < int(kKeptEntryBuffer) / 2 ? keptBuffer : ownBuffer;
     const size_t size = makeEntry(buffer, context, type, message, daily, ms);
-    stream.flush();
+    // Nothing else writes through a kept manager's stream, so it holds nothing to go first.
     QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
     if (codec == systemCodec() ? systemCodecIsUtf8() : codec->mibEnum() == kUtf8Mib) {
         writeBytes(device, descriptor, buffer.data(), qint64(size));
