@@ -13,9 +13,70 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
+
+namespace {
+
+// The table's delegate: it sizes the cells as the standard one does, but while the columns
+// are fitted to their contents it measures each text of a column once. The rows of one form
+// all show its file path, and many texts repeat from screen to screen; laying out a text is
+// most of the cost of the fit. The cells carry nothing else that changes their size.
+class FittingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Fits the view's columns to their contents, as QTableView::resizeColumnsToContents.
+    void fitColumns(QTableView* view)
+    {
+        m_fitting = true;
+        view->resizeColumnsToContents();
+        m_fitting = false;
+        m_sizes.clear();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_fitting)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QPair<int, QString> key(index.column(), index.data(Qt::DisplayRole).toString());
+        const auto known = m_sizes.constFind(key);
+        if (known != m_sizes.constEnd())
+            return *known;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+private:
+    bool m_fitting = false;
+    mutable QHash<QPair<int, QString>, QSize> m_sizes;
+};
+
+// Gives the view the model and deletes the selection models left over: for every model the
+// view and each of its headers make one, the headers' give way to the view's at once, and the
+// old ones stay behind, listening to their models.
+void setViewModel(QTableView* view, QAbstractItemModel* model)
+{
+    view->setModel(model);
+    const QItemSelectionModel* current = view->selectionModel();
+    for (QObject* owner : {static_cast<QObject*>(view), static_cast<QObject*>(view->horizontalHeader()),
+                           static_cast<QObject*>(view->verticalHeader())}) {
+        const auto selections
+            = owner->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QItemSelectionModel* selection : selections) {
+            if (selection != current)
+                delete selection;
+        }
+    }
+}
+
+}  // namespace
 
 TranslationsEditor::TranslationsEditor(SessionManager* session, QWidget* parent)
     : QWidget(parent)
@@ -41,7 +102,8 @@ void TranslationsEditor::setUp()
 {
     ui->setupUi(this);
     m_model = new QStandardItemModel(this);
-    ui->tvTranslations->setModel(m_model);
+    setViewModel(ui->tvTranslations, m_model);
+    ui->tvTranslations->setItemDelegate(new FittingDelegate(ui->tvTranslations));
     ui->tvTranslations->hide();
     ui->wgtActiveLocalesBox->hide();
     ui->tvTranslations->viewport()->installEventFilter(this);
@@ -137,7 +199,7 @@ void TranslationsEditor::fillTable()
     ui->lbActiveLocales->setText(locales.join(QStringLiteral(", ")));
     m_model->setHorizontalHeaderLabels(QStringList{tr("File"), tr("Object")} + locales);
     // The view follows once the rows are in, instead of row by row.
-    ui->tvTranslations->setModel(nullptr);
+    setViewModel(ui->tvTranslations, nullptr);
     // Files are named from the project folder on; the whole path is the tool tip.
     const QDir projectDir(m_session->currentProject()->projectDir());
 
@@ -163,14 +225,16 @@ void TranslationsEditor::fillTable()
             for (const QString& locale : locales) {
                 auto* text = new QStandardItem(texts.value(locale).toString());
                 text->setData(locale, LocaleRole);
-                text->setEditable(true);
                 row << text;
             }
             m_model->appendRow(row);
         }
     }
-    ui->tvTranslations->setModel(m_model);
-    ui->tvTranslations->resizeColumnsToContents();
+    setViewModel(ui->tvTranslations, m_model);
+    if (auto* delegate = dynamic_cast<FittingDelegate*>(ui->tvTranslations->itemDelegate()))
+        delegate->fitColumns(ui->tvTranslations);
+    else
+        ui->tvTranslations->resizeColumnsToContents();
     fitLocaleColumns();
 }
 

@@ -1,9 +1,13 @@
 // Times TranslationsEditor::reloadTranslationsTable and TranslationsEditor::saveProject on a
 // project of 80 screens (the standard ones and custom parameter screens) with 40 text
 // widgets each in en_US and ru_RU, against loading the same form files into
-// NativeWidgetControllers and saving them bare, in the same run. Prints the best of a few
-// rounds (7 unless given) and the ratios.
+// NativeWidgetControllers (their texts read) and saving them bare, in the same run. Editor
+// and reference take turns in rounds (7 unless given; which goes first alternates), timed by
+// the GUI thread's processor time, file writes included: on a shared machine the wall clock
+// also counts the other programs' turns. The goals are the medians of the rounds' ratios;
+// the best wall-clock times are printed beside.
 
+#include "../support/benchclock.h"
 #include "abstractsettingsclass.h"
 #include "basetextwidget.h"
 #include "formproject.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,22 +69,50 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-double timed(const std::function<void()>& work)
+// The processor and wall-clock times of one piece of work, in milliseconds.
+struct Spent
+{
+    double cpu;
+    double wall;
+};
+
+// The times of a work and of its reference over the rounds.
+struct Timings
+{
+    std::vector<double> cpu;
+    std::vector<double> referenceCpu;
+    double bestWall = 1e300;
+    double bestReferenceWall = 1e300;
+
+    void add(const Spent& work, const Spent& reference)
+    {
+        cpu.push_back(work.cpu);
+        referenceCpu.push_back(reference.cpu);
+        bestWall = std::min(bestWall, work.wall);
+        bestReferenceWall = std::min(bestReferenceWall, reference.wall);
+    }
+    double ratio() const { return benchclock::median(benchclock::ratios(cpu, referenceCpu)); }
+};
+
+Spent timed(const std::function<void()>& work)
 {
     // The events that the work posts are handled as the program's event loop would, within
     // the time taken.
     QElapsedTimer clock;
     clock.start();
+    const double cpu = benchclock::threadCpuMs();
     work();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return clock.nsecsElapsed() / 1e6;
+    return Spent{benchclock::threadCpuMs() - cpu, clock.nsecsElapsed() / 1e6};
 }
 
-void printRatio(const char* name, double measured, double reference)
+void printRatio(const char* name, const Timings& timings)
 {
-    std::printf("%-28s %9.1f ms   bare %9.1f ms   ratio %.2f\n", name, measured, reference,
-                measured / reference);
+    std::printf("%-24s CPU median %8.1f ms, bare %8.1f ms, median ratio %.2f; best wall %8.1f ms, "
+                "bare %8.1f ms\n",
+                name, benchclock::median(timings.cpu), benchclock::median(timings.referenceCpu),
+                timings.ratio(), timings.bestWall, timings.bestReferenceWall);
 }
 
 }  // namespace
@@ -133,8 +166,8 @@ int main(int argc, char** argv)
     session.setCurrentProject(&project);
 
     // The reference: the same forms loaded into form holders, their texts read, saved bare.
-    // Reference and editor take turns in every round, so that both see the same load.
-    // The bare forms are hidden children of a shown window too, as the editor's are.
+    // Reference and editor take turns in every round, so that both see the same load of the
+    // machine. The bare forms are hidden children of a shown window too, as the editor's are.
     QWidget host;
     host.resize(1280, 900);
     host.show();
@@ -144,46 +177,58 @@ int main(int argc, char** argv)
     TranslationsEditor editor(&session);
     editor.resize(1280, 900);
     editor.show();
-    double bareLoad = 1e300;
-    double bareSave = 1e300;
-    double reload = 1e300;
-    double save = 1e300;
+    Timings reload;
+    Timings save;
+    const auto bareLoad = [&]() {
+        return timed([&]() {
+            bare.clear();
+            bareTexts = 0;
+            for (const QString& path : qAsConst(files)) {
+                auto form = std::make_unique<NativeWidgetController>(&session, &host);
+                form->hide();
+                form->loadFromFile(path);
+                for (const WidgetPlacement& placement : form->widgetPlacements()) {
+                    if (auto* text = dynamic_cast<BaseTextWidget*>(placement.widget))
+                        bareTexts += text->localeText().size();
+                }
+                bare.push_back(std::move(form));
+            }
+        });
+    };
     for (int round = 0; round < rounds; ++round) {
-        bareLoad = std::min(bareLoad, timed([&]() {
-                                bare.clear();
-                                bareTexts = 0;
-                                for (const QString& path : qAsConst(files)) {
-                                    auto form = std::make_unique<NativeWidgetController>(&session, &host);
-                                    form->hide();
-                                    form->loadFromFile(path);
-                                    for (const WidgetPlacement& placement : form->widgetPlacements()) {
-                                        if (auto* text = dynamic_cast<BaseTextWidget*>(placement.widget))
-                                            bareTexts += text->localeText().size();
-                                    }
-                                    bare.push_back(std::move(form));
-                                }
-                            }));
-        reload = std::min(reload, timed([&]() { editor.reloadTranslationsTable(); }));
+        Spent editorSpent{};
+        Spent bareSpent{};
+        benchclock::inTurn(
+            round, [&] { bareSpent = bareLoad(); },
+            [&] { editorSpent = timed([&]() { editor.reloadTranslationsTable(); }); });
+        reload.add(editorSpent, bareSpent);
     }
     // The saves after the loads, taking turns, so that both write under the same load of
     // the disk.
     for (int round = 0; round < rounds; ++round) {
-        bareSave = std::min(bareSave, timed([&]() {
-                                for (const auto& form : bare)
-                                    form->save();
-                            }));
-        save = std::min(save, timed([&]() { editor.saveProject(); }));
+        Spent editorSpent{};
+        Spent bareSpent{};
+        benchclock::inTurn(
+            round,
+            [&] {
+                bareSpent = timed([&]() {
+                    for (const auto& form : bare)
+                        form->save();
+                });
+            },
+            [&] { editorSpent = timed([&]() { editor.saveProject(); }); });
+        save.add(editorSpent, bareSpent);
     }
     bare.clear();
     const int rows = editor.model()->rowCount();
 
     std::printf("%d screens, %d text widgets, %d texts read bare, %d table rows\n", int(files.size()),
                 int(files.size()) * kWidgetsPerScreen, bareTexts, rows);
-    printRatio("reloadTranslationsTable", reload, bareLoad);
-    printRatio("saveProject", save, bareSave);
+    printRatio("reloadTranslationsTable", reload);
+    printRatio("saveProject", save);
     if (rows != int(files.size()) * kWidgetsPerScreen)
         std::fprintf(stderr, "the table lacks rows\n");
-    std::printf("goal reloadTranslationsTable: %.2f (at most 1.3)\n", reload / bareLoad);
-    std::printf("goal saveProject: %.2f (at most 1.3)\n", save / bareSave);
+    std::printf("goal reloadTranslationsTable: %.2f (at most 1.3)\n", reload.ratio());
+    std::printf("goal saveProject: %.2f (at most 1.3)\n", save.ratio());
     return 0;
 }

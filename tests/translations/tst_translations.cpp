@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QGlyphRun>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +193,9 @@ private slots:
     void unreadableFormIsNeverSavedOver_data();
     void unreadableFormIsNeverSavedOver();
     void withoutProjectOrLocalesTheTableIsEmpty();
+    void columnsFitTheirTexts_data();
+    void columnsFitTheirTexts();
+    void reloadsKeepOneSelectionModel();
     void changeButtonRunsTheLocalesDialog();
 
     void translationDialogOkSaves();
@@ -338,6 +342,76 @@ void TranslationsTest::withoutProjectOrLocalesTheTableIsEmpty()
     editor.saveProject();
     QCOMPARE(editor.model()->rowCount(), 0);
     QCOMPARE(snapshot(fixture.folder), before);
+}
+
+void TranslationsTest::columnsFitTheirTexts_data()
+{
+    // The texts of the providers screen's labels, in en_US and ru_RU.
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("russian");
+    QTest::newRow("one text on every row")
+        << QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next")}
+        << QStringList{QStringLiteral("Dalee"), QStringLiteral("Dalee"), QStringLiteral("Dalee")};
+    QTest::newRow("the widest text last")
+        << QStringList{QStringLiteral("Pay"), QStringLiteral("Pay"),
+                       QStringLiteral("Pay for the mobile phone")}
+        << QStringList{QStringLiteral("Oplata"), QStringLiteral("Oplata"), QString()};
+    QTest::newRow("one text in both columns")
+        << QStringList{QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("iii")}
+        << QStringList{QStringLiteral("iii"), QStringLiteral("WWWWWWWWWWWW")};
+    QTest::newRow("lines, blanks and other scripts")
+        << QStringList{QStringLiteral("First line\nA second, longer line"),
+                       QStringLiteral("Trailing blanks   "),
+                       QStringLiteral("\u041e\u043f\u043b\u0430\u0442\u0430 \u0443\u0441\u043b\u0443\u0433")}
+        << QStringList{QStringLiteral("\u652f\u4ed8"), QStringLiteral("  Leading blanks"),
+                       QStringLiteral("\u0627\u0644\u062f\u0641\u0639")};
+}
+
+void TranslationsTest::columnsFitTheirTexts()
+{
+    // Each column ends as wide as the view's own fit to the contents makes it.
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, russian);
+    ProjectFixture fixture;
+    QVariantList labels;
+    for (int i = 0; i < english.size(); ++i)
+        labels << widget(QStringLiteral("TextLabel"), QStringLiteral("label%1").arg(i),
+                         texts(english.at(i), russian.at(i)), 1 + 4 * i);
+    writeFile(fixture.providersForm, formText(labels));
+    TranslationsEditor editor(&fixture.session);
+    editor.resize(900, 600);
+    editor.show();
+    editor.reloadTranslationsTable();
+    QCOMPARE(editor.model()->rowCount(), english.size() + 1);
+    auto* table = editor.findChild<QTableView*>(QStringLiteral("tvTranslations"));
+    QList<int> fitted;
+    for (int column = 0; column < editor.model()->columnCount(); ++column) {
+        fitted << table->columnWidth(column);
+        table->setColumnWidth(column, 1);
+    }
+    table->resizeColumnsToContents();
+    QList<int> measured;
+    for (int column = 0; column < editor.model()->columnCount(); ++column)
+        measured << table->columnWidth(column);
+    QCOMPARE(fitted, measured);
+}
+
+void TranslationsTest::reloadsKeepOneSelectionModel()
+{
+    // The view makes a selection model for every model it is given; a reload leaves none of
+    // the old ones behind, listening to the table's model.
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    auto* table = editor.findChild<QTableView*>(QStringLiteral("tvTranslations"));
+    editor.reloadTranslationsTable();
+    const int selectionModels = table->findChildren<QItemSelectionModel*>().size();
+    for (int i = 0; i < 3; ++i)
+        editor.reloadTranslationsTable();
+    QCOMPARE(table->findChildren<QItemSelectionModel*>().size(), selectionModels);
+    QCOMPARE(selectionModels, 1);
+    QCOMPARE(table->selectionModel()->model(), editor.model());
+    table->selectRow(1);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
 }
 
 void TranslationsTest::changeButtonRunsTheLocalesDialog()

@@ -9,7 +9,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 PELMARK_BEGIN_NAMESPACE
+
+namespace {
+
+// The caption of a key in the language and the case.
+template <typename Text>
+const Text& keyCaption(bool russian, bool upper, const Text& russianUpper, const Text& russianLower,
+                       const Text& englishUpper, const Text& englishLower)
+{
+    if (russian && upper)
+        return russianUpper;
+    if (russian)
+        return russianLower;
+    return upper ? englishUpper : englishLower;
+}
+
+}  // namespace
 
 KeyboardFull::KeyboardFull(QWidget* parent)
     : KeyboardFull(nullptr, parent)
@@ -19,6 +37,11 @@ KeyboardFull::KeyboardFull(SessionManager* session, QWidget* parent)
     : BaseKeyboard(session, parent)
 {
     buildForm();
+    // The key of each entry of the key table, looked up by its name once: owners call
+    // updateKeys() whenever they show the keyboard.
+    m_keys.reserve(int(std::size(KeyboardKeys::kFullKeys)));
+    for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys)
+        m_keys.append(keyButton(QString::fromLatin1(entry.name)));
     keyButton(QStringLiteral("pbKbEnter"))->hide();
     upperCase = false;
     russianLanguage = false;
@@ -70,32 +93,31 @@ QPushButton* KeyboardFull::keyButton(const QString& name) const
 
 void KeyboardFull::updateKeys()
 {
-    for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys) {
-        if (!entry.englishLower)
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const KeyboardKeys::FullKey& entry = KeyboardKeys::kFullKeys[i];
+        QPushButton* key = m_keys.at(i);
+        if (!entry.englishLower || !key)
             continue;  // backspace and the hidden enter key keep their captions
-        setKeyTexts(keyButton(QString::fromLatin1(entry.name)), entry.keyCode,
-                    QString::fromUtf8(entry.russianUpper), QString::fromUtf8(entry.russianLower),
-                    QString::fromUtf8(entry.englishUpper), QString::fromUtf8(entry.englishLower));
+        applyKey(key, entry.keyCode,
+                 QString::fromUtf8(keyCaption(russianLanguage, upperCase, entry.russianUpper,
+                                              entry.russianLower, entry.englishUpper, entry.englishLower)));
     }
+}
+
+void KeyboardFull::applyKey(QPushButton* key, int keyCode, const QString& caption)
+{
+    key->setText(caption);
+    key->setProperty("keyCode", keyCode);
 }
 
 void KeyboardFull::setKeyTexts(QPushButton* key, int keyCode, const QString& russianUpper,
                                const QString& russianLower, const QString& englishUpper,
                                const QString& englishLower)
 {
-    if (!key)
-        return;
-    QString caption;
-    if (russianLanguage && upperCase)
-        caption = russianUpper;
-    else if (russianLanguage)
-        caption = russianLower;
-    else if (upperCase)
-        caption = englishUpper;
-    else
-        caption = englishLower;
-    key->setText(caption);
-    key->setProperty("keyCode", keyCode);
+    if (key)
+        applyKey(
+            key, keyCode,
+            keyCaption(russianLanguage, upperCase, russianUpper, russianLower, englishUpper, englishLower));
 }
 
 void KeyboardFull::keyboardKeyPressed()

@@ -7,6 +7,9 @@
 #include "basekeyboard.h"
 #include "pelmarknamespace.h"
 
+#include <QPointer>
+#include <QVector>
+
 class QPushButton;
 
 PELMARK_BEGIN_NAMESPACE
@@ -41,8 +44,11 @@ private slots:
 
 private:
     void buildForm();
+    static void applyKey(QPushButton* key, int keyCode, const QString& caption);
 
     bool upperCase = false;
+    // The key of each entry of the key table (none for a name without a button).
+    QVector<QPointer<QPushButton>> m_keys;
 };
 
 PELMARK_END_NAMESPACE

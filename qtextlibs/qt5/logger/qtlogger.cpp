@@ -21,6 +21,10 @@
 #include <memory>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 
@@ -109,11 +113,6 @@ LocalNow localTime(qint64 ms)
         local.tm_sec,         static_cast<int>(ms % 1000)};
 }
 
-LocalNow localNow()
-{
-    return localTime(QDateTime::currentMSecsSinceEpoch());
-}
-
 // Entries are made as UTF-8 bytes in a buffer sized for them up front: the head's fields
 // are ASCII or the source's UTF-8 names, so no text goes to UTF-16 and back on its way to
 // the file, and nothing is allocated per field.
@@ -169,6 +168,17 @@ public:
         const QChar* units = text.data();
         const qsizetype size = text.size();
         qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight units at a time while they are ASCII: a unit of 0x80 or more has a bit set
+        // above the low seven.
+        const __m128i high = _mm_set1_epi16(static_cast<short>(0xff80));
+        for (; i + 8 <= size; i += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xffff)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_end + i), _mm_packus_epi16(chunk, chunk));
+        }
+#endif
         // Four units at a time while they are ASCII, then one at a time.
         for (; i + 4 <= size; i += 4) {
             quint64 chunk;
@@ -195,8 +205,14 @@ public:
 
     // The most bytes that utf8() writes for size bytes padded to width, and text() for a
     // text of size UTF-16 units.
-    static size_t utf8Bound(size_t size, int width) { return 3 * size + size_t(width); }
-    static size_t textBound(qsizetype size) { return 3 * size_t(size); }
+    static size_t utf8Bound(size_t size, int width)
+    {
+        return 3 * size + size_t(width);
+    }
+    static size_t textBound(qsizetype size)
+    {
+        return 3 * size_t(size);
+    }
 
 private:
     static bool isAscii(const char* text, size_t size)
@@ -274,14 +290,14 @@ const QString& indent()
 
 // The date line (single files only) and the time column of a head; at most 26 bytes.
 constexpr size_t kDateAndTimeBound = 32;
-void appendDateAndTime(EntryWriter& head, bool daily)
+// ms is the time of the entry, in milliseconds since the epoch.
+void appendDateAndTime(EntryWriter& head, bool daily, qint64 ms)
 {
     // Entries of one millisecond share the text, made once per thread.
     thread_local qint64 lastMs = std::numeric_limits<qint64>::min();
     thread_local bool lastDaily = false;
     thread_local char text[kDateAndTimeBound];
     thread_local size_t textSize = 0;
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     if (ms != lastMs || daily != lastDaily) {
         const LocalNow now = localTime(ms);
         EntryWriter out(text);
@@ -397,10 +413,10 @@ private:
 // of their own, so that one huge message does not keep its buffer for the thread's life.
 constexpr size_t kKeptEntryBuffer = 64 * 1024;
 
-// One entry in UTF-8 (the head, a line end, the indent, the message and a line end) into
-// the buffer, which grows to hold it; returns its size.
+// One entry in UTF-8 (the head, a line end, the indent, the message and a line end) made at
+// the time ms into the buffer, which grows to hold it; returns its size.
 size_t makeEntry(std::string& buffer, const QMessageLogContext& context, QtMsgType type,
-                 const QString& message, bool daily)
+                 const QString& message, bool daily, qint64 ms)
 {
     thread_local PlaceColumns places;
     const std::string& columns = places.of(context, type);
@@ -409,7 +425,7 @@ size_t makeEntry(std::string& buffer, const QMessageLogContext& context, QtMsgTy
     if (buffer.size() < bound)
         buffer.resize(bound);
     EntryWriter entry(&buffer[0]);
-    appendDateAndTime(entry, daily);
+    appendDateAndTime(entry, daily, ms);
     entry.put(columns.data(), columns.size());
     entry.put('\n');
     entry.spaces(kTimeColumnWidth);
@@ -422,7 +438,7 @@ void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgTyp
                 const QString& message, bool daily)
 {
     std::string entry;
-    const size_t size = makeEntry(entry, context, type, message, daily);
+    const size_t size = makeEntry(entry, context, type, message, daily, QDateTime::currentMSecsSinceEpoch());
     stream.setFieldWidth(0);
     stream << QString::fromUtf8(entry.data(), int(size));
 }
@@ -435,16 +451,34 @@ QTextCodec* systemCodec()
     return codec;
 }
 
+bool systemCodecIsUtf8()
+{
+    static const bool utf8 = systemCodec()->mibEnum() == kUtf8Mib;
+    return utf8;
+}
+
 // Writes the bytes to the device and flushes it. A file opened to append without a buffer
 // (as the log files are) takes them by write calls on its descriptor, the calls QFile
 // makes, without QIODevice's bookkeeping around them: every write lands at the end of the
 // file whatever the position, so the position is of no use.
-void writeBytes(QIODevice* device, const char* data, qint64 size)
+// The descriptor of a file opened to append without a buffer, on which entries may be
+// written directly; -1 for any other device.
+int appendDescriptor(QIODevice* device)
 {
-    auto* file = qobject_cast<QFileDevice*>(device);
 #ifdef Q_OS_UNIX
+    auto* file = qobject_cast<QFileDevice*>(device);
     const QIODevice::OpenMode appending = QIODevice::Append | QIODevice::Unbuffered;
-    const int descriptor = file && (file->openMode() & appending) == appending ? file->handle() : -1;
+    return file && file->isOpen() && (file->openMode() & appending) == appending ? file->handle() : -1;
+#else
+    Q_UNUSED(device)
+    return -1;
+#endif
+}
+
+// Writes the bytes to the descriptor, or to the device and flushes it when there is none.
+void writeBytes(QIODevice* device, int descriptor, const char* data, qint64 size)
+{
+#ifdef Q_OS_UNIX
     if (descriptor >= 0) {
         while (size > 0) {
             const ssize_t written = ::write(descriptor, data, size_t(size));
@@ -457,17 +491,20 @@ void writeBytes(QIODevice* device, const char* data, qint64 size)
         }
         return;
     }
+#else
+    Q_UNUSED(descriptor)
 #endif
     device->write(data, size);
-    if (file)
+    if (auto* file = qobject_cast<QFileDevice*>(device))
         file->flush();
 }
 
 // Writes an entry through the stream's codec straight to its device and flushes it: the
 // bytes are those the stream would write, without its intermediate buffer. The entry is
 // made in a buffer kept per thread; in a UTF-8 locale its bytes are written as they are.
-void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, QtMsgType type,
-                       const QString& message, bool daily)
+// descriptor is the device's appendDescriptor.
+void writeEntryEncoded(QTextStream& stream, int descriptor, const QMessageLogContext& context, QtMsgType type,
+                       const QString& message, bool daily, qint64 ms)
 {
     QIODevice* device = stream.device();
     if (!device) {
@@ -478,14 +515,14 @@ void writeEntryEncoded(QTextStream& stream, const QMessageLogContext& context, Q
     thread_local std::string keptBuffer;
     std::string ownBuffer;
     std::string& buffer = message.size() * 3 < int(kKeptEntryBuffer) / 2 ? keptBuffer : ownBuffer;
-    const size_t size = makeEntry(buffer, context, type, message, daily);
-    stream.flush();
+    const size_t size = makeEntry(buffer, context, type, message, daily, ms);
+    // Nothing else writes through a kept manager's stream, so it holds nothing to go first.
     QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
-    if (codec->mibEnum() == kUtf8Mib) {
-        writeBytes(device, buffer.data(), qint64(size));
+    if (codec == systemCodec() ? systemCodecIsUtf8() : codec->mibEnum() == kUtf8Mib) {
+        writeBytes(device, descriptor, buffer.data(), qint64(size));
     } else {
         const QByteArray encoded = codec->fromUnicode(QString::fromUtf8(buffer.data(), int(size)));
-        writeBytes(device, encoded.constData(), encoded.size());
+        writeBytes(device, descriptor, encoded.constData(), encoded.size());
     }
 }
 
@@ -501,21 +538,21 @@ QString logNameFor(const QMessageLogContext& context)
     return name;
 }
 
-// The manager kept open for the message's category, reopened for this entry (made when
-// there is none); under the logger mutex.
-LoggerManager* keptManagerFor(LoggerState& s, const QMessageLogContext& context)
+// The manager kept open for the message's category, reopened for an entry at the time nowMs
+// (made when there is none); under the logger mutex.
+LoggerManager* keptManagerFor(LoggerState& s, const QMessageLogContext& context, qint64 nowMs)
 {
     auto& last = s.lastManager;
     const char* category = context.category ? context.category : "";
     if (last.manager && std::strcmp(last.category.constData(), category) == 0
-        && last.defaultName == s.defaultName) {
-        last.manager->reopen();
+        && (last.defaultName.isSharedWith(s.defaultName) || last.defaultName == s.defaultName)) {
+        last.manager->reopen(nowMs);
         return last.manager;
     }
     const QString name = logNameFor(context);
     auto it = s.managers.find(name);
     if (it != s.managers.end() && *it)
-        (*it)->reopen();
+        (*it)->reopen(nowMs);
     else
         it = s.managers.insert(name, QSharedPointer<LoggerManager>::create(name));
     last.category = category;
@@ -547,7 +584,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     }
     {
         StateLock lock(&s.mutex);
-        if (const LogSink sink = sinkFor(s, context)) {
+        if (const LogSink sink = s.sinks.isEmpty() ? LogSink() : sinkFor(s, context)) {
             // Sinks are called outside the mutex, so that they may log or change sinks.
             lock.unlock();
             sink(type, context, message);
@@ -561,10 +598,16 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             }
             if (s.outputFlags & LogFile) {
                 if (s.daily && s.keepFilesOpen) {
-                    LoggerManager* manager = keptManagerFor(s, context);
+                    // One reading of the clock gives the entry's time and the day its file
+                    // is of.
+                    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                    LoggerManager* manager = keptManagerFor(s, context, now);
                     QTextStream* stream = manager->stream();
-                    stream->setCodec(systemCodec());
-                    writeEntryEncoded(*stream, context, type, message, s.daily);
+                    QTextCodec* codec = systemCodec();
+                    if (stream->codec() != codec)
+                        stream->setCodec(codec);
+                    writeEntryEncoded(*stream, manager->appendDescriptor(), context, type, message, s.daily,
+                                      now);
                 } else {
                     LoggerManager manager(logNameFor(context));
                     QTextStream* stream = manager.stream();
@@ -785,14 +828,20 @@ LoggerManager::~LoggerManager()
 
 void LoggerManager::reopen()
 {
+    reopen(QDateTime::currentMSecsSinceEpoch());
+}
+
+void LoggerManager::reopen(qint64 nowMs)
+{
     const LoggerState& s = state();
     QFile* const previousFile = m_file;
 
     // The path is rebuilt for every entry so that a daily log moves to the new day's
     // file at midnight; the text is only made again when the folder or the date changed.
-    const bool dayOver = s.daily && QDateTime::currentMSecsSinceEpoch() >= m_pathDateEndsMs;
-    if (m_path.isEmpty() || m_pathFolder != s.folder || m_pathDaily != s.daily || dayOver) {
-        const QDate today = s.daily ? localNow().date() : QDate();
+    const bool dayOver = s.daily && nowMs >= m_pathDateEndsMs;
+    const bool folderChanged = !m_pathFolder.isSharedWith(s.folder) && m_pathFolder != s.folder;
+    if (m_path.isEmpty() || folderChanged || m_pathDaily != s.daily || dayOver) {
+        const QDate today = s.daily ? localTime(nowMs).date() : QDate();
         const QString folderPath = QDir(s.folder).absolutePath();
         m_path = s.daily
             ? QStringLiteral("%1/%2_%3.%4")
@@ -837,8 +886,10 @@ void LoggerManager::reopen()
         return;  // same open file: the stream on it is as good as a fresh one
     delete m_stream;
     m_stream = nullptr;
+    m_descriptor = -1;
     if (m_file && m_file->isOpen()) {
         m_stream = new QTextStream(m_file);
+        m_descriptor = ::appendDescriptor(m_file);
     } else {
         if (!m_stderr) {
             m_stderr = new QFile();
@@ -851,6 +902,7 @@ void LoggerManager::reopen()
 void LoggerManager::close()
 {
     m_fileAtPath = false;
+    m_descriptor = -1;
     if (m_stream)
         m_stream->flush();
     delete m_stream;
@@ -903,7 +955,7 @@ QTextStream& operator<<(QTextStream& stream, const LogRecord& record)
     const QByteArray function = record.function.toUtf8();
     std::string buffer(kDateAndTimeBound + columnsBound(size_t(file.size()), size_t(function.size())), '\0');
     EntryWriter head(&buffer[0]);
-    appendDateAndTime(head, record.daily);
+    appendDateAndTime(head, record.daily, QDateTime::currentMSecsSinceEpoch());
     appendColumns(head, file.constData(), size_t(file.size()), record.line, function.constData(),
                   size_t(function.size()), record.type);
     stream.setFieldWidth(0);

@@ -71,9 +71,14 @@ public:
     // Points the manager at the current file of its log name (today's file for daily
     // logs), opening it when needed, and makes a fresh stream on it.
     void reopen();
+    // The same at the time nowMs (milliseconds since the epoch) that the caller read.
+    void reopen(qint64 nowMs);
     void close();
     QTextStream* stream() const;
     QString name() const;
+    // The descriptor of the open file when entries may be written to it directly (a file
+    // opened to append without a buffer, on Unix); -1 otherwise.
+    int appendDescriptor() const { return m_descriptor; }
 
 private:
     Q_DISABLE_COPY(LoggerManager)
@@ -89,6 +94,7 @@ private:
     bool m_pathDaily = false;
     // Whether m_file is open at m_path.
     bool m_fileAtPath = false;
+    int m_descriptor = -1;
 };
 
 // The head of one log entry.
