@@ -20,6 +20,10 @@ bool fits64(Int128 v)
 // amounts.
 bool exactAt(qint32 from, qint64 value, qint32 to, qint64& out)
 {
+    if (from == to) {
+        out = value;
+        return true;
+    }
     Int128 numerator = value;
     Int128 denominator = from == 0 ? 1 : from;
     if (denominator < 0) {
@@ -33,20 +37,11 @@ bool exactAt(qint32 from, qint64 value, qint32 to, qint64& out)
     return true;
 }
 
-// Adds an amount as FixNumber's in-place addition does (one of multiplier 0 adds nothing,
-// a total of multiplier 0 takes the amount; otherwise the larger multiplier), but with
-// both brought there exactly: FixNumber's integer factor (242 / 10 = 24) makes 2.00 at
-// multiplier 10 into 480 at multiplier 242, 1.98. False, the total unchanged, where one
-// has no exact form at that multiplier or the sum leaves 64 bits.
-bool addExactly(int& multiplier, qint64& value, int otherMultiplier, qint64 otherValue)
+// The sum of two amounts at different multipliers, both brought exactly to the larger one.
+// Kept out of line: the walk over many operations at one multiplier never needs it.
+__attribute__((noinline)) bool addRescaled(int& multiplier, qint64& value, int otherMultiplier,
+                                           qint64 otherValue)
 {
-    if (otherMultiplier == 0)
-        return true;
-    if (multiplier == 0) {
-        multiplier = otherMultiplier;
-        value = otherValue;
-        return true;
-    }
     const int to = qMax(multiplier, otherMultiplier);
     qint64 mine = 0;
     qint64 theirs = 0;
@@ -55,6 +50,29 @@ bool addExactly(int& multiplier, qint64& value, int otherMultiplier, qint64 othe
         || __builtin_add_overflow(mine, theirs, &sum))
         return false;
     multiplier = to;
+    value = sum;
+    return true;
+}
+
+// Adds an amount as FixNumber's in-place addition does (one of multiplier 0 adds nothing,
+// a total of multiplier 0 takes the amount; otherwise the larger multiplier), but with
+// both brought there exactly: FixNumber's integer factor (242 / 10 = 24) makes 2.00 at
+// multiplier 10 into 480 at multiplier 242, 1.98. False, the total unchanged, where one
+// has no exact form at that multiplier or the sum leaves 64 bits.
+inline bool addExactly(int& multiplier, qint64& value, int otherMultiplier, qint64 otherValue)
+{
+    if (otherMultiplier == 0)
+        return true;
+    if (multiplier == 0) {
+        multiplier = otherMultiplier;
+        value = otherValue;
+        return true;
+    }
+    if (multiplier != otherMultiplier)
+        return addRescaled(multiplier, value, otherMultiplier, otherValue);
+    qint64 sum = 0;
+    if (__builtin_add_overflow(value, otherValue, &sum))
+        return false;
     value = sum;
     return true;
 }
@@ -133,7 +151,10 @@ QVariantList CoinBillItems::toVariantList() const
     return list;
 }
 
-bool CoinBillItems::commissionOf(const PayOperation& operation, int& multiplier, qint64& value) const
+// Inlined into both walks: a pack's many operations each pay a call's set-up otherwise, about
+// as much as the item look-up itself.
+__attribute__((always_inline)) inline bool CoinBillItems::commissionOf(const PayOperation& operation,
+                                                                       int& multiplier, qint64& value) const
 {
     const FixNumber& nominal = operation.m_nominal;
     const quint32 summMultiplier = static_cast<quint32>(operation.m_summ.multiplier());
