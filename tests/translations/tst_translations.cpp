@@ -379,7 +379,8 @@ void TranslationsTest::columnsFitTheirTexts()
                          texts(english.at(i), russian.at(i)), 1 + 4 * i);
     writeFile(fixture.providersForm, formText(labels));
     TranslationsEditor editor(&fixture.session);
-    editor.resize(900, 600);
+    // Narrow enough that the locale columns get no share of free width beyond their fit.
+    editor.resize(300, 600);
     editor.show();
     editor.reloadTranslationsTable();
     QCOMPARE(editor.model()->rowCount(), english.size() + 1);
