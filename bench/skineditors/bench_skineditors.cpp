@@ -2,9 +2,11 @@
 //    categories, 100 imported): building the tree (setSession on a new shown editor, nine
 //    times in turn with the reference), then 100
 //    clicks over every kind of entry with events processed after each. The reference
-//    builds the same items and roles in a shown, expanded QTreeView, and per click (in turn
-//    with the editor's) the same kiosk widget on a scene with the same style panels and
-//    style sheet, the previous ones deleted.
+//    builds the same items and roles in a shown, expanded QTreeView of the editor's tree's
+//    size, and per click (in turn with the editor's) selects the same entry in it and
+//    builds the same kiosk widget on a scene in a view of the editor's preview's size, with
+//    the same style panels (in a scroll area of the editor's panel area's size) and style
+//    sheet, the previous ones deleted: both sides select, lay out and paint the same areas.
 // 2. The texture editor over four 4096 x 4096 textures, one of them with 200 parts:
 //    opening it shown, a selection dragged through 200 scene mouse moves five times, and
 //    saving a 512 x 512 part five times. The reference shows QGraphicsPixmapItems in
@@ -183,7 +185,7 @@ QList<QModelIndex> clickPlan(QAbstractItemModel* model)
 }
 
 // The reference tree: the same texts and roles in a shown, expanded view.
-QTreeView* bareTree(QAbstractItemModel* source, QStandardItemModel* model)
+QTreeView* bareTree(QAbstractItemModel* source, QStandardItemModel* model, const QSize& size)
 {
     model->clear();
     for (int r = 0; r < source->rowCount(); ++r) {
@@ -202,7 +204,7 @@ QTreeView* bareTree(QAbstractItemModel* source, QStandardItemModel* model)
     auto* tree = new QTreeView;
     tree->setModel(model);
     tree->expandAll();
-    tree->resize(300, 600);
+    tree->resize(size);
     tree->show();
     return tree;
 }
@@ -397,7 +399,7 @@ int main(int argc, char** argv)
         delete reference;
         bareModel.clear();
         timer.restart();
-        reference = bareTree(tree->model(), &bareModel);
+        reference = bareTree(tree->model(), &bareModel, tree->size());
         QCoreApplication::processEvents();
         bareTreeTimes << msSince(timer);
     };
@@ -420,10 +422,11 @@ int main(int argc, char** argv)
     auto* panelHost = new QWidget;
     auto* panelLayout = new QVBoxLayout(panelHost);
     panelArea.setWidget(panelHost);
-    panelArea.resize(400, 800);
+    panelArea.resize(editor->findChild<QScrollArea*>(QStringLiteral("saQssEditor"))->size());
     panelArea.show();
     QGraphicsScene bareScene(0, 0, 1024, 1024);
     QGraphicsView bareView(&bareScene);
+    bareView.resize(editor->findChild<QGraphicsView*>(QStringLiteral("gwPreview"))->size());
     bareView.show();
     QPointer<QWidget> previous;
     QList<QPointer<QWidget>> previousPanels;
@@ -440,6 +443,10 @@ int main(int argc, char** argv)
     };
     const auto bareClick = [&](const QModelIndex& index) {
         timer.restart();
+        const QModelIndex bareIndex = index.parent().isValid()
+            ? bareModel.index(index.row(), 0, bareModel.index(index.parent().row(), 0))
+            : bareModel.index(index.row(), 0);
+        reference->setCurrentIndex(bareIndex);
         if (previous)
             previous->deleteLater();
         for (const QPointer<QWidget>& panel : qAsConst(previousPanels)) {
