@@ -121,6 +121,8 @@ private slots:
     void categoryGoesToItsOwnFile();
     void entriesInTurnFindTheirFiles();
     void nonAsciiTextInTheLocaleCodec();
+    void messageWrittenAsUtf8_data();
+    void messageWrittenAsUtf8();
     void entryOfEachPlace_data();
     void entryOfEachPlace();
     void longMessageWrittenWhole();
@@ -135,6 +137,7 @@ private slots:
     void releaseRestoresQtHandler();
     void startAndStopBlocks();
     void keptFileGoesOnAfterFolderMoved();
+    void keptManagerMovesToTheNextDay();
     void standardErrorOutput();
     void unopenableFileFallsBackToStandardError();
 
@@ -517,6 +520,38 @@ void TestLogger::nonAsciiTextInTheLocaleCodec()
     QVERIFY(file.readAll().contains((QString(15, QLatin1Char(' ')) + text + QLatin1Char('\n')).toUtf8()));
 }
 
+void TestLogger::messageWrittenAsUtf8_data()
+{
+    // The message is converted sixteen, four and one unit at a time while it is ASCII; a
+    // unit that is not ends the fast steps wherever it falls.
+    QTest::addColumn<QString>("message");
+    const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
+    for (int size : {1, 4, 15, 16, 17, 31, 32, 33, 50})
+        QTest::addRow("ASCII, %d units", size) << ascii.left(size);
+    for (int at : {0, 3, 7, 8, 15, 16, 17, 31, 32, 47, 49}) {
+        QString text = ascii;
+        text[at] = QChar(0x0416);
+        QTest::addRow("Cyrillic at %d", at) << text;
+        text[at] = QChar(0x00e9);
+        QTest::addRow("Latin-1 at %d", at) << text;
+    }
+    QString pair = ascii;
+    pair.replace(15, 2, QString::fromUtf8("\xf0\x9f\x98\x80"));
+    QTest::newRow("pair across the first sixteen") << pair;
+    QTest::newRow("byte 0x7f") << ascii.left(20) + QChar(0x7f) + ascii.left(20);
+}
+
+void TestLogger::messageWrittenAsUtf8()
+{
+    QFETCH(QString, message);
+    startDailyLog();
+    qWarning().noquote() << message;
+    QFile file(m_logs + QStringLiteral("/%1_%2.log").arg(today(), kApp));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray tail = "\n" + QByteArray(15, ' ') + message.toUtf8() + '\n';
+    QVERIFY(file.readAll().endsWith(tail));
+}
+
 void TestLogger::entryOfEachPlace_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -833,6 +868,31 @@ void TestLogger::keptFileGoesOnAfterFolderMoved()
     QVERIFY(text.contains(QStringLiteral("before the move")));
     QVERIFY(text.contains(QStringLiteral("after the move")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/%1_%2.log").arg(today(), kApp)));
+}
+
+void TestLogger::keptManagerMovesToTheNextDay()
+{
+    startDailyLog();
+    const QDateTime midnight(QDate::currentDate().addDays(1), QTime(0, 0));
+    const QString tomorrow = m_logs
+        + QStringLiteral("/%1_%2.day").arg(midnight.date().toString(QStringLiteral("yyyy-MM-dd")), kApp);
+    const auto fileOf = [](const LoggerManager& manager) {
+        const auto* file = qobject_cast<QFile*>(manager.stream()->device());
+        return file ? QFileInfo(file->fileName()).absoluteFilePath() : QString();
+    };
+    LoggerManager manager(QStringLiteral("day"));
+    const QString todays
+        = QFileInfo(m_logs + QStringLiteral("/%1_%2.day").arg(today(), kApp)).absoluteFilePath();
+    QCOMPARE(fileOf(manager), todays);
+    // The same day, again and again: the file stays.
+    for (int i = 0; i < 3; ++i) {
+        manager.reopen(midnight.toMSecsSinceEpoch() - 1);
+        QCOMPARE(fileOf(manager), todays);
+    }
+    manager.reopen(midnight.toMSecsSinceEpoch());
+    QCOMPARE(fileOf(manager), QFileInfo(tomorrow).absoluteFilePath());
+    manager.close();
+    QVERIFY(QFile::remove(tomorrow));
 }
 
 void TestLogger::standardErrorOutput()

@@ -76,10 +76,12 @@ struct LoggerState
         LoggerManager* manager = nullptr;
     } lastManager;
     QTimer* cleanupTimer = nullptr;
-    QMutex mutex;
+    // Not recursive: locking and unlocking it take no call on the way of an entry.
+    QBasicMutex mutex;
 };
 
-LoggerState& state()
+// Inlined: the message handler and the kept managers ask for it on every entry.
+Q_ALWAYS_INLINE LoggerState& state()
 {
     static LoggerState s;
     return s;
@@ -167,16 +169,21 @@ public:
     {
         const QChar* units = text.data();
         const qsizetype size = text.size();
+        // The bytes go through a local pointer: stores through m_end could change any
+        // member, so the compiler would read m_end again after each one.
+        char* out = m_end;
         qsizetype i = 0;
 #ifdef __SSE2__
-        // Eight units at a time while they are ASCII: a unit of 0x80 or more has a bit set
-        // above the low seven.
+        // Sixteen units at a time while they are ASCII: a unit of 0x80 or more has a bit
+        // set above the low seven.
         const __m128i high = _mm_set1_epi16(static_cast<short>(0xff80));
-        for (; i + 8 <= size; i += 8) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xffff)
+        for (; i + 16 <= size; i += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+            const __m128i bits = _mm_and_si128(_mm_or_si128(low, next), high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(bits, _mm_setzero_si128())) != 0xffff)
                 break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(m_end + i), _mm_packus_epi16(chunk, chunk));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, next));
         }
 #endif
         // Four units at a time while they are ASCII, then one at a time.
@@ -185,18 +192,18 @@ public:
             std::memcpy(&chunk, units + i, sizeof chunk);
             if (chunk & 0xff80ff80ff80ff80ULL)
                 break;
-            m_end[i] = char(chunk);
-            m_end[i + 1] = char(chunk >> 16);
-            m_end[i + 2] = char(chunk >> 32);
-            m_end[i + 3] = char(chunk >> 48);
+            out[i] = char(chunk);
+            out[i + 1] = char(chunk >> 16);
+            out[i + 2] = char(chunk >> 32);
+            out[i + 3] = char(chunk >> 48);
         }
         for (; i < size; ++i) {
             const ushort unit = units[i].unicode();
             if (unit >= 0x80)
                 break;
-            m_end[i] = char(unit);
+            out[i] = char(unit);
         }
-        m_end += i;
+        m_end = out + i;
         if (i < size) {
             const QByteArray rest = text.mid(i).toUtf8();
             put(rest.constData(), size_t(rest.size()));
@@ -250,20 +257,25 @@ thread_local bool t_holdsMutex = false;
 class StateLock
 {
 public:
-    explicit StateLock(QMutex* mutex)
-        : m_lock(mutex)
+    explicit StateLock(QBasicMutex* mutex)
+        : m_mutex(mutex)
     {
+        m_mutex->lock();
         t_holdsMutex = true;
     }
-    ~StateLock() { t_holdsMutex = false; }
+    ~StateLock() { unlock(); }
     void unlock()
     {
+        if (!m_mutex)
+            return;
         t_holdsMutex = false;
-        m_lock.unlock();
+        m_mutex->unlock();
+        m_mutex = nullptr;
     }
 
 private:
-    QMutexLocker m_lock;
+    Q_DISABLE_COPY(StateLock)
+    QBasicMutex* m_mutex;
 };
 
 const char* levelText(int type)
@@ -290,8 +302,9 @@ const QString& indent()
 
 // The date line (single files only) and the time column of a head; at most 26 bytes.
 constexpr size_t kDateAndTimeBound = 32;
-// ms is the time of the entry, in milliseconds since the epoch.
-void appendDateAndTime(EntryWriter& head, bool daily, qint64 ms)
+// ms is the time of the entry, in milliseconds since the epoch. Inlined into the making of
+// each entry.
+Q_ALWAYS_INLINE void appendDateAndTime(EntryWriter& head, bool daily, qint64 ms)
 {
     // Entries of one millisecond share the text, made once per thread.
     thread_local qint64 lastMs = std::numeric_limits<qint64>::min();
@@ -361,9 +374,9 @@ const char* fileNamePart(const char* path)
 }
 
 // The columns after the time of one place in the source (file, line, function and type),
-// made once: each thread keeps those of the places that logged last, so that an entry
-// from a place seen before copies them. Places are told apart by their texts; where the
-// texts lie only picks the slot.
+// with the line end and indent that follow them, made once: each thread keeps those of the
+// places that logged last, so that an entry from a place seen before copies them. Places
+// are told apart by their texts; where the texts lie only picks the slot.
 class PlaceColumns
 {
 public:
@@ -388,9 +401,11 @@ public:
         place.function.assign(function, functionSize);
         const char* name = fileNamePart(file);
         const size_t nameSize = fileSize - size_t(name - file);
-        place.columns.resize(columnsBound(nameSize, functionSize));
+        place.columns.resize(columnsBound(nameSize, functionSize) + 1 + kTimeColumnWidth);
         EntryWriter columns(&place.columns[0]);
         appendColumns(columns, name, nameSize, context.line, function, functionSize, type);
+        columns.put('\n');
+        columns.spaces(kTimeColumnWidth);
         place.columns.resize(columns.size());
         return place.columns;
     }
@@ -420,15 +435,12 @@ size_t makeEntry(std::string& buffer, const QMessageLogContext& context, QtMsgTy
 {
     thread_local PlaceColumns places;
     const std::string& columns = places.of(context, type);
-    const size_t bound
-        = kDateAndTimeBound + columns.size() + 2 + kTimeColumnWidth + EntryWriter::textBound(message.size());
+    const size_t bound = kDateAndTimeBound + columns.size() + 1 + EntryWriter::textBound(message.size());
     if (buffer.size() < bound)
         buffer.resize(bound);
     EntryWriter entry(&buffer[0]);
     appendDateAndTime(entry, daily, ms);
     entry.put(columns.data(), columns.size());
-    entry.put('\n');
-    entry.spaces(kTimeColumnWidth);
     entry.text(message);
     entry.put('\n');
     return entry.size();
@@ -443,11 +455,17 @@ void writeEntry(QTextStream& stream, const QMessageLogContext& context, QtMsgTyp
     stream << QString::fromUtf8(entry.data(), int(size));
 }
 
-QTextCodec* systemCodec()
+QTextCodec* findSystemCodec()
 {
     // "System" names the locale's codec; not every platform registers it under that name.
-    static QTextCodec* const codec = QTextCodec::codecForName("System") ? QTextCodec::codecForName("System")
-                                                                        : QTextCodec::codecForLocale();
+    return QTextCodec::codecForName("System") ? QTextCodec::codecForName("System")
+                                              : QTextCodec::codecForLocale();
+}
+
+// Inlined: every entry asks for it.
+Q_ALWAYS_INLINE QTextCodec* systemCodec()
+{
+    static QTextCodec* const codec = findSystemCodec();
     return codec;
 }
 
@@ -499,15 +517,17 @@ void writeBytes(QIODevice* device, int descriptor, const char* data, qint64 size
         file->flush();
 }
 
-// Writes an entry through the stream's codec straight to its device and flushes it: the
-// bytes are those the stream would write, without its intermediate buffer. The entry is
-// made in a buffer kept per thread; in a UTF-8 locale its bytes are written as they are.
-// descriptor is the device's appendDescriptor.
-void writeEntryEncoded(QTextStream& stream, int descriptor, const QMessageLogContext& context, QtMsgType type,
-                       const QString& message, bool daily, qint64 ms)
+// Writes an entry through the codec, which the stream has, straight to its device and
+// flushes it: the bytes are those the stream would write, without its intermediate buffer.
+// The entry is made in a buffer kept per thread; in a UTF-8 locale its bytes are written as
+// they are. descriptor is the device's appendDescriptor.
+void writeEntryEncoded(QTextStream& stream, int descriptor, QTextCodec* codec,
+                       const QMessageLogContext& context, QtMsgType type, const QString& message, bool daily,
+                       qint64 ms)
 {
-    QIODevice* device = stream.device();
-    if (!device) {
+    // A descriptor is that of the stream's open file, which then needs no look-up.
+    QIODevice* device = descriptor >= 0 ? nullptr : stream.device();
+    if (descriptor < 0 && !device) {
         writeEntry(stream, context, type, message, daily);
         stream.flush();
         return;
@@ -517,7 +537,6 @@ void writeEntryEncoded(QTextStream& stream, int descriptor, const QMessageLogCon
     std::string& buffer = message.size() * 3 < int(kKeptEntryBuffer) / 2 ? keptBuffer : ownBuffer;
     const size_t size = makeEntry(buffer, context, type, message, daily, ms);
     // Nothing else writes through a kept manager's stream, so it holds nothing to go first.
-    QTextCodec* codec = stream.codec() ? stream.codec() : systemCodec();
     if (codec == systemCodec() ? systemCodecIsUtf8() : codec->mibEnum() == kUtf8Mib) {
         writeBytes(device, descriptor, buffer.data(), qint64(size));
     } else {
@@ -606,8 +625,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                     QTextCodec* codec = systemCodec();
                     if (stream->codec() != codec)
                         stream->setCodec(codec);
-                    writeEntryEncoded(*stream, manager->appendDescriptor(), context, type, message, s.daily,
-                                      now);
+                    writeEntryEncoded(*stream, manager->appendDescriptor(), codec, context, type, message,
+                                      s.daily, now);
                 } else {
                     LoggerManager manager(logNameFor(context));
                     QTextStream* stream = manager.stream();
@@ -832,6 +851,17 @@ void LoggerManager::reopen()
 }
 
 void LoggerManager::reopen(qint64 nowMs)
+{
+    const LoggerState& s = state();
+    // The file is open at the path of this entry, made for the same folder, kind and day,
+    // and the stream writes it: nothing to do (the common case, checked first).
+    if (m_fileAtPath && nowMs < m_pathDateEndsMs && m_pathDaily == s.daily
+        && m_pathFolder.isSharedWith(s.folder) && m_stream && m_stream->device() == m_file)
+        return;
+    reopenPath(nowMs);
+}
+
+void LoggerManager::reopenPath(qint64 nowMs)
 {
     const LoggerState& s = state();
     QFile* const previousFile = m_file;

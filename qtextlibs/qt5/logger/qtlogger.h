@@ -82,6 +82,8 @@ public:
 
 private:
     Q_DISABLE_COPY(LoggerManager)
+    // reopen(nowMs) when the path or the file may have changed.
+    void reopenPath(qint64 nowMs);
 
     QString m_name;
     QFile* m_file = nullptr;
