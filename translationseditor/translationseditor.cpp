@@ -128,9 +128,14 @@ void TranslationsEditor::fitLocaleColumns()
     for (int column = 0; column < LocaleColumn; ++column)
         rest -= view->columnWidth(column);
     const int share = qMax(0, rest / locales);
+    while (m_localeContentWidths.size() < locales)
+        m_localeContentWidths << -1;
     for (int column = LocaleColumn; column < columns; ++column) {
-        const int content = qMax(view->horizontalHeader()->sectionSizeHint(column),
-                                 static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
+        // A column's contents are measured once after each fill or edit, not at every resize.
+        int& content = m_localeContentWidths[column - LocaleColumn];
+        if (content < 0)
+            content = qMax(view->horizontalHeader()->sectionSizeHint(column),
+                           static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
         view->setColumnWidth(column, qMax(content, share));
     }
 }
@@ -139,6 +144,9 @@ void TranslationsEditor::fitEditedText(QStandardItem* item)
 {
     if (!item || item->column() < LocaleColumn || ui->tvTranslations->model() != m_model)
         return;
+    // The column's contents changed: the next fit measures them again.
+    if (item->column() - LocaleColumn < m_localeContentWidths.size())
+        m_localeContentWidths[item->column() - LocaleColumn] = -1;
     QTableView* view = ui->tvTranslations;
     const int needed = view->sizeHintForIndex(item->index()).width();
     if (needed > view->columnWidth(item->column()))
@@ -193,6 +201,7 @@ void TranslationsEditor::reloadTranslationsTable()
 void TranslationsEditor::fillTable()
 {
     m_model->clear();
+    m_localeContentWidths.clear();
     const QStringList locales = m_session->currentProject()->activeTranslationLocales();
     if (locales.isEmpty())
         return;
@@ -203,38 +212,54 @@ void TranslationsEditor::fillTable()
     // Files are named from the project folder on; the whole path is the tool tip.
     const QDir projectDir(m_session->currentProject()->projectDir());
 
+    // The cells of a row are copies of one item per column that holds what all rows share.
+    QStandardItem object;
+    object.setEditable(false);
+    QVector<QStandardItem*> localeTexts;
+    for (const QString& locale : locales) {
+        auto* text = new QStandardItem;
+        text->setData(locale, LocaleRole);
+        localeTexts << text;
+    }
     for (int formIndex = 0; formIndex < m_loadedForms.size(); ++formIndex) {
         const NativeWidgetController* form = m_loadedForms.at(formIndex);
         const QList<WidgetPlacement> placements = form->widgetPlacements();
+        QStandardItem file(QDir::toNativeSeparators(projectDir.relativeFilePath(form->fileName())));
+        file.setToolTip(QDir::toNativeSeparators(form->fileName()));
+        file.setData(formIndex, FormIndexRole);
+        file.setEditable(false);
         for (int w = 0; w < placements.size(); ++w) {
             auto* textWidget = dynamic_cast<BaseTextWidget*>(placements.at(w).widget);
             if (!textWidget)
                 continue;
             QList<QStandardItem*> row;
-            auto* file
-                = new QStandardItem(QDir::toNativeSeparators(projectDir.relativeFilePath(form->fileName())));
-            file->setToolTip(QDir::toNativeSeparators(form->fileName()));
-            file->setData(formIndex, FormIndexRole);
-            file->setData(w, WidgetIndexRole);
-            file->setEditable(false);
-            row << file;
-            auto* object = new QStandardItem(placements.at(w).widget->objectName());
-            object->setEditable(false);
-            row << object;
+            row.reserve(LocaleColumn + locales.size());
+            QStandardItem* fileCell = file.clone();
+            fileCell->setData(w, WidgetIndexRole);
+            row << fileCell;
+            QStandardItem* objectCell = object.clone();
+            objectCell->setText(placements.at(w).widget->objectName());
+            row << objectCell;
             const QVariantMap texts = textWidget->localeText();
-            for (const QString& locale : locales) {
-                auto* text = new QStandardItem(texts.value(locale).toString());
-                text->setData(locale, LocaleRole);
+            for (int l = 0; l < locales.size(); ++l) {
+                QStandardItem* text = localeTexts.at(l)->clone();
+                text->setText(texts.value(locales.at(l)).toString());
                 row << text;
             }
             m_model->appendRow(row);
         }
     }
+    qDeleteAll(localeTexts);
     setViewModel(ui->tvTranslations, m_model);
-    if (auto* delegate = dynamic_cast<FittingDelegate*>(ui->tvTranslations->itemDelegate()))
+    if (auto* delegate = dynamic_cast<FittingDelegate*>(ui->tvTranslations->itemDelegate())) {
         delegate->fitColumns(ui->tvTranslations);
-    else
+    } else {
         ui->tvTranslations->resizeColumnsToContents();
+    }
+    // The fit has just measured the locale columns: their widths are their contents'.
+    m_localeContentWidths.clear();
+    for (int column = LocaleColumn; column < m_model->columnCount(); ++column)
+        m_localeContentWidths << ui->tvTranslations->columnWidth(column);
     fitLocaleColumns();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 namespace Ui {
@@ -66,5 +67,8 @@ private:
     // Per loaded form: whether saving may write its file. A form file that exists but
     // could not be read is never replaced by the empty form it left.
     QList<bool> m_writable;
+    // The widths of the locale columns' contents in locale order, as last measured; -1 where
+    // they are to be measured again.
+    QVector<int> m_localeContentWidths;
     QString m_errorString;
 };

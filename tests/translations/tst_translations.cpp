@@ -195,6 +195,7 @@ private slots:
     void withoutProjectOrLocalesTheTableIsEmpty();
     void columnsFitTheirTexts_data();
     void columnsFitTheirTexts();
+    void editedColumnsFitAgainOnResize();
     void reloadsKeepOneSelectionModel();
     void changeButtonRunsTheLocalesDialog();
 
@@ -395,6 +396,39 @@ void TranslationsTest::columnsFitTheirTexts()
     for (int column = 0; column < editor.model()->columnCount(); ++column)
         measured << table->columnWidth(column);
     QCOMPARE(fitted, measured);
+}
+
+void TranslationsTest::editedColumnsFitAgainOnResize()
+{
+    // A locale column is measured once per fill; after a text is edited shorter, the next
+    // resize fits the column to the texts as they are now.
+    ProjectFixture fixture;
+    writeFile(fixture.providersForm,
+              formText({widget(QStringLiteral("TextLabel"), QStringLiteral("label0"),
+                               texts(QStringLiteral("Pay for the mobile phone, the internet and the TV"),
+                                     QStringLiteral("Oplata")),
+                               1),
+                        widget(QStringLiteral("TextLabel"), QStringLiteral("label1"),
+                               texts(QStringLiteral("Pay"), QStringLiteral("Oplata")), 5)}));
+    TranslationsEditor editor(&fixture.session);
+    editor.resize(300, 600);
+    editor.show();
+    editor.reloadTranslationsTable();
+    QCoreApplication::processEvents();
+    auto* table = editor.findChild<QTableView*>(QStringLiteral("tvTranslations"));
+    const int english = 2;
+    const int wide = table->columnWidth(english);
+    for (int row = 0; row < editor.model()->rowCount(); ++row) {
+        if (QStandardItem* cell = editor.model()->item(row, english);
+            cell && cell->text().startsWith(QLatin1String("Pay for")))
+            cell->setText(QStringLiteral("Pay"));
+    }
+    editor.resize(310, 600);
+    QCoreApplication::processEvents();
+    const int fitted = table->columnWidth(english);
+    QVERIFY2(fitted < wide, qPrintable(QStringLiteral("%1 of %2").arg(fitted).arg(wide)));
+    table->resizeColumnToContents(english);
+    QCOMPARE(fitted, table->columnWidth(english));
 }
 
 void TranslationsTest::reloadsKeepOneSelectionModel()
