@@ -251,11 +251,8 @@ void TranslationsEditor::fillTable()
     }
     qDeleteAll(localeTexts);
     setViewModel(ui->tvTranslations, m_model);
-    if (auto* delegate = dynamic_cast<FittingDelegate*>(ui->tvTranslations->itemDelegate())) {
-        delegate->fitColumns(ui->tvTranslations);
-    } else {
-        ui->tvTranslations->resizeColumnsToContents();
-    }
+    // The view's delegate is the fitting one that setUp gave it.
+    static_cast<FittingDelegate*>(ui->tvTranslations->itemDelegate())->fitColumns(ui->tvTranslations);
     // The fit has just measured the locale columns: their widths are their contents'.
     m_localeContentWidths.clear();
     for (int column = LocaleColumn; column < m_model->columnCount(); ++column)

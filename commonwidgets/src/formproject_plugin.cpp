@@ -1,6 +1,8 @@
 // The plug-in build's project only reads and writes project files: it has no screen editor
-// and no plug-in loader, so loading writes nothing in its host's project folder, builds no
-// screen and asks no payment plug-in, and its project files carry no designer version.
+// and no plug-in loader, so loading sweeps no leftovers from its host's project folder
+// (it only puts back a folder that a cut-off replacement left aside, as both builds do),
+// builds no screen and asks no payment plug-in, and its project files carry no designer
+// version.
 
 #include "formproject.h"
 

@@ -24,9 +24,8 @@ void TerminalTheme::takeOldStyles(const QJsonObject& object)
 
 QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget)
 {
-    const QString sheet = widgetStyleSheet(true, widget);
     if (!m_isOldFormat)
-        return sheet;
+        return widgetStyleSheet(true, widget);
     // An old-format skin styles the plug-in's widgets by object name, in the look of the
     // session's state; a name without a style gets a default one in the skin.
     return styleSheetByName(runMode, widget->objectName(), kioskClassName(widget));

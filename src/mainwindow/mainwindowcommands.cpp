@@ -14,6 +14,7 @@
 #include "formprofilesloader.h"
 #include "formproject.h"
 #include "lineeditdialog.h"
+#include "localstore.h"
 #include "mainwindowrootops.h"
 #include "openlocalprojectdialog.h"
 #include "projecttranslationdialog.h"
@@ -45,17 +46,6 @@ const QString kSkinSuffix = QStringLiteral(".skin");
 QString withSuffix(const QString& name, const QString& suffix)
 {
     return name.contains(suffix) ? name : name + suffix;
-}
-
-// The next free local id of a store: minus the time in seconds, lowered while a folder of
-// that name or a name map entry with that id exists.
-qint64 nextLocalId(const QString& storeFolder)
-{
-    const FileDescriptorNameRefs refs;
-    qint64 id = -qint64(quint32(QDateTime::currentSecsSinceEpoch()));
-    while (QFileInfo::exists(storeFolder + QString::number(id)) || refs.contains(id))
-        --id;
-    return id;
 }
 
 // Registers a new local project or skin in the store's name map; false after a log line.
@@ -123,7 +113,7 @@ void MainWindow::on_actionNewProject_triggered()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString store = DesignerSettings::storeFormsPath();
-    const qint64 id = nextLocalId(store);
+    const qint64 id = LocalStore(store).nextFreeId();
     registerLocalEntry(id, dialog.text());
     const QString path
         = QDir::fromNativeSeparators(store + QDir::separator() + QString::number(id) + QDir::separator()
@@ -306,7 +296,7 @@ void MainWindow::on_actionNewTheme_triggered()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString store = DesignerSettings::storeSkinsPath();
-    const qint64 id = nextLocalId(store);
+    const qint64 id = LocalStore(store).nextFreeId();
     registerLocalEntry(id, dialog.text());
     const QString path = QDir::fromNativeSeparators(store + QDir::separator() + QString::number(id)
                                                     + QDir::separator() + QStringLiteral("skin.qrc"));

@@ -28,7 +28,7 @@ bool LocalStore::fail(const QString& reason)
 qint64 LocalStore::nextFreeId() const
 {
     const FileDescriptorNameRefs refs;
-    qint64 id = -QDateTime::currentSecsSinceEpoch();
+    qint64 id = -qint64(quint32(QDateTime::currentSecsSinceEpoch()));
     // Another copy made in the same second (or a stray name-map entry) keeps its id.
     while (QFileInfo::exists(m_folder + QString::number(id)) || refs.contains(id))
         --id;

@@ -23,7 +23,8 @@ public:
     // The id of the copy that the last successful importCopy made.
     qint64 importedId() const { return m_importedId; }
 
-    // The first free id at or below minus the current time in seconds: neither a folder
+    // The first free id at or below minus the current time in seconds (as a 32-bit unsigned
+    // value): neither a folder
     // of the store nor an entry of the name map has it.
     qint64 nextFreeId() const;
 

@@ -627,7 +627,9 @@ void TestWidgetEditor::dragLeavesNoTraceOnTheGrid()
     auto fresh = shownEditor(moved);
     QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
     QTest::qWait(50);
-    QCOMPARE(shown(editor.get()), shown(fresh.get()));
+    const QImage dragged = shown(editor.get());
+    QVERIFY(!dragged.isNull());
+    QCOMPARE(dragged, shown(fresh.get()));
 }
 
 void TestWidgetEditor::hoverZonesAndCursors_data()

@@ -16,9 +16,8 @@ PELMARK_BEGIN_NAMESPACE
 namespace {
 
 // The caption of a key in the language and the case.
-template <typename Text>
-const Text& keyCaption(bool russian, bool upper, const Text& russianUpper, const Text& russianLower,
-                       const Text& englishUpper, const Text& englishLower)
+const QString& keyCaption(bool russian, bool upper, const QString& russianUpper, const QString& russianLower,
+                          const QString& englishUpper, const QString& englishLower)
 {
     if (russian && upper)
         return russianUpper;
@@ -98,26 +97,21 @@ void KeyboardFull::updateKeys()
         QPushButton* key = m_keys.at(i);
         if (!entry.englishLower || !key)
             continue;  // backspace and the hidden enter key keep their captions
-        applyKey(key, entry.keyCode,
-                 QString::fromUtf8(keyCaption(russianLanguage, upperCase, entry.russianUpper,
-                                              entry.russianLower, entry.englishUpper, entry.englishLower)));
+        setKeyTexts(key, entry.keyCode, QString::fromUtf8(entry.russianUpper),
+                    QString::fromUtf8(entry.russianLower), QString::fromUtf8(entry.englishUpper),
+                    QString::fromUtf8(entry.englishLower));
     }
-}
-
-void KeyboardFull::applyKey(QPushButton* key, int keyCode, const QString& caption)
-{
-    key->setText(caption);
-    key->setProperty("keyCode", keyCode);
 }
 
 void KeyboardFull::setKeyTexts(QPushButton* key, int keyCode, const QString& russianUpper,
                                const QString& russianLower, const QString& englishUpper,
                                const QString& englishLower)
 {
-    if (key)
-        applyKey(
-            key, keyCode,
-            keyCaption(russianLanguage, upperCase, russianUpper, russianLower, englishUpper, englishLower));
+    if (!key)
+        return;
+    key->setText(
+        keyCaption(russianLanguage, upperCase, russianUpper, russianLower, englishUpper, englishLower));
+    key->setProperty("keyCode", keyCode);
 }
 
 void KeyboardFull::keyboardKeyPressed()

@@ -44,7 +44,6 @@ private slots:
 
 private:
     void buildForm();
-    static void applyKey(QPushButton* key, int keyCode, const QString& caption);
 
     bool upperCase = false;
     // The key of each entry of the key table (none for a name without a button).

@@ -475,10 +475,6 @@ bool systemCodecIsUtf8()
     return utf8;
 }
 
-// Writes the bytes to the device and flushes it. A file opened to append without a buffer
-// (as the log files are) takes them by write calls on its descriptor, the calls QFile
-// makes, without QIODevice's bookkeeping around them: every write lands at the end of the
-// file whatever the position, so the position is of no use.
 // The descriptor of a file opened to append without a buffer, on which entries may be
 // written directly; -1 for any other device.
 int appendDescriptor(QIODevice* device)
@@ -493,7 +489,10 @@ int appendDescriptor(QIODevice* device)
 #endif
 }
 
-// Writes the bytes to the descriptor, or to the device and flushes it when there is none.
+// Writes the bytes to the descriptor, or to the device and flushes it when there is none. A
+// file opened to append without a buffer (as the log files are) takes them by write calls on
+// its descriptor, the calls QFile makes, without QIODevice's bookkeeping around them: every
+// write lands at the end of the file whatever the position, so the position is of no use.
 void writeBytes(QIODevice* device, int descriptor, const char* data, qint64 size)
 {
 #ifdef Q_OS_UNIX
@@ -517,13 +516,12 @@ void writeBytes(QIODevice* device, int descriptor, const char* data, qint64 size
         file->flush();
 }
 
-// Writes an entry through the codec, which the stream has, straight to its device and
+// Writes an entry through the system codec, which the stream has, straight to its device and
 // flushes it: the bytes are those the stream would write, without its intermediate buffer.
 // The entry is made in a buffer kept per thread; in a UTF-8 locale its bytes are written as
 // they are. descriptor is the device's appendDescriptor.
-void writeEntryEncoded(QTextStream& stream, int descriptor, QTextCodec* codec,
-                       const QMessageLogContext& context, QtMsgType type, const QString& message, bool daily,
-                       qint64 ms)
+void writeEntryEncoded(QTextStream& stream, int descriptor, const QMessageLogContext& context, QtMsgType type,
+                       const QString& message, bool daily, qint64 ms)
 {
     // A descriptor is that of the stream's open file, which then needs no look-up.
     QIODevice* device = descriptor >= 0 ? nullptr : stream.device();
@@ -537,10 +535,10 @@ void writeEntryEncoded(QTextStream& stream, int descriptor, QTextCodec* codec,
     std::string& buffer = message.size() * 3 < int(kKeptEntryBuffer) / 2 ? keptBuffer : ownBuffer;
     const size_t size = makeEntry(buffer, context, type, message, daily, ms);
     // Nothing else writes through a kept manager's stream, so it holds nothing to go first.
-    if (codec == systemCodec() ? systemCodecIsUtf8() : codec->mibEnum() == kUtf8Mib) {
+    if (systemCodecIsUtf8()) {
         writeBytes(device, descriptor, buffer.data(), qint64(size));
     } else {
-        const QByteArray encoded = codec->fromUnicode(QString::fromUtf8(buffer.data(), int(size)));
+        const QByteArray encoded = systemCodec()->fromUnicode(QString::fromUtf8(buffer.data(), int(size)));
         writeBytes(device, descriptor, encoded.constData(), encoded.size());
     }
 }
@@ -603,7 +601,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     }
     {
         StateLock lock(&s.mutex);
-        if (const LogSink sink = s.sinks.isEmpty() ? LogSink() : sinkFor(s, context)) {
+        if (const LogSink sink = sinkFor(s, context)) {
             // Sinks are called outside the mutex, so that they may log or change sinks.
             lock.unlock();
             sink(type, context, message);
@@ -625,8 +623,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                     QTextCodec* codec = systemCodec();
                     if (stream->codec() != codec)
                         stream->setCodec(codec);
-                    writeEntryEncoded(*stream, manager->appendDescriptor(), codec, context, type, message,
-                                      s.daily, now);
+                    writeEntryEncoded(*stream, manager->appendDescriptor(), context, type, message, s.daily,
+                                      now);
                 } else {
                     LoggerManager manager(logNameFor(context));
                     QTextStream* stream = manager.stream();
@@ -870,6 +868,8 @@ void LoggerManager::reopenPath(qint64 nowMs)
     // file at midnight; the text is only made again when the folder or the date changed.
     const bool dayOver = s.daily && nowMs >= m_pathDateEndsMs;
     const bool folderChanged = !m_pathFolder.isSharedWith(s.folder) && m_pathFolder != s.folder;
+    if (!folderChanged)
+        m_pathFolder = s.folder;  // shared from now on, as the check of reopen(nowMs) asks
     if (m_path.isEmpty() || folderChanged || m_pathDaily != s.daily || dayOver) {
         const QDate today = s.daily ? localTime(nowMs).date() : QDate();
         const QString folderPath = QDir(s.folder).absolutePath();
