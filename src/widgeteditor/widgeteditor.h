@@ -407,8 +407,6 @@ private:
     // The widgets of the drag under way and the indexes of their placements.
     QList<QWidget*> m_dragWidgets;
     QList<int> m_dragIndexes;
-    // The column lines that show a dragged widget's side (markMovingEdges).
-    QList<int> m_movingEdgeLines;
     // The override cursor that the editor set, if any: it never stacks more than one.
     bool m_cursorOverridden = false;
     // The file that the last loadFromFile failed on while it existed: never overwritten.

@@ -373,18 +373,13 @@ void WidgetEditor::markMovingEdges(const QList<int>& indexes)
                 edge[line] = true;
         }
     }
-    const QList<int> marked = m_movingEdgeLines;
-    m_movingEdgeLines.clear();
-    for (int line : marked) {
-        if (line < lines.size() && !edge.at(line) && lines.at(line)->pen() == movingLinePen())
-            lines.at(line)->setPen(form_()->gridPen);
-    }
-    for (int line = 0; line < edge.size(); ++line) {
-        if (!edge.at(line))
-            continue;
-        if (lines.at(line)->pen() != movingLinePen())
+    // Only this function gives a line the dotted pen, so a line that has it was marked here.
+    for (int line = 0; line < lines.size(); ++line) {
+        const bool moving = lines.at(line)->pen() == movingLinePen();
+        if (edge.at(line) && !moving)
             lines.at(line)->setPen(movingLinePen());
-        m_movingEdgeLines.append(line);
+        else if (!edge.at(line) && moving)
+            lines.at(line)->setPen(form_()->gridPen);
     }
 }
 
@@ -392,7 +387,6 @@ void WidgetEditor::clearMovingEdges()
 {
     if (form_())
         markMovingEdges({});
-    m_movingEdgeLines.clear();
 }
 
 void WidgetEditor::drawResizeFrame(int index, const QPen& pen, quint8 edge, const QPointF& scenePos)
@@ -810,7 +804,6 @@ void WidgetEditor::restoreFromMap(const QVariantMap& map)
     m_moveState = 0;
     m_dragWidgets.clear();
     m_dragIndexes.clear();
-    m_movingEdgeLines.clear();
     m_pressedWidget.clear();
     if (!form_())
         return;
