@@ -19,6 +19,7 @@ class ProvidersLoader;
 // profile's favourites, or the providers that match a typed name or phone number. One
 // page of the selection is the model's one row, a cell per entry. The selection is kept,
 // so paging needs no query, and the filters stepped through are kept in a history.
+// Despite its name it is no base class: ProvidersSelectModel is a model of its own.
 class ProvidersSelectModelBase : public QStandardItemModel
 {
     Q_OBJECT
