@@ -162,12 +162,14 @@ void RegistartionController::start()
     m_lastGroup = 0;
     m_documentQuestion = true;
     m_request.reset();
+    m_inRun = true;
     checkParameterView();
 }
 
 void RegistartionController::retire()
 {
     m_request.settle();
+    m_inRun = false;
     m_currentController = nullptr;
     m_messages->release();
     if (m_viewer)
@@ -329,6 +331,7 @@ void RegistartionController::prevParameter()
         return;
     if (m_index == 0) {
         m_currentController = nullptr;
+        m_inRun = false;
         clearValues();
         clearFreeTextEntry();
         emit cancelRegistration();
@@ -479,9 +482,12 @@ void RegistartionController::newStompMessage(QVariantMap message)
 void RegistartionController::dropAnswer(const QVariantMap& answer) const
 {
     const QString uid = PendingRequest::answerUid(answer);
-    if (m_request.state() == PendingRequest::State::Idle)
-        qDebug() << "A registration answer is dropped: no request is pending; uid" << uid;
-    else if (!answer.contains(ZelmiraConstants::kUidKey))
+    if (m_request.state() == PendingRequest::State::Idle) {
+        // Between runs the other flows' answers arrive here too: only one to the last
+        // registration request is the registration's to drop.
+        if (m_inRun || (m_request.uid() >= 0 && uid == QString::number(m_request.uid())))
+            qDebug() << "A registration answer is dropped: no request is pending; uid" << uid;
+    } else if (!answer.contains(ZelmiraConstants::kUidKey))
         qDebug() << "A registration answer is dropped: it has no uid; the pending uid is" << m_request.uid();
     else
         qDebug() << "A registration answer is dropped: its uid" << uid << "is not the pending uid"
@@ -491,6 +497,7 @@ void RegistartionController::dropAnswer(const QVariantMap& answer) const
 void RegistartionController::endRun()
 {
     m_request.settle();
+    m_inRun = false;
     m_currentController = nullptr;
     clearValues();
     clearFreeTextEntry();

@@ -15,8 +15,9 @@
 //
 // Answers are matched by uid alone, and only while the request is pending (it stops pending
 // when its verdict, error or time-out screen shows) or, for a late verdict, while its
-// time-out message is still on screen. Everything else that arrives is logged (reason and
-// uid, never a customer's value) and dropped.
+// time-out message is still on screen. Everything else that arrives during a run, and a
+// later answer to the run's request, is logged (reason and uid, never a customer's value)
+// and dropped; between runs the answers of the other flows pass without a word.
 //
 // User texts are translated in the context "RegistartionController".
 
@@ -143,6 +144,8 @@ private:
     int m_index = 0;
     int m_lastGroup = 0;
     bool m_documentQuestion = true;
+    // From start() until the run ends: whatever arrives meanwhile is the registration's.
+    bool m_inRun = false;
     PendingRequest m_request;
 };
 
