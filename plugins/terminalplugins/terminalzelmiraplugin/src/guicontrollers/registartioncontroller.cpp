@@ -6,6 +6,7 @@
 #include "lineedit.h"
 #include "messagescreen.h"
 #include "messagewidgetcontroller.h"
+#include "registrationanswers.h"
 #include "widgetscontroller.h"
 #include "zelmiraconstants.h"
 #include "zelmiraforms.h"
@@ -18,6 +19,8 @@
 
 PELMARK_BEGIN_NAMESPACE
 
+namespace A = RegistrationAnswers;
+
 namespace {
 
 // The class sits in the plug-in build's namespace; its texts keep the plain class name.
@@ -28,8 +31,6 @@ QString text(const char* source)
     return QCoreApplication::translate(kContext, source);
 }
 
-constexpr int kRequestType = 3;
-const QString kFunction = QStringLiteral("reg");
 constexpr int kQuestionSeconds = 20;
 constexpr int kWaitSeconds = 60;
 constexpr int kModeNoButton = 0;
@@ -379,7 +380,7 @@ void RegistartionController::processRegistration()
     if (!m_viewer || m_request.isPending())
         return;
     m_currentController = nullptr;
-    const qint64 uid = m_request.send(m_viewer.data(), kFunction, kRequestType, requestParams()).uid();
+    const qint64 uid = m_request.send(m_viewer.data(), A::kFunction, A::kType, requestParams()).uid();
     // A host that answers at once, inside the send, has had its verdict shown already.
     if (!m_request.isPending() || m_request.uid() != uid)
         return;
@@ -434,49 +435,46 @@ void RegistartionController::endRunWith(const QPointer<MessageWidgetController>&
 
 void RegistartionController::newStompMessage(QVariantMap message)
 {
-    if (!message.contains(ZelmiraConstants::kMessageKey)) {
-        if (!m_request.isPending()) {
-            qDebug() << "A service message without an answer is dropped: no registration request is pending";
-            return;
-        }
-        registrationError(text(
-            QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. Unknown ansver from server")));
+    const A::Judgement judgement = A::judge(message, m_request.state(), QString::number(m_request.uid()));
+    switch (judgement.verdict) {
+    case A::Verdict::Ignored:
+        dropMessage(message);
+        return;
+    case A::Verdict::ServerError:
+        qDebug().nospace() << "Zelmira registration serber error "
+                           << judgement.answer.value(QStringLiteral("result")).toInt() << ' '
+                           << judgement.answer.value(QStringLiteral("resultDescription")).toString();
+        registrationError(judgement.text);
+        return;
+    case A::Verdict::UnknownAnswer:
+    case A::Verdict::ServiceError:
+        registrationError(judgement.text);
+        return;
+    case A::Verdict::Registered:
+        showRegistered(judgement.text);
         return;
     }
-    const QVariantMap answer = message.value(ZelmiraConstants::kMessageKey).toMap();
-    if (!m_request.isAnswer(answer)) {
-        dropAnswer(answer);
-        return;
-    }
+}
 
-    const int result = answer.value(QStringLiteral("result"), 0).toInt();
-    const bool error = answer.value(QStringLiteral("error"), false).toBool();
-    const QString description = answer.value(QStringLiteral("description")).toString();
-    if (result != 0) {
-        const QString resultDescription = answer.value(QStringLiteral("resultDescription")).toString();
-        qDebug().nospace() << "Zelmira registration serber error " << result << ' ' << resultDescription;
-        registrationError(
-            text(QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. Server error(%1)"))
-                .arg(result));
-        return;
-    }
-    if (error) {
-        registrationError(
-            text(QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. %1")).arg(description));
-        return;
-    }
-    const QVariantMap params = answer.value(QStringLiteral("params")).toMap();
-    const QString success = params.contains(QStringLiteral("description"))
-        ? params.value(QStringLiteral("description")).toString()
-        : text(QT_TRANSLATE_NOOP("RegistartionController", "Registration complete"));
+void RegistartionController::showRegistered(const QString& txt)
+{
     endRun();
     QPointer<MessageWidgetController> verdict = loadMessageView();
     if (!verdict)
         return;
-    verdict->showMessage(success, MessageScreen::kErrorSeconds, kModeOk);
+    verdict->showMessage(txt, MessageScreen::kErrorSeconds, kModeOk);
     verdict->setOkButtonText(text(QT_TRANSLATE_NOOP("RegistartionController", "Create\npay template")));
     connect(verdict.data(), &MessageWidgetController::needClose, this,
             &RegistartionController::registrationComplete);
+}
+
+void RegistartionController::dropMessage(const QVariantMap& message) const
+{
+    const auto answer = message.constFind(ZelmiraConstants::kMessageKey);
+    if (answer == message.constEnd())
+        qDebug() << "A service message without an answer is dropped: no registration request is pending";
+    else
+        dropAnswer(answer.value().toMap());
 }
 
 void RegistartionController::dropAnswer(const QVariantMap& answer) const

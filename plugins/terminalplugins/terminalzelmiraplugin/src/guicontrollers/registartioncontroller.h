@@ -13,6 +13,7 @@
 // customer's values are forgotten and the free-text entry is emptied, so nothing of one
 // customer is shown or sent in a later run.
 //
+// RegistrationAnswers judges every incoming message; the controller shows the verdict.
 // Answers are matched by uid alone, and only while the request is pending (it stops pending
 // when its verdict, error or time-out screen shows) or, for a late verdict, while its
 // time-out message is still on screen. Everything else that arrives during a run, and a
@@ -127,7 +128,11 @@ private:
     // The error message ends the run: its button or its count-down emits
     // cancelRegistration().
     void endRunWith(const QPointer<MessageWidgetController>& error);
-    // Logs why an answer is not taken: its uid, never a customer's value.
+    // The success screen with the text; its button or its count-down emits
+    // registrationComplete().
+    void showRegistered(const QString& txt);
+    // Logs why a message is not taken: its uid, never a customer's value.
+    void dropMessage(const QVariantMap& message) const;
     void dropAnswer(const QVariantMap& answer) const;
     void clearValues();
     void clearFreeTextEntry();
