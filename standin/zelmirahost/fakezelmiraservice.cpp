@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 
@@ -15,6 +16,19 @@ namespace {
 const QString kFunction = QStringLiteral("function");
 const QString kUid = QStringLiteral("uid");
 const QString kMessage = QStringLiteral("message");
+
+struct ModeName
+{
+    const char* text;
+    FakeZelmiraService::Mode mode;
+};
+
+const ModeName kModeNames[] = {{"now", FakeZelmiraService::Mode::Now},
+                               {"never", FakeZelmiraService::Mode::Never},
+                               {"twice", FakeZelmiraService::Mode::Twice},
+                               {"wronguid", FakeZelmiraService::Mode::WrongUid},
+                               {"nomessage", FakeZelmiraService::Mode::NoMessage},
+                               {"direct", FakeZelmiraService::Mode::Direct}};
 
 QVariantMap ok(const QVariantMap& params)
 {
@@ -66,19 +80,33 @@ FakeZelmiraService::FakeZelmiraService(QObject* parent)
 
 bool FakeZelmiraService::modeFromText(const QString& text, Mode* mode)
 {
-    static const QMap<QString, Mode> modes{{QStringLiteral("now"), Mode::Now},
-                                           {QStringLiteral("never"), Mode::Never},
-                                           {QStringLiteral("twice"), Mode::Twice},
-                                           {QStringLiteral("wronguid"), Mode::WrongUid},
-                                           {QStringLiteral("nomessage"), Mode::NoMessage}};
-    const auto it = modes.constFind(text);
-    if (it == modes.constEnd())
-        return false;
-    *mode = it.value();
-    return true;
+    for (const ModeName& name : kModeNames) {
+        if (text == QLatin1String(name.text)) {
+            *mode = name.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FakeZelmiraService::modeTexts()
+{
+    QStringList texts;
+    for (const ModeName& name : kModeNames)
+        texts << QLatin1String(name.text);
+    return texts.join(QStringLiteral(", "));
 }
 
 bool FakeZelmiraService::loadAnswer(const QString& function, const QString& path, QString* error)
+{
+    QVariantMap answer;
+    if (!readAnswer(path, &answer, error))
+        return false;
+    setAnswer(function, answer);
+    return true;
+}
+
+bool FakeZelmiraService::readAnswer(const QString& path, QVariantMap* answer, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -91,7 +119,7 @@ bool FakeZelmiraService::loadAnswer(const QString& function, const QString& path
         *error = QStringLiteral("%1 holds no JSON object").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    setAnswer(function, document.object().toVariantMap());
+    *answer = document.object().toVariantMap();
     return true;
 }
 
@@ -115,6 +143,7 @@ QList<QVariantMap> FakeZelmiraService::answersFor(const QVariantMap& request) co
         return {{{kMessage, answer}}, {{kMessage, answer}}};
     case Mode::Now:
     case Mode::WrongUid:
+    case Mode::Direct:
         break;
     }
     return {{{kMessage, answer}}};
@@ -125,6 +154,11 @@ void FakeZelmiraService::request(const QVariantMap& request)
     const QList<QVariantMap> answers = answersFor(request);
     if (answers.isEmpty()) {
         qDebug() << "The fake service does not answer" << request.value(kFunction).toString();
+        return;
+    }
+    if (mode(request.value(kFunction).toString()) == Mode::Direct) {
+        for (const QVariantMap& message : answers)
+            emit answered(message);
         return;
     }
     // The plug-in sends before it shows its waiting screen: the answer comes after both.

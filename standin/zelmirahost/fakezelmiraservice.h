@@ -20,12 +20,15 @@ public:
         Twice,  // the same answer two times
         WrongUid,  // the uid plus one
         NoMessage,  // the answer without its "message" envelope
+        Direct,  // at once, inside the plug-in's send, before it returns
     };
 
     explicit FakeZelmiraService(QObject* parent = nullptr);
 
-    // "now", "never", "twice", "wronguid", "nomessage"; false for another text.
+    // "now", "never", "twice", "wronguid", "nomessage", "direct"; false for another text.
     static bool modeFromText(const QString& text, Mode* mode);
+    // Those texts, joined by ", ".
+    static QString modeTexts();
 
     // The answer to the function (without the uid); empty for a function that has none.
     QVariantMap answer(const QString& function) const { return m_answers.value(function); }
@@ -33,6 +36,8 @@ public:
     // Reads the answer from a JSON file holding one object; false, with the reason, when
     // the file does not read.
     bool loadAnswer(const QString& function, const QString& path, QString* error);
+    // The same reading without a service: the answer is left alone on a failure.
+    static bool readAnswer(const QString& path, QVariantMap* answer, QString* error);
     Mode mode(const QString& function) const { return m_modes.value(function, Mode::Now); }
     void setMode(const QString& function, Mode mode) { m_modes.insert(function, mode); }
 
@@ -41,7 +46,8 @@ public:
     QList<QVariantMap> answersFor(const QVariantMap& request) const;
 
 public slots:
-    // Answers the request on the next turn of the event loop, as its function's mode says.
+    // Answers the request as its function's mode says: on the next turn of the event loop,
+    // or before this returns in mode direct.
     void request(const QVariantMap& request);
 
 signals:

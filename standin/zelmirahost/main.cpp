@@ -3,8 +3,9 @@
 // opens the plug-in's start screen in a window; --click NAME (repeatable) presses the named
 // buttons in order once the screen shows, --quit-on-close ends the program when the
 // plug-in closes its window; without it the program ends when its last window closes.
-// --help and a bad option print the usage without opening a display. Exit code 2: the
-// plug-in does not load; 1: a bad argument.
+// --help and a bad option print the usage, and a bad value of an option a line that names
+// it, all before a display is opened. Exit code 2: the plug-in does not load; 1: a bad
+// argument.
 
 #include "zelmirahost.h"
 
@@ -12,8 +13,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QStringList>
 #include <QTextStream>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <vector>
@@ -63,6 +71,87 @@ bool parseSize(const QString& text, QSize* size)
     if (!widthOk || !heightOk || width < 10 || height < 10 || width > 10000 || height > 10000)
         return false;
     *size = QSize(width, height);
+    return true;
+}
+
+// The options' values, every one checked before the application opens the display: a
+// value that is wrong ends the program there, whatever the window system.
+struct HostOptions
+{
+    qint64 boxId = 0;
+    QSize size;
+    QList<QPair<QString, QVariantMap>> answers;
+    QList<QPair<QString, FakeZelmiraService::Mode>> modes;
+    QString record;
+    QString project;
+    QString skin;
+};
+
+// Reads the values into the options; false, with a text that names the option, at the
+// first bad one. The record file is opened once to see that it can be written.
+bool readValues(const QCommandLineParser& parser, HostOptions* options, QString* error)
+{
+    bool boxOk = false;
+    options->boxId = parser.value(QStringLiteral("box")).toLongLong(&boxOk);
+    if (!boxOk) {
+        *error = QStringLiteral("--box takes a number");
+        return false;
+    }
+    if (!parseSize(parser.value(QStringLiteral("size")), &options->size)) {
+        *error = QStringLiteral("--size takes WIDTHxHEIGHT, each from 10 to 10000");
+        return false;
+    }
+    for (const QString& assignment : parser.values(QStringLiteral("answer"))) {
+        QString function;
+        QString file;
+        QVariantMap answer;
+        if (!splitAssignment(assignment, &function, &file)) {
+            *error = QStringLiteral("--answer takes FUNCTION=FILE");
+            return false;
+        }
+        if (!FakeZelmiraService::readAnswer(file, &answer, error)) {
+            *error = QStringLiteral("--answer %1: %2").arg(function, *error);
+            return false;
+        }
+        options->answers.append({function, answer});
+    }
+    for (const QString& assignment : parser.values(QStringLiteral("mode"))) {
+        QString function;
+        QString text;
+        FakeZelmiraService::Mode mode;
+        if (!splitAssignment(assignment, &function, &text)
+            || !FakeZelmiraService::modeFromText(text, &mode)) {
+            *error = QStringLiteral("--mode takes FUNCTION=MODE with a mode of ")
+                + FakeZelmiraService::modeTexts();
+            return false;
+        }
+        options->modes.append({function, mode});
+    }
+    if (parser.isSet(QStringLiteral("record"))) {
+        options->record = parser.value(QStringLiteral("record"));
+        QFile file(options->record);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            *error = QStringLiteral("--record: %1: %2")
+                         .arg(QDir::toNativeSeparators(options->record), file.errorString());
+            return false;
+        }
+    }
+    if (parser.isSet(QStringLiteral("project"))) {
+        options->project = parser.value(QStringLiteral("project"));
+        if (options->project.isEmpty() || !QFileInfo(options->project).isDir()) {
+            *error = QStringLiteral("--project: the folder %1 does not exist")
+                         .arg(QDir::toNativeSeparators(options->project));
+            return false;
+        }
+    }
+    if (parser.isSet(QStringLiteral("skin"))) {
+        options->skin = parser.value(QStringLiteral("skin"));
+        if (!QFileInfo(options->skin).isFile()) {
+            *error = QStringLiteral("--skin: the file %1 does not exist")
+                         .arg(QDir::toNativeSeparators(options->skin));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -122,7 +211,7 @@ int main(int argc, char* argv[])
         QStringLiteral("FUNCTION=FILE"));
     const QCommandLineOption modeOption(
         QStringLiteral("mode"),
-        QStringLiteral("How FUNCTION is answered: now, never, twice, wronguid, nomessage (repeatable)."),
+        QStringLiteral("How FUNCTION is answered: %1 (repeatable).").arg(FakeZelmiraService::modeTexts()),
         QStringLiteral("FUNCTION=MODE"));
     parser.addOptions({pluginOption, projectOption, skinOption, recordOption, clickOption, quitOption,
                        boxOption, sizeOption, answerOption, modeOption});
@@ -131,46 +220,27 @@ int main(int argc, char* argv[])
     if (parser.isSet(helpOption))
         return usage(qtCount, qtArguments.data(), parser, QString());
 
+    HostOptions options;
+    QString error;
+    if (!readValues(parser, &options, &error))
+        return fail(1, error);
+
     QApplication app(qtCount, qtArguments.data());
 
     ZelmiraHost host;
-    bool boxOk = false;
-    const qint64 boxId = parser.value(boxOption).toLongLong(&boxOk);
-    if (!boxOk)
-        return fail(1, QStringLiteral("--box takes a number"));
-    host.setBoxId(boxId);
-    QSize size;
-    if (!parseSize(parser.value(sizeOption), &size))
-        return fail(1, QStringLiteral("--size takes WIDTHxHEIGHT"));
-    host.setWindowSize(size);
-    for (const QString& assignment : parser.values(answerOption)) {
-        QString function;
-        QString file;
-        QString error;
-        if (!splitAssignment(assignment, &function, &file))
-            return fail(1, QStringLiteral("--answer takes FUNCTION=FILE"));
-        if (!host.service().loadAnswer(function, file, &error))
-            return fail(1, error);
-    }
-    for (const QString& assignment : parser.values(modeOption)) {
-        QString function;
-        QString text;
-        FakeZelmiraService::Mode mode;
-        if (!splitAssignment(assignment, &function, &text) || !FakeZelmiraService::modeFromText(text, &mode))
-            return fail(1,
-                        QStringLiteral("--mode takes FUNCTION=MODE with a mode of now, never, twice, "
-                                       "wronguid, nomessage"));
-        host.service().setMode(function, mode);
-    }
-    if (parser.isSet(recordOption)) {
-        QString error;
-        if (!host.record().open(parser.value(recordOption), &error))
-            return fail(1, error);
-    }
-    if (parser.isSet(projectOption) && !host.openProject(parser.value(projectOption)))
-        return fail(1, host.errorString());
-    if (parser.isSet(skinOption) && !host.loadSkin(parser.value(skinOption)))
-        return fail(1, host.errorString());
+    host.setBoxId(options.boxId);
+    host.setWindowSize(options.size);
+    for (const auto& answer : qAsConst(options.answers))
+        host.service().setAnswer(answer.first, answer.second);
+    for (const auto& mode : qAsConst(options.modes))
+        host.service().setMode(mode.first, mode.second);
+    if (!options.record.isEmpty() && !host.record().open(options.record, &error))
+        return fail(1, QStringLiteral("--record: ") + error);
+    // What the project and the skin hold is read with the application.
+    if (!options.project.isEmpty() && !host.openProject(options.project))
+        return fail(1, QStringLiteral("--project: ") + host.errorString());
+    if (!options.skin.isEmpty() && !host.loadSkin(options.skin))
+        return fail(1, QStringLiteral("--skin: ") + host.errorString());
 
     const QString plugin = parser.isSet(pluginOption)
         ? parser.value(pluginOption)

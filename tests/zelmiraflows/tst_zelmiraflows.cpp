@@ -9,6 +9,7 @@
 
 #include "fakezelmiraservice.h"
 #include "hostrecord.h"
+#include "messagecapture.h"
 #include "testfiles.h"
 #include "zelmirahost.h"
 #include "zelmiranames.h"
@@ -112,6 +113,9 @@ private slots:
     void payByCodeAfterATemplate();
     void newTemplate();
     void strayMapOnTheTemplatesList();
+    void templatesAfterARegistrationLogNoRegistrationDrops();
+    void answersInsideTheSend_data();
+    void answersInsideTheSend();
     void projectForms_data();
     void projectForms();
     void realTimeout();
@@ -643,6 +647,81 @@ void TestZelmiraFlows::strayMapOnTheTemplatesList()
     QVERIFY(liveMessageControllers().isEmpty());
     QCOMPARE(m_host->record().lines().size(), lines + 2);
     QCOMPARE(m_host->record().linesTo(QStringLiteral("sendStompMessage")).size(), 2);
+}
+
+void TestZelmiraFlows::templatesAfterARegistrationLogNoRegistrationDrops()
+{
+    QVERIFY(startHost());
+    walkPerson();
+    click(kNo);
+    click(kOk);
+    QVERIFY(startScreenShown());
+    const QString registrationUid
+        = requestOf(m_host->record().lines().at(0)).value(QStringLiteral("uid")).toString();
+    MessageCapture capture;
+    // The registration kept from the run before hears every templates answer: none is its.
+    walkToTemplates();
+    choose(0);
+    enterText(QStringLiteral("044525225"));
+    click(kOk);
+    enterText(QStringLiteral("123"));
+    enterText(QStringLiteral("Petrov"));
+    click(kNo);
+    QCOMPARE(messageText(), QStringLiteral("Template was registered"));
+    QCOMPARE(m_host->record().linesTo(QStringLiteral("sendStompMessage")).size(), 4);
+    const QString log = capture.all().join(QLatin1Char('\n'));
+    QVERIFY2(!log.contains(QStringLiteral("registration answer")), qPrintable(log));
+    // A second answer to the registration's own request still is.
+    m_host->sendServiceMessage({{"message", QVariantMap{{"uid", registrationUid}, {"result", 0}}}});
+    settle();
+    QVERIFY2(capture.all().join(QLatin1Char('\n')).contains(QStringLiteral("no request is pending")),
+             qPrintable(capture.all().join(QLatin1Char('\n'))));
+}
+
+void TestZelmiraFlows::answersInsideTheSend_data()
+{
+    QTest::addColumn<bool>("registration");
+    QTest::newRow("registration") << true;
+    QTest::newRow("templates") << false;
+}
+
+void TestZelmiraFlows::answersInsideTheSend()
+{
+    QFETCH(bool, registration);
+    for (const char* function : {"reg", "listtid", "check_params", "check"})
+        m_host->service().setMode(QLatin1String(function), FakeZelmiraService::Mode::Direct);
+    QVERIFY(startHost());
+    if (registration) {
+        walkPerson();
+        QVERIFY(m_host->clickButton(kNo));
+    } else {
+        click(kTemplates);
+        QVERIFY(m_host->typeText(kTextEdit, kPerson.at(0)));
+        QVERIFY(m_host->clickButton(kTextNext));
+    }
+    // The answer came before the send returned, with no turn of the event loop between:
+    // its screen shows, no waiting screen over it.
+    QCOMPARE(kinds(), (QStringList{"sendStompMessage", "<service>"}));
+    QCOMPARE(answerOf(m_host->record().lines().at(1)).value(QStringLiteral("uid")),
+             requestOf(m_host->record().lines().at(0)).value(QStringLiteral("uid")));
+    if (registration) {
+        QCOMPARE(messageText(), QStringLiteral("Welcome"));
+        settle();
+        // Its own 15 seconds end the run; no time-out follows.
+        tick(15);
+        QVERIFY(startScreenShown());
+        QVERIFY(liveMessageControllers().isEmpty());
+    } else {
+        QCOMPARE(m_host->shownText(kListLabel), kTemplatesTitle);
+        settle();
+        QVERIFY(liveMessageControllers().isEmpty());
+        choose(0);
+        enterText(QStringLiteral("044525225"));
+        QVERIFY2(messageText().contains(QStringLiteral("Account number,Receiver name")),
+                 qPrintable(messageText()));
+        QCOMPARE(liveMessageControllers().size(), 1);
+    }
+    QCOMPARE(m_host->record().linesTo(QStringLiteral("sendStompMessage")).size(), registration ? 1 : 2);
 }
 
 void TestZelmiraFlows::projectForms_data()

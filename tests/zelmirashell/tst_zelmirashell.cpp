@@ -156,6 +156,8 @@ private slots:
     void hostRecordFile();
     void hostProgram_data();
     void hostProgram();
+    void badValuesWithoutDisplay_data();
+    void badValuesWithoutDisplay();
 };
 
 void TestZelmiraShell::initTestCase()
@@ -566,11 +568,13 @@ void TestZelmiraShell::serviceModes_data()
     QTest::addColumn<int>("messages");
     QTest::addColumn<QString>("uid");  // of every answer
     QTest::addColumn<bool>("enveloped");
-    QTest::newRow("now") << "now" << 1 << "4611686018427387905" << true;
-    QTest::newRow("never") << "never" << 0 << QString() << true;
-    QTest::newRow("twice") << "twice" << 2 << "4611686018427387905" << true;
-    QTest::newRow("wrong uid") << "wronguid" << 1 << "4611686018427387906" << true;
-    QTest::newRow("no envelope") << "nomessage" << 1 << "4611686018427387905" << false;
+    QTest::addColumn<bool>("atOnce");  // inside the send rather than on a later turn
+    QTest::newRow("now") << "now" << 1 << "4611686018427387905" << true << false;
+    QTest::newRow("never") << "never" << 0 << QString() << true << false;
+    QTest::newRow("twice") << "twice" << 2 << "4611686018427387905" << true << false;
+    QTest::newRow("wrong uid") << "wronguid" << 1 << "4611686018427387906" << true << false;
+    QTest::newRow("no envelope") << "nomessage" << 1 << "4611686018427387905" << false << false;
+    QTest::newRow("direct") << "direct" << 1 << "4611686018427387905" << true << true;
 }
 
 void TestZelmiraShell::serviceModes()
@@ -579,6 +583,7 @@ void TestZelmiraShell::serviceModes()
     QFETCH(int, messages);
     QFETCH(QString, uid);
     QFETCH(bool, enveloped);
+    QFETCH(bool, atOnce);
     ZelmiraHost host;
     FakeZelmiraService::Mode how = FakeZelmiraService::Mode::Now;
     QVERIFY(FakeZelmiraService::modeFromText(mode, &how));
@@ -588,7 +593,7 @@ void TestZelmiraShell::serviceModes()
         {"function", "listtid"}, {"uid", "4611686018427387905"}, {"phone", "9001234567"}};
     host.onPluginMessage(QStringLiteral("sendStompMessage"),
                          QVariantMap{{"destination", "/app/zelMiraRequest"}, {"messageData", request}});
-    QCOMPARE(toPlugin.count(), 0);
+    QCOMPARE(toPlugin.count(), atOnce ? messages : 0);
     QTRY_COMPARE(toPlugin.count(), messages);
     QTest::qWait(10);
     QCOMPARE(toPlugin.count(), messages);
@@ -756,6 +761,56 @@ void TestZelmiraShell::hostProgram()
     }
     if (exitCode == 0)
         QCOMPARE(recordedLines(), recorded);
+}
+
+void TestZelmiraShell::badValuesWithoutDisplay_data()
+{
+    // "<dir>" stands for a fresh folder that holds "list.json", a JSON array.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");  // how the error line begins after "zelmira_host: "
+    QTest::newRow("size too small") << QStringList{"--size", "5x5"} << "--size takes WIDTHxHEIGHT";
+    QTest::newRow("size no number") << QStringList{"--size", "wide"} << "--size takes WIDTHxHEIGHT";
+    QTest::newRow("box no number") << QStringList{"--box", "first"} << "--box takes a number";
+    QTest::newRow("unknown mode") << QStringList{"--mode", "reg=later"} << "--mode takes FUNCTION=MODE";
+    QTest::newRow("mode without its function")
+        << QStringList{"--mode", "=direct"} << "--mode takes FUNCTION=MODE";
+    QTest::newRow("answer without its file")
+        << QStringList{"--answer", "reg"} << "--answer takes FUNCTION=FILE";
+    QTest::newRow("answer file missing") << QStringList{"--answer", "reg=/nonexistent"} << "--answer reg: ";
+    QTest::newRow("answer no object")
+        << QStringList{"--answer", "listtid=<dir>/list.json"} << "--answer listtid: ";
+    QTest::newRow("record folder missing")
+        << QStringList{"--record", "<dir>/none/record.jsonl"} << "--record: ";
+    QTest::newRow("project folder missing") << QStringList{"--project", "<dir>/none"} << "--project: ";
+    QTest::newRow("skin missing") << QStringList{"--skin", "<dir>/none/skin.qrc"} << "--skin: ";
+    // A good value before the bad one changes nothing.
+    QTest::newRow("good mode, bad size")
+        << QStringList{"--mode", "reg=direct", "--size", "5x5"} << "--size takes WIDTHxHEIGHT";
+}
+
+void TestZelmiraShell::badValuesWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    TestFiles::writeFile(dir.filePath(QStringLiteral("list.json")), "[1, 2]");
+    arguments.replaceInStrings(QStringLiteral("<dir>"), dir.path());
+    // A window system that is not there: the program must end before it would open it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(kHostProgram, QStringList{QStringLiteral("--plugin"), kModule} + arguments);
+    QVERIFY2(program.waitForFinished(60000), "the host did not end");
+    const QString standardError = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(standardError));
+    QVERIFY2(standardError.startsWith(QStringLiteral("zelmira_host: ") + line), qPrintable(standardError));
+    QCOMPARE(standardError.count(QLatin1Char('\n')), 1);
+    // Nothing is made on the way: no folder of a missing path.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
 }
 
 QTEST_MAIN(TestZelmiraShell)

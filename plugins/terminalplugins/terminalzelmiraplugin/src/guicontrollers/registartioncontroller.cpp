@@ -6,6 +6,7 @@
 #include "lineedit.h"
 #include "messagescreen.h"
 #include "messagewidgetcontroller.h"
+#include "registrationanswers.h"
 #include "widgetscontroller.h"
 #include "zelmiraconstants.h"
 #include "zelmiraforms.h"
@@ -18,6 +19,8 @@
 
 PELMARK_BEGIN_NAMESPACE
 
+namespace A = RegistrationAnswers;
+
 namespace {
 
 // The class sits in the plug-in build's namespace; its texts keep the plain class name.
@@ -28,8 +31,6 @@ QString text(const char* source)
     return QCoreApplication::translate(kContext, source);
 }
 
-constexpr int kRequestType = 3;
-const QString kFunction = QStringLiteral("reg");
 constexpr int kQuestionSeconds = 20;
 constexpr int kWaitSeconds = 60;
 constexpr int kModeNoButton = 0;
@@ -162,12 +163,14 @@ void RegistartionController::start()
     m_lastGroup = 0;
     m_documentQuestion = true;
     m_request.reset();
+    m_inRun = true;
     checkParameterView();
 }
 
 void RegistartionController::retire()
 {
     m_request.settle();
+    m_inRun = false;
     m_currentController = nullptr;
     m_messages->release();
     if (m_viewer)
@@ -329,6 +332,7 @@ void RegistartionController::prevParameter()
         return;
     if (m_index == 0) {
         m_currentController = nullptr;
+        m_inRun = false;
         clearValues();
         clearFreeTextEntry();
         emit cancelRegistration();
@@ -376,7 +380,7 @@ void RegistartionController::processRegistration()
     if (!m_viewer || m_request.isPending())
         return;
     m_currentController = nullptr;
-    const qint64 uid = m_request.send(m_viewer.data(), kFunction, kRequestType, requestParams()).uid();
+    const qint64 uid = m_request.send(m_viewer.data(), A::kFunction, A::kType, requestParams()).uid();
     // A host that answers at once, inside the send, has had its verdict shown already.
     if (!m_request.isPending() || m_request.uid() != uid)
         return;
@@ -431,57 +435,57 @@ void RegistartionController::endRunWith(const QPointer<MessageWidgetController>&
 
 void RegistartionController::newStompMessage(QVariantMap message)
 {
-    if (!message.contains(ZelmiraConstants::kMessageKey)) {
-        if (!m_request.isPending()) {
-            qDebug() << "A service message without an answer is dropped: no registration request is pending";
-            return;
-        }
-        registrationError(text(
-            QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. Unknown ansver from server")));
+    const A::Judgement judgement = A::judge(message, m_request.state(), QString::number(m_request.uid()));
+    switch (judgement.verdict) {
+    case A::Verdict::Ignored:
+        dropMessage(message);
+        return;
+    case A::Verdict::ServerError:
+        qDebug().nospace() << "Zelmira registration serber error "
+                           << judgement.answer.value(QStringLiteral("result")).toInt() << ' '
+                           << judgement.answer.value(QStringLiteral("resultDescription")).toString();
+        registrationError(judgement.text);
+        return;
+    case A::Verdict::UnknownAnswer:
+    case A::Verdict::ServiceError:
+        registrationError(judgement.text);
+        return;
+    case A::Verdict::Registered:
+        showRegistered(judgement.text);
         return;
     }
-    const QVariantMap answer = message.value(ZelmiraConstants::kMessageKey).toMap();
-    if (!m_request.isAnswer(answer)) {
-        dropAnswer(answer);
-        return;
-    }
+}
 
-    const int result = answer.value(QStringLiteral("result"), 0).toInt();
-    const bool error = answer.value(QStringLiteral("error"), false).toBool();
-    const QString description = answer.value(QStringLiteral("description")).toString();
-    if (result != 0) {
-        const QString resultDescription = answer.value(QStringLiteral("resultDescription")).toString();
-        qDebug().nospace() << "Zelmira registration serber error " << result << ' ' << resultDescription;
-        registrationError(
-            text(QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. Server error(%1)"))
-                .arg(result));
-        return;
-    }
-    if (error) {
-        registrationError(
-            text(QT_TRANSLATE_NOOP("RegistartionController", "Registration fails. %1")).arg(description));
-        return;
-    }
-    const QVariantMap params = answer.value(QStringLiteral("params")).toMap();
-    const QString success = params.contains(QStringLiteral("description"))
-        ? params.value(QStringLiteral("description")).toString()
-        : text(QT_TRANSLATE_NOOP("RegistartionController", "Registration complete"));
+void RegistartionController::showRegistered(const QString& txt)
+{
     endRun();
     QPointer<MessageWidgetController> verdict = loadMessageView();
     if (!verdict)
         return;
-    verdict->showMessage(success, MessageScreen::kErrorSeconds, kModeOk);
+    verdict->showMessage(txt, MessageScreen::kErrorSeconds, kModeOk);
     verdict->setOkButtonText(text(QT_TRANSLATE_NOOP("RegistartionController", "Create\npay template")));
     connect(verdict.data(), &MessageWidgetController::needClose, this,
             &RegistartionController::registrationComplete);
 }
 
+void RegistartionController::dropMessage(const QVariantMap& message) const
+{
+    const auto answer = message.constFind(ZelmiraConstants::kMessageKey);
+    if (answer == message.constEnd())
+        qDebug() << "A service message without an answer is dropped: no registration request is pending";
+    else
+        dropAnswer(answer.value().toMap());
+}
+
 void RegistartionController::dropAnswer(const QVariantMap& answer) const
 {
     const QString uid = PendingRequest::answerUid(answer);
-    if (m_request.state() == PendingRequest::State::Idle)
-        qDebug() << "A registration answer is dropped: no request is pending; uid" << uid;
-    else if (!answer.contains(ZelmiraConstants::kUidKey))
+    if (m_request.state() == PendingRequest::State::Idle) {
+        // Between runs the other flows' answers arrive here too: only one to the last
+        // registration request is the registration's to drop.
+        if (m_inRun || (m_request.uid() >= 0 && uid == QString::number(m_request.uid())))
+            qDebug() << "A registration answer is dropped: no request is pending; uid" << uid;
+    } else if (!answer.contains(ZelmiraConstants::kUidKey))
         qDebug() << "A registration answer is dropped: it has no uid; the pending uid is" << m_request.uid();
     else
         qDebug() << "A registration answer is dropped: its uid" << uid << "is not the pending uid"
@@ -491,6 +495,7 @@ void RegistartionController::dropAnswer(const QVariantMap& answer) const
 void RegistartionController::endRun()
 {
     m_request.settle();
+    m_inRun = false;
     m_currentController = nullptr;
     clearValues();
     clearFreeTextEntry();

@@ -13,10 +13,12 @@
 // customer's values are forgotten and the free-text entry is emptied, so nothing of one
 // customer is shown or sent in a later run.
 //
+// RegistrationAnswers judges every incoming message; the controller shows the verdict.
 // Answers are matched by uid alone, and only while the request is pending (it stops pending
 // when its verdict, error or time-out screen shows) or, for a late verdict, while its
-// time-out message is still on screen. Everything else that arrives is logged (reason and
-// uid, never a customer's value) and dropped.
+// time-out message is still on screen. Everything else that arrives during a run, and a
+// later answer to the run's request, is logged (reason and uid, never a customer's value)
+// and dropped; between runs the answers of the other flows pass without a word.
 //
 // User texts are translated in the context "RegistartionController".
 
@@ -126,7 +128,11 @@ private:
     // The error message ends the run: its button or its count-down emits
     // cancelRegistration().
     void endRunWith(const QPointer<MessageWidgetController>& error);
-    // Logs why an answer is not taken: its uid, never a customer's value.
+    // The success screen with the text; its button or its count-down emits
+    // registrationComplete().
+    void showRegistered(const QString& txt);
+    // Logs why a message is not taken: its uid, never a customer's value.
+    void dropMessage(const QVariantMap& message) const;
     void dropAnswer(const QVariantMap& answer) const;
     void clearValues();
     void clearFreeTextEntry();
@@ -143,6 +149,8 @@ private:
     int m_index = 0;
     int m_lastGroup = 0;
     bool m_documentQuestion = true;
+    // From start() until the run ends: whatever arrives meanwhile is the registration's.
+    bool m_inRun = false;
     PendingRequest m_request;
 };
 
