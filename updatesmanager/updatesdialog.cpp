@@ -75,14 +75,8 @@ UpdatesDialog::UpdatesDialog(QWidget* parent)
 
 UpdatesDialog::~UpdatesDialog()
 {
-    // Waited for in place: an event loop run from a destructor would deliver events to
-    // objects around this one that may be half destroyed.
-    m_stopping = true;
-    if (m_workerThread) {
-        emit stopWorker();
-        m_workerThread->wait();
-        delete m_workerThread.data();
-    }
+    // The same bounded stop as when the dialog ends: no events run from a destructor.
+    stopLoaderThread();
 }
 
 QThread* UpdatesDialog::createLoaderThread(UpdatesLoader* loader)
@@ -263,9 +257,8 @@ void UpdatesDialog::stopLoaderThread()
     if (!m_workerThread)
         return;
     emit stopWorker();
-    while (m_workerThread && !m_workerThread->isFinished()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(1);
-    }
-    delete m_workerThread.data();
+    // A loader stuck in a call does not keep the dialog from closing: past the bound its
+    // thread is logged and left to finish by itself.
+    AbstractWorkerThread::endThreads({m_workerThread}, kLoaderStopTimeoutMs);
+    m_workerThread = nullptr;
 }

@@ -36,6 +36,9 @@ public:
 
     // The exit code with which the program ends to start the installer.
     static constexpr int kInstallExitCode = -44;
+    // How long the dialog waits for its loader's thread when it ends; a thread still running
+    // then is logged and left to finish by itself.
+    static constexpr int kLoaderStopTimeoutMs = 2000;
 
     // Makes and starts the thread that runs the loader; null for a null loader.
     QThread* createLoaderThread(UpdatesLoader* loader);
@@ -67,7 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Asks the loader's thread to quit and lets events run until it has finished.
+    // Asks the loader's thread to quit and waits for it up to kLoaderStopTimeoutMs, without
+    // running events (AbstractWorkerThread::endThreads).
     void stopLoaderThread();
 
     std::unique_ptr<Ui::UpdatesDialog> ui;

@@ -2,7 +2,6 @@
 
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
-#include "filesafety.h"
 #include "lineeditdialog.h"
 #include "localstore.h"
 #include "prompt.h"
@@ -205,23 +204,22 @@ void OpenLocalProjectDialog::on_pbDelete_clicked()
         return;
     if (m_selectedRow < 0 || m_selectedRow >= m_model->rowCount())
         return;
-    const QStandardItem* item = m_model->item(m_selectedRow, 0);
-    const QString idText = item->data(kIdRole).toString();
-    const QString folder = item->data(kFolderRole).toString();
-    // The name map names the folder only when the folder is named by the id.
-    if (folder == idText)
-        FileDescriptorNameRefs().removeDescriptor(idText.toLongLong());
-    // Only the selected copy's own folder, a plain name listed from the store, is removed;
-    // a link in the store goes itself, never what it points to.
-    const QString entry = m_storeFolder + folder;
-    if (FileSafety::isPlainFileName(folder) && QFileInfo(entry).isSymLink()) {
-        if (!QFile::remove(entry))
-            qWarning() << "Can't remove the link" << QDir::toNativeSeparators(entry);
-    } else {
-        const QString path = FileSafety::resolveInside(m_storeFolder, folder);
-        if (!path.isEmpty() && !QDir(path).removeRecursively())
-            qWarning() << "Can't remove all of" << QDir::toNativeSeparators(path);
-    }
+    const QString folder = m_model->item(m_selectedRow, 0)->data(kFolderRole).toString();
+    LocalStore store(m_storeFolder);
+    const bool removed = store.removeCopy(folder);
+    // The list shows what the store holds now, behind what is said about it.
     reloadList();
     ui->lbPreview->hide();
+    if (!removed) {
+        qWarning() << "Removal of the local copy" << folder << "failed:" << store.errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("Can't remove local copy") + QLatin1Char('\n') + store.errorString(),
+                        QMessageBox::Ok);
+    } else if (!store.leftoverPath().isEmpty()) {
+        qWarning() << "The local copy" << folder
+                   << "is removed, not all of its files:" << store.errorString();
+        Prompt::warning(this, tr("Warning"),
+                        tr("The local copy is removed") + QLatin1Char('\n') + store.errorString(),
+                        QMessageBox::Ok);
+    }
 }

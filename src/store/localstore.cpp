@@ -77,3 +77,43 @@ bool LocalStore::importCopy(const QString& file, const QString& name)
     m_importedId = id;
     return true;
 }
+
+bool LocalStore::removeCopy(const QString& entryName)
+{
+    m_errorString.clear();
+    m_leftoverPath.clear();
+    const QString entry = m_folder + entryName;
+    // Only an entry right inside the store, by a plain name.
+    if (!FileSafety::isPlainFileName(entryName) || !QFileInfo::exists(entry))
+        return fail(tr("The local copy %1 does not exist").arg(QDir::toNativeSeparators(entry)));
+
+    // Whatever an earlier replacement or removal of the same copy left beside it goes
+    // first, so that the entry can take that name.
+    QString error;
+    if (!FileSafety::recoverFolderReplacement(entry, &error))
+        return fail(error);
+    const QString aside = m_folder + FileSafety::stagingName(FileSafety::StagingKind::NewFolder, entryName);
+    if (!QDir().rename(entry, aside))
+        return fail(tr("The local copy %1 could not be moved aside to %2 for removal")
+                        .arg(QDir::toNativeSeparators(entry), QDir::toNativeSeparators(aside)));
+
+    // The name map names the copy only when the entry is named by its id.
+    const qint64 id = entryName.toLongLong();
+    if (QString::number(id) == entryName) {
+        FileDescriptorNameRefs refs;
+        if (!refs.removeDescriptor(id)) {
+            if (!QDir().rename(aside, entry))
+                return fail(tr("%1\nThe local copy could not be put back from %2")
+                                .arg(refs.errorString(), QDir::toNativeSeparators(aside)));
+            return fail(refs.errorString());
+        }
+    }
+
+    if (!FileSafety::removeTree(aside)) {
+        m_leftoverPath = aside;
+        m_errorString = tr("Some of its files could not be deleted and stay in %1; the program tries again "
+                           "when it starts next")
+                            .arg(QDir::toNativeSeparators(aside));
+    }
+    return true;
+}

@@ -5,7 +5,7 @@
 
 // One folder of the local store ("forms" or "skins" in "store"), without a window: each
 // copy lies in a folder named by its id, and the name map names it. Imports a project or
-// skin from anywhere on disk as a new copy.
+// skin from anywhere on disk as a new copy, and removes a copy.
 class LocalStore
 {
     Q_DECLARE_TR_FUNCTIONS(LocalStore)
@@ -23,6 +23,20 @@ public:
     // The id of the copy that the last successful importCopy made.
     qint64 importedId() const { return m_importedId; }
 
+    // Removes the copy that the store's entry of that name holds (a folder, or a link,
+    // which goes itself and never what it points to) and, when the entry is named by the
+    // copy's id, the copy's name in the name map. The copy leaves the store whole or not
+    // at all: it is first moved aside under the name of an unfinished folder, which no
+    // listing shows and the clean-up of the program's leftovers removes, then its name is
+    // dropped, then its files are deleted. False, with errorString(), when the copy stays
+    // as it was: the name is no entry of the store, the entry could not be moved aside, or
+    // the name map could not be written (the entry is then moved back; should that fail
+    // too, the reason says where it lies, and the clean-up ends the removal).
+    bool removeCopy(const QString& entryName);
+    // After a successful removeCopy: the hidden folder that keeps what could not be
+    // deleted, errorString() saying so; empty when everything went.
+    QString leftoverPath() const { return m_leftoverPath; }
+
     // The first free id at or below minus the current time in seconds (as a 32-bit unsigned
     // value): neither a folder
     // of the store nor an entry of the name map has it.
@@ -36,5 +50,6 @@ private:
 
     QString m_folder;
     qint64 m_importedId = 0;
+    QString m_leftoverPath;
     QString m_errorString;
 };

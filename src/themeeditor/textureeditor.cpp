@@ -5,13 +5,12 @@
 #include "sessionmanager.h"
 #include "terminaltheme.h"
 #include "textureeditorwidget.h"
+#include "textureremoval.h"
 #include "themeeditorresources.h"
 #include "transliteratefilename.h"
 #include "ui_textureeditor.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 PELMARK_USE_NAMESPACE
@@ -117,43 +116,14 @@ void TextureEditor::on_pbRemoveTexture_clicked()
                           {tr("Cancel"), QMessageBox::RejectRole}});
     if (answer != 0 && answer != 1)
         return;
-    // The names are checked again here: only files inside the skin's folders are removed.
-    bool ok = true;
-    if (answer == 0) {
-        for (const TexturePart& part : currentFile.parts()) {
-            const QString path = FileSafety::resolveInside(theme->imagesPath(), part.file());
-            if (path.isEmpty()) {
-                ok = false;
-                break;
-            }
-            // An image already gone counts as removed.
-            if (QFileInfo::exists(path) && !QFile::remove(path)) {
-                ok = false;
-                break;
-            }
-        }
-    }
-    const QString image = FileSafety::resolveInside(theme->texturePath(), currentFile.fileName());
-    if (ok)
-        ok = !image.isEmpty() && QFile::remove(image);
-    TextureInfo& info = theme->textureInfo();
-    if (ok) {
-        info.removeFile(currentFile.fileName());
-    } else {
-        qDebug() << "Error on removing texture file"
-                 << QDir::toNativeSeparators(image.isEmpty() ? currentFile.fileName() : image);
-        // The entry keeps the parts whose images are still there.
-        TextureFile kept;
-        kept.setFileName(currentFile.fileName());
-        for (const TexturePart& part : currentFile.parts()) {
-            const QString path = FileSafety::resolveInside(theme->imagesPath(), part.file());
-            if (!path.isEmpty() && QFileInfo::exists(path))
-                kept.addPart(part.name(), part.file(), part.x(), part.y(), part.w(), part.h());
-        }
-        info.updateFile(kept);
-    }
+    TextureRemoval removal(*theme);
+    const bool removed = removal.remove(currentFile, answer == 0);
     saveTextureInfo();
     reloadTabs();
+    if (!removed)
+        Prompt::warning(this, tr("Warning"),
+                        tr("Can't remove texture file %1").arg(currentFile.fileName()) + QLatin1Char('\n')
+                            + removal.errorString());
 }
 
 void TextureEditor::on_pbSelect_clicked()

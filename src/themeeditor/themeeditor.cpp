@@ -22,11 +22,11 @@
 #include "textlabel.h"
 #include "textureeditor.h"
 #include "themeeditorresources.h"
+#include "themestylessaver.h"
 #include "toolbutton.h"
 #include "ui_themeeditor.h"
 #include "widgetnames.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -603,28 +603,13 @@ void ThemeEditor::on_pbSave_clicked()
     TerminalTheme* theme = session ? session->currentTheme() : nullptr;
     if (dialogMode || !theme)
         return;
-    const QMap<QString, WidgetStyle> oldMain = theme->mainStyles();
-    const QMap<QString, WidgetStyle> oldSub = theme->subStyles();
-    const QMap<QString, WidgetStyle> oldCustom = theme->customStyles();
-    const QMap<QString, QString> oldBindings = theme->widgetCustomStyles();
-    theme->setMainStyles(mainStyles);
-    theme->setSubStyles(subStyles);
-    theme->setCustomStyles(customStyles);
-    if (!removedCustomStyles.isEmpty())
-        theme->removeWidgetCustomStyles(removedCustomStyles);
-    if (!theme->save()) {
-        // The skin stays as it is on disk; the edits stay here for another try.
-        theme->setMainStyles(oldMain);
-        theme->setSubStyles(oldSub);
-        theme->setCustomStyles(oldCustom);
-        for (auto it = oldBindings.cbegin(); it != oldBindings.cend(); ++it)
-            theme->setWidgetCustomStyle(it.key(), it.value());
-        qWarning().noquote() << "The skin styles could not be saved:" << theme->errorString();
-        warn(tr("The styles could not be saved.\n%1").arg(theme->errorString()));
+    // A failed save leaves the skin as it was; the edits stay here for another try.
+    ThemeStylesSaver saver(theme);
+    if (!saver.save({mainStyles, subStyles, customStyles, removedCustomStyles})) {
+        warn(tr("The styles could not be saved.\n%1").arg(saver.errorString()));
         return;
     }
     emit themeSaved();
-    QCoreApplication::processEvents();
     close();
 }
 

@@ -4,8 +4,8 @@
 // sub-styles, the user's custom styles and the styles imported from the old format), a
 // sample kiosk widget of the clicked area on a preview scene styled from the skin, and
 // the style editor panels beside it. It works on copies of the skin's style maps; only
-// Save hands them to the skin and writes its styles file. In select mode (the style select
-// dialog) the user only picks a custom style.
+// Save hands them to the skin and writes its styles file (ThemeStylesSaver). In select mode
+// (the style select dialog) the user only picks a custom style.
 
 #include "widgetstyle.h"
 

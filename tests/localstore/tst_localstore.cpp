@@ -2,6 +2,7 @@
 #include "copyfolderrecursively.h"
 #include "designersettings.h"
 #include "filedescriptornamerefs.h"
+#include "filesafety.h"
 #include "lineeditdialog.h"
 #include "localstore.h"
 #include "messagecapture.h"
@@ -34,9 +35,65 @@
 #include <algorithm>
 #include <limits>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+namespace {
+
+// Removes what lies at the name in the parent folder, a folder with everything below it,
+// through folder descriptors: they reach paths longer than the system's limit.
+bool removeByDescriptors(int parent, const QByteArray& name)
+{
+    struct stat info;
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlinkat(parent, name.constData(), 0) == 0;
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<QByteArray> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName != "." && entryName != "..")
+            entries << entryName;
+    }
+    bool removed = true;
+    for (const QByteArray& entryName : qAsConst(entries))
+        removed = removeByDescriptors(::dirfd(dir), entryName) && removed;
+    ::closedir(dir);
+    return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 && removed;
+}
+
+// Makes below the folder a chain of subfolders longer than the longest path the system
+// takes, with a file at its end: a removal by paths cannot reach that file.
+bool makeTooDeepTree(const QString& folder)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray step(200, 'd');
+    for (int level = 0; fd >= 0 && level < 22; ++level) {
+        const int next = ::mkdirat(fd, step.constData(), 0755) == 0
+            ? ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY)
+            : -1;
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    const int file = ::openat(fd, "deep.pmf", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ::close(fd);
+    return file >= 0 && ::close(file) == 0;
+}
+
+}  // namespace
 
 class TestLocalStore : public QObject
 {
@@ -71,6 +128,8 @@ private slots:
     // store import without the dialog
     void storeImport_data();
     void storeImport();
+    void storeRemoval_data();
+    void storeRemoval();
 
     // store dialog
     void emptyStore_data();
@@ -94,6 +153,8 @@ private slots:
     void deleteCopies();
     void deleteOnlyTheSelectedFolder();
     void deleteALinkNotItsTarget();
+    void deleteFailureIsTold_data();
+    void deleteFailureIsTold();
 
 private:
     QString forms() const { return DesignerSettings::storeFormsPath(); }
@@ -145,8 +206,10 @@ void TestLocalStore::init()
 void TestLocalStore::cleanup()
 {
     m_installer.reset();
-    QCOMPARE(m_prompt.pendingAnswers(), 0);
+    // Trees too deep for a removal by paths go as well.
+    QVERIFY(removeByDescriptors(AT_FDCWD, QFile::encodeName(m_dir->path())));
     m_dir.reset();
+    QCOMPARE(m_prompt.pendingAnswers(), 0);
 }
 
 void TestLocalStore::answerNameDialog(const QString& text, bool accept)
@@ -621,6 +684,126 @@ void TestLocalStore::storeImport()
     QVERIFY(local.nextFreeId() < id);
 }
 
+void TestLocalStore::storeRemoval_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole copy") << ""
+                                << "-2000" << true << "";
+    QTest::newRow("earlier leftover of the copy") << "earlier leftover"
+                                                  << "-2000" << true << "";
+    QTest::newRow("link") << "link"
+                          << "-2000" << true << "";
+    QTest::newRow("folder not named by an id") << ""
+                                               << "abc" << true << "";
+    QTest::newRow("no such entry") << ""
+                                   << "-2100" << false << "{missing} does not exist";
+    QTest::newRow("name with a path") << ""
+                                      << "../outside" << false << "does not exist";
+    QTest::newRow("copy that cannot be moved aside")
+        << "file in the way"
+        << "-2000" << false << "{entry} could not be moved aside to {aside} for removal";
+    QTest::newRow("name map that cannot be written") << "deep name map"
+                                                     << "-2000" << false << "{refs}";
+    QTest::newRow("files that cannot be deleted")
+        << "too deep"
+        << "-2000" << true << "Some of its files could not be deleted and stay in {aside}";
+}
+
+void TestLocalStore::storeRemoval()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, entry);
+    QFETCH(bool, removed);
+    QFETCH(QString, reason);
+    const QString store = m_dir->path() + QStringLiteral("/s/forms/");
+    const QString outside = m_dir->path() + QStringLiteral("/outside");
+    const QString aside = store + QStringLiteral(".pelmark-new.") + entry;
+    writeFile(outside + QStringLiteral("/keep.pmfpro"), "outside");
+    writeFile(store + QStringLiteral("-2200/other.pmfpro"), "other");
+    if (setup == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, store + QStringLiteral("-2000")));
+    } else {
+        writeFile(store + QStringLiteral("-2000/p.pmfpro"), "project");
+        writeFile(store + QStringLiteral("-2000/forms/start.pmf"), "start");
+    }
+    writeFile(store + QStringLiteral("abc/a.pmfpro"), "abc");
+    if (setup == QLatin1String("deep name map")) {
+        // The name map's path fits the system's limit, the name it is staged under does not.
+        QString app = m_dir->path() + QStringLiteral("/app");
+        while (app.size() < 4075 - 51)
+            app += QLatin1Char('/') + QString(50, QLatin1Char('a'));
+        app += QLatin1Char('/') + QString(4075 - 1 - app.size(), QLatin1Char('b'));
+        QCOMPARE(app.size(), 4075);
+        qputenv(AppFolders::kOverrideVariable, app.toUtf8());
+        writeFile(
+            app + QStringLiteral("/store/refs"),
+            R"({"refs": {"-2000": {"id": -2000, "title": "Twenty"}, "0": {"id": 0, "title": "Zero"}}})");
+        QVERIFY(!FileDescriptorNameRefs().addDescriptor(descriptor(-2200, QStringLiteral("Twenty-two"))));
+    } else {
+        FileDescriptorNameRefs refs;
+        QVERIFY(refs.addDescriptor(descriptor(-2000, QStringLiteral("Twenty"))));
+        QVERIFY(refs.addDescriptor(descriptor(0, QStringLiteral("Zero"))));
+    }
+    if (setup == QLatin1String("earlier leftover"))
+        writeFile(aside + QStringLiteral("/old.pmf"), "left by an earlier removal");
+    else if (setup == QLatin1String("file in the way"))
+        writeFile(aside, "not the program's");
+    else if (setup == QLatin1String("too deep"))
+        QVERIFY(makeTooDeepTree(store + QStringLiteral("-2000/forms")));
+    const QString refsFile = FileDescriptorNameRefs().filePath();
+    reason.replace(QStringLiteral("{missing}"), QDir::toNativeSeparators(store + entry));
+    reason.replace(QStringLiteral("{entry}"), QDir::toNativeSeparators(store + entry));
+    reason.replace(QStringLiteral("{refs}"), QDir::toNativeSeparators(refsFile));
+    reason.replace(QStringLiteral("{aside}"), QDir::toNativeSeparators(aside));
+
+    LocalStore local(store);
+    QCOMPARE(local.removeCopy(entry), removed);
+    QVERIFY2(reason.isEmpty() ? local.errorString().isEmpty() : local.errorString().contains(reason),
+             qPrintable(local.errorString()));
+    // Nothing outside the store is touched, nor another copy.
+    QCOMPARE(readFile(outside + QStringLiteral("/keep.pmfpro")), QByteArray("outside"));
+    QCOMPARE(readFile(store + QStringLiteral("-2200/other.pmfpro")), QByteArray("other"));
+    const FileDescriptorNameRefs refs;
+    if (!removed) {
+        // The copy stays whole, under its name.
+        QVERIFY(local.leftoverPath().isEmpty());
+        QCOMPARE(readFile(store + QStringLiteral("-2000/p.pmfpro")), QByteArray("project"));
+        QCOMPARE(readFile(store + QStringLiteral("-2000/forms/start.pmf")), QByteArray("start"));
+        QCOMPARE(refs.displayName(-2000), QStringLiteral("Twenty"));
+        if (setup == QLatin1String("file in the way"))
+            QCOMPARE(readFile(aside), QByteArray("not the program's"));
+        else
+            QVERIFY(!QFileInfo::exists(aside));
+        return;
+    }
+    // The copy has left the store's list; its name goes with it when the entry is named by
+    // its id.
+    QVERIFY(!QFileInfo::exists(store + entry) && !QFileInfo(store + entry).isSymLink());
+    QCOMPARE(refs.contains(-2000), entry != QLatin1String("-2000"));
+    QCOMPARE(refs.displayName(0), QStringLiteral("Zero"));
+    QStringList listed{QStringLiteral("-2000"), QStringLiteral("-2200"), QStringLiteral("abc")};
+    listed.removeAll(entry);
+    QCOMPARE(QDir(store).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), listed);
+    if (setup == QLatin1String("too deep")) {
+        // What could not be deleted lies hidden under the unfinished folder's name, which the
+        // clean-up of leftovers knows.
+        QCOMPARE(local.leftoverPath(), aside);
+        QVERIFY(QFileInfo(aside).isDir());
+        QVERIFY(!QFileInfo::exists(aside + QStringLiteral("/p.pmfpro")));
+        FileSafety::StagingKind kind;
+        QString target;
+        QVERIFY(FileSafety::parseStagingName(QFileInfo(aside).fileName(), &kind, &target));
+        QCOMPARE(kind, FileSafety::StagingKind::NewFolder);
+        QCOMPARE(target, entry);
+    } else {
+        QVERIFY(local.leftoverPath().isEmpty());
+        QVERIFY(!QFileInfo::exists(aside));
+    }
+}
+
 // ---- store dialog ----
 
 namespace {
@@ -1080,6 +1263,60 @@ void TestLocalStore::deleteALinkNotItsTarget()
     QTest::mouseClick(part<QPushButton>(&dialog, "pbDelete"), Qt::LeftButton);
     QVERIFY(!QFileInfo(forms() + QStringLiteral("-4000")).isSymLink());
     QCOMPARE(readFile(outside + QStringLiteral("/keep.pmfpro")), QByteArray("{}"));
+}
+
+void TestLocalStore::deleteFailureIsTold_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("copy that cannot be moved aside")
+        << "file in the way"
+        << "Can't remove local copy\nThe local copy {entry} could not be moved aside to {aside}"
+        << QStringList{QStringLiteral("Twenty"), QStringLiteral("Twenty-one")};
+    QTest::newRow("files that cannot be deleted")
+        << "too deep"
+        << "The local copy is removed\nSome of its files could not be deleted and stay in {aside}"
+        << QStringList{QStringLiteral("Twenty-one")};
+}
+
+void TestLocalStore::deleteFailureIsTold()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    writeFile(forms() + QStringLiteral("-2000/p.pmfpro"), "{}");
+    writeFile(forms() + QStringLiteral("-2100/q.pmfpro"), "{}");
+    {
+        FileDescriptorNameRefs refs;
+        refs.addDescriptor(descriptor(-2000, QStringLiteral("Twenty")));
+        refs.addDescriptor(descriptor(-2100, QStringLiteral("Twenty-one")));
+    }
+    const QString aside = forms() + QStringLiteral(".pelmark-new.-2000");
+    if (setup == QLatin1String("file in the way"))
+        writeFile(aside, "not the program's");
+    else
+        QVERIFY(makeTooDeepTree(forms() + QStringLiteral("-2000")));
+    text.replace(QStringLiteral("{entry}"), QDir::toNativeSeparators(forms() + QStringLiteral("-2000")));
+    text.replace(QStringLiteral("{aside}"), QDir::toNativeSeparators(aside));
+
+    OpenLocalProjectDialog dialog(0);
+    showDialog(&dialog);
+    QTableView* table = part<QTableView>(&dialog, "tableView");
+    clickRow(table, 0);
+    m_prompt.answerButton(QMessageBox::Yes);
+    m_prompt.answerButton(QMessageBox::Ok);
+    QTest::mouseClick(part<QPushButton>(&dialog, "pbDelete"), Qt::LeftButton);
+    QCOMPARE(m_prompt.requests.size(), 2);
+    QCOMPARE(m_prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(m_prompt.last().title, QStringLiteral("Warning"));
+    QCOMPARE(m_prompt.last().buttons, QMessageBox::Ok);
+    QVERIFY2(m_prompt.last().text.startsWith(text), qPrintable(m_prompt.last().text));
+    // The list shows what the store holds: a copy that stays keeps its row and name, one
+    // that went is gone even though some of its files are left.
+    QCOMPARE(column(table, 1), names);
+    QCOMPARE(FileDescriptorNameRefs().contains(-2000), names.size() == 2);
+    QCOMPARE(QFileInfo::exists(forms() + QStringLiteral("-2000/p.pmfpro")), names.size() == 2);
 }
 
 QTEST_MAIN(TestLocalStore)

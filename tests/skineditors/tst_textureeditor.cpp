@@ -153,6 +153,8 @@ private slots:
     void removeAnswers_data();
     void removeAnswers();
     void removeFailureKeepsRemainingParts();
+    void removeFailureIsTold_data();
+    void removeFailureIsTold();
     void storedNamesNotPlain();
     void partSaveWritesDescription();
     void descriptionWriteFailureShown();
@@ -674,6 +676,74 @@ void TestTextureEditor::removeFailureKeepsRemainingParts()
     QCOMPARE(names, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     const QJsonArray parts = firstTextureParts(theme);
     QCOMPARE(parts.size(), 2);
+}
+
+void TestTextureEditor::removeFailureIsTold_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("imagesLeft");
+    QTest::addColumn<QStringList>("partsKept");
+    QTest::newRow("part image, with parts")
+        << 0 << "images/b.png"
+        << "The part image {blocked} could not be removed" << QStringList{QStringLiteral("c.png")}
+        << QStringList{QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("texture image, with parts")
+        << 0 << "texture/wood.png"
+        << "The texture image {blocked} could not be removed" << QStringList() << QStringList();
+    QTest::newRow("texture image, texture only")
+        << 1 << "texture/wood.png"
+        << "The texture image {blocked} could not be removed"
+        << QStringList{QStringLiteral("a.png"), QStringLiteral("c.png")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+}
+
+void TestTextureEditor::removeFailureIsTold()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, blocked);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, imagesLeft);
+    QFETCH(QStringList, partsKept);
+    // A folder in the place of an image: a file removal cannot delete it. Part b's image is
+    // gone already unless it is the one blocked.
+    const TextureFile wood
+        = woodTexture({makePart(QStringLiteral("a"), QStringLiteral("a.png"), QRect(0, 0, 1, 1)),
+                       makePart(QStringLiteral("b"), QStringLiteral("b.png"), QRect(0, 0, 2, 2)),
+                       makePart(QStringLiteral("c"), QStringLiteral("c.png"), QRect(0, 0, 3, 3))});
+    QVERIFY(writePng(theme->imagesPath() + QStringLiteral("a.png")));
+    QVERIFY(writePng(theme->imagesPath() + QStringLiteral("c.png")));
+    const QString blockedPath = theme->path() + blocked;
+    QVERIFY(QFile::remove(blockedPath) || !QFileInfo::exists(blockedPath));
+    QVERIFY(QDir().mkpath(blockedPath + QStringLiteral("/inner")));
+    theme->textureInfo().updateFile(wood);
+    QVERIFY(theme->textureInfo().save());
+    reason.replace(QStringLiteral("{blocked}"), QDir::toNativeSeparators(blockedPath));
+
+    TextureEditor dialog(&kiosk->session, false, nullptr);
+    dialog.show();
+    auto* remove = dialog.findChild<QPushButton*>(QStringLiteral("pbRemoveTexture"));
+    QVERIFY(remove->isVisible());
+    prompt->answerChoice(answer);
+    remove->click();
+    // The confirmation, then the failure with its reason.
+    QCOMPARE(prompt->requests.size(), 2);
+    QCOMPARE(prompt->last().kind, PromptRequest::Message);
+    QCOMPARE(prompt->last().icon, QMessageBox::Warning);
+    QCOMPARE(prompt->last().title, QStringLiteral("Warning"));
+    QVERIFY2(prompt->last().text.startsWith(QStringLiteral("Can't remove texture file wood.png\n") + reason),
+             qPrintable(prompt->last().text));
+    // The texture stays listed, its entry naming only the part images still there, in the
+    // skin and in its description file.
+    QVERIFY(QFileInfo::exists(theme->texturePath() + QStringLiteral("wood.png")));
+    QCOMPARE(fileNames(theme->imagesPath()), imagesLeft);
+    QStringList names;
+    for (const TexturePart& part : theme->textureInfo().files().value(QStringLiteral("wood.png")).parts())
+        names << part.name();
+    QCOMPARE(names, partsKept);
+    QCOMPARE(firstTextureParts(theme).size(), partsKept.size());
+    QCOMPARE(dialog.findChild<QTabWidget*>()->count(), 1);
 }
 
 void TestTextureEditor::storedNamesNotPlain()

@@ -663,8 +663,12 @@ void TestThemeEditor::cancelKeepsSkin()
 
 void TestThemeEditor::failedSave()
 {
-    QVERIFY(loadSkin({}, {}, {{QStringLiteral("Labels/@/Big"), WidgetStyle()}}, {},
-                     {{QStringLiteral("lbl1"), QStringLiteral("Labels/@/Big")}}));
+    // A binding without a name, as a styles file may hold one, is part of the skin too.
+    QVERIFY(loadSkin(
+        {}, {}, {{QStringLiteral("Labels/@/Big"), WidgetStyle()}}, {},
+        {{QStringLiteral("lbl0"), QString()}, {QStringLiteral("lbl1"), QStringLiteral("Labels/@/Big")}}));
+    const QMap<QString, QString> bindings = theme->widgetCustomStyles();
+    QCOMPARE(bindings.size(), 2);
     ThemeEditor* e = openEditor();
     QSignalSpy saved(e, &ThemeEditor::themeSaved);
     clickEntry(e, entry(e, QStringLiteral("Labels"), 0));
@@ -686,6 +690,7 @@ void TestThemeEditor::failedSave()
     QVERIFY(!theme->mainStyles().contains(QStringLiteral("Buttons")));
     QVERIFY(theme->customStyles().contains(QStringLiteral("Labels/@/Big")));
     QCOMPARE(theme->widgetCustomStyle(QStringLiteral("lbl1"), false), QStringLiteral("Labels/@/Big"));
+    QCOMPARE(theme->widgetCustomStyles(), bindings);
     // A later edit still stays in the editor until a Save that works.
     clickEntry(e, entry(e, QStringLiteral("Lists")));
     press(e, "pbCreateStyle");

@@ -35,8 +35,10 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -252,6 +254,8 @@ private slots:
     void dialogWithNothingNewer();
     void dialogWithoutNetwork();
     void dialogStopsLoaderWhileDownloading();
+    void dialogLeavesAStuckLoader_data();
+    void dialogLeavesAStuckLoader();
     void dialogContextMenu();
     void dialogLanguageChange();
 
@@ -1507,6 +1511,66 @@ void TestUpdates::dialogStopsLoaderWhileDownloading()
     QCOMPARE(settings.filename(), kEarlierFile);
     QCOMPARE(m_prompt.requests.size(), 0);
     m_server->clearFaults();
+}
+
+void TestUpdates::dialogLeavesAStuckLoader_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("title-bar close") << "close";
+    QTest::newRow("Close button") << "reject";
+    QTest::newRow("destroyed") << "destroy";
+}
+
+void TestUpdates::dialogLeavesAStuckLoader()
+{
+    QFETCH(QString, ending);
+    auto dialog = std::make_unique<UpdatesDialog>(nullptr);
+    dialog->show();
+    const QString ready = waitForDialogReady(*dialog, 3);
+    QVERIFY2(ready.isEmpty(), qPrintable(ready));
+    const QPointer<AbstractWorkerThread> thread = dialog->findChild<AbstractWorkerThread*>();
+    QVERIFY(thread);
+
+    // The loader's thread is held in a call that does not return until it is let go, as
+    // one blocked in the network would be; its event loop cannot take the quit.
+    const auto gate = std::make_shared<QSemaphore>();
+    const auto entered = std::make_shared<QSemaphore>();
+    QVERIFY(QMetaObject::invokeMethod(
+        thread->worker(),
+        [gate, entered]() {
+            entered->release();
+            gate->tryAcquire(1, 30000);
+        },
+        Qt::QueuedConnection));
+    QVERIFY(entered->tryAcquire(1, kNetworkWaitMs));
+
+    LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    if (ending == QLatin1String("close"))
+        QVERIFY(dialog->close());
+    else if (ending == QLatin1String("reject"))
+        dialog->reject();
+    else
+        dialog.reset();
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < UpdatesDialog::kLoaderStopTimeoutMs + 1500, qPrintable(QString::number(took)));
+    QVERIFY(took >= UpdatesDialog::kLoaderStopTimeoutMs - 50);
+    if (dialog)
+        QVERIFY(!dialog->isVisible());
+    QVERIFY(log.contains(QtWarningMsg,
+                         QStringLiteral("The worker thread UpdatesLoader-AWT did not stop within")));
+
+    // Left to finish by itself, outside the dialog, which can go meanwhile.
+    QVERIFY(thread);
+    QVERIFY(thread->isRunning());
+    QVERIFY(!thread->parent());
+    dialog.reset();
+    QVERIFY(thread && thread->isRunning());
+    // Let go, it ends and deletes itself with its loader.
+    gate->release();
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kNetworkWaitMs);
+    QCOMPARE(m_prompt.requests.size(), 0);
 }
 
 void TestUpdates::dialogContextMenu()

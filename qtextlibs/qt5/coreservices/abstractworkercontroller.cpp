@@ -1,8 +1,5 @@
 #include "abstractworkercontroller.h"
 
-#include <QDeadlineTimer>
-#include <QDebug>
-
 AbstractWorkerController::AbstractWorkerController(QObject* parent)
     : QObject(parent)
 { }
@@ -54,22 +51,6 @@ void AbstractWorkerController::workerStopped()
     removeFinishedThreads();
 }
 
-namespace {
-
-// A thread that was made but never started would never finish, and waiting for it would
-// never end: such a thread is deleted at once, with its worker, which never ran.
-bool deleteIfNeverStarted(const QPointer<AbstractWorkerThread>& thread)
-{
-    if (thread && !thread->isRunning() && !thread->isFinished()) {
-        delete thread->worker();
-        delete thread.data();
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool AbstractWorkerController::waitThreads()
 {
     return endThreads(m_stopTimeoutMs);
@@ -83,30 +64,11 @@ bool AbstractWorkerController::terminateThreads()
 bool AbstractWorkerController::endThreads(int timeoutMs)
 {
     emit stopWorker();
-    const auto snapshot = m_threads;
-    for (const auto& thread : snapshot) {
-        if (thread)
-            thread->requestInterruption();
-    }
     m_unstopped.clear();
-    const QDeadlineTimer deadline(timeoutMs);
-    for (const auto& thread : snapshot) {
-        if (!thread || deleteIfNeverStarted(thread))
-            continue;
-        if (thread->wait(deadline)) {
-            // Its posted deferred deletion goes with it.
-            delete thread.data();
-            continue;
-        }
-        // Terminating it could stop it inside a lock (the logger's, the settings') or
-        // half-way through a write. It is left running instead, and leaves the controller:
-        // destroying a QThread that still runs aborts the process, and the controller may
-        // be destroyed next. It deletes itself when it finishes.
+    // A thread left running leaves the controller too.
+    for (const auto& thread : AbstractWorkerThread::endThreads(m_threads, timeoutMs)) {
         m_unstopped << thread->objectName();
-        qWarning().noquote() << "The worker thread" << thread->objectName() << "did not stop within"
-                             << timeoutMs << "ms; it is left to finish by itself";
         m_threads.removeAll(thread);
-        thread->setParent(nullptr);
     }
     removeFinishedThreads();
     return m_unstopped.isEmpty();

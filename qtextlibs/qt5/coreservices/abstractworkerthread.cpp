@@ -1,5 +1,7 @@
 #include "abstractworkerthread.h"
 
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QMetaObject>
 
 AbstractWorkerThread::AbstractWorkerThread(AbstractWorker* worker, QObject* parent)
@@ -42,4 +44,57 @@ void AbstractWorkerThread::run()
         m_worker->deleteLater();
     }
     m_worker = nullptr;
+}
+
+namespace {
+
+// A thread that was made but never started would never finish, and waiting for it would
+// never end: such a thread is deleted at once, with its worker, which never ran.
+bool deleteIfNeverStarted(const QPointer<AbstractWorkerThread>& thread)
+{
+    if (thread && !thread->isRunning() && !thread->isFinished()) {
+        delete thread->worker();
+        delete thread.data();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QList<QPointer<AbstractWorkerThread>>
+AbstractWorkerThread::endThreads(QList<QPointer<AbstractWorkerThread>> threads, int timeoutMs)
+{
+    // The list is a copy of the caller's: deleting a thread may change the caller's own.
+    for (const auto& thread : qAsConst(threads)) {
+        if (thread) {
+            thread->requestInterruption();
+            thread->quit();
+        }
+    }
+    QList<QPointer<AbstractWorkerThread>> left;
+    const QDeadlineTimer deadline(timeoutMs);
+    for (const auto& thread : qAsConst(threads)) {
+        if (!thread || deleteIfNeverStarted(thread))
+            continue;
+        if (thread->wait(deadline)) {
+            // Its posted deferred deletion goes with it.
+            delete thread.data();
+            continue;
+        }
+        // Terminating it could stop it inside a lock (the logger's, the settings') or
+        // half-way through a write. It is left running instead, without its parent:
+        // destroying a QThread that still runs aborts the process, and the parent may be
+        // destroyed next. It deletes itself when it finishes.
+        qWarning().noquote() << "The worker thread" << thread->objectName() << "did not stop within"
+                             << timeoutMs << "ms; it is left to finish by itself";
+        thread->setParent(nullptr);
+        connect(thread.data(), &QThread::finished, thread.data(), &QObject::deleteLater,
+                Qt::UniqueConnection);
+        // It may have finished since the wait gave up, before the connection was made.
+        if (thread->isFinished())
+            thread->deleteLater();
+        left.append(thread);
+    }
+    return left;
 }

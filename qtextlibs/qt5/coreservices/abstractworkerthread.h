@@ -2,6 +2,7 @@
 
 #include "abstractworker.h"
 
+#include <QList>
 #include <QPointer>
 #include <QThread>
 
@@ -17,6 +18,15 @@ public:
     ~AbstractWorkerThread() override;
 
     AbstractWorker* worker() const;
+
+    // Ends the threads without running the calling thread's events: asks each to end (its
+    // interruption flag for a worker that is busy, the quit of its event loop) and waits
+    // for them, up to timeoutMs for all together. A thread that ended is deleted, and so is
+    // one that was never started, with its worker, which never ran. A thread is never
+    // terminated: one still running at the bound is logged, loses its parent and deletes
+    // itself when it finishes; those threads are returned.
+    static QList<QPointer<AbstractWorkerThread>> endThreads(QList<QPointer<AbstractWorkerThread>> threads,
+                                                            int timeoutMs);
 
 public slots:
     void threadStarted();
