@@ -129,10 +129,10 @@ void BoxDataLoader::startDownloading()
     m_pageSize = std::max(1, ConnectionValues::read().providersPageSize);
     qint64 objVersion = 0;
     qint64 id = 0;
-    if (!readProvidersCursor(objVersion, id)) {
-        endRoad(tr("Provider version error"));
-        return;
-    }
+    // A failed read is logged and the road goes on with the version it left: 0 unless the
+    // version was read before the failure. Asking from an older version only brings
+    // providers again that the store updates.
+    readProvidersCursor(objVersion, id);
     // The first page always starts at id 0 of the highest stored version.
     loadProvidersPack(objVersion, 0);
 }

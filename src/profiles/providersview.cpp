@@ -3,7 +3,6 @@
 #include "providerstreemodel.h"
 #include "ui_providersview.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,12 +151,8 @@ bool ProvidersView::eventFilter(QObject* watched, QEvent* event)
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->key() < Qt::Key_Space || keyEvent->key() > Qt::Key_Z)
         return false;
-    // A printable key typed in the tree moves to the search line and is typed there.
+    // A printable key typed in the tree moves the focus to the search line; the key itself
+    // is consumed, so the next key is the first typed into the line.
     ui->leSearch->setFocus(Qt::OtherFocusReason);
-    if (event->type() == QEvent::KeyPress) {
-        QKeyEvent copy(keyEvent->type(), keyEvent->key(), keyEvent->modifiers(), keyEvent->text(),
-                       keyEvent->isAutoRepeat(), keyEvent->count());
-        QCoreApplication::sendEvent(ui->leSearch, &copy);
-    }
     return true;
 }

@@ -20,10 +20,10 @@ ValueDialogs::ImageChoice DesignerValueDialogs::pickThemeImage(SessionManager* s
     ThemeImagesDialog dialog(session, parent);
     dialog.reloadImages();
     ImageChoice choice;
-    if (dialog.exec() == QDialog::Accepted)
+    // Select is accepted with or without a chosen cell; without one the name is empty.
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
         choice.fileName = dialog.selectedImage();
-    // Select without a chosen cell picks nothing.
-    choice.accepted = !choice.fileName.isEmpty();
     return choice;
 }
 
@@ -31,9 +31,9 @@ ValueDialogs::ImageChoice DesignerValueDialogs::pickTexturePart(SessionManager* 
 {
     TextureEditor dialog(session, true, parent);
     ImageChoice choice;
-    if (dialog.exec() == QDialog::Accepted)
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    if (choice.accepted)
         choice.fileName = dialog.selectedPartFile();
-    choice.accepted = !choice.fileName.isEmpty();
     return choice;
 }
 

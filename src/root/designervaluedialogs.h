@@ -15,7 +15,7 @@ public:
 
     bool canPickThemeImage() const override { return true; }
     bool canPickTexturePart() const override { return true; }
-    // A pick without a chosen image or part is not accepted.
+    // A pick accepted without a chosen image or part has an empty file name.
     ImageChoice pickThemeImage(SessionManager* session, QWidget* parent) override;
     ImageChoice pickTexturePart(SessionManager* session, QWidget* parent) override;
 

@@ -219,6 +219,7 @@ void PropertyEditor::prepareForFormInfo()
                               ->findChild<QLineEdit*>())
             field->setReadOnly(true);
     }
+    gridRow = model->rowCount();
     addIntRow(tr("X"), RowKey::formItemX, placement.x, kGridMinimum, kGridMaximum);
     addIntRow(tr("Y"), RowKey::formItemY, placement.y, kGridMinimum, kGridMaximum);
     addIntRow(tr("Width"), RowKey::formItemW, placement.x1 - placement.x, kGridMinimum, kGridMaximum);
@@ -399,6 +400,26 @@ bool PropertyEditor::processForFormInfo(WidgetProperty prop, QList<WidgetPropert
     }
     emit editFormInfo(key, v);
     return true;
+}
+
+void PropertyEditor::showPlacement(QWidget* widget, const WidgetPlacement& changed)
+{
+    if (!widget || widget != currentWidget || selectedWidgets.size() != 1 || gridRow < 0)
+        return;
+    placement.x = changed.x;
+    placement.y = changed.y;
+    placement.x1 = changed.x1;
+    placement.y1 = changed.y1;
+    const int values[] = {placement.x, placement.y, placement.x1 - placement.x, placement.y1 - placement.y};
+    for (int i = 0; i < 4; ++i) {
+        auto* cell
+            = qobject_cast<IntValueItem*>(ui->propertiesView->indexWidget(model->index(gridRow + i, 1)));
+        if (!cell)
+            continue;
+        // Leaving the cell as it now shows is no edit.
+        shownValues.insert(gridRow + i,
+                           {WidgetPropertyValue(QString(), QString(), cell->setValue(values[i]))});
+    }
 }
 
 void PropertyEditor::on_tabWidget_currentChanged(int)

@@ -51,8 +51,9 @@ public:
     quint8 widgetTypeCode() const { return widgetType; }
     // Whether all selected widgets have the class of the first.
     bool isSameClass() const { return sameClass; }
-    // The grid rectangle as the grid rows edited it.
+    // The grid rectangle as the grid rows show it.
     WidgetPlacement currentPlacement() const { return placement; }
+    void showPlacement(QWidget* widget, const WidgetPlacement& changed) override;
 
     // The text with every backslash followed by n turned into a line break.
     static QString restoreLineBreaks(const QString& text);
@@ -203,6 +204,8 @@ private:
     qint64 providerId;
     WidgetsController* controller;
     bool sameClass = false;
+    // The row of X; Y, Width and Height follow it in this order.
+    int gridRow = -1;
     // Per row, the values its cell last showed or reported in an applied edit; a report
     // equal to them changes nothing.
     QHash<int, QList<WidgetPropertyValue>> shownValues;

@@ -253,7 +253,8 @@ void PropertyEditor::showStatusImageDialog(const QString& key, ExternalDialogIte
     if (!setter || !session || !session->currentTheme() || !dialogs->canPickThemeImage())
         return;
     const ValueDialogs::ImageChoice choice = dialogs->pickThemeImage(session, nullptr);
-    if (!choice.accepted)
+    // Select with no image chosen keeps the widget's image.
+    if (!choice.accepted || choice.fileName.isEmpty())
         return;
     (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(choice.fileName);
     if (cell)

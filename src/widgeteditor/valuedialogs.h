@@ -31,7 +31,9 @@ public:
     struct ImageChoice
     {
         bool accepted = false;
-        QString fileName;  // the chosen file name inside the skin's images folder; may be empty
+        // The chosen file name inside the skin's images folder; empty when the picker was
+        // accepted with nothing chosen.
+        QString fileName;
     };
     // A chosen file: a file name of the project's folders, or the uid of a server file.
     struct FileChoice

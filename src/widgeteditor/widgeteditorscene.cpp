@@ -444,6 +444,10 @@ void WidgetEditor::resizeWidgetEdge(QWidget* widget, const QPointF& scenePos, qu
         break;
     }
     relayout(index);
+    // The docked panel shows the new size; it keeps its rows, and the frames wait for the
+    // next selection change.
+    if (m_propertyEditor)
+        m_propertyEditor->showPlacement(widget, p);
 }
 
 void WidgetEditor::hoverOrResizeDrag(const QPointF& p)

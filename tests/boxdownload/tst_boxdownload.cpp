@@ -6,6 +6,7 @@
 #include "boxdataloader.h"
 #include "dbtestsupport.h"
 #include "imagesloader.h"
+#include "messagecapture.h"
 #include "qtlogger.h"
 #include "specialfileloader.h"
 #include "standintestsupport.h"
@@ -130,7 +131,7 @@ private slots:
     void pageSizeFromTheSettings();
     void errorOnTheThirdPageKeepsTheFirstTwo();
     void pageThatDoesNotAdvanceTheCursorStops();
-    void providerVersionErrorEndsTheRoad();
+    void providerVersionErrorAtTheStartAsksFromVersionZero();
     void pageThatIsNotStoredEndsTheRoad_data();
     void pageThatIsNotStoredEndsTheRoad();
     void formProfileStoreFailureEndsTheRoad();
@@ -505,22 +506,37 @@ void BoxDownloadTest::pageThatDoesNotAdvanceTheCursorStops()
     QCOMPARE(m_standin.server().requestsTo(kProvidersPath).size(), 2);
 }
 
-void BoxDownloadTest::providerVersionErrorEndsTheRoad()
+void BoxDownloadTest::providerVersionErrorAtTheStartAsksFromVersionZero()
 {
-    {
+    // A stored provider of version 1 would make the first page ask from version 1. The
+    // cursor cannot be read while the providers table is away: the road logs it and asks
+    // from version 0; the table is back before the answer comes, so the road ends well.
+    insertImageRow(7, QVariant(), QVariant());
+    const auto standin = startStandin(3);
+    QVERIFY(standin);
+    const auto renameProviders = [](const QString& from, const QString& to) {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(
-            DbTestSupport::connection(connector),
-            {QStringLiteral("PRAGMA foreign_keys = false"), QStringLiteral("DROP TABLE providers")});
-    }
+        DbTestSupport::execAll(DbTestSupport::connection(connector),
+                               {QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to)});
+    };
+    renameProviders(QStringLiteral("providers"), QStringLiteral("providersAway"));
+
     BoxDataLoader loader;
     RoadWatch watch(loader);
-    loader.download();
-    QCOMPARE(watch.lines, QStringList{QStringLiteral("Provider version error")});
-    QCOMPARE(watch.errors,
-             (QList<QPair<int, QString>>{qMakePair(-1, QStringLiteral("Provider version error"))}));
-    QVERIFY(!loader.isBusy());
-    QCOMPARE(m_standin.server().requestCount(), 0);
+    {
+        MessageCapture messages;
+        loader.download();
+        QVERIFY(messages.texts(QtCriticalMsg).contains(QStringLiteral("\"Provider version error\"")));
+    }
+    renameProviders(QStringLiteral("providersAway"), QStringLiteral("providers"));
+    QVERIFY(waitForEnd(watch));
+    QCOMPARE(pageQueries(standin->server()), QStringList{QStringLiteral("0/512/0")});
+    QCOMPARE(watch.lines.mid(0, 3),
+             (QStringList{QStringLiteral("Load providers pack..."), QStringLiteral("Providers loaded 3"),
+                          QStringLiteral("All providers loaded")}));
+    QVERIFY(watch.errors.isEmpty());
+    QCOMPARE(watch.finished, 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from providers")), qint64(4));
 }
 
 void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad_data()

@@ -748,10 +748,14 @@ void TestProviderViews::keyRedirection()
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(view.treeView(), &release);
     QCOMPARE(view.searchLine()->hasFocus(), redirected);
-    // A redirected key is typed into the line (and searched for), not lost.
-    QCOMPARE(view.searchLine()->text(), redirected ? text : QString());
-    if (redirected && text == QLatin1String("r"))
-        QVERIFY(rowTexts(*view.model()).contains(QStringLiteral("51\tRiver")));
+    // The redirected key only moves the focus: it is not typed into the line.
+    QCOMPARE(view.searchLine()->text(), QString());
+    if (!redirected)
+        return;
+    // The next key goes where the focus now is: into the line, and it is searched for.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+    QCOMPARE(view.searchLine()->text(), QStringLiteral("r"));
+    QVERIFY(rowTexts(*view.model()).contains(QStringLiteral("51\tRiver")));
 }
 
 void TestProviderViews::returnSelectsFirstRow()

@@ -10,6 +10,7 @@
 #include "skintestsupport.h"
 #include "standardqsseditor.h"
 
+#include <QCheckBox>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
@@ -66,6 +67,7 @@ private slots:
     void otherFile();
     void soundFile();
     void styleEditorImages();
+    void styleEditorImageWithoutPick();
 
 private:
     QTemporaryDir m_data;
@@ -296,6 +298,36 @@ void TestSkinAttach::styleEditorImages()
     });
     texture->click();
     QCOMPARE(record.bgImage(), QStringLiteral("texture_wood_png_top.png"));
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void TestSkinAttach::styleEditorImageWithoutPick()
+{
+    // Select with no cell selected clears the style's image and turns "Fit to border" on;
+    // Cancel changes nothing.
+    KioskFixture kiosk;
+    TerminalTheme* theme = kiosk.loadSkin({});
+    QVERIFY(writePng(theme->imagesPath() + QStringLiteral("back.png")));
+    QWidget window;
+    auto* preview = new PushButton(&kiosk.session, QStringLiteral("preview"), &window);
+    WidgetStyle record;
+    record.setBgImage(QStringLiteral("back.png"));
+    StandardQssEditor panel(&kiosk.session, preview, &record, QStringLiteral("Button style"), -1);
+    QSignalSpy edited(&panel, &StandardQssEditor::styleEdited);
+    auto* image = panel.findChild<QToolButton*>(QStringLiteral("tbEditBgImage"));
+    auto* stretch = panel.findChild<QCheckBox*>(QStringLiteral("cbBackgroundStretch"));
+
+    onGrid(QStringLiteral("ThemeImagesDialog"), -1, "pbCancel");
+    image->click();
+    QCOMPARE(record.bgImage(), QStringLiteral("back.png"));
+    QCOMPARE(edited.count(), 0);
+
+    onGrid(QStringLiteral("ThemeImagesDialog"), -1, "pbSelect");
+    image->click();
+    QCOMPARE(record.bgImage(), QString());
+    QVERIFY(record.isBgStretch());
+    QVERIFY(stretch->isChecked());
+    QCOMPARE(edited.count(), 1);
     QVERIFY(prompt->requests.isEmpty());
 }
 

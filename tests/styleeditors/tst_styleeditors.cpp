@@ -499,8 +499,11 @@ void TestStyleEditors::imagePicks_data()
     QTest::newRow("the image it already has") << "tbEditBgImage"
                                               << "a.png" << true << "a.png"
                                               << "a.png" << false;
+    // Select with no image chosen clears the image the style has.
     QTest::newRow("accepted without a selection") << "tbEditBgImage"
-                                                  << "a.png" << true << QString() << "a.png" << false;
+                                                  << "a.png" << true << QString() << QString() << true;
+    QTest::newRow("accepted without a selection, no image set")
+        << "tbEditBgImage" << QString() << true << QString() << QString() << false;
     QTest::newRow("texture editor without a part") << "tbBrowseTextureImage"
                                                    << "a.png" << true << QString() << "a.png" << false;
     QTest::newRow("cancelled") << "tbEditBgImage" << QString() << false << "a.png" << QString() << false;

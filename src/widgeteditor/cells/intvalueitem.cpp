@@ -25,6 +25,12 @@ IntValueItem::~IntValueItem()
     delete ui;
 }
 
+int IntValueItem::setValue(int value)
+{
+    ui->sbPropertyEditor->setValue(value);
+    return ui->sbPropertyEditor->value();
+}
+
 void IntValueItem::on_sbPropertyEditor_editingFinished()
 {
     if (!m_values.isEmpty())

@@ -19,6 +19,10 @@ public:
                  int minimum, int maximum, QWidget* parent = nullptr);
     ~IntValueItem() override;
 
+    // Shows the value, within the cell's range, without reporting an edit; returns what the
+    // cell now shows.
+    int setValue(int value);
+
 signals:
     void editFinish(int row, bool accepted, WidgetProperty property, QList<WidgetPropertyValue> values);
 

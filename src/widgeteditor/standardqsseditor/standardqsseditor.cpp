@@ -264,7 +264,7 @@ void StandardQssEditor::on_cbEditBorderStyle_currentIndexChanged(int index)
 void StandardQssEditor::applyPickedImage(const QString& fileName)
 {
     WidgetStyle style = editedStyle();
-    if (fileName.isEmpty() || fileName == style.bgImage())
+    if (fileName == style.bgImage())
         return;
     style.setBgImage(fileName);
     style.setBgStretch(true);
@@ -274,6 +274,7 @@ void StandardQssEditor::applyPickedImage(const QString& fileName)
 void StandardQssEditor::on_tbEditBgImage_clicked()
 {
     const ValueDialogs::ImageChoice choice = ValueDialogs::current()->pickThemeImage(m_session, this);
+    // Select with no image chosen clears the style's image.
     if (choice.accepted)
         applyPickedImage(choice.fileName);
 }
@@ -281,7 +282,8 @@ void StandardQssEditor::on_tbEditBgImage_clicked()
 void StandardQssEditor::on_tbBrowseTextureImage_clicked()
 {
     const ValueDialogs::ImageChoice choice = ValueDialogs::current()->pickTexturePart(m_session, this);
-    if (choice.accepted)
+    // The texture editor accepted without a part picks nothing.
+    if (choice.accepted && !choice.fileName.isEmpty())
         applyPickedImage(choice.fileName);
 }
 

@@ -78,6 +78,8 @@ private:
     TerminalTheme* theme() const;
     // Shows the part's values in the value controls without their edit signals.
     void showValues(const WidgetStyle& style);
+    // A picked image that differs from the style's becomes its background image, stretched;
+    // an empty name clears the image.
     void applyPickedImage(const QString& fileName);
 
     SessionManager* m_session;
