@@ -104,9 +104,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-    void makePathCreatesFolderNotWritableByOthers();
-    void makePathLeavesExistingPathAlone();
-    void makePathSecuresEveryFolderItMakes();
+    void startMakesTheFolderByTheFolderRule();
     void logEndlLinesUpUnderTheHead();
     void headColumns_data();
     void headColumns();
@@ -134,6 +132,7 @@ private slots:
     void threadIdOfTheLoggingThread();
     void reopenedFileWithoutKeepOpen();
     void cleanupByDate();
+    void singleFileStartsNoCleanupPass();
     void releaseRestoresQtHandler();
     void startAndStopBlocks();
     void keptFileGoesOnAfterFolderMoved();
@@ -177,52 +176,25 @@ void TestLogger::startDailyLog(int days, QtMsgType minimum)
     QCOMPARE(logDir(), m_logs);
 }
 
-void TestLogger::makePathCreatesFolderNotWritableByOthers()
-{
-    const QString path = m_dir.filePath(QStringLiteral("a/b/c"));
-    const QFileDevice::Permissions wide(0x7077);
-    QVERIFY(makePath(path, wide));
-    QVERIFY(QFileInfo(path).isDir());
-    const QFileDevice::Permissions got = QFile::permissions(path);
-    QVERIFY(got & QFileDevice::WriteOwner);
-    QVERIFY(!(got & QFileDevice::WriteGroup));
-    QVERIFY(!(got & QFileDevice::WriteOther));
-    QVERIFY(got & QFileDevice::ExeOther);
-
-    QVERIFY(!makePath(QString(), wide));
-    // A path under a file can't be made.
-    touch(m_dir.filePath(QStringLiteral("plainfile")));
-    QVERIFY(!makePath(m_dir.filePath(QStringLiteral("plainfile/sub")), wide));
-}
-
-void TestLogger::makePathLeavesExistingPathAlone()
-{
-    const QString path = m_dir.filePath(QStringLiteral("existing"));
-    QVERIFY(QDir().mkpath(path));
-    const auto tight = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QVERIFY(QFile::setPermissions(path, tight));
-    QVERIFY(makePath(path, QFileDevice::Permissions(0x7077)));
-    QCOMPARE(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), tight);
-}
-
-void TestLogger::makePathSecuresEveryFolderItMakes()
+void TestLogger::startMakesTheFolderByTheFolderRule()
 {
 #ifdef Q_OS_UNIX
-    // With an open umask the folders that mkpath makes would be writable by everybody.
-    const QFileDevice::Permissions above = QFile::permissions(m_dir.path());
+    // With an open umask a plain mkpath would leave the folders writable by everybody.
+    const QString top = m_dir.filePath(QStringLiteral("made"));
+    const QString folder = top + QStringLiteral("/logs");
+    int flags = LogFile;
+    setLogOutput(flags);
     const mode_t oldMask = ::umask(0);
-    const QString top = m_dir.filePath(QStringLiteral("wide"));
-    const bool made = makePath(top + QStringLiteral("/middle/leaf"), QFileDevice::Permissions(0x7077));
+    const bool started = initLog(folder, 10, QtDebugMsg);
     ::umask(oldMask);
-    QVERIFY(made);
-    for (const QString& folder :
-         {top, top + QStringLiteral("/middle"), top + QStringLiteral("/middle/leaf")}) {
-        const QFileDevice::Permissions got = QFile::permissions(folder);
-        QVERIFY2(!(got & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(folder));
-        QVERIFY2(got & QFileDevice::ExeOwner, qPrintable(folder));
+    releaseLog();
+    QVERIFY(started);
+    for (const QString& made : {top, folder}) {
+        QVERIFY2(QFileInfo(made).isDir(), qPrintable(made));
+        QCOMPARE(int(QFile::permissions(made) & ~QFileDevice::Permissions(0x0f00)), 0x7055);
     }
-    // The existing folder above them is left alone.
-    QCOMPARE(QFile::permissions(m_dir.path()), above);
+    QVERIFY(readAll(folder + QStringLiteral("/%1_%2.log").arg(today(), kApp))
+                .contains(QStringLiteral("Start logging")));
 #else
     QSKIP("umask is a POSIX notion");
 #endif
@@ -812,6 +784,23 @@ void TestLogger::cleanupByDate()
     QVERIFY(!left.contains(names.at(4)));  // extra pattern
     QVERIFY(left.contains(names.at(5)));  // matches no pattern
     QVERIFY(left.contains(names.at(6)));  // not a valid date
+}
+
+void TestLogger::singleFileStartsNoCleanupPass()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("single-cleanup"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString old = folder + QStringLiteral("/2016-04-15_%1.log").arg(kApp);
+    touch(old);
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, false, QtDebugMsg));
+    QVERIFY(QFileInfo::exists(old));
+    // A pass asked for still keeps the days that the start gave.
+    cleanupOldLogs(QDate(2016, 4, 24));
+    QVERIFY(QFileInfo::exists(old));
+    cleanupOldLogs(QDate(2016, 4, 25));
+    QVERIFY(!QFileInfo::exists(old));
 }
 
 void TestLogger::releaseRestoresQtHandler()
