@@ -119,6 +119,8 @@ private slots:
     void categoryGoesToItsOwnFile();
     void entriesInTurnFindTheirFiles();
     void nonAsciiTextInTheLocaleCodec();
+    void asciiPrefixCopied_data();
+    void asciiPrefixCopied();
     void messageWrittenAsUtf8_data();
     void messageWrittenAsUtf8();
     void entryOfEachPlace_data();
@@ -492,10 +494,40 @@ void TestLogger::nonAsciiTextInTheLocaleCodec()
     QVERIFY(file.readAll().contains((QString(15, QLatin1Char(' ')) + text + QLatin1Char('\n')).toUtf8()));
 }
 
+void TestLogger::asciiPrefixCopied_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ascii");
+    const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
+    QTest::newRow("empty") << QString() << 0;
+    for (int size : {1, 7, 8, 9, 15, 16, 17, 50})
+        QTest::addRow("ASCII, %d units", size) << ascii.left(size) << size;
+    QTest::newRow("0x7f is ASCII") << QString(20, QChar(0x7f)) << 20;
+    // Units that are not ASCII by a bit of either byte, in every part of a block of eight.
+    for (const ushort unit : {0x0080, 0x00e9, 0x0100, 0x0416, 0xff41, 0xd83d}) {
+        for (int at : {0, 3, 7, 8, 9, 15, 16, 49}) {
+            QString text = ascii;
+            text[at] = QChar(unit);
+            QTest::addRow("U+%04X at %d", unit, at) << text << at;
+        }
+    }
+}
+
+void TestLogger::asciiPrefixCopied()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ascii);
+    // Room for the text and a guard after it, which nothing may touch.
+    QByteArray out(text.size() + 8, '#');
+    QCOMPARE(int(LogEntry::copyAsciiPrefix(text, out.data())), ascii);
+    QCOMPARE(out.left(ascii), text.left(ascii).toLatin1());
+    QCOMPARE(out.mid(ascii), QByteArray(out.size() - ascii, '#'));
+}
+
 void TestLogger::messageWrittenAsUtf8_data()
 {
-    // The message is converted sixteen, four and one unit at a time while it is ASCII; a
-    // unit that is not ends the fast steps wherever it falls.
+    // The message is copied eight and one unit at a time while it is ASCII and converted by
+    // QString from the first unit that is not, wherever it falls.
     QTest::addColumn<QString>("message");
     const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
     for (int size : {1, 4, 15, 16, 17, 31, 32, 33, 50})

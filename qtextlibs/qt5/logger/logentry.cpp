@@ -1,6 +1,7 @@
 #include "logentry.h"
 
 #include <QDateTime>
+#include <QStringView>
 #include <QTextCodec>
 #include <QThread>
 
@@ -8,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,9 +50,9 @@ LocalNow localTime(qint64 ms)
         local.tm_sec,         static_cast<int>(ms % 1000)};
 }
 
-// Entries are made as UTF-8 bytes in a buffer sized for them up front: the head's fields
-// are ASCII or the source's UTF-8 names, so no text goes to UTF-16 and back on its way to
-// the file, and nothing is allocated per field.
+// Entries are made as UTF-8 bytes in a buffer sized for them up front. The columns of a
+// place in the source go through QString once (see PlaceColumns); an entry copies them, its
+// time text and its message's bytes.
 class EntryWriter
 {
 public:
@@ -88,8 +93,15 @@ public:
         put(unicode.toUtf8());
         spaces(width - unicode.size());
     }
-    // The text in UTF-8, by QString's own conversion.
-    void text(const QString& text) { put(text.toUtf8()); }
+    // The text in UTF-8: its leading ASCII units byte for byte, the rest by QString's own
+    // conversion (an ASCII unit is never part of a pair, so the rest converts alone).
+    void text(const QString& text)
+    {
+        const qsizetype ascii = LogEntry::copyAsciiPrefix(text, m_end);
+        m_end += ascii;
+        if (ascii < text.size())
+            put(QStringView(text).mid(ascii).toUtf8());
+    }
 
     // The most bytes that utf8() writes for size bytes padded to width, and text() for a
     // text of size UTF-16 units.
@@ -354,6 +366,27 @@ QTextStream& logEndl(QTextStream& stream)
 // Whole entries
 
 namespace LogEntry {
+
+qsizetype copyAsciiPrefix(QStringView text, char* out)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time while they are all ASCII: no unit has a bit set above the low
+    // seven. Nothing is stored from a block that holds another unit.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xff80));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, high), _mm_setzero_si128())) != 0xffff)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(block, block));
+    }
+#endif
+    for (; i < size && units[i] < 0x80; ++i)
+        out[i] = char(units[i]);
+    return i;
+}
 
 QTextCodec* systemCodec()
 {

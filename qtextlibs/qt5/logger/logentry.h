@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QTextStream>
 #include <QtGlobal>
 
@@ -36,6 +37,12 @@ namespace LogEntry {
 
 // The width of the time column, by which the lines under a head are indented.
 constexpr int kIndent = 15;
+
+// Copies the leading units of the text that are ASCII to out, a byte each, and returns how
+// many it copied; out holds room for the whole text. Their UTF-8 form is those bytes, so an
+// entry's message converts by QString only from the first other unit on: most messages are
+// ASCII, and a conversion of their own would cost the entry an allocation.
+qsizetype copyAsciiPrefix(QStringView text, char* out);
 
 // The codec of the log files: the locale's ("System").
 QTextCodec* systemCodec();
