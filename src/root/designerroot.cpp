@@ -237,7 +237,7 @@ int DesignerRoot::exec()
         std::unique_ptr<IDesignerMainWindow> window = factory ? factory(&m_session) : nullptr;
         for (const QString& folder :
              {DesignerSettings::storeFormsPath(), DesignerSettings::storeSkinsPath()}) {
-            if (!makePath(folder, defaultFolderPermissions()))
+            if (!FileSafety::makeFolder(folder))
                 qWarning().noquote() << "The store folder" << QDir::toNativeSeparators(folder)
                                      << "can't be created";
         }

@@ -1,6 +1,5 @@
 #include "filesafety.h"
 #include "killedchild.h"
-#include "qtlogger.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -117,8 +116,6 @@ void TestFileSafety::permissionConstants()
     QCOMPARE(int(FileSafety::kPrivateFilePermissions), 0x6600);
     QCOMPARE(int(FileSafety::kFolderPermissions), 0x7755);
     QCOMPARE(int(FileSafety::kPrivateFolderPermissions), 0x7700);
-    // The logger's folder set, which every makePath caller passes, is the same rule.
-    QCOMPARE(int(defaultFolderPermissions()), int(FileSafety::kFolderPermissions));
 }
 
 void TestFileSafety::plainFileNames_data()
@@ -291,6 +288,7 @@ void TestFileSafety::makeFolders()
     QFETCH(int, mode);
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/a/b/c";
+    const int above = modeOf(tmp.path());
     {
         Umask mask{0};
         QString error = "stale";
@@ -300,6 +298,8 @@ void TestFileSafety::makeFolders()
     // Every folder made gets the permissions, not only the last one.
     for (const QString& folder : {tmp.path() + "/a", tmp.path() + "/a/b", path})
         QCOMPARE(modeOf(folder), mode);
+    // The existing folder above them is left alone.
+    QCOMPARE(modeOf(tmp.path()), above);
 
     // An existing folder is left as it is.
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0750), 0);

@@ -104,9 +104,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-    void makePathCreatesFolderNotWritableByOthers();
-    void makePathLeavesExistingPathAlone();
-    void makePathSecuresEveryFolderItMakes();
+    void startMakesTheFolderByTheFolderRule();
     void logEndlLinesUpUnderTheHead();
     void headColumns_data();
     void headColumns();
@@ -121,6 +119,8 @@ private slots:
     void categoryGoesToItsOwnFile();
     void entriesInTurnFindTheirFiles();
     void nonAsciiTextInTheLocaleCodec();
+    void asciiPrefixCopied_data();
+    void asciiPrefixCopied();
     void messageWrittenAsUtf8_data();
     void messageWrittenAsUtf8();
     void entryOfEachPlace_data();
@@ -134,6 +134,7 @@ private slots:
     void threadIdOfTheLoggingThread();
     void reopenedFileWithoutKeepOpen();
     void cleanupByDate();
+    void singleFileStartsNoCleanupPass();
     void releaseRestoresQtHandler();
     void startAndStopBlocks();
     void keptFileGoesOnAfterFolderMoved();
@@ -177,52 +178,25 @@ void TestLogger::startDailyLog(int days, QtMsgType minimum)
     QCOMPARE(logDir(), m_logs);
 }
 
-void TestLogger::makePathCreatesFolderNotWritableByOthers()
-{
-    const QString path = m_dir.filePath(QStringLiteral("a/b/c"));
-    const QFileDevice::Permissions wide(0x7077);
-    QVERIFY(makePath(path, wide));
-    QVERIFY(QFileInfo(path).isDir());
-    const QFileDevice::Permissions got = QFile::permissions(path);
-    QVERIFY(got & QFileDevice::WriteOwner);
-    QVERIFY(!(got & QFileDevice::WriteGroup));
-    QVERIFY(!(got & QFileDevice::WriteOther));
-    QVERIFY(got & QFileDevice::ExeOther);
-
-    QVERIFY(!makePath(QString(), wide));
-    // A path under a file can't be made.
-    touch(m_dir.filePath(QStringLiteral("plainfile")));
-    QVERIFY(!makePath(m_dir.filePath(QStringLiteral("plainfile/sub")), wide));
-}
-
-void TestLogger::makePathLeavesExistingPathAlone()
-{
-    const QString path = m_dir.filePath(QStringLiteral("existing"));
-    QVERIFY(QDir().mkpath(path));
-    const auto tight = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QVERIFY(QFile::setPermissions(path, tight));
-    QVERIFY(makePath(path, QFileDevice::Permissions(0x7077)));
-    QCOMPARE(QFile::permissions(path) & ~QFileDevice::Permissions(0x0f00), tight);
-}
-
-void TestLogger::makePathSecuresEveryFolderItMakes()
+void TestLogger::startMakesTheFolderByTheFolderRule()
 {
 #ifdef Q_OS_UNIX
-    // With an open umask the folders that mkpath makes would be writable by everybody.
-    const QFileDevice::Permissions above = QFile::permissions(m_dir.path());
+    // With an open umask a plain mkpath would leave the folders writable by everybody.
+    const QString top = m_dir.filePath(QStringLiteral("made"));
+    const QString folder = top + QStringLiteral("/logs");
+    int flags = LogFile;
+    setLogOutput(flags);
     const mode_t oldMask = ::umask(0);
-    const QString top = m_dir.filePath(QStringLiteral("wide"));
-    const bool made = makePath(top + QStringLiteral("/middle/leaf"), QFileDevice::Permissions(0x7077));
+    const bool started = initLog(folder, 10, QtDebugMsg);
     ::umask(oldMask);
-    QVERIFY(made);
-    for (const QString& folder :
-         {top, top + QStringLiteral("/middle"), top + QStringLiteral("/middle/leaf")}) {
-        const QFileDevice::Permissions got = QFile::permissions(folder);
-        QVERIFY2(!(got & (QFileDevice::WriteGroup | QFileDevice::WriteOther)), qPrintable(folder));
-        QVERIFY2(got & QFileDevice::ExeOwner, qPrintable(folder));
+    releaseLog();
+    QVERIFY(started);
+    for (const QString& made : {top, folder}) {
+        QVERIFY2(QFileInfo(made).isDir(), qPrintable(made));
+        QCOMPARE(int(QFile::permissions(made) & ~QFileDevice::Permissions(0x0f00)), 0x7055);
     }
-    // The existing folder above them is left alone.
-    QCOMPARE(QFile::permissions(m_dir.path()), above);
+    QVERIFY(readAll(folder + QStringLiteral("/%1_%2.log").arg(today(), kApp))
+                .contains(QStringLiteral("Start logging")));
 #else
     QSKIP("umask is a POSIX notion");
 #endif
@@ -520,10 +494,40 @@ void TestLogger::nonAsciiTextInTheLocaleCodec()
     QVERIFY(file.readAll().contains((QString(15, QLatin1Char(' ')) + text + QLatin1Char('\n')).toUtf8()));
 }
 
+void TestLogger::asciiPrefixCopied_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ascii");
+    const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
+    QTest::newRow("empty") << QString() << 0;
+    for (int size : {1, 7, 8, 9, 15, 16, 17, 50})
+        QTest::addRow("ASCII, %d units", size) << ascii.left(size) << size;
+    QTest::newRow("0x7f is ASCII") << QString(20, QChar(0x7f)) << 20;
+    // Units that are not ASCII by a bit of either byte, in every part of a block of eight.
+    for (const ushort unit : {0x0080, 0x00e9, 0x0100, 0x0416, 0xff41, 0xd83d}) {
+        for (int at : {0, 3, 7, 8, 9, 15, 16, 49}) {
+            QString text = ascii;
+            text[at] = QChar(unit);
+            QTest::addRow("U+%04X at %d", unit, at) << text << at;
+        }
+    }
+}
+
+void TestLogger::asciiPrefixCopied()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ascii);
+    // Room for the text and a guard after it, which nothing may touch.
+    QByteArray out(text.size() + 8, '#');
+    QCOMPARE(int(LogEntry::copyAsciiPrefix(text, out.data())), ascii);
+    QCOMPARE(out.left(ascii), text.left(ascii).toLatin1());
+    QCOMPARE(out.mid(ascii), QByteArray(out.size() - ascii, '#'));
+}
+
 void TestLogger::messageWrittenAsUtf8_data()
 {
-    // The message is converted sixteen, four and one unit at a time while it is ASCII; a
-    // unit that is not ends the fast steps wherever it falls.
+    // The message is copied eight and one unit at a time while it is ASCII and converted by
+    // QString from the first unit that is not, wherever it falls.
     QTest::addColumn<QString>("message");
     const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
     for (int size : {1, 4, 15, 16, 17, 31, 32, 33, 50})
@@ -812,6 +816,23 @@ void TestLogger::cleanupByDate()
     QVERIFY(!left.contains(names.at(4)));  // extra pattern
     QVERIFY(left.contains(names.at(5)));  // matches no pattern
     QVERIFY(left.contains(names.at(6)));  // not a valid date
+}
+
+void TestLogger::singleFileStartsNoCleanupPass()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("single-cleanup"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString old = folder + QStringLiteral("/2016-04-15_%1.log").arg(kApp);
+    touch(old);
+    int flags = LogFile;
+    setLogOutput(flags);
+    QVERIFY(initLog(folder, 10, false, QtDebugMsg));
+    QVERIFY(QFileInfo::exists(old));
+    // A pass asked for still keeps the days that the start gave.
+    cleanupOldLogs(QDate(2016, 4, 24));
+    QVERIFY(QFileInfo::exists(old));
+    cleanupOldLogs(QDate(2016, 4, 25));
+    QVERIFY(!QFileInfo::exists(old));
 }
 
 void TestLogger::releaseRestoresQtHandler()

@@ -2,8 +2,6 @@
 
 #include "filesafety.h"
 
-#include "qtlogger.h"
-
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>

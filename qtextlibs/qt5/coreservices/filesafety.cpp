@@ -1,7 +1,5 @@
 #include "filesafety.h"
 
-#include "qtlogger.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +16,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef Q_OS_WIN
+extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#endif
 
 namespace FileSafety {
 
@@ -44,6 +46,32 @@ bool liesInside(const QString& path, const QString& folder)
     if (folder.endsWith(QLatin1Char('/')))  // the root folder
         return path.startsWith(folder);
     return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Creates the missing path with every missing parent and gives each folder it makes the
+// permissions, not only the last one, so that no parent made here is left with the mode
+// that the process's umask allows.
+void makeMissingFolders(const QString& path, QFileDevice::Permissions permissions)
+{
+    const QString absolute = QDir(path).absolutePath();
+    QStringList missing;
+    for (QString folder = absolute; !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+#ifdef Q_OS_WIN
+    ++qt_ntfs_permission_lookup;
+#endif
+    if (QDir::root().mkpath(absolute)) {
+        for (const QString& folder : qAsConst(missing))
+            QFile::setPermissions(folder, permissions);
+    }
+#ifdef Q_OS_WIN
+    --qt_ntfs_permission_lookup;
+#endif
 }
 
 }  // namespace
@@ -697,9 +725,9 @@ bool makeFolder(const QString& path, bool privateFolder, QString* error)
             *error = tr("No folder name was given.");
         return false;
     }
-    const QFileDevice::Permissions permissions
-        = privateFolder ? kPrivateFolderPermissions : kFolderPermissions;
-    if (!makePath(path, permissions) || !QFileInfo(path).isDir()) {
+    if (!QFileInfo::exists(path))
+        makeMissingFolders(path, privateFolder ? kPrivateFolderPermissions : kFolderPermissions);
+    if (!QFileInfo(path).isDir()) {
         if (error)
             *error = QFileInfo(path).exists()
                 ? tr("Cannot create the folder %1: a file is in the way.").arg(nativeName(path))

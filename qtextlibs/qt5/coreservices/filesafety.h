@@ -14,10 +14,6 @@
 // - what the program stages beside a target carries a fixed prefix and the target's name,
 //   so that the clean-up removes the program's own leftovers and nothing else.
 //
-// The logger lies below the core services and keeps makePath, the folder function that
-// makeFolder uses, with its own spelling of the 0755 folder rule (defaultFolderPermissions;
-// a test holds the two equal).
-//
 // Failures return false (or an empty result) and offer the reason as a translated text
 // that names the file with native separators. Nothing here logs: callers log the failure
 // in their own words.
@@ -245,9 +241,9 @@ struct Leftovers
 Leftovers cleanUpLeftovers(const QString& folder, const QDateTime& before = programStart(),
                            int depth = kLeftoverDepth);
 
-// Creates the folder with every missing parent (through makePath, the program's folder
-// function); each folder made gets 0755, or 0700 with privateFolder. An existing folder is
-// left as it is. False, with the reason in *error, when no folder lies at the path
+// Creates the folder with every missing parent, the program's one folder function; each
+// folder made gets 0755, or 0700 with privateFolder, whatever the umask allows. An existing
+// folder is left as it is. False, with the reason in *error, when no folder lies at the path
 // afterwards.
 bool makeFolder(const QString& path, bool privateFolder = false, QString* error = nullptr);
 
