@@ -1,17 +1,21 @@
 // Times TranslationsEditor::reloadTranslationsTable and TranslationsEditor::saveProject on a
 // project of 80 screens (the standard ones and custom parameter screens) with 40 text
-// widgets each in en_US and ru_RU, against loading the same form files into
-// NativeWidgetControllers (their texts read) and saving them bare, in the same run. Editor
-// and reference take turns in rounds (7 unless given; which goes first alternates), timed by
-// the GUI thread's processor time, file writes included: on a shared machine the wall clock
-// also counts the other programs' turns. The goals are the medians of the rounds' ratios;
-// the best wall-clock times are printed beside.
+// widgets each in en_US and ru_RU, against the same work done with plain Qt in the same run.
+// The bare reload reads the same form files with QJsonDocument; makes per form a hidden
+// holder widget with the holder's style sheet and a background label, and per text widget a
+// widget with a layout and a word-wrapped label that shows its text, on the form's cells;
+// and fills a QStandardItemModel with the same rows and columns, shown in a QTableView whose
+// columns are fitted to their contents. The bare save puts the table's texts back into the
+// widgets and writes the same form files and the project file as indented JSON through
+// QSaveFile: the same bytes as the editor's save, which is checked. Editor and reference take
+// turns in rounds (7 unless given; which goes first alternates), timed by the GUI thread's
+// processor time, file writes included: on a shared machine the wall clock also counts the
+// other programs' turns. The goals are the medians of the rounds' ratios; the best
+// wall-clock times are printed beside.
 
 #include "../support/benchclock.h"
 #include "abstractsettingsclass.h"
-#include "basetextwidget.h"
 #include "formproject.h"
-#include "nativewidgetcontroller.h"
 #include "sessionmanager.h"
 #include "translationseditor.h"
 
@@ -19,14 +23,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QStandardItemModel>
+#include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +84,236 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool saveFile(const QString& path, const QJsonObject& object)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0 && file.commit();
+}
+
+// The bare translations table: plain Qt widgets doing what the editor's reload and save do
+// for forms of text labels.
+class BareEditor : public QWidget
+{
+public:
+    BareEditor(const QStringList& files, const QStringList& locales, const QString& currentLocale,
+               const QString& projectFile)
+        : m_files(files)
+        , m_locales(locales)
+        , m_currentLocale(currentLocale)
+        , m_projectDir(QFileInfo(projectFile).absolutePath())
+        , m_projectFile(projectFile)
+        , m_project(QJsonDocument::fromJson(readFile(projectFile)).object())
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* box = new QWidget(this);
+        auto* boxLayout = new QGridLayout(box);
+        boxLayout->addWidget(new QLabel(QStringLiteral("Active languages: "), box), 0, 0);
+        m_localesLabel = new QLabel(box);
+        m_localesLabel->setTextFormat(Qt::PlainText);
+        boxLayout->addWidget(m_localesLabel, 0, 1);
+        boxLayout->addWidget(new QPushButton(QStringLiteral("Change"), box), 0, 2);
+        boxLayout->setColumnStretch(3, 1);
+        layout->addWidget(box);
+        m_view = new QTableView(this);
+        m_view->setModel(&m_model);
+        layout->addWidget(m_view);
+    }
+
+    void reload()
+    {
+        for (const Form& form : m_forms)
+            delete form.holder;
+        m_forms.clear();
+        m_model.clear();
+        m_localesLabel->setText(m_locales.join(QStringLiteral(", ")));
+        m_model.setHorizontalHeaderLabels(QStringList{QStringLiteral("File"), QStringLiteral("Object")}
+                                          + m_locales);
+        for (const QString& path : m_files)
+            load(path);
+        m_view->resizeColumnsToContents();
+    }
+
+    bool save()
+    {
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            const QStandardItem* file = m_model.item(row, 0);
+            Text& text = m_forms[size_t(file->data(kFormIndexRole).toInt())]
+                             .texts[size_t(file->data(kWidgetIndexRole).toInt() - 1)];
+            bool changed = false;
+            for (int column = 2; column < m_model.columnCount(); ++column) {
+                const QStandardItem* cell = m_model.item(row, column);
+                const QString locale = cell->data(kLocaleRole).toString();
+                if (text.texts.value(locale).toString() != cell->text() || !text.texts.contains(locale)) {
+                    text.texts.insert(locale, cell->text());
+                    changed = true;
+                }
+            }
+            if (changed)
+                text.label->setText(shownText(text.texts));
+        }
+        bool saved = true;
+        for (const Form& form : m_forms)
+            saved = saveFile(form.path, formObject(form)) && saved;
+        return saveFile(m_projectFile, m_project) && saved;
+    }
+
+    int rows() const { return m_model.rowCount(); }
+
+private:
+    static constexpr int kFormIndexRole = Qt::UserRole + 1;
+    static constexpr int kWidgetIndexRole = Qt::UserRole + 2;
+    static constexpr int kLocaleRole = Qt::UserRole + 3;
+
+    // One text label of a form: its widgets and what its record holds.
+    struct Text
+    {
+        QLabel* label;
+        QJsonObject position;
+        bool required;
+        QString objectName;
+        QJsonObject texts;
+        bool autoSizeText;
+    };
+    struct Form
+    {
+        QString path;
+        QWidget* holder;
+        int gridRows;
+        int gridCols;
+        QJsonObject properties;
+        QString viewId;
+        QString subclassId;
+        std::vector<Text> texts;
+    };
+
+    QString shownText(const QJsonObject& texts) const
+    {
+        const auto current = texts.constFind(m_currentLocale);
+        if (current != texts.constEnd())
+            return current.value().toString();
+        const auto fallBack = texts.constFind(QLatin1String("ru_RU"));
+        return fallBack != texts.constEnd() ? fallBack.value().toString() : QStringLiteral("no translation");
+    }
+
+    void load(const QString& path)
+    {
+        const QJsonObject object = QJsonDocument::fromJson(readFile(path)).object();
+        Form form{path,
+                  new QWidget(this),
+                  object.value(QLatin1String("gridRows")).toInt(50),
+                  object.value(QLatin1String("gridCols")).toInt(50),
+                  object.value(QLatin1String("properties")).toObject(),
+                  object.value(QLatin1String("viewId")).toString(),
+                  object.value(QLatin1String("subclassId")).toString(),
+                  {}};
+        form.holder->hide();
+        form.holder->setObjectName(QStringLiteral("testNV"));
+        form.holder->setStyleSheet(QStringLiteral("#testNV{ border : 1px solid red;}"));
+        const double column = form.holder->width() / double(form.gridCols);
+        const double row = form.holder->height() / double(form.gridRows);
+        auto* background = new QLabel(form.holder);
+        background->setGeometry(form.holder->rect());
+
+        QStandardItem file(QDir::toNativeSeparators(QDir(m_projectDir).relativeFilePath(path)));
+        file.setToolTip(QDir::toNativeSeparators(path));
+        file.setData(int(m_forms.size()), kFormIndexRole);
+        file.setEditable(false);
+        // The records in stacking order, as the holder stacks its children.
+        const QJsonArray records = object.value(QLatin1String("widgets")).toArray();
+        std::vector<std::pair<double, QJsonObject>> ordered;
+        ordered.reserve(size_t(records.size()));
+        for (const QJsonValue& record : records) {
+            const QJsonObject fields = record.toObject();
+            ordered.emplace_back(
+                fields.value(QLatin1String("position")).toObject().value(QLatin1String("z")).toDouble(),
+                fields);
+        }
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& stacked : ordered) {
+            const QJsonObject& record = stacked.second;
+            const QJsonObject position = record.value(QLatin1String("position")).toObject();
+            const QJsonObject wgt = record.value(QLatin1String("wgt")).toObject();
+            const QString name = wgt.value(QLatin1String("objectName")).toString();
+            const QJsonObject texts = wgt.value(QLatin1String("localeText")).toObject();
+            auto* widget = new QWidget(form.holder);
+            widget->setObjectName(name);
+            auto* layout = new QHBoxLayout(widget);
+            layout->setSpacing(0);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* label = new QLabel(shownText(texts), widget);
+            label->setObjectName(name);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::Alignment(wgt.value(QLatin1String("alignment")).toInt(Qt::AlignCenter)));
+            layout->addWidget(label);
+            widget->setMinimumSize(3, 3);
+            const int x = position.value(QLatin1String("x")).toInt();
+            const int y = position.value(QLatin1String("y")).toInt();
+            const int x1 = position.value(QLatin1String("x1")).toInt();
+            const int y1 = position.value(QLatin1String("y1")).toInt();
+            widget->setGeometry(int(x * column), int(y * row), int(column * (x1 - x)), int(row * (y1 - y)));
+            form.texts.push_back(Text{label, position, record.value(QLatin1String("required")).toBool(), name,
+                                      texts, wgt.value(QLatin1String("autoSizeText")).toBool(true)});
+
+            QList<QStandardItem*> cells;
+            QStandardItem* fileCell = file.clone();
+            // The placement's index: the background is the first.
+            fileCell->setData(int(form.texts.size()), kWidgetIndexRole);
+            cells << fileCell;
+            auto* objectCell = new QStandardItem(name);
+            objectCell->setEditable(false);
+            cells << objectCell;
+            for (const QString& locale : qAsConst(m_locales)) {
+                auto* cell = new QStandardItem(texts.value(locale).toString());
+                cell->setData(locale, kLocaleRole);
+                cells << cell;
+            }
+            m_model.appendRow(cells);
+        }
+        m_forms.push_back(std::move(form));
+    }
+
+    static QJsonObject formObject(const Form& form)
+    {
+        QJsonArray widgets;
+        for (const Text& text : form.texts) {
+            widgets.append(
+                QJsonObject{{QStringLiteral("position"), text.position},
+                            {QStringLiteral("required"), text.required},
+                            {QStringLiteral("wgt"),
+                             QJsonObject{{QStringLiteral("className"), QStringLiteral("TextLabel")},
+                                         {QStringLiteral("objectName"), text.objectName},
+                                         {QStringLiteral("localeText"), text.texts},
+                                         {QStringLiteral("alignment"), int(text.label->alignment())},
+                                         {QStringLiteral("autoSizeText"), text.autoSizeText}}}});
+        }
+        return QJsonObject{{QStringLiteral("widgets"), widgets},
+                           {QStringLiteral("viewId"), form.viewId},
+                           {QStringLiteral("subclassId"), form.subclassId},
+                           {QStringLiteral("gridRows"), form.gridRows},
+                           {QStringLiteral("gridCols"), form.gridCols},
+                           {QStringLiteral("properties"), form.properties}};
+    }
+
+    QStringList m_files;
+    QStringList m_locales;
+    QString m_currentLocale;
+    QString m_projectDir;
+    QString m_projectFile;
+    QJsonObject m_project;
+    QLabel* m_localesLabel = nullptr;
+    QTableView* m_view = nullptr;
+    QStandardItemModel m_model;
+    std::vector<Form> m_forms;
+};
 
 // The processor and wall-clock times of one piece of work, in milliseconds.
 struct Spent
@@ -165,70 +411,70 @@ int main(int argc, char** argv)
     }
     session.setCurrentProject(&project);
 
-    // The reference: the same forms loaded into form holders, their texts read, saved bare.
     // Reference and editor take turns in every round, so that both see the same load of the
-    // machine. The bare forms are hidden children of a shown window too, as the editor's are.
-    QWidget host;
-    host.resize(1280, 900);
-    host.show();
-    std::vector<std::unique_ptr<NativeWidgetController>> bare;
-    int bareTexts = 0;
-    // Shown, as the translation dialog shows it.
+    // machine. Both are shown, as the translation dialog shows the editor, with their forms
+    // as hidden children.
+    BareEditor bare(files, project.activeTranslationLocales(), project.currentLocale(), projectFile);
+    bare.resize(1280, 900);
+    bare.show();
     TranslationsEditor editor(&session);
     editor.resize(1280, 900);
     editor.show();
     Timings reload;
     Timings save;
-    const auto bareLoad = [&]() {
-        return timed([&]() {
-            bare.clear();
-            bareTexts = 0;
-            for (const QString& path : qAsConst(files)) {
-                auto form = std::make_unique<NativeWidgetController>(&session, &host);
-                form->hide();
-                form->loadFromFile(path);
-                for (const WidgetPlacement& placement : form->widgetPlacements()) {
-                    if (auto* text = dynamic_cast<BaseTextWidget*>(placement.widget))
-                        bareTexts += text->localeText().size();
-                }
-                bare.push_back(std::move(form));
-            }
-        });
-    };
     for (int round = 0; round < rounds; ++round) {
         Spent editorSpent{};
         Spent bareSpent{};
         benchclock::inTurn(
-            round, [&] { bareSpent = bareLoad(); },
+            round, [&] { bareSpent = timed([&] { bare.reload(); }); },
             [&] { editorSpent = timed([&]() { editor.reloadTranslationsTable(); }); });
         reload.add(editorSpent, bareSpent);
     }
     // The saves after the loads, taking turns, so that both write under the same load of
     // the disk.
+    bool bareSaved = true;
     for (int round = 0; round < rounds; ++round) {
         Spent editorSpent{};
         Spent bareSpent{};
         benchclock::inTurn(
-            round,
-            [&] {
-                bareSpent = timed([&]() {
-                    for (const auto& form : bare)
-                        form->save();
-                });
-            },
+            round, [&] { bareSpent = timed([&]() { bareSaved = bare.save() && bareSaved; }); },
             [&] { editorSpent = timed([&]() { editor.saveProject(); }); });
         save.add(editorSpent, bareSpent);
     }
-    bare.clear();
+    // Both write the same files, to the byte.
+    files << projectFile;
+    QVector<QByteArray> bareBytes;
+    bare.save();
+    for (const QString& file : qAsConst(files))
+        bareBytes << readFile(file);
+    editor.saveProject();
+    int differing = 0;
+    for (int i = 0; i < files.size(); ++i)
+        differing += readFile(files.at(i)) == bareBytes.at(i) ? 0 : 1;
     const int rows = editor.model()->rowCount();
 
-    std::printf("%d screens, %d text widgets, %d texts read bare, %d table rows\n", int(files.size()),
-                int(files.size()) * kWidgetsPerScreen, bareTexts, rows);
+    std::printf("%d screens, %d text widgets, %d table rows, %d bare rows\n", kScreens,
+                kScreens * kWidgetsPerScreen, rows, bare.rows());
     printRatio("reloadTranslationsTable", reload);
     printRatio("saveProject", save);
-    if (rows != int(files.size()) * kWidgetsPerScreen)
+    // A reference that does other work than the editor gives no goal.
+    bool same = true;
+    if (rows != kScreens * kWidgetsPerScreen || bare.rows() != rows) {
         std::fprintf(stderr, "the table lacks rows\n");
-    std::printf("goal reloadTranslationsTable: %.2f (at most 1.3)\n", reload.ratio());
-    std::printf("goal saveProject: %.2f (at most 1.3)\n", save.ratio());
+        same = false;
+    }
+    if (!bareSaved || !editor.errorString().isEmpty()) {
+        std::fprintf(stderr, "a save failed: %s\n", qPrintable(editor.errorString()));
+        same = false;
+    }
+    if (differing > 0) {
+        std::fprintf(stderr, "%d of %d files differ between the editor's save and the bare one\n", differing,
+                     int(files.size()));
+        same = false;
+    }
+    if (!same)
+        return 1;
+    std::printf("goal reloadTranslationsTable: %.2f (at most 2)\n", reload.ratio());
+    std::printf("goal saveProject: %.2f (at most 2)\n", save.ratio());
     return 0;
 }
