@@ -5,20 +5,23 @@
 // disk through the stand-in host, shows its start screen for the first and for the second
 // time, in several rounds on a fresh viewer each.
 //
-// The bare reference of a skinned load is the load without a skin plus the style sheets
-// alone, in the same round: the skin gives every placed widget a sheet of its own, and Qt's
-// handling of those sheets (parsing, matching, polishing under a style-sheet style) is most
-// of what a skin adds to a load, the building of the sheets and the text fitting being the
-// rest. The bare styling builds bare Qt widgets for the widgets that the skinned load gave
-// a sheet, with their children: the same Qt classes (a Qt class as it is, one of ours as
-// its Qt base class), object names, geometry, texts and hidden children, each given the
-// sheet text that the load left on it (read from a real load). They go onto a fresh scene
-// through graphics proxies as the load places its widgets, shown and polished, and each
-// gets its sheet in the order of the load: before its first polish, after the polish but
-// before it is shown, or after it is shown, as the real load did it. The scene is painted
-// and the previous one deleted outside the count, as for the loads; a bare styling and its
-// skinned load go first by turns, so that neither finds the other's work in the caches more
-// often.
+// The bare reference of a skinned load is the load without a skin plus what the style
+// sheets alone cost bare Qt, in the same round: the skin gives every placed widget a sheet
+// of its own, and Qt's handling of those sheets (parsing, matching, polishing under a
+// style-sheet style) is most of what a skin adds to a load, the building of the sheets and
+// the text fitting being the rest. The load without a skin already builds the widgets, their
+// proxies and the scene, so the reference adds only the sheets' part: a bare styling less
+// the same bare build without the sheets. The bare styling builds bare Qt widgets for the
+// widgets that the skinned load gave a sheet, with their children: the same Qt classes (a Qt
+// class as it is, one of ours as its Qt base class), object names, geometry, texts and hidden
+// children, each given the sheet text that the load left on it (read from a real load). They
+// go onto a fresh scene through graphics proxies as the load places its widgets, shown and
+// polished, and each gets its sheet in the order of the load: before its first polish, after
+// the polish but before it is shown, or after it is shown, as the real load did it; the bare
+// build without the sheets does all of that but the sheets. The scene is painted and the
+// previous one deleted outside the count, as for the loads; a bare styling, its bare build
+// and its skinned load go first by turns, so that none finds another's work in the caches
+// more often.
 //
 // Goals: each skin costs at most 1.3 times its bare reference; the old-format skin's last 50
 // loads are at most a fifth slower than its first 50 (nothing grows from load to load);
@@ -341,36 +344,39 @@ struct BareScene
         view.show();
     }
 
-    // One styling of the copies, in milliseconds; painting and the deletion of the scene it
-    // replaces follow untimed.
-    double style(const std::vector<BareWidget>& copies)
+    // One styling of the copies (or their build alone, without the sheets), in
+    // milliseconds; painting and the deletion of the scene it replaces follow untimed.
+    double style(const std::vector<BareWidget>& copies, bool withSheets = true)
     {
         CpuTimer timer;
         timer.start();
-        std::unique_ptr<QGraphicsScene> made = build(copies);
+        std::unique_ptr<QGraphicsScene> made = build(copies, withSheets);
         const double spent = milliseconds(timer);
         QCoreApplication::processEvents();
         scene = std::move(made);
         return spent;
     }
 
-    // The scene of the copies, set on the view.
-    std::unique_ptr<QGraphicsScene> build(const std::vector<BareWidget>& copies)
+    // The scene of the copies, set on the view; without the sheets, the same widgets polished
+    // at the same points.
+    std::unique_ptr<QGraphicsScene> build(const std::vector<BareWidget>& copies, bool withSheets)
     {
         auto made = std::make_unique<QGraphicsScene>(0, 0, 1280, 1024);
         for (const BareWidget& copy : copies) {
             QWidget* widget = makeBare(copy, nullptr);
             if (copy.order == SheetOrder::BeforePolish) {
-                widget->setStyleSheet(copy.sheet);
+                if (withSheets)
+                    widget->setStyleSheet(copy.sheet);
             } else if (copy.order == SheetOrder::BeforeShow) {
                 widget->ensurePolished();
-                widget->setStyleSheet(copy.sheet);
+                if (withSheets)
+                    widget->setStyleSheet(copy.sheet);
             }
             auto* proxy = new QGraphicsProxyWidget(nullptr, Qt::WindowFlags());
             proxy->setWidget(widget);
             made->addItem(proxy);
             widget->setGeometry(copy.geometry);
-            if (copy.order == SheetOrder::AfterShow)
+            if (copy.order == SheetOrder::AfterShow && withSheets)
                 widget->setStyleSheet(copy.sheet);
         }
         view.setScene(made.get());
@@ -415,49 +421,71 @@ int main(int argc, char* argv[])
         return 1;
     }
     BareScene styling;
-    styling.style(newSheets);
-    styling.style(oldSheets);
-    // For a profiler: BENCH_ONLY=none|new|old|barenew|bareold with BENCH_LOADS=N makes only
-    // those loads (or bare stylings) and prints the CPU time they took.
+    for (const std::vector<BareWidget>* copies : {&newSheets, &oldSheets}) {
+        styling.style(*copies, true);
+        styling.style(*copies, false);
+    }
+    // For a profiler: BENCH_ONLY=none|new|old|barenew|bareold|unstylednew|unstyledold with
+    // BENCH_LOADS=N makes only those loads (or bare stylings, or bare builds without the
+    // sheets) and prints the CPU time they took.
     if (qEnvironmentVariableIsSet("BENCH_ONLY")) {
         const QByteArray only = qgetenv("BENCH_ONLY");
         Screen* screen = only == "new" ? &fresh : only == "old" ? &old : &plain;
+        const bool bare = only.startsWith("bare") || only.startsWith("unstyled");
+        const std::vector<BareWidget>& copies = only.endsWith("new") ? newSheets : oldSheets;
         double spent = 0;
-        for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_LOADS"); ++i) {
-            if (only.startsWith("bare"))
-                spent += styling.style(only == "barenew" ? newSheets : oldSheets);
-            else
-                spent += screen->load(form);
-        }
+        for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_LOADS"); ++i)
+            spent += bare ? styling.style(copies, only.startsWith("bare")) : screen->load(form);
         out << "loads " << QString::number(spent, 'f', 1) << " ms\n";
         return 0;
     }
+    // A skinned load against its bare styling and the same bare build without the sheets.
+    struct Side
+    {
+        Screen& screen;
+        const std::vector<BareWidget>& copies;
+        std::vector<double> times;
+        std::vector<double> styled;
+        std::vector<double> unstyled;
+    };
     std::vector<double> plainTimes;
-    std::vector<double> newTimes;
-    std::vector<double> oldTimes;
-    std::vector<double> newBareTimes;
-    std::vector<double> oldBareTimes;
+    Side newSide{fresh, newSheets, {}, {}, {}};
+    Side oldSide{old, oldSheets, {}, {}, {}};
     for (int i = 0; i < kLoads; ++i) {
         plainTimes.push_back(plain.load(form));
-        benchclock::inTurn(
-            i, [&] { newBareTimes.push_back(styling.style(newSheets)); },
-            [&] { newTimes.push_back(fresh.load(form)); });
-        benchclock::inTurn(
-            i, [&] { oldBareTimes.push_back(styling.style(oldSheets)); },
-            [&] { oldTimes.push_back(old.load(form)); });
+        for (Side* side : {&newSide, &oldSide}) {
+            benchclock::inTurn(
+                i,
+                [&] {
+                    benchclock::inTurn(
+                        i, [&] { side->styled.push_back(styling.style(side->copies, true)); },
+                        [&] { side->unstyled.push_back(styling.style(side->copies, false)); });
+                },
+                [&] { side->times.push_back(side->screen.load(form)); });
+        }
     }
     const double plainTotal = sum(plainTimes, 0, kLoads);
-    const double newBare = plainTotal + sum(newBareTimes, 0, kLoads);
-    const double oldBare = plainTotal + sum(oldBareTimes, 0, kLoads);
-    const double newTotal = sum(newTimes, 0, kLoads);
+    auto bareOf = [&](const Side& side) {
+        return plainTotal + sum(side.styled, 0, kLoads) - sum(side.unstyled, 0, kLoads);
+    };
+    const double newBare = bareOf(newSide);
+    const double oldBare = bareOf(oldSide);
+    auto sheetsPart = [](const Side& side) {
+        return QStringLiteral(": bare styling %1 ms less bare build %2 ms")
+            .arg(QString::number(sum(side.styled, 0, kLoads), 'f', 1),
+                 QString::number(sum(side.unstyled, 0, kLoads), 'f', 1));
+    };
+    const std::vector<double>& oldTimes = oldSide.times;
+    const double newTotal = sum(newSide.times, 0, kLoads);
     const double oldTotal = sum(oldTimes, 0, kLoads);
     const double oldFirst = sum(oldTimes, 0, kTail);
     const double oldLast = sum(oldTimes, kLoads - kTail, kLoads);
     out << kLoads << " loads of " << ZelmiraConstants::kInputDateParameterForm << ": no skin "
         << QString::number(plainTotal, 'f', 1) << " ms, new-format skin " << QString::number(newTotal, 'f', 1)
-        << " ms (bare " << QString::number(newBare, 'f', 1) << " ms), old-format skin "
-        << QString::number(oldTotal, 'f', 1) << " ms (bare " << QString::number(oldBare, 'f', 1)
-        << " ms; first " << kTail << " " << QString::number(oldFirst, 'f', 1) << " ms, last " << kTail << " "
+        << " ms (bare " << QString::number(newBare, 'f', 1) << " ms" << sheetsPart(newSide)
+        << "), old-format skin " << QString::number(oldTotal, 'f', 1) << " ms (bare "
+        << QString::number(oldBare, 'f', 1) << " ms" << sheetsPart(oldSide) << "; first " << kTail << " "
+        << QString::number(oldFirst, 'f', 1) << " ms, last " << kTail << " "
         << QString::number(oldLast, 'f', 1) << " ms)\n";
 
     // The real module: the first showing loads and binds the start form, the second shows it.

@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QMovie>
 #include <QPicture>
+#include <QTextDocument>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -94,12 +95,20 @@ private:
         return (shownPixmap && !shownPixmap->isNull()) || (shownPicture && !shownPicture->isNull());
     }
 
+    // A text that the label lays out as plain text: one in the plain format, or one in the
+    // automatic format that does not look like rich text (the label measures both alike).
+    bool showsPlainText() const
+    {
+        const Qt::TextFormat format = textFormat();
+        return format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text()));
+    }
+
     template <typename Compute>
     QSize kept(int which, Compute compute) const
     {
         // QLabel polishes before it measures; the polish may change font and margins.
         ensurePolished();
-        if (textFormat() != Qt::PlainText || buddy() || movie() || showsPixmapOrPicture())
+        if (!showsPlainText() || buddy() || movie() || showsPixmapOrPicture())
             return compute();
         const HintKey key{font(),
                           logicalDpiY(),

@@ -99,6 +99,7 @@ QImage image(int width, int height)
 // The label state of a row of labelHintsAreKept_data(), given to a label with kText.
 struct LabelState
 {
+    int format;
     bool wrap;
     int alignment;
     int margin;
@@ -108,7 +109,7 @@ struct LabelState
 
     void apply(QLabel* label) const
     {
-        label->setTextFormat(Qt::PlainText);
+        label->setTextFormat(Qt::TextFormat(format));
         label->setWordWrap(wrap);
         label->setAlignment(Qt::Alignment(alignment));
         label->setMargin(margin);
@@ -120,13 +121,14 @@ struct LabelState
 
 LabelState fetchLabelState()
 {
+    QFETCH(int, format);
     QFETCH(bool, wrap);
     QFETCH(int, alignment);
     QFETCH(int, margin);
     QFETCH(int, indent);
     QFETCH(int, maximumWidth);
     QFETCH(QString, sheet);
-    return {wrap, alignment, margin, indent, maximumWidth, sheet};
+    return {format, wrap, alignment, margin, indent, maximumWidth, sheet};
 }
 
 }  // namespace
@@ -498,20 +500,31 @@ void TestTextWidgets::measuredTextsAreBounded()
 
 void TestTextWidgets::labelHintsAreKept_data()
 {
+    QTest::addColumn<int>("format");
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<int>("margin");
     QTest::addColumn<int>("indent");
     QTest::addColumn<int>("maximumWidth");
     QTest::addColumn<QString>("sheet");
+    const int plain = Qt::PlainText;
+    const int automatic = Qt::AutoText;
     const int centre = Qt::AlignCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    QTest::newRow("wrapped, centred") << true << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
-    QTest::newRow("one line") << false << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
-    QTest::newRow("left with margin and indent") << true << left << 5 << 12 << QWIDGETSIZE_MAX << QString();
-    QTest::newRow("narrow maximum") << true << centre << 0 << -1 << 150 << QString();
+    QTest::newRow("wrapped, centred") << plain << true << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("one line") << plain << false << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("left with margin and indent")
+        << plain << true << left << 5 << 12 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("narrow maximum") << plain << true << centre << 0 << -1 << 150 << QString();
     QTest::newRow("sheet padding and border")
-        << true << centre << 0 << -1 << QWIDGETSIZE_MAX
+        << plain << true << centre << 0 << -1 << QWIDGETSIZE_MAX
+        << QStringLiteral("QLabel{ padding: 7px; border: 3px solid black; }");
+    // The format of a label that nothing set: a text that does not look like rich text is
+    // laid out as plain text.
+    QTest::newRow("automatic format, wrapped")
+        << automatic << true << centre << 0 << -1 << QWIDGETSIZE_MAX << QString();
+    QTest::newRow("automatic format, one line, sheet")
+        << automatic << false << left << 0 << -1 << QWIDGETSIZE_MAX
         << QStringLiteral("QLabel{ padding: 7px; border: 3px solid black; }");
 }
 
@@ -554,13 +567,16 @@ void TestTextWidgets::labelHintsAreKept()
     expectSame();
     QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
 
-    // A rich text is measured by the label itself, nothing is kept for it.
-    both([&](QLabel* label) {
-        label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("<b>Payment</b> for mobile services"));
-    });
-    expectSame();
-    QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+    // A rich text is measured by the label itself, nothing is kept for it: neither in the
+    // rich format nor in the automatic one.
+    for (const Qt::TextFormat format : {Qt::RichText, Qt::AutoText}) {
+        both([&](QLabel* label) {
+            label->setTextFormat(format);
+            label->setText(QStringLiteral("<b>Payment</b> for mobile services"));
+        });
+        expectSame();
+        QCOMPARE(TextLabel::keptLabelHintCount(), 5 * kept);
+    }
 
     // Nor for a pixmap or a picture, whatever the text format.
     QPixmap square(30, 20);

@@ -117,6 +117,8 @@ private slots:
     void listTexts();
     void listTitle_data();
     void listTitle();
+    void listEntryText_data();
+    void listEntryText();
     void listCapped();
     void parameterNames_data();
     void parameterNames();
@@ -844,6 +846,44 @@ void TestTemplates::listTitle()
     QVERIFY(!list.values.value(0).isValid());
     if (entries == 2 && !params.value("templateList").toList().at(0).canConvert<QVariantMap>())
         QCOMPARE(list.texts.at(1), QStringLiteral("  - "));
+}
+
+void TestTemplates::listEntryText_data()
+{
+    QTest::addColumn<QVariant>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no addInfo") << QVariant(templateEntry("1", "acc", "VTB")) << "1 acc - VTB";
+    QTest::newRow("addInfo in key order")
+        << QVariant(templateEntry("40817810", "card", "Sber", {{"b", "2"}, {"a", "1"}, {"c", "3"}}))
+        << "40817810 card - Sber\na: 1, b: 2, c: 3";
+    // Texts of the answer are taken as they are, markers of a format included.
+    QTest::newRow("format markers") << QVariant(
+        templateEntry("%1", "%2", "%3%4", {{"%1", "%2 %3"}, {"%4", "%%1"}}))
+                                    << "%1 %2 - %3%4\n%1: %2 %3, %4: %%1";
+    QTest::newRow("empty texts") << QVariant(templateEntry("", "", "", {{"", ""}})) << "  - \n: ";
+    QTest::newRow("values that are no text")
+        << QVariant(templateEntry("7", "card", "Bank", {{"n", 42}, {"ok", true}, {"x", QVariantList{1}}}))
+        << "7 card - Bank\nn: 42, ok: true, x: ";
+    QTest::newRow("addInfo no map") << QVariant(
+        QVariantMap{{"creditCode", "7"}, {"bankName", "B"}, {"addInfo", "x"}})
+                                    << "7  - B";
+    const QString longValue(300, QLatin1Char('w'));
+    QTest::newRow("long values") << QVariant(
+        templateEntry("7", "card", "Bank", {{"a", longValue}, {"b", longValue}}))
+                                 << QStringLiteral("7 card - Bank\na: %1, b: %1").arg(longValue);
+    QTest::newRow("entry no map") << QVariant(QStringLiteral("x")) << "  - ";
+}
+
+void TestTemplates::listEntryText()
+{
+    // An entry shows the account, its type, the bank and the details of "addInfo" in key
+    // order; the entry's value is the template itself.
+    QFETCH(QVariant, entry);
+    QFETCH(QString, text);
+    const TemplateAnswers::TemplatesList list
+        = TemplateAnswers::readTemplatesList(listParams({entry, templateEntry("2", "acc", "VTB")}));
+    QCOMPARE(list.texts, (QStringList{"Create new template", text, "2 acc - VTB"}));
+    QCOMPARE(list.values.value(1).toMap(), entry.toMap());
 }
 
 void TestTemplates::listCapped()

@@ -28,6 +28,26 @@ QString text(const QVariantMap& map, const QString& key)
     return map.value(key).toString();
 }
 
+// A template's list entry, "%1 %2 - %3%4" with the account, its type, the bank and the info
+// part: "\n" and the "key: value" pieces of "addInfo" in key order, joined with ", " (empty
+// without pieces). Appended piece by piece to one buffer, the list of an answer is built
+// with about half the work that formatting each text takes.
+QString entryText(const QVariantMap& entry)
+{
+    const QString code = text(entry, QStringLiteral("creditCode"));
+    const QString type = text(entry, QStringLiteral("creditType"));
+    const QString bank = text(entry, QStringLiteral("bankName"));
+    const QVariantMap addInfo = entry.value(QStringLiteral("addInfo")).toMap();
+    QString result;
+    result.reserve(code.size() + type.size() + bank.size() + 4 + 32 * addInfo.size());
+    result.append(code).append(QLatin1Char(' ')).append(type).append(QLatin1String(" - ")).append(bank);
+    for (auto it = addInfo.constBegin(); it != addInfo.constEnd(); ++it) {
+        result.append(it == addInfo.constBegin() ? QLatin1String("\n") : QLatin1String(", "));
+        result.append(it.key()).append(QLatin1String(": ")).append(it.value().toString());
+    }
+    return result;
+}
+
 }  // namespace
 
 Judgement judge(const QVariantMap& message, PendingRequest::State state, const QString& uid,
@@ -97,17 +117,7 @@ TemplatesList readTemplatesList(const QVariantMap& params)
     list.values.reserve(count + 1);
     for (int i = 0; i < count; ++i) {
         const QVariantMap entry = templates.at(i).toMap();
-        const QVariantMap addInfo = entry.value(QStringLiteral("addInfo")).toMap();
-        QStringList pieces;
-        pieces.reserve(addInfo.size());
-        for (auto it = addInfo.constBegin(); it != addInfo.constEnd(); ++it)
-            pieces << QStringLiteral("%1: %2").arg(it.key(), it.value().toString());
-        const QString info
-            = pieces.isEmpty() ? QString() : QStringLiteral("\n") + pieces.join(QStringLiteral(", "));
-        list.texts << QStringLiteral("%1 %2 - %3%4")
-                          .arg(text(entry, QStringLiteral("creditCode")),
-                               text(entry, QStringLiteral("creditType")),
-                               text(entry, QStringLiteral("bankName")), info);
+        list.texts << entryText(entry);
         list.values << entry;
     }
     const QString countPart = count == 0 ? QString() : translated(" - templates count %1").arg(count);
