@@ -212,7 +212,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
 
     const bool runMode = session->isFormViewerRun();
     const QFont skinFont = style.font();
-    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont);
+    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont, &style);
     // A new skin or style gives a new sheet, so the fit is made again.
     if (rect == m_lastRect && text == m_lastText && sheet == m_lastSheet)
         return;
@@ -237,14 +237,14 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     const std::optional<QFont> smaller = smallerFont(skinFont, sheet, rect, flags, text, widget, &expected);
     if (smaller)
         m_fittedFont = smaller;
-    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller) : sheet);
+    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller, &style) : sheet);
     // A hidden widget's child may not show the sheet's font before the widget is shown, so
     // only a shown widget can tell that the sheet gave another font than foreseen.
     if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
         m_fittedFont = skinFont;
-        stepDown(widget, theme, runMode, sheet, rect, flags, text);
+        stepDown(widget, theme, runMode, style, sheet, rect, flags, text);
         return;
     }
     // The child's font at the widget's resolution: what textFontMetrics() measures.
@@ -270,7 +270,7 @@ bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& 
     rect.setHeight(rect.height() - 2 * border);
     const bool runMode = session->isFormViewerRun();
     const QFont skinFont = style.font();
-    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont);
+    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont, &style);
     m_fittedFont = skinFont;
     if (skinFont.pointSize() <= 0) {
         applySheet(widget, sheet);
@@ -283,7 +283,7 @@ bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& 
     const std::optional<QFont> smaller = smallerFont(skinFont, sheet, rect, flags, text, widget, &expected);
     if (smaller)
         m_fittedFont = smaller;
-    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller) : sheet);
+    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller, &style) : sheet);
     m_earlyFit = EarlyFit{rect, text, flags, widget->logicalDpiY(), sheet, shownSkinFont, smaller, expected};
     return true;
 }
@@ -374,8 +374,8 @@ int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& ch
 }
 
 void BaseTextScaleWidget::stepDown(QWidget* widget, TerminalTheme* theme, bool runMode,
-                                   const QString& skinSheet, const QRect& rect, int flags,
-                                   const QString& text)
+                                   const WidgetStyle& style, const QString& skinSheet, const QRect& rect,
+                                   int flags, const QString& text)
 {
     applySheet(widget, skinSheet);
     QFont font = textFont();
@@ -387,7 +387,7 @@ void BaseTextScaleWidget::stepDown(QWidget* widget, TerminalTheme* theme, bool r
         --pointSize;
         font.setPointSizeF(pointSize);
         m_fittedFont = font;
-        applySheet(widget, theme->placedStyleSheet(runMode, widget, font));
+        applySheet(widget, theme->placedStyleSheet(runMode, widget, font, &style));
         m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
     }
 }

@@ -21,6 +21,7 @@ PELMARK_BEGIN_NAMESPACE
 
 class SessionManager;
 class TerminalTheme;
+class WidgetStyle;
 
 class BaseTextScaleWidget
 {
@@ -160,8 +161,8 @@ private:
                                      int flags, const QString& text, QWidget* widget, QFont* expected);
     // The fit step by step on the child's real fonts, from the skin's sheet down, one sheet
     // a size.
-    void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const QString& skinSheet,
-                  const QRect& rect, int flags, const QString& text);
+    void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const WidgetStyle& style,
+                  const QString& skinSheet, const QRect& rect, int flags, const QString& text);
 };
 
 PELMARK_END_NAMESPACE

@@ -88,12 +88,15 @@ public:
     // form set it, and a widget that fits its text sets it in the font its fit chose. With
     // textFont, the sheet of the widget's text style (placedTextStyle) written in that
     // font: the fit passes the skin's font, or the font of the smaller size at which its
-    // text fits. Without, the sheet of the widget's own style, empty when the skin has none
-    // for it. The sheet has the kiosk look; where the plug-in's build styles a widget by the
-    // named style of its object name (an old-format skin), it is written from that style
-    // instead, a default one added under a missing name, in the look that runMode gives.
+    // text fits (and textStyle, the text style it took from placedTextStyle, so that it is
+    // not looked up again). Without textFont, the sheet of the widget's own style, empty
+    // when the skin has none for it. The sheet has the kiosk look; where the plug-in's
+    // build styles a widget by the named style of its object name (an old-format skin), it
+    // is written from that style instead, a default one added under a missing name, in the
+    // look that runMode gives.
     QString placedStyleSheet(bool runMode, QWidget* widget,
-                             const std::optional<QFont>& textFont = std::nullopt);
+                             const std::optional<QFont>& textFont = std::nullopt,
+                             const WidgetStyle* textStyle = nullptr);
     // The style that a placed widget's text is fitted with and its placed sheet written from:
     // its text style, or the named style of its object name where the plug-in's build
     // styles by name.

@@ -422,14 +422,15 @@ WidgetStyle TerminalTheme::placedTextStyle(QWidget* widget)
     return textLabelStyle(widget);
 }
 
-QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget, const std::optional<QFont>& textFont)
+QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget, const std::optional<QFont>& textFont,
+                                        const WidgetStyle* textStyle)
 {
     if (!widget)
         return QString();
     const bool byName = stylesByObjectName();
     WidgetStyle style;
     if (textFont) {
-        style = placedTextStyle(widget);
+        style = textStyle ? *textStyle : placedTextStyle(widget);
         style.setFont(*textFont);
     } else if (byName) {
         style = namedStyleAdding(widget->objectName());

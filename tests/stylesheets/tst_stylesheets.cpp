@@ -909,15 +909,20 @@ void TestStyleSheets::placedStyleSheet()
         expected.setObjectClassName(realClass);
 
     std::optional<QFont> font;
+    WidgetStyle textStyle;
     if (fittedSize != 0) {
         // What the fit measures with, and the font it passes.
-        QCOMPARE(theme->placedTextStyle(placed), expected);
+        textStyle = theme->placedTextStyle(placed);
+        QCOMPARE(textStyle, expected);
         font = expected.font();
         if (fittedSize > 0)
             font->setPointSizeF(fittedSize);
         expected.setFont(*font);
     }
     const QString sheet = theme->placedStyleSheet(runMode, placed, font);
+    // The fit hands over the text style it took, and gets the same sheet.
+    if (font)
+        QCOMPARE(theme->placedStyleSheet(runMode, placed, font, &textStyle), sheet);
     if (source == QLatin1String("none")) {
         QCOMPARE(sheet, QString());
     } else {
