@@ -203,7 +203,7 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         return;
     QRect rect = textRect();
     const QString text = shownText();
-    WidgetStyle style = theme->textFitStyle(widget);
+    const WidgetStyle style = theme->placedTextStyle(widget);
     const int border = style.borderWidth();
     rect.setWidth(rect.width() - 2 * border);
     rect.setHeight(rect.height() - 2 * border);
@@ -211,8 +211,8 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
         return;
 
     const bool runMode = session->isFormViewerRun();
-    const QString className = kioskClassName(widget);
-    const QString sheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
+    const QFont skinFont = style.font();
+    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont, &style);
     // A new skin or style gives a new sheet, so the fit is made again.
     if (rect == m_lastRect && text == m_lastText && sheet == m_lastSheet)
         return;
@@ -224,32 +224,31 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     // shown; polished now, its child has the font of each sheet at once and the fit is
     // measured on it.
     widget->ensurePolished();
+    m_fittedFont = skinFont;
 
-    if (style.font().pointSize() <= 0) {
+    if (skinFont.pointSize() <= 0) {
         // A skin font sized in pixels is applied as it is and never made smaller.
         applySheet(widget, sheet);
         m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
-        m_fittedSheet = widget->styleSheet();
         return;
     }
 
     QFont expected;
-    const QString finalSheet
-        = fittedSheet(theme, runMode, className, style, sheet, rect, flags, text, widget, &expected);
-    applySheet(widget, finalSheet);
+    const std::optional<QFont> smaller = smallerFont(skinFont, sheet, rect, flags, text, widget, &expected);
+    if (smaller)
+        m_fittedFont = smaller;
+    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller, &style) : sheet);
     // A hidden widget's child may not show the sheet's font before the widget is shown, so
     // only a shown widget can tell that the sheet gave another font than foreseen.
     if (widget->isVisible() && !sameShape(textFont(), expected)) {
         // The sheet gave the child another font than foreseen (a font sized in pixels, for
         // instance): fit step by step on the real fonts.
-        style.setFont(theme->textFitStyle(widget).font());
-        stepDown(widget, theme, runMode, className, style, sheet, rect, flags, text);
-        m_fittedSheet = widget->styleSheet();
+        m_fittedFont = skinFont;
+        stepDown(widget, theme, runMode, style, sheet, rect, flags, text);
         return;
     }
     // The child's font at the widget's resolution: what textFontMetrics() measures.
     m_textBounds = measuredText(textFont(), widget, rect, flags, text);
-    m_fittedSheet = widget->styleSheet();
 }
 
 bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& textRectToBe)
@@ -264,63 +263,51 @@ bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& 
     for (const QWidget* child : children)
         if (child->testAttribute(Qt::WA_WState_Polished))
             return false;
-    WidgetStyle style = theme->textFitStyle(widget);
+    const WidgetStyle style = theme->placedTextStyle(widget);
     const int border = style.borderWidth();
     QRect rect = textRectToBe;
     rect.setWidth(rect.width() - 2 * border);
     rect.setHeight(rect.height() - 2 * border);
     const bool runMode = session->isFormViewerRun();
-    const QString className = kioskClassName(widget);
-    const QString sheet = theme->buildStyleSheet(runMode, widget->objectName(), className, style);
-    if (style.font().pointSize() <= 0) {
+    const QFont skinFont = style.font();
+    const QString sheet = theme->placedStyleSheet(runMode, widget, skinFont, &style);
+    m_fittedFont = skinFont;
+    if (skinFont.pointSize() <= 0) {
         applySheet(widget, sheet);
         return true;
     }
     const int flags = textFlags();
     const QString text = shownText();
-    const QFont skinFont = fontUnderSheet(textFont(), style.font());
+    const QFont shownSkinFont = fontUnderSheet(textFont(), skinFont);
     QFont expected;
-    const QString fitted
-        = fittedSheet(theme, runMode, className, style, sheet, rect, flags, text, widget, &expected);
-    applySheet(widget, fitted);
-    m_earlyFit = {rect, text, flags, widget->logicalDpiY(), sheet, skinFont, fitted, expected};
+    const std::optional<QFont> smaller = smallerFont(skinFont, sheet, rect, flags, text, widget, &expected);
+    if (smaller)
+        m_fittedFont = smaller;
+    applySheet(widget, smaller ? theme->placedStyleSheet(runMode, widget, smaller, &style) : sheet);
+    m_earlyFit = EarlyFit{rect, text, flags, widget->logicalDpiY(), sheet, shownSkinFont, smaller, expected};
     return true;
 }
 
-QString BaseTextScaleWidget::fittedSheet(TerminalTheme* theme, bool runMode, const QString& className,
-                                         WidgetStyle& style, const QString& sheet, const QRect& rect,
-                                         int flags, const QString& text, QWidget* widget, QFont* expected)
+std::optional<QFont> BaseTextScaleWidget::smallerFont(const QFont& skinFont, const QString& skinSheet,
+                                                      const QRect& rect, int flags, const QString& text,
+                                                      QWidget* widget, QFont* expected)
 {
     // The child's font under the skin's sheet, then the size the step-down would end at.
-    const QFont skinFont = fontUnderSheet(textFont(), style.font());
-    const EarlyFit early = std::exchange(m_earlyFit, {});
-    if (!early.sheet.isEmpty() && early.rect == rect && early.text == text && early.flags == flags
-        && early.dpi == widget->logicalDpiY() && early.baseSheet == sheet && early.skinFont == skinFont) {
-        *expected = early.expected;
-        return early.sheet;
+    const QFont shown = fontUnderSheet(textFont(), skinFont);
+    const std::optional<EarlyFit> early = std::exchange(m_earlyFit, std::nullopt);
+    if (early && early->rect == rect && early->text == text && early->flags == flags
+        && early->dpi == widget->logicalDpiY() && early->skinSheet == skinSheet && early->skinFont == shown) {
+        *expected = early->expected;
+        return early->smaller;
     }
-    const int size = fittingPointSize(skinFont, textFont(), rect, flags, text, widget);
-    *expected = skinFont;
-    if (size == skinFont.pointSize())
-        return sheet;
-    QFont smaller = skinFont;
-    smaller.setPointSizeF(size);
-    style.setFont(smaller);
-    *expected = fontUnderSheet(textFont(), smaller);
-    return theme->buildStyleSheet(runMode, widget->objectName(), className, style);
-}
-
-bool BaseTextScaleWidget::showsCurrentFit(SessionManager* session) const
-{
-    if (!m_autoSizeText || m_fitDeferred || m_fittedSheet.isEmpty() || !session)
-        return false;
-    TerminalTheme* theme = session->currentTheme();
-    auto* widget = const_cast<QWidget*>(dynamic_cast<const QWidget*>(this));
-    if (!theme || !widget || widget->styleSheet() != m_fittedSheet)
-        return false;
-    return theme->buildStyleSheet(session->isFormViewerRun(), widget->objectName(), kioskClassName(widget),
-                                  theme->textFitStyle(widget))
-        == m_lastSheet;
+    const int size = fittingPointSize(shown, textFont(), rect, flags, text, widget);
+    *expected = shown;
+    if (size == shown.pointSize())
+        return std::nullopt;
+    QFont font = shown;
+    font.setPointSizeF(size);
+    *expected = fontUnderSheet(textFont(), font);
+    return font;
 }
 
 int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect,
@@ -387,10 +374,10 @@ int BaseTextScaleWidget::fittingPointSize(const QFont& skinFont, const QFont& ch
 }
 
 void BaseTextScaleWidget::stepDown(QWidget* widget, TerminalTheme* theme, bool runMode,
-                                   const QString& className, WidgetStyle& style, const QString& sheet,
-                                   const QRect& rect, int flags, const QString& text)
+                                   const WidgetStyle& style, const QString& skinSheet, const QRect& rect,
+                                   int flags, const QString& text)
 {
-    applySheet(widget, sheet);
+    applySheet(widget, skinSheet);
     QFont font = textFont();
     int pointSize = font.pointSize();
     m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
@@ -399,8 +386,8 @@ void BaseTextScaleWidget::stepDown(QWidget* widget, TerminalTheme* theme, bool r
             break;
         --pointSize;
         font.setPointSizeF(pointSize);
-        style.setFont(font);
-        applySheet(widget, theme->buildStyleSheet(runMode, widget->objectName(), className, style));
+        m_fittedFont = font;
+        applySheet(widget, theme->placedStyleSheet(runMode, widget, font, &style));
         m_textBounds = textFontMetrics().boundingRect(rect, flags, text);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The skin's text style applied to a kiosk widget, with the font made smaller, one point
-// at a time down to 6 points, until the text fits the widget. Not a QObject: the concrete
-// widget inherits QWidget first and tells where its text lives.
+// at a time down to 6 points, until the text fits the widget: the fit chooses the size, the
+// skin writes the sheet. Not a QObject: the concrete widget inherits QWidget first and
+// tells where its text lives.
 
 #include "pelmarknamespace.h"
 
@@ -10,6 +11,8 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QPaintDevice;
 class QWidget;
@@ -30,11 +33,13 @@ public:
     bool autoSizeText() const { return m_autoSizeText; }
     void setAutoSizeText(bool on) { m_autoSizeText = on; }
 
-    // Styles the widget from the skin's text label style and, with autoSizeText on, lowers
-    // the font size until the text fits textRect() less the style's border (not below 6
-    // points; a font at 6 points or less, or sized in pixels, keeps its size). The size is
-    // found with font metrics and one style sheet is set. Nothing without a session or a
-    // skin. A fit with the same rectangle, text and style sheet as the last does nothing.
+    // With autoSizeText on, finds the font size at which the text fits textRect() less the
+    // border of the skin's style for the text (TerminalTheme::placedTextStyle): the skin's
+    // size, else the largest size below it, not below 6 points (a font at 6 points or less,
+    // or sized in pixels, keeps its size). The size is found with font metrics, and the
+    // widget gets the skin's sheet for it in that font (TerminalTheme::placedStyleSheet), one
+    // sheet set. Nothing without a session or a skin. A fit with the same rectangle, text
+    // and skin sheet as the last does nothing.
     virtual void scaleText(SessionManager* session);
 
     // Where the text is shown: the rectangle it must fit in, the font, metrics, text and
@@ -70,9 +75,11 @@ public:
     static void cancelDeferredFit();
     bool isFitDeferred() const { return m_fitDeferred; }
     void resumeFit() { m_fitDeferred = false; }
-    // True when the widget still shows the sheet of its last fit and that fit was made from
-    // the skin's current style for it: the skin's style is applied, with the fitted font.
-    bool showsCurrentFit(SessionManager* session) const;
+    // The font in which the last fit set the text (the skin's font, or that font at the
+    // smaller size the text fits at); none before a fit or with autoSizeText off. A placed
+    // widget's sheet is written in it (TerminalTheme::placedStyleSheet), so that styling the
+    // widget again keeps the size its fit chose.
+    std::optional<QFont> fittedFont() const { return m_autoSizeText ? m_fittedFont : std::nullopt; }
 
     // Before the widget and its children are first polished, sets the sheet that a fit at
     // rect (the widget's textRect() to be) would set: a sheet set then is only stored and
@@ -116,6 +123,7 @@ protected:
     QRect m_textBounds;
     QRect m_lastRect;
     QString m_lastText;
+    // The skin's sheet of the last fit, in the skin's font.
     QString m_lastSheet;
 
 private:
@@ -123,10 +131,10 @@ private:
     int m_fitHolds = 0;
     // The session of the last fit asked while held; null when none was asked.
     SessionManager* m_heldFitSession = nullptr;
-    // The widget's style sheet as the last fit left it.
-    QString m_fittedSheet;
+    // The font of the last fit.
+    std::optional<QFont> m_fittedFont;
     // What fitBeforePolish() fitted: a fit of the same text with the same flags, resolution,
-    // base sheet and skin font in the same rectangle comes to the same sheet without
+    // skin sheet and skin font in the same rectangle comes to the same font without
     // measuring again.
     struct EarlyFit
     {
@@ -134,27 +142,27 @@ private:
         QString text;
         int flags = 0;
         int dpi = 0;
-        QString baseSheet;
+        QString skinSheet;
         QFont skinFont;
-        QString sheet;
+        std::optional<QFont> smaller;
         QFont expected;
     };
-    EarlyFit m_earlyFit;
+    std::optional<EarlyFit> m_earlyFit;
 
     // The size the skin's size steps down to: the largest size from skinSize down to 6
     // at which the text fits, else 6 (skinSize itself when it is 6 or less).
     int fittingPointSize(const QFont& skinFont, const QFont& childFont, const QRect& rect, int flags,
                          const QString& text, QWidget* widget) const;
-    // The sheet of the fit: built from style with the font lowered to the size the text
-    // fits rect at (a font sized in pixels is kept), with the child's font as it is now;
-    // expected becomes the child's font under that sheet.
-    QString fittedSheet(TerminalTheme* theme, bool runMode, const QString& className, WidgetStyle& style,
-                        const QString& sheet, const QRect& rect, int flags, const QString& text,
-                        QWidget* widget, QFont* expected);
-    // The fit step by step, each size through its own style sheet.
-    void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const QString& className,
-                  WidgetStyle& style, const QString& sheet, const QRect& rect, int flags,
-                  const QString& text);
+    // The font of the fit below the skin's font (a point size in skinFont): the child's font
+    // as the skin's sheet gives it, at the size the text fits rect at; none when it fits at
+    // the skin's size. expected becomes the child's font under the sheet written in the
+    // fit's font.
+    std::optional<QFont> smallerFont(const QFont& skinFont, const QString& skinSheet, const QRect& rect,
+                                     int flags, const QString& text, QWidget* widget, QFont* expected);
+    // The fit step by step on the child's real fonts, from the skin's sheet down, one sheet
+    // a size.
+    void stepDown(QWidget* widget, TerminalTheme* theme, bool runMode, const WidgetStyle& style,
+                  const QString& skinSheet, const QRect& rect, int flags, const QString& text);
 };
 
 PELMARK_END_NAMESPACE

@@ -293,15 +293,22 @@ bool BaseWidgetsController::refusesPlacement(int x, int y, int x1, int y1, const
 void BaseWidgetsController::appendPlacement(int x, int y, int x1, int y1, double z, QWidget* widget,
                                             bool required)
 {
-    m_placements.append(WidgetPlacement(m_session, widget, x, y, x1, y1, z, required));
+    // A widget of a loaded form fits its text now that it has its place, and that fit gives it
+    // the skin's style: styled by its placement first, it would take a sheet only to lose it.
+    auto* fitsHere = dynamic_cast<BaseTextScaleWidget*>(widget);
+    if (fitsHere && !fitsHere->isFitDeferred())
+        fitsHere = nullptr;
+    WidgetPlacement placement(m_session);
+    placement.widget = widget;
+    placement.setPosition(x, y, x1, y1, z, required);
+    if (!fitsHere)
+        placement.applyStyle();
+    m_placements.append(placement);
     m_hosted.append(widget);
     updateWidgetGeometry(m_placements.size() - 1);
-    // A widget of a loaded form fits its text now that it has its place.
-    if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget)) {
-        if (scaling->isFitDeferred()) {
-            scaling->resumeFit();
-            scaling->scaleText(m_session);
-        }
+    if (fitsHere) {
+        fitsHere->resumeFit();
+        fitsHere->scaleText(m_session);
     }
 }
 

@@ -10,10 +10,13 @@
 #include "textureinfo.h"
 #include "widgetstyle.h"
 
+#include <QFont>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QJsonObject;
 class QWidget;
@@ -81,16 +84,23 @@ public:
     // The style of a text-showing widget: a label inside a composite widget takes its
     // owner's font and colour or the owner's part style, any other widget its own style.
     WidgetStyle textLabelStyle(QWidget* widget) const;
-    // Where the builds style a placed widget differently (terminaltheme_designer.cpp,
-    // terminaltheme_plugin.cpp). The style sheet that a placed widget takes: the sheet of
-    // its own style in the kiosk look; in the plug-in's build an old-format skin styles it
-    // by its object name instead, in the look that runMode gives (styleSheetByName, which
-    // adds a default style under a missing name).
-    QString placedStyleSheet(bool runMode, QWidget* widget);
-    // The style that a text fit builds its sheets from: the widget's text style; in the
-    // plug-in's build under an old-format skin the named style of its object name, as
-    // placedStyleSheet takes it.
-    WidgetStyle textFitStyle(QWidget* widget);
+    // The style sheet that a placed widget takes from the skin: the widget factory and the
+    // form set it, and a widget that fits its text sets it in the font its fit chose. With
+    // textFont, the sheet of the widget's text style (placedTextStyle) written in that
+    // font: the fit passes the skin's font, or the font of the smaller size at which its
+    // text fits (and textStyle, the text style it took from placedTextStyle, so that it is
+    // not looked up again). Without textFont, the sheet of the widget's own style, empty
+    // when the skin has none for it. The sheet has the kiosk look; where the plug-in's
+    // build styles a widget by the named style of its object name (an old-format skin), it
+    // is written from that style instead, a default one added under a missing name, in the
+    // look that runMode gives.
+    QString placedStyleSheet(bool runMode, QWidget* widget,
+                             const std::optional<QFont>& textFont = std::nullopt,
+                             const WidgetStyle* textStyle = nullptr);
+    // The style that a placed widget's text is fitted with and its placed sheet written from:
+    // its text style, or the named style of its object name where the plug-in's build
+    // styles by name.
+    WidgetStyle placedTextStyle(QWidget* widget);
     // The named styles made for classes compatible with the class.
     QMap<QString, WidgetStyle> existingStyles(const QString& className) const;
     // Stores a copy as the clipboard style and emits stylePartClipboardChanged().
@@ -140,6 +150,10 @@ private:
     // build puts right a cut-off replacement of the folder and removes what cut-off saves
     // left in it; the plug-in's build leaves its host's skin folder as it is.
     void tidyFolder(const QString& qrcPath);
+    // Where the builds style a placed widget differently (terminaltheme_designer.cpp,
+    // terminaltheme_plugin.cpp): whether it takes the named style of its object name, as
+    // the plug-in's build has it under an old-format skin; the designer's build never does.
+    bool stylesByObjectName() const;
     // The entries of the old-format "style" file: the designer's build takes them as the
     // imported styles of the skin editor, the plug-in's build as the named styles by which
     // it styles an old-format skin's widgets.

@@ -50,15 +50,9 @@ void TerminalTheme::takeOldStyles(const QJsonObject& object)
     }
 }
 
-QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget)
+bool TerminalTheme::stylesByObjectName() const
 {
-    Q_UNUSED(runMode)
-    return widgetStyleSheet(true, widget);
-}
-
-WidgetStyle TerminalTheme::textFitStyle(QWidget* widget)
-{
-    return textLabelStyle(widget);
+    return false;
 }
 
 PELMARK_END_NAMESPACE

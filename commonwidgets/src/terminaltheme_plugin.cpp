@@ -3,10 +3,8 @@
 
 #include "terminaltheme.h"
 
-#include "kioskwidgetutils.h"
-
 #include <QJsonObject>
-#include <QWidget>
+#include <QJsonValue>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -22,20 +20,10 @@ void TerminalTheme::takeOldStyles(const QJsonObject& object)
         m_namedStyles.insert(it.key(), WidgetStyle::fromVariantMap(it.value().toVariant().toMap()));
 }
 
-QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget)
+bool TerminalTheme::stylesByObjectName() const
 {
-    if (!m_isOldFormat)
-        return widgetStyleSheet(true, widget);
-    // An old-format skin styles the plug-in's widgets by object name, in the look of the
-    // session's state; a name without a style gets a default one in the skin.
-    return styleSheetByName(runMode, widget->objectName(), kioskClassName(widget));
-}
-
-WidgetStyle TerminalTheme::textFitStyle(QWidget* widget)
-{
-    if (m_isOldFormat)
-        return namedStyleAdding(widget->objectName());
-    return textLabelStyle(widget);
+    // An old-format skin has no styles by class, only the named styles of its "style" file.
+    return m_isOldFormat;
 }
 
 PELMARK_END_NAMESPACE

@@ -413,6 +413,35 @@ WidgetStyle TerminalTheme::textLabelStyle(QWidget* widget) const
     return fallBack();
 }
 
+WidgetStyle TerminalTheme::placedTextStyle(QWidget* widget)
+{
+    if (!widget)
+        return WidgetStyle();
+    if (stylesByObjectName())
+        return namedStyleAdding(widget->objectName());
+    return textLabelStyle(widget);
+}
+
+QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget, const std::optional<QFont>& textFont,
+                                        const WidgetStyle* textStyle)
+{
+    if (!widget)
+        return QString();
+    const bool byName = stylesByObjectName();
+    WidgetStyle style;
+    if (textFont) {
+        style = textStyle ? *textStyle : placedTextStyle(widget);
+        style.setFont(*textFont);
+    } else if (byName) {
+        style = namedStyleAdding(widget->objectName());
+    } else if (!getWidgetStyle(widget, style)) {
+        return QString();
+    }
+    // A placed widget has the kiosk look, and a text widget's sheet is the same in both
+    // looks; only the styling by name follows the session's state.
+    return buildStyleSheet(byName ? runMode : true, widget->objectName(), kioskClassName(widget), style);
+}
+
 QMap<QString, WidgetStyle> TerminalTheme::existingStyles(const QString& className) const
 {
     QMap<QString, WidgetStyle> styles;

@@ -726,8 +726,8 @@ QWidget* WidgetFactory::create(SessionManager* session, const QVariantMap& wgt)
     if (found == classIndex().constEnd())
         return nullptr;
     const QString name = text(wgt, FK::kObjectName);
-    // A text-scaling widget fits its text once, in finish(), when its keys, name and style
-    // are all applied, rather than on every key that sets a text.
+    // A text-scaling widget fits its text once, when its keys and name are all applied
+    // (finish(), or where a form places it), rather than on every key that sets a text.
     if (scalesText(className))
         BaseTextScaleWidget::deferNextFit();
     QWidget* widget = classTable().at(found.value()).create(session, name, wgt);
@@ -739,15 +739,17 @@ QWidget* WidgetFactory::create(SessionManager* session, const QVariantMap& wgt)
 
 void WidgetFactory::finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt, bool fitNow)
 {
-    if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget)) {
-        if (has(wgt, FK::kAutoSizeText))
-            scaling->setAutoSizeText(flag(wgt, FK::kAutoSizeText));
-        // A widget that does not scale its text takes the skin's plain style at once.
-        if (fitNow || !scaling->autoSizeText()) {
+    auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget);
+    if (scaling && has(wgt, FK::kAutoSizeText))
+        scaling->setAutoSizeText(flag(wgt, FK::kAutoSizeText));
+    // A widget whose text is fitted where a form places it gets the skin's style from that
+    // fit (create() deferred it); every other widget gets it now, before its text is fitted.
+    if (!scaling || fitNow || !scaling->autoSizeText()) {
+        if (scaling)
             scaling->resumeFit();
-            applyStyle(session, widget);
+        applyStyle(session, widget);
+        if (scaling)
             scaling->scaleText(session);
-        }
     }
     if (auto* table = qobject_cast<ProvidersTableWidget*>(widget))
         table->scaleItemsText();
@@ -758,10 +760,8 @@ void WidgetFactory::finish(SessionManager* session, QWidget* widget, const QVari
 QWidget* WidgetFactory::make(SessionManager* session, const QVariantMap& wgt, bool fitWhenPlaced)
 {
     QWidget* widget = create(session, wgt);
-    if (!widget)
-        return nullptr;
-    applyStyle(session, widget);
-    finish(session, widget, wgt, !fitWhenPlaced);
+    if (widget)
+        finish(session, widget, wgt, !fitWhenPlaced);
     return widget;
 }
 
@@ -786,14 +786,10 @@ void WidgetFactory::applyStyle(SessionManager* session, QWidget* widget)
     TerminalTheme* theme = session ? session->currentTheme() : nullptr;
     if (!theme || !widget)
         return;
-    // A text-scaling widget whose fit is still to come, or that shows its fit of the skin's
-    // current style, gets the skin's style from the fit: the plain sheet would only be
-    // replaced by the fitted one, or lose the fitted font until the next fit.
-    if (const auto* scaling = dynamic_cast<const BaseTextScaleWidget*>(widget)) {
-        if (scaling->autoSizeText() && (scaling->isFitDeferred() || scaling->showsCurrentFit(session)))
-            return;
-    }
-    const QString sheet = theme->placedStyleSheet(session->isFormViewerRun(), widget);
+    // A widget that fits its text keeps the font its fit chose.
+    const auto* scaling = dynamic_cast<const BaseTextScaleWidget*>(widget);
+    const QString sheet = theme->placedStyleSheet(session->isFormViewerRun(), widget,
+                                                  scaling ? scaling->fittedFont() : std::nullopt);
     if (!sheet.isEmpty() && widget->styleSheet() != sheet) {
         // Polished before its sheet comes, a widget and its children are matched against the
         // sheet less often than when the sheet waits for the first polish (a skinned load of

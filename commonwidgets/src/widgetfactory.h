@@ -25,10 +25,10 @@ public:
     // the class's order and the object name from "objectName"; nullptr for a class name
     // that the table does not list.
     static QWidget* create(SessionManager* session, const QVariantMap& wgt);
-    // The steps after styling: the text-scaling flag and the fitting of texts to the skin.
-    // With fitNow false a text-scaling widget keeps its fit for the form that places it:
-    // the fit is made once, at the widget's place (BaseWidgetsController), not first at
-    // the size it was constructed with.
+    // The steps after the keys: the text-scaling flag, the skin's style and the fitting of
+    // texts to the skin. With fitNow false a text-scaling widget keeps its fit, and with it
+    // its style, for the form that places it: the fit is made once, at the widget's place
+    // (BaseWidgetsController), not first at the size it was constructed with.
     static void finish(SessionManager* session, QWidget* widget, const QVariantMap& wgt, bool fitNow = true);
     // A widget of wgt's class as a form load makes it: created, given the skin's style and
     // finished. With fitWhenPlaced a text-scaling widget fits its text once a form places
@@ -37,9 +37,9 @@ public:
     // The "wgt" object of a widget: "className", "objectName" and every key of its class.
     static QVariantMap write(const QWidget* widget);
 
-    // Sets the style sheet that the session's skin gives the widget, unless it has it
-    // already; the skin must be there. In the plug-in's build an old-format skin gives the
-    // widget the named style of its object name (TerminalTheme::styleSheetByName).
+    // Sets the style sheet that the session's skin gives the placed widget
+    // (TerminalTheme::placedStyleSheet), in the font that its text fit chose where it has
+    // one, unless it has that sheet already; nothing without a skin.
     static void applyStyle(SessionManager* session, QWidget* widget);
 
     // The class names of the table, in the order of the form format.

@@ -29,9 +29,9 @@ public:
     // True when x, y, x1 and y1 are all 0.
     bool isNull() const;
 
-    // Sets the skin's style sheet of the widget (by its class and object name) when the
-    // placement has a widget and a session with a current skin and the skin has a style
-    // for it; otherwise leaves the widget untouched.
+    // Sets the style sheet that the skin gives the placed widget (WidgetFactory::applyStyle)
+    // when the placement has a widget and a session with a current skin and that sheet is
+    // not empty; otherwise leaves the widget untouched.
     void applyStyle();
 
     // Fills the placement from one widget record of a form ("position", "required" and

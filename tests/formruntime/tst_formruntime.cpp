@@ -8,6 +8,7 @@
 #include "lineedit.h"
 #include "nativewidgetcontroller.h"
 #include "parameterlineedit.h"
+#include "pushbutton.h"
 #ifndef TERMINAL_PLUGIN_BUILD
 #include "providerquicksearchwidget.h"
 #endif
@@ -23,6 +24,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -30,6 +32,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
 
 PELMARK_USE_NAMESPACE
 
@@ -195,6 +198,8 @@ private slots:
     void oldFormatSkinStylesByName();
     void unstyledNameGetsDefaultStyle_data();
     void unstyledNameGetsDefaultStyle();
+    void loadedTextTakesPlacedSheet_data();
+    void loadedTextTakesPlacedSheet();
     void readFormFileOnce();
     void placementsTakeSkinStyle();
 };
@@ -1472,6 +1477,61 @@ void TestFormRuntime::unstyledNameGetsDefaultStyle()
     } else {
         QVERIFY(!theme.hasNamedStyle(name));
     }
+}
+
+void TestFormRuntime::loadedTextTakesPlacedSheet_data()
+{
+    QTest::addColumn<bool>("oldFormat");
+    QTest::addColumn<bool>("autoSize");
+    for (const bool oldFormat : {false, true}) {
+        for (const bool autoSize : {true, false})
+            QTest::addRow("%s skin, text %s", oldFormat ? "old" : "new", autoSize ? "fitted" : "not fitted")
+                << oldFormat << autoSize;
+    }
+}
+
+void TestFormRuntime::loadedTextTakesPlacedSheet()
+{
+    // A loaded text widget shows the sheet the skin gives a placed widget: in the font that
+    // its fit chose, a smaller one for a text too long for its cell, or without a fit in
+    // the skin's own font. Styling the placed widget again keeps that sheet.
+    QFETCH(bool, oldFormat);
+    QFETCH(bool, autoSize);
+    KioskFixture fixture;
+    fixture.session.setIsFormViewerRun(true);
+    const WidgetStyle big = KioskFixture::textStyle(QStringLiteral("#123456"), 28);
+    const QJsonObject style = QJsonObject::fromVariantMap(WidgetStyle::toVariantMap(big));
+    TerminalTheme theme;
+    QVERIFY(loadSkin(fixture, theme, QJsonDocument(QJsonObject{{QStringLiteral("btnPay"), style}}).toJson(),
+                     oldFormat ? QByteArray()
+                               : QJsonDocument(QJsonObject{{QStringLiteral("mainStyles"),
+                                                            QJsonObject{{QStringLiteral("Buttons"), style}}}})
+                                     .toJson()));
+    fixture.session.setCurrentTheme(&theme);
+    // The designer's build has no style for any widget of an old-format skin.
+    const bool styled = kPluginBuild || !oldFormat;
+
+    QVariantMap record = placedWidget(QStringLiteral("PushButton"), QStringLiteral("btnPay"), 0, 5, autoSize);
+    QVariantMap wgt = record.value(QStringLiteral("wgt")).toMap();
+    wgt.insert(QStringLiteral("localeText"),
+               QVariantMap{{QStringLiteral("ru_RU"), QStringLiteral("Pay for the mobile services")}});
+    record.insert(QStringLiteral("wgt"), wgt);
+    WidgetsController controller(&fixture.session, 50, 50, false, 500, 500);
+    controller.loadFromMap(QVariantMap{{QStringLiteral("widgets"), QVariantList{record}}});
+    auto* button = qobject_cast<PushButton*>(controller.getWidgetByName(QStringLiteral("btnPay")));
+    QVERIFY(button);
+
+    const std::optional<QFont> font = button->fittedFont();
+    QCOMPARE(font.has_value(), autoSize);
+    if (font)
+        QVERIFY(font->pointSize() < 28);
+    const QString sheet = theme.placedStyleSheet(true, button, font);
+    QCOMPARE(button->styleSheet(), sheet);
+    QCOMPARE(sheet.contains(QLatin1String("#123456")), styled);
+    QCOMPARE(sheet.contains(QLatin1String("28pt")), styled && !autoSize);
+    WidgetPlacement placement = controller.widgetPlacement(button);
+    placement.applyStyle();
+    QCOMPARE(button->styleSheet(), sheet);
 }
 
 #include "tst_formruntime.moc"

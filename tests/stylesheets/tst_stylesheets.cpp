@@ -38,13 +38,17 @@
 #include "toolbutton.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 PELMARK_USE_NAMESPACE
 
@@ -95,6 +99,29 @@ QString digitalGroup()
     for (QString& name : names)
         name.prepend(QStringLiteral("QPushButton#"));
     return names.join(QLatin1Char(','));
+}
+
+#ifdef TERMINAL_PLUGIN_BUILD
+constexpr bool kPluginBuild = true;
+#else
+constexpr bool kPluginBuild = false;
+#endif
+
+// Loads a skin of the old format: a folder with only the "style" file of named styles.
+bool loadOldFormatSkin(KioskFixture& fixture, TerminalTheme& theme, const KioskFixture::Styles& named)
+{
+    const QString folder = fixture.dir.filePath(QStringLiteral("oldskin"));
+    if (!QDir().mkpath(folder + QStringLiteral("/images")))
+        return false;
+    QJsonObject root;
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        root.insert(it.key(), QJsonObject::fromVariantMap(WidgetStyle::toVariantMap(it.value())));
+    QFile file(folder + QStringLiteral("/style"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QJsonDocument(root).toJson()) < 0)
+        return false;
+    file.close();
+    return theme.load(folder + QStringLiteral("/skin.qrc")) && theme.isOldFormat();
 }
 
 QString fullGroup()
@@ -153,6 +180,8 @@ private slots:
 
     void textLabelStyle();
     void widgetStyleSheetAndNamedStyles();
+    void placedStyleSheet_data();
+    void placedStyleSheet();
     void existingStylesAndClipboard();
     void customStyleBindings();
 
@@ -758,6 +787,157 @@ void TestStyleSheets::widgetStyleSheetAndNamedStyles()
              local.theme->buildStyleSheet(false, QStringLiteral("fresh"), QStringLiteral("PushButton"),
                                           WidgetStyle()));
     QVERIFY(local.theme->existingStyles(QString()).contains(QStringLiteral("fresh")));
+}
+
+void TestStyleSheets::placedStyleSheet_data()
+{
+    // Which style a placed widget's sheet is written from, with or without the font of a
+    // fit (the skin's font, or a smaller one after a step down). "labels", "lists",
+    // "summ" and "custom" are the new-format skin's styles, "named" the old-format skin's
+    // style of lblTitle, "default" a default record with the widget's class name, "blank"
+    // a default record added to the skin under the widget's name, "none" no sheet.
+    QTest::addColumn<bool>("oldFormat");
+    QTest::addColumn<QString>("widget");  // class, space, object name
+    QTest::addColumn<int>("fittedSize");  // 0: no fit, -1: the skin's font, else points
+    QTest::addColumn<bool>("runMode");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("kioskLook");
+
+    QTest::newRow("label") << false << "TextLabel lblTitle" << 0 << false << "labels" << true;
+    QTest::newRow("label fitted at the skin's size")
+        << false << "TextLabel lblTitle" << -1 << false << "labels" << true;
+    QTest::newRow("label after a step down")
+        << false << "TextLabel lblTitle" << 9 << true << "labels" << true;
+    // A sum line's caption is fitted in its owner's style, and placed in its own.
+    QTest::newRow("sum line caption")
+        << false << "SummLineCaption paySummLine" << 0 << true << "labels" << true;
+    QTest::newRow("sum line caption fitted")
+        << false << "SummLineCaption paySummLine" << 11 << true << "summ" << true;
+    QTest::newRow("label with its own style")
+        << false << "TextLabel lblBound" << 0 << true << "custom" << true;
+    QTest::newRow("label with its own style fitted")
+        << false << "TextLabel lblBound" << 8 << true << "custom" << true;
+    // The skin has no style for buttons: placed, a button keeps its sheet; fitted, its text
+    // is written in a default style.
+    QTest::newRow("button without a style") << false << "PushButton btnGo" << 0 << true << "none" << true;
+    QTest::newRow("button without a style fitted")
+        << false << "PushButton btnGo" << 10 << true << "default" << true;
+    // In the editor too a placed widget has the kiosk look.
+    QTest::newRow("list in the editor") << false << "ListWidget lstItems" << 0 << false << "lists" << true;
+
+    // The plug-in's build styles the widgets of an old-format skin by their names, in the
+    // session's look; the designer's build finds no style by class in such a skin.
+    QTest::newRow("old format, named label")
+        << true << "TextLabel lblTitle" << 0 << false << (kPluginBuild ? "named" : "none") << !kPluginBuild;
+    QTest::newRow("old format, named label fitted")
+        << true << "TextLabel lblTitle" << 9 << true << (kPluginBuild ? "named" : "default") << true;
+    QTest::newRow("old format, button without a named style fitted")
+        << true << "PushButton btnGo" << 10 << false << (kPluginBuild ? "blank" : "default") << !kPluginBuild;
+    QTest::newRow("old format, list without a named style in the editor")
+        << true << "ListWidget lstItems" << 0 << false << (kPluginBuild ? "blank" : "none") << !kPluginBuild;
+}
+
+void TestStyleSheets::placedStyleSheet()
+{
+    QFETCH(bool, oldFormat);
+    QFETCH(QString, widget);
+    QFETCH(int, fittedSize);
+    QFETCH(bool, runMode);
+    QFETCH(QString, source);
+    QFETCH(bool, kioskLook);
+
+    KioskFixture local;
+    WidgetStyle labels = KioskFixture::textStyle(QStringLiteral("#111111"), 20);
+    labels.setBorderWidth(2);
+    WidgetStyle lists = KioskFixture::textStyle(QStringLiteral("#222222"), 11);
+    lists.setBgColor(QStringLiteral("#abcdef"));
+    WidgetStyle summ = KioskFixture::textStyle(QStringLiteral("#333333"), 14);
+    summ.substyles.insert(0, KioskFixture::textStyle(QStringLiteral("#343434"), 13));
+    const WidgetStyle custom
+        = KioskFixture::textStyle(QStringLiteral("#444444"), 16, QStringLiteral("Serif"));
+    WidgetStyle named = KioskFixture::textStyle(QStringLiteral("#555555"), 18);
+    named.setBorderWidth(3);
+    TerminalTheme oldSkin;
+    TerminalTheme* theme = &oldSkin;
+    if (oldFormat) {
+        QVERIFY(loadOldFormatSkin(local, oldSkin, {{QStringLiteral("lblTitle"), named}}));
+        local.session.setCurrentTheme(&oldSkin);
+    } else {
+        theme = local.loadSkin({{QStringLiteral("Labels"), labels},
+                                {QStringLiteral("Lists"), lists},
+                                {QStringLiteral("SummLines"), summ}},
+                               {}, {{QStringLiteral("mine"), custom}},
+                               {{QStringLiteral("lblBound"), QStringLiteral("mine")}});
+        QVERIFY(theme);
+    }
+    local.session.setIsFormViewerRun(runMode);
+
+    const QString className = widget.section(QLatin1Char(' '), 0, 0);
+    const QString name = widget.section(QLatin1Char(' '), 1, 1);
+    std::unique_ptr<QWidget> made;
+    QWidget* placed = nullptr;
+    if (className == QLatin1String("SummLineCaption")) {
+        auto* line = new SummLine(&local.session, name);
+        made.reset(line);
+        placed = line->caption();
+    } else {
+        if (className == QLatin1String("TextLabel"))
+            made.reset(new TextLabel(&local.session, name));
+        else if (className == QLatin1String("PushButton"))
+            made.reset(new PushButton(&local.session, name));
+        else
+            made.reset(new ListWidget(&local.session, name));
+        made->setObjectName(name);
+        placed = made.get();
+    }
+    const QString objectName = placed->objectName();
+    const QString realClass = kioskClassName(placed);
+    QVERIFY(!theme->hasNamedStyle(objectName) || source == QLatin1String("named"));
+
+    WidgetStyle expected;
+    if (source == QLatin1String("labels"))
+        expected = labels;
+    else if (source == QLatin1String("lists"))
+        expected = lists;
+    else if (source == QLatin1String("summ"))
+        expected = summ;
+    else if (source == QLatin1String("custom"))
+        expected = custom;
+    else if (source == QLatin1String("named"))
+        expected = theme->namedStyle(QStringLiteral("lblTitle"));
+    else if (source == QLatin1String("default"))
+        expected.setObjectClassName(realClass);
+
+    std::optional<QFont> font;
+    WidgetStyle textStyle;
+    if (fittedSize != 0) {
+        // What the fit measures with, and the font it passes.
+        textStyle = theme->placedTextStyle(placed);
+        QCOMPARE(textStyle, expected);
+        font = expected.font();
+        if (fittedSize > 0)
+            font->setPointSizeF(fittedSize);
+        expected.setFont(*font);
+    }
+    const QString sheet = theme->placedStyleSheet(runMode, placed, font);
+    // The fit hands over the text style it took, and gets the same sheet.
+    if (font)
+        QCOMPARE(theme->placedStyleSheet(runMode, placed, font, &textStyle), sheet);
+    if (source == QLatin1String("none")) {
+        QCOMPARE(sheet, QString());
+    } else {
+        QCOMPARE(sheet, theme->buildStyleSheet(kioskLook ? true : runMode, objectName, realClass, expected));
+        if (fittedSize > 0)
+            QVERIFY(sheet.contains(QStringLiteral(" %1pt ").arg(fittedSize)));
+    }
+    if (className == QLatin1String("ListWidget"))
+        QCOMPARE(sheet.contains(QStringLiteral("1px solid black")), !sheet.isEmpty() && !kioskLook);
+    // Only styling by name adds a style to the skin, a default one under a missing name.
+    QCOMPARE(theme->hasNamedStyle(objectName),
+             source == QLatin1String("named") || source == QLatin1String("blank"));
+    if (source == QLatin1String("blank"))
+        QCOMPARE(theme->namedStyle(objectName), WidgetStyle());
+    local.session.setCurrentTheme(nullptr);
 }
 
 void TestStyleSheets::existingStylesAndClipboard()
