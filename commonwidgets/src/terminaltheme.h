@@ -90,10 +90,10 @@ public:
     // font: the fit passes the skin's font, or the font of the smaller size at which its
     // text fits (and textStyle, the text style it took from placedTextStyle, so that it is
     // not looked up again). Without textFont, the sheet of the widget's own style, empty
-    // when the skin has none for it. The sheet has the kiosk look; where the plug-in's
-    // build styles a widget by the named style of its object name (an old-format skin), it
-    // is written from that style instead, a default one added under a missing name, in the
-    // look that runMode gives.
+    // when the skin has none for it. The sheet has the kiosk look, a fitted text's the look
+    // that runMode gives; where the plug-in's build styles a widget by the named style of
+    // its object name (an old-format skin), it is written from that style instead, a
+    // default one added under a missing name, in the look that runMode gives.
     QString placedStyleSheet(bool runMode, QWidget* widget,
                              const std::optional<QFont>& textFont = std::nullopt,
                              const WidgetStyle* textStyle = nullptr);

@@ -437,9 +437,10 @@ QString TerminalTheme::placedStyleSheet(bool runMode, QWidget* widget, const std
     } else if (!getWidgetStyle(widget, style)) {
         return QString();
     }
-    // A placed widget has the kiosk look, and a text widget's sheet is the same in both
-    // looks; only the styling by name follows the session's state.
-    return buildStyleSheet(byName ? runMode : true, widget->objectName(), kioskClassName(widget), style);
+    // A placed widget has the kiosk look; a fitted text and the styling by name follow the
+    // session's state.
+    const bool look = (byName || textFont) ? runMode : true;
+    return buildStyleSheet(look, widget->objectName(), kioskClassName(widget), style);
 }
 
 QMap<QString, WidgetStyle> TerminalTheme::existingStyles(const QString& className) const
