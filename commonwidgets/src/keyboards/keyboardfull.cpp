@@ -7,7 +7,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include <iterator>
 
@@ -24,6 +26,35 @@ const QString& keyCaption(bool russian, bool upper, const QString& russianUpper,
     if (russian)
         return russianLower;
     return upper ? englishUpper : englishLower;
+}
+
+// The four captions of a key of the key table.
+struct KeyCaptions
+{
+    QString russianUpper;
+    QString russianLower;
+    QString englishUpper;
+    QString englishLower;
+};
+
+// The captions of every entry of the key table, in its order, made once: the owners refresh
+// the keys each time they show the keyboard.
+const QVector<KeyCaptions>& tableCaptions()
+{
+    static const QVector<KeyCaptions> captions = [] {
+        QVector<KeyCaptions> all;
+        all.reserve(int(std::size(KeyboardKeys::kFullKeys)));
+        for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys) {
+            if (!entry.englishLower) {
+                all.append(KeyCaptions());
+                continue;
+            }
+            all.append({QString::fromUtf8(entry.russianUpper), QString::fromUtf8(entry.russianLower),
+                        QString::fromUtf8(entry.englishUpper), QString::fromUtf8(entry.englishLower)});
+        }
+        return all;
+    }();
+    return captions;
 }
 
 }  // namespace
@@ -92,14 +123,15 @@ QPushButton* KeyboardFull::keyButton(const QString& name) const
 
 void KeyboardFull::updateKeys()
 {
+    const QVector<KeyCaptions>& captions = tableCaptions();
     for (int i = 0; i < m_keys.size(); ++i) {
         const KeyboardKeys::FullKey& entry = KeyboardKeys::kFullKeys[i];
         QPushButton* key = m_keys.at(i);
         if (!entry.englishLower || !key)
             continue;  // backspace and the hidden enter key keep their captions
-        setKeyTexts(key, entry.keyCode, QString::fromUtf8(entry.russianUpper),
-                    QString::fromUtf8(entry.russianLower), QString::fromUtf8(entry.englishUpper),
-                    QString::fromUtf8(entry.englishLower));
+        const KeyCaptions& caption = captions.at(i);
+        setKeyTexts(key, entry.keyCode, caption.russianUpper, caption.russianLower, caption.englishUpper,
+                    caption.englishLower);
     }
 }
 
