@@ -4,6 +4,8 @@
 #include "kioskwidgetutils.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -57,6 +59,38 @@ const QVector<KeyCaptions>& tableCaptions()
     return captions;
 }
 
+const char* const kKeyCodeProperty = "keyCode";
+
+// A key of the keyboard. It remembers the key code that it was given last, so that a refresh
+// of the keys, which the owners make each time they show the keyboard, does not set every
+// code again: setting a property by name first looks through all of a push button's own
+// properties. Any other change of its "keyCode" makes it forget that code.
+class KeyButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    bool carries(int keyCode) const { return m_known && m_keyCode == keyCode; }
+    void noteKeyCode(int keyCode)
+    {
+        m_known = true;
+        m_keyCode = keyCode;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kKeyCodeProperty)
+            m_known = false;
+        return QPushButton::event(event);
+    }
+
+private:
+    bool m_known = false;
+    int m_keyCode = 0;
+};
+
 }  // namespace
 
 KeyboardFull::KeyboardFull(QWidget* parent)
@@ -94,7 +128,7 @@ void KeyboardFull::buildForm()
     for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys) {
         if (entry.row < 0)
             continue;
-        auto* button = new QPushButton(this);
+        auto* button = new KeyButton(this);
         const QString name = QString::fromLatin1(entry.name);
         button->setObjectName(name);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -143,7 +177,12 @@ void KeyboardFull::setKeyTexts(QPushButton* key, int keyCode, const QString& rus
         return;
     key->setText(
         keyCaption(russianLanguage, upperCase, russianUpper, russianLower, englishUpper, englishLower));
-    key->setProperty("keyCode", keyCode);
+    auto* own = dynamic_cast<KeyButton*>(key);
+    if (own && own->carries(keyCode))
+        return;
+    key->setProperty(kKeyCodeProperty, keyCode);
+    if (own)
+        own->noteKeyCode(keyCode);
 }
 
 void KeyboardFull::keyboardKeyPressed()
@@ -155,7 +194,7 @@ void KeyboardFull::keyboardKeyPressed()
     int keyCode = Qt::Key_Backspace;
     QString text;
     if (button->objectName() != QLatin1String("pbKbBackSpace")) {
-        keyCode = button->property("keyCode").toInt();
+        keyCode = button->property(kKeyCodeProperty).toInt();
         text = button->text();
         if (text == QLatin1String("&&"))
             text = QStringLiteral("&");
