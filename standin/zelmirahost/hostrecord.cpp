@@ -18,32 +18,47 @@ bool HostRecord::open(const QString& path, QString* error)
 
 void HostRecord::pluginMessage(const QString& destination, const QVariant& data)
 {
-    append({{QStringLiteral("destination"), destination},
-            {QStringLiteral("data"), QJsonValue::fromVariant(data)}});
+    append({false, destination, data});
 }
 
 void HostRecord::serviceMessage(const QVariantMap& message)
 {
-    append({{QStringLiteral("serviceMessage"), QJsonObject::fromVariantMap(message)}});
+    append({true, QString(), message});
+}
+
+QList<QJsonObject> HostRecord::lines() const
+{
+    QList<QJsonObject> all;
+    all.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        all.append(lineOf(entry));
+    return all;
 }
 
 QList<QJsonObject> HostRecord::linesTo(const QString& destination) const
 {
     QList<QJsonObject> found;
-    for (const QJsonObject& line : m_lines) {
-        if (line.contains(QLatin1String("destination"))
-            && line.value(QLatin1String("destination")).toString() == destination)
-            found.append(line);
+    for (const Entry& entry : m_entries) {
+        if (!entry.service && entry.destination == destination)
+            found.append(lineOf(entry));
     }
     return found;
 }
 
-void HostRecord::append(const QJsonObject& line)
+QJsonObject HostRecord::lineOf(const Entry& entry)
 {
-    m_lines.append(line);
+    if (entry.service)
+        return {{QStringLiteral("serviceMessage"), QJsonObject::fromVariantMap(entry.data.toMap())}};
+    return {{QStringLiteral("destination"), entry.destination},
+            {QStringLiteral("data"), QJsonValue::fromVariant(entry.data)}};
+}
+
+void HostRecord::append(const Entry& entry)
+{
+    m_entries.append(entry);
     if (!m_file.isOpen())
         return;
-    m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact));
+    m_file.write(QJsonDocument(lineOf(entry)).toJson(QJsonDocument::Compact));
     m_file.write("\n");
     if (!m_file.flush())
         qWarning() << "The host record" << QDir::toNativeSeparators(m_file.fileName())

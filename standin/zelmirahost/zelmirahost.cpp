@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMouseEvent>
 #include <QPluginLoader>
 #include <QPushButton>
@@ -37,6 +38,21 @@ const QString kParameterFormName = QStringLiteral("zelmiraHostParameterForm");
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The graphics views under the widget, in the order of findChildren(). A widget's parent is
+// always a widget, so the walk steps into widgets only and leaves out the plug-in's many
+// other objects, which a click would otherwise visit each time.
+void collectViews(const QWidget* widget, QList<QGraphicsView*>* views)
+{
+    for (QObject* child : widget->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto* childWidget = static_cast<QWidget*>(child);
+        if (auto* view = qobject_cast<QGraphicsView*>(childWidget))
+            views->append(view);
+        collectViews(childWidget, views);
+    }
 }
 
 // Qt keeps one meta-type per name per process, with the functions of whoever registered
@@ -229,8 +245,9 @@ QWidget* ZelmiraHost::shownWidget(const QString& name) const
     if (!m_pluginWidget || name.isEmpty())
         return nullptr;
     // The screens' widgets sit in the shown graphics scene, the overlays in the widget.
-    const QList<QGraphicsView*> views = m_pluginWidget->findChildren<QGraphicsView*>();
-    for (const QGraphicsView* view : views) {
+    QList<QGraphicsView*> views;
+    collectViews(m_pluginWidget.data(), &views);
+    for (const QGraphicsView* view : qAsConst(views)) {
         if (!view->scene())
             continue;
         const QList<QGraphicsItem*> items = view->scene()->items();

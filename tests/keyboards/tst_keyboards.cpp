@@ -79,6 +79,8 @@ private slots:
     void fullKeys();
     void fullAnnouncesBeforeDelivery();
     void fullLanguageSetByOwner();
+    void fullRefreshRestoresKeyCodes_data();
+    void fullRefreshRestoresKeyCodes();
 };
 
 void TestKeyboards::digitalForm()
@@ -434,6 +436,27 @@ void TestKeyboards::fullLanguageSetByOwner()
     keyboard.keyButton(QStringLiteral("pbKbLanguage"))->click();
     QCOMPARE(keyboard.keyButton(QStringLiteral("pbKbLanguage"))->text(), QStringLiteral("EN"));
     QCOMPARE(keyboard.keyButton(QStringLiteral("pbKbq"))->text(), QStringLiteral("Q"));
+}
+
+void TestKeyboards::fullRefreshRestoresKeyCodes_data()
+{
+    QTest::addColumn<QVariant>("changed");
+    QTest::newRow("another code") << QVariant(int(Qt::Key_A));
+    QTest::newRow("a text") << QVariant(QStringLiteral("268435695"));
+    QTest::newRow("removed") << QVariant();
+}
+
+void TestKeyboards::fullRefreshRestoresKeyCodes()
+{
+    QFETCH(QVariant, changed);
+    KeyboardFull keyboard;
+    keyboard.updateKeys();
+    QPushButton* alpha = keyboard.keyButton(QStringLiteral("pbKbAlpha"));
+    alpha->setProperty("keyCode", changed);
+    // A refresh gives every key its own code again, whatever was done to it meanwhile.
+    keyboard.updateKeys();
+    QCOMPARE(alpha->property("keyCode"), QVariant(0x010000ef));
+    QCOMPARE(keyboard.keyButton(QStringLiteral("pbKbMark"))->property("keyCode"), QVariant(0x010000da));
 }
 
 QTEST_MAIN(TestKeyboards)

@@ -114,6 +114,7 @@ private slots:
     void newTemplate();
     void strayMapOnTheTemplatesList();
     void templatesAfterARegistrationLogNoRegistrationDrops();
+    void registrationAfterTemplatesLogsNoTemplatesDrops();
     void answersInsideTheSend_data();
     void answersInsideTheSend();
     void projectForms_data();
@@ -675,6 +676,33 @@ void TestZelmiraFlows::templatesAfterARegistrationLogNoRegistrationDrops()
     m_host->sendServiceMessage({{"message", QVariantMap{{"uid", registrationUid}, {"result", 0}}}});
     settle();
     QVERIFY2(capture.all().join(QLatin1Char('\n')).contains(QStringLiteral("no request is pending")),
+             qPrintable(capture.all().join(QLatin1Char('\n'))));
+}
+
+void TestZelmiraFlows::registrationAfterTemplatesLogsNoTemplatesDrops()
+{
+    QVERIFY(startHost());
+    walkToTemplates();
+    const QString templatesUid
+        = requestOf(m_host->record().lines().at(0)).value(QStringLiteral("uid")).toString();
+    click(kListBack);
+    click(kTextBack);
+    QVERIFY(startScreenShown());
+    MessageCapture capture;
+    // The templates flow kept from the run before hears the registration's answer: it is not
+    // its own.
+    walkPerson();
+    click(kNo);
+    QCOMPARE(messageText(), QStringLiteral("Welcome"));
+    click(kOk);
+    QVERIFY(startScreenShown());
+    const QString log = capture.all().join(QLatin1Char('\n'));
+    QVERIFY2(!log.contains(QStringLiteral("Templates:")), qPrintable(log));
+    // A second answer to the templates flow's own last request still is.
+    m_host->sendServiceMessage({{"message", QVariantMap{{"uid", templatesUid}, {"result", 0}}}});
+    settle();
+    const QString dropped = QStringLiteral("Templates: an answer with uid %1 is no answer").arg(templatesUid);
+    QVERIFY2(capture.all().join(QLatin1Char('\n')).contains(dropped),
              qPrintable(capture.all().join(QLatin1Char('\n'))));
 }
 

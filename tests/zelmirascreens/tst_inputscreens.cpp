@@ -60,6 +60,8 @@ private slots:
     void freeTextError();
     void freeTextErrorClearedByInsert_data();
     void freeTextErrorClearedByInsert();
+    void freeTextRefill_data();
+    void freeTextRefill();
     void freeTextLacking_data();
     void freeTextLacking();
     void freeTextKeepsFocus();
@@ -215,6 +217,43 @@ void TestInputScreens::freeTextErrorClearedByInsert()
     QCOMPARE(input->titleLabel()->label()->text(), QStringLiteral("Input BIC"));
     if (!value.isEmpty())
         QCOMPARE(input->value(), QVariant(value));
+}
+
+void TestInputScreens::freeTextRefill_data()
+{
+    QTest::addColumn<QString>("firstMask");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("regExp");
+    const QString digits = QStringLiteral("999999999;") + QChar(0x2022);
+    QTest::newRow("masked, then plain") << kPhoneMask << QString() << QString();
+    QTest::newRow("plain, then masked") << QString() << kPhoneMask << "^\\d{10}$";
+    QTest::newRow("one mask, then another") << kPhoneMask << digits << QString();
+    QTest::newRow("plain, then plain") << QString() << QString() << "^\\d+$";
+}
+
+void TestInputScreens::freeTextRefill()
+{
+    QFETCH(QString, firstMask);
+    QFETCH(QString, mask);
+    QFETCH(QString, regExp);
+    auto* input = screen<InputParameterController>(kTextForm);
+    input->setParameter(QStringLiteral("Phone number"), QString(), firstMask, QStringLiteral("^\\d{10}$"));
+    type(input->lineEdit(), QStringLiteral("9001234567"));
+    QVERIFY(input->value().isValid());
+
+    // The next field starts as a fresh entry: nothing of the one before, no undo back to it.
+    input->setParameter(QStringLiteral("Lastname"), QString(), mask, regExp);
+    QLineEdit* edit = input->lineEdit()->lineEdit();
+    QLineEdit fresh;
+    fresh.setInputMask(mask);
+    QCOMPARE(edit->inputMask(), mask);
+    QCOMPARE(edit->displayText(), fresh.displayText());
+    QCOMPARE(edit->cursorPosition(), fresh.cursorPosition());
+    QVERIFY(!edit->isUndoAvailable());
+    QCOMPARE(input->value(), QVariant());
+    QCOMPARE(edit->validator() != nullptr, !regExp.isEmpty());
+    type(input->lineEdit(), QStringLiteral("12"));
+    QCOMPARE(input->value(), QVariant(QStringLiteral("12")));
 }
 
 void TestInputScreens::freeTextLacking_data()

@@ -4,10 +4,14 @@
 #include "kioskwidgetutils.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include <iterator>
 
@@ -25,6 +29,67 @@ const QString& keyCaption(bool russian, bool upper, const QString& russianUpper,
         return russianLower;
     return upper ? englishUpper : englishLower;
 }
+
+// The four captions of a key of the key table.
+struct KeyCaptions
+{
+    QString russianUpper;
+    QString russianLower;
+    QString englishUpper;
+    QString englishLower;
+};
+
+// The captions of every entry of the key table, in its order, made once: the owners refresh
+// the keys each time they show the keyboard.
+const QVector<KeyCaptions>& tableCaptions()
+{
+    static const QVector<KeyCaptions> captions = [] {
+        QVector<KeyCaptions> all;
+        all.reserve(int(std::size(KeyboardKeys::kFullKeys)));
+        for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys) {
+            if (!entry.englishLower) {
+                all.append(KeyCaptions());
+                continue;
+            }
+            all.append({QString::fromUtf8(entry.russianUpper), QString::fromUtf8(entry.russianLower),
+                        QString::fromUtf8(entry.englishUpper), QString::fromUtf8(entry.englishLower)});
+        }
+        return all;
+    }();
+    return captions;
+}
+
+const char* const kKeyCodeProperty = "keyCode";
+
+// A key of the keyboard. It remembers the key code that it was given last, so that a refresh
+// of the keys, which the owners make each time they show the keyboard, does not set every
+// code again: setting a property by name first looks through all of a push button's own
+// properties. Any other change of its "keyCode" makes it forget that code.
+class KeyButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    bool carries(int keyCode) const { return m_known && m_keyCode == keyCode; }
+    void noteKeyCode(int keyCode)
+    {
+        m_known = true;
+        m_keyCode = keyCode;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kKeyCodeProperty)
+            m_known = false;
+        return QPushButton::event(event);
+    }
+
+private:
+    bool m_known = false;
+    int m_keyCode = 0;
+};
 
 }  // namespace
 
@@ -63,7 +128,7 @@ void KeyboardFull::buildForm()
     for (const KeyboardKeys::FullKey& entry : KeyboardKeys::kFullKeys) {
         if (entry.row < 0)
             continue;
-        auto* button = new QPushButton(this);
+        auto* button = new KeyButton(this);
         const QString name = QString::fromLatin1(entry.name);
         button->setObjectName(name);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -92,14 +157,15 @@ QPushButton* KeyboardFull::keyButton(const QString& name) const
 
 void KeyboardFull::updateKeys()
 {
+    const QVector<KeyCaptions>& captions = tableCaptions();
     for (int i = 0; i < m_keys.size(); ++i) {
         const KeyboardKeys::FullKey& entry = KeyboardKeys::kFullKeys[i];
         QPushButton* key = m_keys.at(i);
         if (!entry.englishLower || !key)
             continue;  // backspace and the hidden enter key keep their captions
-        setKeyTexts(key, entry.keyCode, QString::fromUtf8(entry.russianUpper),
-                    QString::fromUtf8(entry.russianLower), QString::fromUtf8(entry.englishUpper),
-                    QString::fromUtf8(entry.englishLower));
+        const KeyCaptions& caption = captions.at(i);
+        setKeyTexts(key, entry.keyCode, caption.russianUpper, caption.russianLower, caption.englishUpper,
+                    caption.englishLower);
     }
 }
 
@@ -111,7 +177,12 @@ void KeyboardFull::setKeyTexts(QPushButton* key, int keyCode, const QString& rus
         return;
     key->setText(
         keyCaption(russianLanguage, upperCase, russianUpper, russianLower, englishUpper, englishLower));
-    key->setProperty("keyCode", keyCode);
+    auto* own = dynamic_cast<KeyButton*>(key);
+    if (own && own->carries(keyCode))
+        return;
+    key->setProperty(kKeyCodeProperty, keyCode);
+    if (own)
+        own->noteKeyCode(keyCode);
 }
 
 void KeyboardFull::keyboardKeyPressed()
@@ -123,7 +194,7 @@ void KeyboardFull::keyboardKeyPressed()
     int keyCode = Qt::Key_Backspace;
     QString text;
     if (button->objectName() != QLatin1String("pbKbBackSpace")) {
-        keyCode = button->property("keyCode").toInt();
+        keyCode = button->property(kKeyCodeProperty).toInt();
         text = button->text();
         if (text == QLatin1String("&&"))
             text = QStringLiteral("&");

@@ -4,13 +4,17 @@
 #include "zelmiraconstants.h"
 
 #include <QDataStream>
+#include <QDate>
+#include <QDateTime>
 #include <QIODevice>
 
 PELMARK_BEGIN_NAMESPACE
 
 void ServiceRequest::generateUid(qint64 boxId)
 {
-    m_uid = TransactionId::generate(int(boxId), uidSource(QDateTime::currentDateTime()));
+    // One reading of the clock gives the date of the id and the time of its bytes alike.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_uid = TransactionId::generate(int(boxId), uidSource(now), now.date());
 }
 
 QByteArray ServiceRequest::uidSource(const QDateTime& now) const

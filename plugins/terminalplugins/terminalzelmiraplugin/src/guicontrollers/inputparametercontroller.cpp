@@ -63,8 +63,12 @@ void InputParameterController::setParameter(const QString& title, const QString&
     if (!m_lineEdit)
         return;
     QLineEdit* edit = m_lineEdit->lineEdit();
-    edit->setText(QString());
-    edit->setInputMask(QString());
+    // Dropping a mask empties the entry as well: the text is emptied on its own only without
+    // one, so that a masked entry is not laid out once more just before it goes.
+    if (edit->inputMask().isEmpty())
+        edit->setText(QString());
+    else
+        edit->setInputMask(QString());
     // The validator of the parameter before is this controller's own.
     const QValidator* old = edit->validator();
     edit->setValidator(nullptr);

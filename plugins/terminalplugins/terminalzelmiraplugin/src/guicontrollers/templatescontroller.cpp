@@ -366,15 +366,21 @@ void TemplatesController::newStompMessage(const QVariantMap& message)
     const A::Judgement judgement
         = A::judge(message, m_pending.state(), QString::number(m_pending.uid()), m_pending.function());
     switch (judgement.verdict) {
-    case A::Verdict::Ignored:
-        if (message.contains(QStringLiteral("message"))) {
-            qInfo().noquote() << QStringLiteral(
-                                     "Templates: an answer with uid %1 is no answer to a waiting request; "
-                                     "dropped")
-                                     .arg(PendingRequest::answerUid(
-                                         message.value(QStringLiteral("message")).toMap()));
+    case A::Verdict::Ignored: {
+        const auto answer = message.constFind(QStringLiteral("message"));
+        if (answer == message.constEnd())
+            return;
+        const QString uid = PendingRequest::answerUid(answer.value().toMap());
+        // While no request of this flow waits, the other flows' answers arrive here too:
+        // only one to this flow's last request is its own to drop.
+        if (m_pending.state() != PendingRequest::State::Idle || uid == QString::number(m_pending.uid())) {
+            qInfo().noquote()
+                << QStringLiteral(
+                       "Templates: an answer with uid %1 is no answer to a waiting request; dropped")
+                       .arg(uid);
         }
         return;
+    }
     case A::Verdict::UnknownAnswer:
     case A::Verdict::ServerError:
     case A::Verdict::ServiceError:
