@@ -11,7 +11,6 @@
 #include "zelmiraforms.h"
 #include "zelmiraformviewer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QLineEdit>
@@ -20,12 +19,9 @@ PELMARK_BEGIN_NAMESPACE
 
 namespace {
 
-// The class sits in the plug-in build's namespace; its texts keep the plain class name.
-const char* const kContext = "RegistartionController";
-
 QString text(const char* source)
 {
-    return QCoreApplication::translate(kContext, source);
+    return RegistartionController::tr(source);
 }
 
 constexpr int kRequestType = 3;
