@@ -75,10 +75,8 @@ QString AnimationReferences::widgetKey(const QObject* widget)
         return QString();
     // The key is stored in the skin's file: both builds name the class without the plug-in
     // build's namespace.
-    QString className = QString::fromLatin1(widget->metaObject()->className());
-    const QLatin1String prefix(PELMARK_NAMESPACE_PREFIX);
-    if (prefix.size() > 0 && className.startsWith(prefix))
-        className.remove(0, prefix.size());
+    const QString className
+        = QString::fromLatin1(PluginNamespace::plainClassName(widget->metaObject()->className()));
     return QStringLiteral("%1/%2").arg(widget->objectName(), className);
 }
 

@@ -6,7 +6,6 @@
 #include "terminaltheme.h"
 #include "textlabel.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -17,11 +16,6 @@
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
-
-QString translated(const char* source)
-{
-    return QCoreApplication::translate("ConnectionStatusWidget", source);
-}
 
 const char* const kNoConnection = ":/swf/resources/img/signal_none_red.png";
 const char* const kGreen = ":/swf/resources/img/signal_green.png";
@@ -35,9 +29,9 @@ const char* const kYellowBad = ":/swf/resources/img/signal_bad_yellow.png";
 
 ConnectionStatusWidget::ConnectionStatusWidget(QWidget* parent)
     : QWidget(parent)
-    , m_noConnectionMessage(translated("No connection"))
-    , m_badSignalMessage(translated("Bad connection"))
-    , m_connectionMessage(translated("Good signal"))
+    , m_noConnectionMessage(tr("No connection"))
+    , m_badSignalMessage(tr("Bad connection"))
+    , m_connectionMessage(tr("Good signal"))
 {
     initKioskWidgetResources();
     initKioskForm(this, "ConnectionStatusWidget", 400, 300);
@@ -84,7 +78,7 @@ void ConnectionStatusWidget::setSessionManager(SessionManager* session)
         connect(session, &SessionManager::newInetConnectionState, this,
                 &ConnectionStatusWidget::connStatusChangeHandler);
     m_text->setSessionManager(session);
-    connStatusChangeHandler(-1, translated("Internet connection status"), 10000);
+    connStatusChangeHandler(-1, tr("Internet connection status"), 10000);
 }
 
 void ConnectionStatusWidget::setKeepImageProportions(bool keep)

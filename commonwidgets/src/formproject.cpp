@@ -5,7 +5,6 @@
 #include "filesafety.h"
 #include "projectfilekeys.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -191,50 +190,38 @@ bool FormProject::fail(const QString& logWords, const QString& reason)
 QList<StandardScreen> FormProject::standardScreens() const
 {
     QList<StandardScreen> screens{
-        {m_names.providersFormFileName(), QCoreApplication::translate("FormProject", "Providers screen"),
-         QStringLiteral("providersView"), QString()},
-        {m_names.providersSearchFormFileName(),
-         QCoreApplication::translate("FormProject", "Providers search screen"),
+        {m_names.providersFormFileName(), tr("Providers screen"), QStringLiteral("providersView"), QString()},
+        {m_names.providersSearchFormFileName(), tr("Providers search screen"),
          QStringLiteral("providersSearchView"), QString()},
-        {m_names.providerParametersFormFileName(),
-         QCoreApplication::translate("FormProject", "Provider input screen"),
+        {m_names.providerParametersFormFileName(), tr("Provider input screen"),
          QStringLiteral("providerParametersView"), QString()},
-        {m_names.paymentDetailFormFileName(),
-         QCoreApplication::translate("FormProject", "Payment detail view"),
-         QStringLiteral("paymentDetailView"), QString()},
-        {m_names.paymentFormFileName(), QCoreApplication::translate("FormProject", "Payment screen"),
-         QStringLiteral("paymentView"), QString()},
-        {m_names.paymentPayboxFormFileName(),
-         QCoreApplication::translate("FormProject", "Payment paybox screen"),
+        {m_names.paymentDetailFormFileName(), tr("Payment detail view"), QStringLiteral("paymentDetailView"),
+         QString()},
+        {m_names.paymentFormFileName(), tr("Payment screen"), QStringLiteral("paymentView"), QString()},
+        {m_names.paymentPayboxFormFileName(), tr("Payment paybox screen"),
          QStringLiteral("paymentPayboxView"), QString()},
-        {m_names.changeProviderFileName(), QCoreApplication::translate("FormProject", "Check defcode screen"),
-         QStringLiteral("changeProviderView"), QString()},
-        {m_names.checksViewFileName(), QCoreApplication::translate("FormProject", "Check preview screen"),
-         QStringLiteral("checksView"), QString()},
-        {m_names.messageFormFileName(), QCoreApplication::translate("FormProject", "Message screen"),
-         QStringLiteral("messagesView"), QString()},
-        {m_names.payPackViewFileName(), QCoreApplication::translate("FormProject", "Paybox screen"),
-         QStringLiteral("payPackView"), QString()},
-        {m_names.payPackItemViewFileName(), QCoreApplication::translate("FormProject", "Paybox item screen"),
-         QStringLiteral("payPackItemView"), QStringLiteral("payPackView")},
-        {m_names.inputSummViewFileName(), QCoreApplication::translate("FormProject", "Input summ screen"),
-         QStringLiteral("inputSummView"), QString()},
-        {m_names.onlineCheckViewFileName(), QCoreApplication::translate("FormProject", "Online check screen"),
-         QStringLiteral("onlineCheckView"), QString()},
-        {m_names.paySearchViewFileName(), QCoreApplication::translate("FormProject", "Pay search screen"),
-         QStringLiteral("paySearchView"), QString()},
-        {m_names.terminalInformationViewFileName(),
-         QCoreApplication::translate("FormProject", "Information screen"),
+        {m_names.changeProviderFileName(), tr("Check defcode screen"), QStringLiteral("changeProviderView"),
+         QString()},
+        {m_names.checksViewFileName(), tr("Check preview screen"), QStringLiteral("checksView"), QString()},
+        {m_names.messageFormFileName(), tr("Message screen"), QStringLiteral("messagesView"), QString()},
+        {m_names.payPackViewFileName(), tr("Paybox screen"), QStringLiteral("payPackView"), QString()},
+        {m_names.payPackItemViewFileName(), tr("Paybox item screen"), QStringLiteral("payPackItemView"),
+         QStringLiteral("payPackView")},
+        {m_names.inputSummViewFileName(), tr("Input summ screen"), QStringLiteral("inputSummView"),
+         QString()},
+        {m_names.onlineCheckViewFileName(), tr("Online check screen"), QStringLiteral("onlineCheckView"),
+         QString()},
+        {m_names.paySearchViewFileName(), tr("Pay search screen"), QStringLiteral("paySearchView"),
+         QString()},
+        {m_names.terminalInformationViewFileName(), tr("Information screen"),
          QStringLiteral("terminalInformationView"), QString()},
-        {m_names.comissionInfoViewFileName(),
-         QCoreApplication::translate("FormProject", "Comission info screen"),
+        {m_names.comissionInfoViewFileName(), tr("Comission info screen"),
          QStringLiteral("comissionInfoView"), QString()},
-        {m_names.popupsFormFileName(), QCoreApplication::translate("FormProject", "Popups virtual screen"),
-         QStringLiteral("popupsView"), QString()},
+        {m_names.popupsFormFileName(), tr("Popups virtual screen"), QStringLiteral("popupsView"), QString()},
     };
     if (!m_customDeadScreen.isEmpty()) {
-        screens.append({m_customDeadScreen, QCoreApplication::translate("FormProject", "Custom dead screen"),
-                        QStringLiteral("customDeadScreenView"), QString()});
+        screens.append({m_customDeadScreen, tr("Custom dead screen"), QStringLiteral("customDeadScreenView"),
+                        QString()});
     }
     return screens;
 }
@@ -250,23 +237,19 @@ bool FormProject::writeDefaultForm(const QString& editorFileName, const QString&
                                    const std::function<void(IScratchScreenEditor&)>& build)
 {
     if (path.isEmpty()) {
-        return fail(
-            QStringLiteral("Refused to write a form outside the project folder:"),
-            QCoreApplication::translate("FormProject", "The form %1 would lie outside the project folder %2.")
-                .arg(editorFileName, native(m_projectDir)));
+        return fail(QStringLiteral("Refused to write a form outside the project folder:"),
+                    tr("The form %1 would lie outside the project folder %2.")
+                        .arg(editorFileName, native(m_projectDir)));
     }
     const std::unique_ptr<IScratchScreenEditor> editor = scratchEditor(editorFileName);
     if (!editor) {
         return fail(QStringLiteral("No screen editor to build the form:"),
-                    QCoreApplication::translate("FormProject",
-                                                "The form %1 cannot be built: no screen editor is available.")
-                        .arg(native(path)));
+                    tr("The form %1 cannot be built: no screen editor is available.").arg(native(path)));
     }
     build(*editor);
     if (!editor->saveToFile(path))
         return fail(QStringLiteral("Can't write the form:"),
-                    QCoreApplication::translate("FormProject", "The form %1 could not be written.")
-                        .arg(native(path)));
+                    tr("The form %1 could not be written.").arg(native(path)));
     return true;
 }
 
@@ -463,8 +446,7 @@ bool FormProject::load(const QString& path)
     setFileName(path);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return fail(QStringLiteral("No project file:"),
-                    QCoreApplication::translate("FormProject", "The project file %1 does not exist.")
-                        .arg(native(path)));
+                    tr("The project file %1 does not exist.").arg(native(path)));
     }
     buildMissingStandardScreens();
 
@@ -478,8 +460,7 @@ bool FormProject::load(const QString& path)
         break;
     case FileSafety::JsonDocumentFile::Result::Missing:
         return fail(QStringLiteral("No project file:"),
-                    QCoreApplication::translate("FormProject", "The project file %1 does not exist.")
-                        .arg(native(path)));
+                    tr("The project file %1 does not exist.").arg(native(path)));
     case FileSafety::JsonDocumentFile::Result::Unreadable:
     case FileSafety::JsonDocumentFile::Result::Broken:
         // Reported and kept: the file is never replaced by what an empty reading gives.

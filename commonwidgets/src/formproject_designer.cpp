@@ -11,7 +11,6 @@
 #include "projectfilekeys.h"
 #include "projectformfiles.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +69,7 @@ void FormProject::ensureProviderQuickSearchScreen()
     // project is open all the same.
     if (!providerQuickSearchScreens.isEmpty())
         return;
-    const QString name = QCoreApplication::translate("FormProject", "Provider quick search component");
+    const QString name = tr("Provider quick search component");
     if (adoptProviderQuickSearchScreen(name) || createProviderQuickSearchScreen(name))
         save();
 }

@@ -13,7 +13,6 @@
 #include "unziparchive.h"
 #include "ziparchive.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -132,17 +131,13 @@ bool FormProject::build(const QString& archivePath)
         const QString shown
             = file.folder.isEmpty() ? file.fileName : file.folder + QLatin1Char('/') + file.fileName;
         if (path.isEmpty()) {
-            return zipFail(
-                file.logWords, file.logSubject,
-                QCoreApplication::translate(
-                    "FormProject", "The screen %1 lies outside the project folder %2; it is not packed.")
-                    .arg(native(shown), native(m_projectDir)));
+            return zipFail(file.logWords, file.logSubject,
+                           tr("The screen %1 lies outside the project folder %2; it is not packed.")
+                               .arg(native(shown), native(m_projectDir)));
         }
         if (!QFileInfo(path).isFile()) {
-            return zipFail(
-                file.logWords, file.logSubject,
-                QCoreApplication::translate("FormProject", "The screen file %1 of the project is missing.")
-                    .arg(native(path)));
+            return zipFail(file.logWords, file.logSubject,
+                           tr("The screen file %1 of the project is missing.").arg(native(path)));
         }
         if (zip.addFile(path, file.folder) != Zip::Ok)
             return zipFail(file.logWords, file.logSubject);
@@ -160,11 +155,9 @@ bool FormProject::build(const QString& archivePath)
             continue;
         const QString path = pathInside({folder.first});
         if (path.isEmpty() || !QFileInfo(path).isDir()) {
-            return zipFail(
-                folder.second, QString(),
-                QCoreApplication::translate("FormProject",
-                                            "%1 is not a folder inside the project folder; it is not packed.")
-                    .arg(native(there.filePath())));
+            return zipFail(folder.second, QString(),
+                           tr("%1 is not a folder inside the project folder; it is not packed.")
+                               .arg(native(there.filePath())));
         }
         if (zip.addDirectory(path) != Zip::Ok)
             return zipFail(folder.second, QString());
@@ -180,7 +173,7 @@ bool FormProject::buildTheme(const QString& archivePath)
     m_errorString.clear();
     TerminalTheme* theme = m_session ? m_session->currentTheme() : nullptr;
     if (!theme) {
-        m_errorString = QCoreApplication::translate("FormProject", "No skin is open.");
+        m_errorString = tr("No skin is open.");
         return false;
     }
     Zip zip;
@@ -206,11 +199,9 @@ bool FormProject::buildTheme(const QString& archivePath)
     for (const QString& name : qAsConst(names)) {
         const QString path = FileSafety::resolveInside(folder, name);
         if (path.isEmpty()) {
-            return zipFail(
-                QStringLiteral("Can't add theme file:"), name,
-                QCoreApplication::translate(
-                    "FormProject", "The skin file %1 lies outside the skin folder %2; it is not packed.")
-                    .arg(name, native(folder)));
+            return zipFail(QStringLiteral("Can't add theme file:"), name,
+                           tr("The skin file %1 lies outside the skin folder %2; it is not packed.")
+                               .arg(name, native(folder)));
         }
         if (zip.addFile(path) != Zip::Ok)
             return zipFail(QStringLiteral("Can't add theme file:"), name);
@@ -256,15 +247,12 @@ bool FormProject::extractInto(const QString& archivePath, const QString& targetD
     if (unzip.openArchive(archivePath) != UnZip::Ok)
         return unzipFail(QStringLiteral("Can't open arhive:"));
     if (targetDir.isEmpty())
-        return unzipFail(QStringLiteral("Can't extract arhive:"),
-                         QCoreApplication::translate("FormProject", "No folder was given to unpack into."));
+        return unzipFail(QStringLiteral("Can't extract arhive:"), tr("No folder was given to unpack into."));
 
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && !targetInfo.isDir()) {
-        return unzipFail(
-            QStringLiteral("Can't extract arhive:"),
-            QCoreApplication::translate("FormProject", "%1 is not a folder; nothing was unpacked.")
-                .arg(native(target)));
+        return unzipFail(QStringLiteral("Can't extract arhive:"),
+                         tr("%1 is not a folder; nothing was unpacked.").arg(native(target)));
     }
     const QString parent = targetInfo.absolutePath();
     QString error;

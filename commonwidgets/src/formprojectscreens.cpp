@@ -9,7 +9,6 @@
 #include "filesafety.h"
 #include "projectformfiles.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -75,9 +74,8 @@ bool FormProject::createNew(const QString& path)
 {
     m_errorString.clear();
     if (path.isEmpty())
-        return fail(
-            QStringLiteral("No project file name:"),
-            QCoreApplication::translate("FormProject", "No file name was given for the new project."));
+        return fail(QStringLiteral("No project file name:"),
+                    tr("No file name was given for the new project."));
     setFileName(path);
     qDebug() << "New project, default locale" << QLocale().name();
 
@@ -118,10 +116,8 @@ bool FormProject::createCustomProviderScreen(qint64 providerId, const QStringLis
     };
     qint64 number = 0;
     if (!nextFreeNumber(screens, pathOf, &number)) {
-        return fail(
-            QStringLiteral("No number left for a custom provider screen:"),
-            QCoreApplication::translate("FormProject", "The provider %1 has no number left for a new screen.")
-                .arg(providerId));
+        return fail(QStringLiteral("No number left for a custom provider screen:"),
+                    tr("The provider %1 has no number left for a new screen.").arg(providerId));
     }
     const QString fileName = m_names.providerFormFileName().arg(providerId).arg(number);
     const QString folder = pathInside({dirName});
@@ -198,10 +194,8 @@ bool FormProject::addCustomSubprofileScreen(qint64 subprofileId, const QString& 
 {
     m_errorString.clear();
     if (!isSubprofileUid(subprofileUid)) {
-        return fail(
-            QStringLiteral("Refused the sub-profile id:"),
-            QCoreApplication::translate("FormProject", "The sub-profile id \"%1\" cannot name a screen file.")
-                .arg(subprofileUid));
+        return fail(QStringLiteral("Refused the sub-profile id:"),
+                    tr("The sub-profile id \"%1\" cannot name a screen file.").arg(subprofileUid));
     }
     if (!addProviderListScreen(m_names.providerCustomGroupScreenFileName().arg(subprofileUid),
                                QStringLiteral("CustomGroup%1Screen").arg(subprofileId), copyFrom))
@@ -225,19 +219,15 @@ bool FormProject::createCustomDeadScreen()
 bool FormProject::removeScreenFile(const QString& path, const QString& logWords)
 {
     if (path.isEmpty()) {
-        return fail(
-            logWords,
-            QCoreApplication::translate(
-                "FormProject", "A screen file of the project %1 lies outside its folder; it is not deleted.")
-                .arg(native(m_projectDir)));
+        return fail(logWords,
+                    tr("A screen file of the project %1 lies outside its folder; it is not deleted.")
+                        .arg(native(m_projectDir)));
     }
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink())
         return true;
     if ((file.isDir() && !file.isSymLink()) || !QFile::remove(path))
-        return fail(logWords,
-                    QCoreApplication::translate("FormProject", "The file %1 could not be deleted.")
-                        .arg(native(path)));
+        return fail(logWords, tr("The file %1 could not be deleted.").arg(native(path)));
     return true;
 }
 
@@ -365,8 +355,7 @@ bool FormProject::createNumberedScreen(QMap<int, QString>& screens, const QStrin
     int number = 0;
     if (!nextFreeNumber(screens, pathOf, &number)) {
         return fail(QStringLiteral("No number left for a numbered screen:"),
-                    QCoreApplication::translate("FormProject", "No number is left for a new screen in %1.")
-                        .arg(dirName));
+                    tr("No number is left for a new screen in %1.").arg(dirName));
     }
     const QString folder = pathInside({dirName});
     if (!folder.isEmpty())
@@ -407,9 +396,8 @@ bool FormProject::createCustomFkbScreen(const QString& name)
     const auto pathOf = [&](int n) { return pathInside({dirName, pattern.arg(n)}); };
     int number = 0;
     if (!nextFreeNumber(customFkbScreens, pathOf, &number)) {
-        return fail(
-            QStringLiteral("No number left for a custom full keyboard:"),
-            QCoreApplication::translate("FormProject", "No number is left for a new custom full keyboard."));
+        return fail(QStringLiteral("No number left for a custom full keyboard:"),
+                    tr("No number is left for a new custom full keyboard."));
     }
     const QString folder = pathInside({dirName});
     if (!folder.isEmpty())
@@ -419,17 +407,15 @@ bool FormProject::createCustomFkbScreen(const QString& name)
     if (path.isEmpty()) {
         return fail(
             QStringLiteral("Refused to write a form outside the project folder:"),
-            QCoreApplication::translate("FormProject", "The form %1 would lie outside the project folder %2.")
-                .arg(fileName, native(m_projectDir)));
+            tr("The form %1 would lie outside the project folder %2.").arg(fileName, native(m_projectDir)));
     }
 
     initCommonWidgetsResources();
     QFile layout{QLatin1String(kFullKeyboardTemplate)};
     if (!layout.open(QIODevice::ReadOnly)) {
-        return fail(QStringLiteral("Can't read the custom full keyboard template:"),
-                    QCoreApplication::translate(
-                        "FormProject", "The layout of a new custom full keyboard could not be read: %1")
-                        .arg(layout.errorString()));
+        return fail(
+            QStringLiteral("Can't read the custom full keyboard template:"),
+            tr("The layout of a new custom full keyboard could not be read: %1").arg(layout.errorString()));
     }
     QString text = QString::fromUtf8(layout.readAll());
     layout.close();

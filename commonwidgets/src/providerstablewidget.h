@@ -9,14 +9,13 @@
 #include "widgetpadding.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
 #include <QPair>
 #include <QPointer>
 #include <QWidget>
-
-class QLabel;
 
 PELMARK_BEGIN_NAMESPACE
 

@@ -4,22 +4,12 @@
 #include "kioskwidgetutils.h"
 #include "sessionmanager.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 PELMARK_BEGIN_NAMESPACE
-
-namespace {
-
-QString translated(const char* source)
-{
-    return QCoreApplication::translate("PushButton", source);
-}
-
-}  // namespace
 
 PushButton::PushButton(SessionManager* session, const QString& name, QWidget* parent)
     : QWidget(parent)
@@ -39,7 +29,7 @@ PushButton::PushButton(SessionManager* session, const QString& name, QWidget* pa
     m_button->setObjectName(QStringLiteral("pushButton"));
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setText(translated("PushButton"));
+    m_button->setText(tr("PushButton"));
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &PushButton::on_pushButton_clicked);
     m_button->setObjectName(name + QStringLiteral("Button"));
@@ -67,7 +57,7 @@ void PushButton::resizeEvent(QResizeEvent* event)
 
 void PushButton::on_pushButton_clicked()
 {
-    const QString message = translated("Button:") + objectName() + translated(" clicked");
+    const QString message = tr("Button:") + objectName() + tr(" clicked");
     qDebug() << message;
     if (m_session)
         emit m_session->uiAction(message);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -161,8 +160,7 @@ QMap<QString, QString> SessionManager::macrosDescriptions()
 {
     QMap<QString, QString> descriptions;
     for (const MacroDescription& macro : kMacros)
-        descriptions.insert(QLatin1String(macro.key),
-                            QCoreApplication::translate("SessionManager", macro.description));
+        descriptions.insert(QLatin1String(macro.key), tr(macro.description));
     return descriptions;
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QWidget>
 
 PELMARK_BEGIN_NAMESPACE
 

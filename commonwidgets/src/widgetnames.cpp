@@ -2,18 +2,9 @@
 
 #include "namenumbers.h"
 
-#include <QCoreApplication>
-
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
-
-const char* const kContext = "WidgetNames";
-
-QString translated(const char* source)
-{
-    return QCoreApplication::translate(kContext, source);
-}
 
 struct StandardName
 {
@@ -645,9 +636,9 @@ WidgetNames::WidgetNames(bool leaveEmpty, QObject* parent)
         return;
     for (const StandardName& entry : kStandardNames)
         m_standardNames.insert(QLatin1String(entry.objectName),
-                               QStringList{translated(entry.screen), translated(entry.description)});
+                               QStringList{tr(entry.screen), tr(entry.description)});
     for (const KeyCodeName& entry : kKeyCodeNames)
-        m_keyCodes.insert(entry.code, translated(entry.name));
+        m_keyCodes.insert(entry.code, tr(entry.name));
 }
 
 WidgetNames::~WidgetNames() = default;
@@ -656,11 +647,11 @@ QString WidgetNames::providerKindName(int kind)
 {
     switch (kind) {
     case 0:
-        return translated(QT_TRANSLATE_NOOP("WidgetNames", "Group or provider"));
+        return tr(QT_TRANSLATE_NOOP("WidgetNames", "Group or provider"));
     case 1:
-        return translated(QT_TRANSLATE_NOOP("WidgetNames", "Provider"));
+        return tr(QT_TRANSLATE_NOOP("WidgetNames", "Provider"));
     case 2:
-        return translated(QT_TRANSLATE_NOOP("WidgetNames", "Group"));
+        return tr(QT_TRANSLATE_NOOP("WidgetNames", "Group"));
     default:
         return QString();
     }
@@ -694,7 +685,7 @@ QString WidgetNames::description(const QString& objectName, QString& screen) con
     };
     const QString number = trailingNumberText(objectName);
     const auto filled = [&number](const char* source) {
-        const QString text = translated(source);
+        const QString text = tr(source);
         return text.contains(QLatin1String("%1")) ? text.arg(number) : text;
     };
     for (const ClassWord& classWord : classWords) {
@@ -707,9 +698,9 @@ QString WidgetNames::description(const QString& objectName, QString& screen) con
         && objectName != QLatin1String("paypackInputSummIniLabel"))
         return filled(QT_TRANSLATE_NOOP("WidgetNames", "Ini-label %1"));
     if (objectName.contains(QLatin1String("FullKeyboardButton")))
-        return translated(QT_TRANSLATE_NOOP("WidgetNames", "Full keyboard button"));
+        return tr(QT_TRANSLATE_NOOP("WidgetNames", "Full keyboard button"));
     if (objectName.contains(QLatin1String("DigitalKeyboardButton")))
-        return translated(QT_TRANSLATE_NOOP("WidgetNames", "Digital keyboard button"));
+        return tr(QT_TRANSLATE_NOOP("WidgetNames", "Digital keyboard button"));
 
     const auto answer = [this, &screen](const QString& key, QString* result) {
         const auto it = m_standardNames.constFind(key);

@@ -2,7 +2,6 @@
 
 #include "lineedit.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -110,8 +109,7 @@ bool InputDateChooseParameterController::isValidDate(int day, int month, int yea
 void InputDateChooseParameterController::showError()
 {
     setTitleStyle(errorLabelStyle());
-    setTitleText(QCoreApplication::translate("InputDateChooseParameterController", "Input field %1 error")
-                     .arg(m_title));
+    setTitleText(tr("Input field %1 error").arg(m_title));
     for (const QPointer<LineEdit>& editor : qAsConst(m_editors)) {
         if (editor)
             editor->lineEdit()->setStyleSheet(errorLineEditStyle());

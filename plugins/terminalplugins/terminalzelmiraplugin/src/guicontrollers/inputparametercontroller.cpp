@@ -4,7 +4,6 @@
 #include "lineedit.h"
 #include "maskeditvalidator.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegExp>
@@ -113,7 +112,7 @@ bool InputParameterController::isValid() const
 void InputParameterController::showError()
 {
     setTitleStyle(errorLabelStyle());
-    setTitleText(QCoreApplication::translate("InputParameterController", "Input field %1").arg(m_title));
+    setTitleText(tr("Input field %1").arg(m_title));
     if (m_lineEdit)
         m_lineEdit->lineEdit()->setStyleSheet(errorLineEditStyle());
 }

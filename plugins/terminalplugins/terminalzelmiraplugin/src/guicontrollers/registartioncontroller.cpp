@@ -12,7 +12,6 @@
 #include "zelmiraforms.h"
 #include "zelmiraformviewer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QLineEdit>
@@ -23,12 +22,9 @@ namespace A = RegistrationAnswers;
 
 namespace {
 
-// The class sits in the plug-in build's namespace; its texts keep the plain class name.
-const char* const kContext = "RegistartionController";
-
 QString text(const char* source)
 {
-    return QCoreApplication::translate(kContext, source);
+    return RegistartionController::tr(source);
 }
 
 constexpr int kQuestionSeconds = 20;

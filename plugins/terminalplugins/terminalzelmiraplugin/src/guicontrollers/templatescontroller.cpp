@@ -5,7 +5,6 @@
 #include "zelmiraforms.h"
 #include "zelmiraformviewer.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 
 PELMARK_BEGIN_NAMESPACE
@@ -13,11 +12,6 @@ PELMARK_BEGIN_NAMESPACE
 namespace A = TemplateAnswers;
 
 namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("TemplatesController", text);
-}
 
 const QString kInputParameterForm = QStringLiteral("input_parameter_form.pmf");
 const QString kInputListParameterForm = QStringLiteral("input_list_parameter_form.pmf");
@@ -115,7 +109,7 @@ void TemplatesController::showPhoneInputDialog()
 {
     loadInputPhoneView();
     if (m_phoneInput) {
-        m_phoneInput->setParameter(translated("Input phone number"), QString(),
+        m_phoneInput->setParameter(tr("Input phone number"), QString(),
                                    QStringLiteral("8(999)999-99-99;") + kBlank, QStringLiteral("^\\d{10}$"));
     }
 }
@@ -136,8 +130,8 @@ void TemplatesController::showNewTemplateBikDialog()
 {
     loadNewTemplateBikView();
     if (m_bicInput)
-        m_bicInput->setParameter(translated("Input BIC"), m_newTemplateBic,
-                                 QStringLiteral("999999999;") + kBlank, QString());
+        m_bicInput->setParameter(tr("Input BIC"), m_newTemplateBic, QStringLiteral("999999999;") + kBlank,
+                                 QString());
 }
 
 void TemplatesController::loadInputTemplateParameterView()
@@ -168,7 +162,7 @@ void TemplatesController::showNewTemplateAmountDialog()
 {
     loadInputTemplateAmountView();
     if (m_amountInput)
-        m_amountInput->setParameter(translated("Pay amount sum"), m_newTemplateAmount, QString(), QString());
+        m_amountInput->setParameter(tr("Pay amount sum"), m_newTemplateAmount, QString(), QString());
 }
 
 void TemplatesController::showNewTemplateAmountQuestion()
@@ -176,9 +170,9 @@ void TemplatesController::showNewTemplateAmountQuestion()
     QPointer<MessageWidgetController> question = loadMessageView();
     if (!question)
         return;
-    question->showMessage(translated("Input pay amount sum?"), kQuestionSeconds, 110);
-    question->setYesButtonText(translated("Yes"));
-    question->setNoButtonText(translated("Skip"));
+    question->showMessage(tr("Input pay amount sum?"), kQuestionSeconds, 110);
+    question->setYesButtonText(tr("Yes"));
+    question->setNoButtonText(tr("Skip"));
     connect(question.data(), &MessageWidgetController::accept, this,
             &TemplatesController::showNewTemplateAmountDialog);
     connect(question.data(), &MessageWidgetController::reject, this,
@@ -325,7 +319,7 @@ void TemplatesController::sendGetTemplatesRequest(const QString& phone)
     m_lastPhone = phone;
     sendRequest(A::kListFunction, A::kListType,
                 {{QStringLiteral("phone"), phone}, {QStringLiteral("templateType"), 0}},
-                translated("Zelmira read templates, please wait..."));
+                tr("Zelmira read templates, please wait..."));
 }
 
 void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
@@ -337,7 +331,7 @@ void TemplatesController::sendNewTemplateBicRequest(const QString& bic)
     m_newTemplateAmount.clear();
     m_newTemplateBic = bic;
     sendRequest(A::kCheckBicFunction, A::kCheckBicType, {{QStringLiteral("bik"), bic}},
-                translated("Zelmira check template, please wait..."));
+                tr("Zelmira check template, please wait..."));
 }
 
 void TemplatesController::sendNewTemplateRequest()
@@ -358,7 +352,7 @@ void TemplatesController::sendNewTemplateRequest()
     if (!m_newTemplateAmount.isEmpty() && A::readAmount(m_newTemplateAmount, currencyMultiplier(), &amount))
         params.insert(QStringLiteral("amount"), amount.toDouble());
     sendRequest(A::kRegisterFunction, A::kRegisterType, params,
-                translated("Zelmira register template, please wait..."));
+                tr("Zelmira register template, please wait..."));
 }
 
 void TemplatesController::newStompMessage(const QVariantMap& message)
@@ -411,7 +405,7 @@ void TemplatesController::newStompMessage(const QVariantMap& message)
 void TemplatesController::showCriticalError(const QString& txt)
 {
     m_pending.settle();
-    endRunWith(m_messages->showError(txt, translated("Continue")));
+    endRunWith(m_messages->showError(txt, tr("Continue")));
 }
 
 void TemplatesController::endRunWith(const QPointer<MessageWidgetController>& error)
@@ -423,7 +417,7 @@ void TemplatesController::endRunWith(const QPointer<MessageWidgetController>& er
 void TemplatesController::serverTimeout()
 {
     QPointer<MessageWidgetController> error
-        = m_messages->showError(translated("No ansver from server"), translated("Continue"));
+        = m_messages->showError(tr("No ansver from server"), tr("Continue"));
     // Until the run ends with this message, a late answer still replaces it.
     m_pending.timeOut(error.data());
     endRunWith(error);
@@ -460,7 +454,7 @@ void TemplatesController::processNewTemplateBicAnswer(const QVariantMap& msgData
     if (!information)
         return;
     information->showMessage(A::bankInformation(params), kQuestionSeconds, 1);
-    information->setOkButtonText(translated("Continue"));
+    information->setOkButtonText(tr("Continue"));
     connect(information.data(), &MessageWidgetController::needClose, this,
             &TemplatesController::inputNewTemplateParameters);
 }
@@ -472,8 +466,8 @@ void TemplatesController::processNewTemplateAnswer(const QVariantMap& msgData)
     QPointer<MessageWidgetController> registered = loadMessageView();
     if (!registered)
         return;
-    registered->showMessage(translated("Template was registered"), kResultSeconds, 1);
-    registered->setOkButtonText(translated("Templates\nlist"));
+    registered->showMessage(tr("Template was registered"), kResultSeconds, 1);
+    registered->setOkButtonText(tr("Templates\nlist"));
     connect(registered.data(), &MessageWidgetController::needClose, this,
             &TemplatesController::showTemplatesForLastPhone);
 }

@@ -1,0 +1,8 @@
+#include "widgetfirst.h"
+
+#include <QLabel>
+
+QLabel* fixtureLabel()
+{
+    return new FixtureLabel();
+}
