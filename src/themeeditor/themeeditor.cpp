@@ -2,29 +2,24 @@
 
 #include "backgroundwidget.h"
 #include "backgroundwidgetqsseditor.h"
-#include "customimage.h"
-#include "digitalkeyboardbutton.h"
+#include "basetextscalewidget.h"
 #include "filedescriptornamerefs.h"
-#include "groupbox.h"
-#include "keyboarddigital.h"
-#include "keyboardfull.h"
 #include "lineedit.h"
 #include "lineeditdialog.h"
 #include "listwidget.h"
 #include "prompt.h"
 #include "provideritemwidget.h"
 #include "providerstablewidget.h"
-#include "pushbutton.h"
 #include "sessionmanager.h"
 #include "standardqsseditor.h"
 #include "summline.h"
 #include "terminaltheme.h"
-#include "textlabel.h"
 #include "textureeditor.h"
 #include "themeeditorresources.h"
 #include "themestylessaver.h"
 #include "toolbutton.h"
 #include "ui_themeeditor.h"
+#include "widgetfactory.h"
 #include "widgetnames.h"
 
 #include <QDebug>
@@ -119,39 +114,58 @@ QStandardItem* treeItem(const QString& text, const QString& category, const QStr
     return item;
 }
 
-// The sample widgets of the preview that need more than their defaults.
-QWidget* imagePreview(const QString& subStyle)
+// A kiosk widget of the class as a form load creates it: through the form runtime's
+// factory, with the editor's session, so that the preview is the widget the kiosk shows.
+// No form places the preview, so a text-scaling widget fits its text from the start.
+QWidget* kioskWidget(SessionManager* session, const char* className, const QString& objectName)
 {
-    if (subStyle == QLatin1String("ProviderImages")) {
-        auto* button = new ToolButton(QStringLiteral("previewImage"));
-        button->setImagePath(QStringLiteral(":/resources/sample-provider-logo.png"));
-        return button;
-    }
-    return new CustomImage(QStringLiteral("previewImage"));
+    QWidget* widget = WidgetFactory::create(session,
+                                            {{QStringLiteral("className"), QLatin1String(className)},
+                                             {QStringLiteral("objectName"), objectName}});
+    if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget))
+        scaling->resumeFit();
+    return widget;
 }
 
-QWidget* listPreview(SessionManager* session)
+// The sample contents of the previews that need more than their defaults.
+void fillImagePreview(QWidget* widget)
 {
-    auto* list = new ListWidget(session, QStringLiteral("previewList"));
+    if (auto* button = qobject_cast<ToolButton*>(widget))
+        button->setImagePath(QStringLiteral(":/resources/sample-provider-logo.png"));
+}
+
+void fillListPreview(QWidget* widget)
+{
+    auto* list = qobject_cast<ListWidget*>(widget);
+    if (!list)
+        return;
     list->setButtonsPercentSize(25);
     list->setRowOnPage(3);
     list->setItems(
         QStringList{ThemeEditor::tr("Value 1"), ThemeEditor::tr("Value 2"), ThemeEditor::tr("Value 3")});
-    return list;
 }
 
-QWidget* summLinePreview(SessionManager* session)
+void fillSummLinePreview(QWidget* widget)
 {
-    auto* line = new SummLine(session, QStringLiteral("SummLinePreview"));
+    auto* line = qobject_cast<SummLine*>(widget);
+    if (!line)
+        return;
     line->setAutoSizeText(false);
     line->setLocalizedText(ThemeEditor::tr("\xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0"));
     line->setValueText(QStringLiteral("100 \u0440."));
-    return line;
 }
 
-QWidget* providersTablePreview(SessionManager* session)
+void fillInputPreview(QWidget* widget)
 {
-    auto* table = new ProvidersTableWidget(session, QStringLiteral("providerWidget"));
+    if (auto* edit = qobject_cast<LineEdit*>(widget))
+        edit->lineEdit()->setText(QStringLiteral("79001234567"));
+}
+
+void fillProvidersTablePreview(QWidget* widget)
+{
+    auto* table = qobject_cast<ProvidersTableWidget*>(widget);
+    if (!table)
+        return;
     table->setAutoSizeText(false);
     table->setColCount(2);
     table->setRowCount(2);
@@ -164,7 +178,6 @@ QWidget* providersTablePreview(SessionManager* session)
         }
     }
     table->updateItemsGeometry();
-    return table;
 }
 
 }  // namespace
@@ -370,79 +383,72 @@ void ThemeEditor::on_tvThemeTree_clicked(const QModelIndex& index)
 
 QWidget* ThemeEditor::buildPreview(QList<QPair<QString, int>>* editors)
 {
+    struct Preview
+    {
+        const char* className;  // nullptr: the background, which no form record makes
+        const char* objectName;
+        QRect geometry;
+        void (*fill)(QWidget*);
+    };
     const QString& c = currentCategory;
-    QWidget* w = nullptr;
-    QRect geometry;
-    QString objectName;
+    const bool full = currentSubStyle == QLatin1String("Full");
+    Preview preview{nullptr, nullptr, QRect(), nullptr};
     if (c == kImport) {
-        w = new TextLabel(session, QStringLiteral("previewLabel"));
-        objectName = QStringLiteral("previewLabel");
-        geometry = QRect(512, 512, 150, 150);
+        preview = {"TextLabel", "previewLabel", QRect(512, 512, 150, 150), nullptr};
     } else if (c == QLatin1String("Keyboards")) {
-        const bool full = currentSubStyle == QLatin1String("Full");
-        w = full ? static_cast<QWidget*>(new KeyboardFull()) : new KeyboardDigital();
-        objectName = QStringLiteral("previewKeyboard");
-        geometry = full ? QRect(100, 100, 400, 200) : QRect(200, 200, 200, 300);
+        preview = full ? Preview{"KeyboardFull", "previewKeyboard", QRect(100, 100, 400, 200), nullptr}
+                       : Preview{"KeyboardDigital", "previewKeyboard", QRect(200, 200, 200, 300), nullptr};
         *editors << qMakePair(tr("Keyboard buttons style"), -1);
     } else if (c == QLatin1String("Images")) {
-        w = imagePreview(currentSubStyle);
-        objectName = QStringLiteral("previewImage");
-        geometry = QRect(400, 400, 250, 200);
+        const bool provider = currentSubStyle == QLatin1String("ProviderImages");
+        preview = {provider ? "ToolButton" : "CustomImage", "previewImage", QRect(400, 400, 250, 200),
+                   fillImagePreview};
         *editors << qMakePair(tr("Image style"), -1);
     } else if (c == QLatin1String("Containers")) {
-        w = new GroupBox(QStringLiteral("previewContainerInner"));
-        objectName = QStringLiteral("previewContainer");
-        geometry = QRect(300, 300, 400, 400);
+        preview = {"GroupBox", "previewContainer", QRect(300, 300, 400, 400), nullptr};
         *editors << qMakePair(tr("Container style"), -1);
     } else if (c == QLatin1String("CustomKbButton")) {
-        w = new DigitalKeyboardButton(session, QStringLiteral("previewKeyboardButton"));
-        objectName = QStringLiteral("previewKeyboardButton");
-        geometry = QRect(100, 100, 200, 100);
+        preview = {"DigitalKeyboardButton", "previewKeyboardButton", QRect(100, 100, 200, 100), nullptr};
         *editors << qMakePair(tr("Keyboard button style"), -1);
     } else if (c == QLatin1String("InputFields")) {
-        auto* edit = new LineEdit(session, QStringLiteral("previewLineEdit"));
-        edit->lineEdit()->setText(QStringLiteral("79001234567"));
-        w = edit;
-        objectName = QStringLiteral("previewLineEdit");
-        geometry = QRect(300, 300, 300, 150);
+        preview = {"LineEdit", "previewLineEdit", QRect(300, 300, 300, 150), fillInputPreview};
         *editors << qMakePair(tr("Input field style"), -1);
     } else if (c == QLatin1String("Backgrounds")) {
-        w = new BackgroundWidget();
-        objectName = QStringLiteral("previewBackground");
-        geometry = QRect(200, 200, 400, 300);
+        preview = {nullptr, "previewBackground", QRect(200, 200, 400, 300), nullptr};
         *editors << qMakePair(tr("Background style"), -1);
     } else if (c == QLatin1String("Buttons")) {
-        w = new PushButton(session, QStringLiteral("previewButton"));
-        objectName = QStringLiteral("previewButton");
-        geometry = QRect(512, 512, 150, 80);
+        preview = {"PushButton", "previewButton", QRect(512, 512, 150, 80), nullptr};
         *editors << qMakePair(tr("Button style"), -1);
     } else if (c == QLatin1String("Labels")) {
-        w = new TextLabel(session, QStringLiteral("previewLabel"));
-        objectName = QStringLiteral("previewLabel");
-        geometry = QRect(512, 512, 150, 80);
+        preview = {"TextLabel", "previewLabel", QRect(512, 512, 150, 80), nullptr};
         *editors << qMakePair(tr("Label style"), -1);
     } else if (c == QLatin1String("Lists")) {
-        w = listPreview(session);
-        objectName = QStringLiteral("previewList");
-        geometry = QRect(512, 512, 300, 300);
+        preview = {"ListWidget", "previewList", QRect(512, 512, 300, 300), fillListPreview};
         *editors << qMakePair(tr("List style"), -1) << qMakePair(tr("Element style"), 0)
                  << qMakePair(tr("Button up style"), 1) << qMakePair(tr("Button down style"), 2);
     } else if (c == QLatin1String("SummLines")) {
-        w = summLinePreview(session);
-        objectName = QStringLiteral("SummLinePreview");
-        geometry = QRect(512, 512, 300, 150);
+        preview = {"SummLine", "SummLinePreview", QRect(512, 512, 300, 150), fillSummLinePreview};
         *editors << qMakePair(tr("Element style"), 2) << qMakePair(tr("Description label style"), -1)
                  << qMakePair(tr("Value label style"), 0) << qMakePair(tr("Separator style"), 1);
     } else if (c == QLatin1String("ProviderTables")) {
-        w = providersTablePreview(session);
-        objectName = QStringLiteral("providerWidget");
-        geometry = QRect(200, 200, 300, 300);
+        preview = {"ProvidersTableWidget", "providerWidget", QRect(200, 200, 300, 300),
+                   fillProvidersTablePreview};
         *editors << qMakePair(tr("Provider buttons style"), -1);
     } else {
         return nullptr;
     }
+    const QString objectName = QLatin1String(preview.objectName);
+    QWidget* w
+        = preview.className ? kioskWidget(session, preview.className, objectName) : new BackgroundWidget();
+    if (!w) {
+        qWarning().noquote() << "The preview of" << c << "could not be made";
+        editors->clear();
+        return nullptr;
+    }
+    if (preview.fill)
+        preview.fill(w);
     w->setObjectName(objectName);
-    w->setGeometry(geometry);
+    w->setGeometry(preview.geometry);
     return w;
 }
 
@@ -483,7 +489,8 @@ void ThemeEditor::reloadAreas()
                 ? new BackgroundWidgetQssEditor(session, preview, style, editor.first, editor.second, this)
                 : new StandardQssEditor(session, preview, style, editor.first, editor.second, this);
             styleEditors << panel;
-            ui->verticalLayout_3->addWidget(panel);
+            // Above the closing spacer, so that the panels start at the top of the area.
+            ui->verticalLayout_3->insertWidget(ui->verticalLayout_3->count() - 1, panel);
         }
     }
     ui->wgtNoStyle->hide();

@@ -4,6 +4,7 @@
 // mode, with boxes answered by a scripted prompt and the name dialogs driven modally.
 
 #include "backgroundwidgetqsseditor.h"
+#include "basekeyboard.h"
 #include "lineeditdialog.h"
 #include "modaldriver.h"
 #include "skintestsupport.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -152,6 +154,7 @@ private slots:
     void keyboardSelectionIgnored();
     void previewStaysCentred();
     void treeStartsAtTheTop();
+    void styleEditorsStartAtTheTop();
     void textureButton();
     void selectMode();
     void selectDialog();
@@ -473,6 +476,9 @@ void TestThemeEditor::previewPerEntry()
     const bool runMode = className == QLatin1String("ProvidersTableWidget");
     QCOMPARE(preview->styleSheet(), theme->buildStyleSheet(runMode, objectName, className, applied));
     QCOMPARE(shown(e, "tbRemoveCustomStyle"), record.startsWith(QLatin1String("c:")));
+    // The keyboards are the kiosk's own, made with the editor's session like a form's.
+    if (auto* keyboard = qobject_cast<BaseKeyboard*>(preview))
+        QCOMPARE(keyboard->sessionManager(), &kiosk->session);
 }
 
 void TestThemeEditor::importedPreviewAndCopy()
@@ -783,6 +789,33 @@ void TestThemeEditor::treeStartsAtTheTop()
              qPrintable(QString::number(top)));
     QVERIFY(tree->height() >= editor->height() - top
                 - 3 * editor->findChild<QPushButton*>(QStringLiteral("pbSave"))->height());
+}
+
+void TestThemeEditor::styleEditorsStartAtTheTop()
+{
+    // Maximised as the main window shows it: the areas tree has no header of its own, and
+    // the panels of a chosen area start at the top of the style properties, under no band.
+    QVERIFY(loadSkin({{QStringLiteral("Buttons"), WidgetStyle()}, {QStringLiteral("Lists"), WidgetStyle()}},
+                     {}, {}));
+    editor.reset(new ThemeEditor(nullptr));
+    editor->setSession(&kiosk->session, false);
+    editor->resize(1600, 1000);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    QVERIFY(!treeOf(editor.get())->header()->isVisible());
+    auto* contents = editor->findChild<QWidget*>(QStringLiteral("saQssEditorContents"));
+    for (const QString& area : {QStringLiteral("Buttons"), QStringLiteral("Lists")}) {
+        clickEntry(editor.get(), entry(editor.get(), area));
+        QCoreApplication::processEvents();
+        const QList<StandardQssEditor*> panels
+            = contents->findChildren<StandardQssEditor*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(!panels.isEmpty());
+        const int top = panels.first()->geometry().top();
+        QVERIFY2(top <= contents->layout()->contentsMargins().top() + 2, qPrintable(QString::number(top)));
+        // The panels follow each other from there, in their order.
+        for (int i = 1; i < panels.size(); ++i)
+            QVERIFY(panels.at(i)->geometry().top() > panels.at(i - 1)->geometry().top());
+    }
 }
 
 void TestThemeEditor::textureButton()
