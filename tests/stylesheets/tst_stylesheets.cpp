@@ -101,11 +101,8 @@ QString digitalGroup()
     return names.join(QLatin1Char(','));
 }
 
-#ifdef TERMINAL_PLUGIN_BUILD
-constexpr bool kPluginBuild = true;
-#else
-constexpr bool kPluginBuild = false;
-#endif
+// The plug-in's build is the one whose classes carry a namespace.
+constexpr bool kPluginBuild = sizeof(PELMARK_NAMESPACE_PREFIX) > 1;
 
 // Loads a skin of the old format: a folder with only the "style" file of named styles.
 bool loadOldFormatSkin(KioskFixture& fixture, TerminalTheme& theme, const KioskFixture::Styles& named)

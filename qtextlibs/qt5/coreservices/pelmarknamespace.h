@@ -53,16 +53,7 @@ QString translate(const QMetaObject& metaObject, const char* source, const char*
 #define PELMARK_END_NAMESPACE }
 #define PELMARK_USE_NAMESPACE using namespace ::PelmarkPlugin;
 #define PELMARK_PREPEND_NAMESPACE(name) PelmarkPlugin::name
-#else
-#define PELMARK_NAMESPACE
-#define PELMARK_NAMESPACE_PREFIX ""
-#define PELMARK_BEGIN_NAMESPACE
-#define PELMARK_END_NAMESPACE
-#define PELMARK_USE_NAMESPACE
-#define PELMARK_PREPEND_NAMESPACE(name) name
-#endif
-
-#if defined(TERMINAL_PLUGIN_BUILD) && !defined(QT_NO_TRANSLATION)
+#ifndef QT_NO_TRANSLATION
 #undef QT_TR_FUNCTIONS
 #define QT_TR_FUNCTIONS                                                                                      \
     static inline QString tr(const char* s, const char* c = nullptr, int n = -1)                             \
@@ -73,4 +64,12 @@ QString translate(const QMetaObject& metaObject, const char* source, const char*
     {                                                                                                        \
         return ::PluginNamespace::translate(staticMetaObject, s, c, n);                                      \
     }
+#endif
+#else
+#define PELMARK_NAMESPACE
+#define PELMARK_NAMESPACE_PREFIX ""
+#define PELMARK_BEGIN_NAMESPACE
+#define PELMARK_END_NAMESPACE
+#define PELMARK_USE_NAMESPACE
+#define PELMARK_PREPEND_NAMESPACE(name) name
 #endif
