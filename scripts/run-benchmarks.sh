@@ -19,6 +19,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 type="${CMAKE_BUILD_TYPE:-RelWithDebInfo}"
 build="${PELMARK_BUILD_DIR:-$root/build/${type,,}}"
+# A relative build folder is relative to the folder the command was started in; the runs
+# start in their own result folders, so the path is made absolute here.
+case "$build" in
+/*) ;;
+*) build="$PWD/$build" ;;
+esac
 runs=5
 do_build=1
 names=()

@@ -253,8 +253,8 @@ void PropertyEditor::showStatusImageDialog(const QString& key, ExternalDialogIte
     if (!setter || !session || !session->currentTheme() || !dialogs->canPickThemeImage())
         return;
     const ValueDialogs::ImageChoice choice = dialogs->pickThemeImage(session, nullptr);
-    // Select with no image chosen keeps the widget's image.
-    if (!choice.accepted || choice.fileName.isEmpty())
+    // Select with no image chosen empties the state's name: the widget shows its built-in image.
+    if (!choice.accepted)
         return;
     (qobject_cast<ConnectionStatusWidget*>(widget)->*setter)(choice.fileName);
     if (cell)

@@ -89,6 +89,12 @@ bool FakeZelmiraService::modeFromText(const QString& text, Mode* mode)
     return false;
 }
 
+QStringList FakeZelmiraService::functions()
+{
+    return {QStringLiteral("listtid"), QStringLiteral("check_params"), QStringLiteral("check"),
+            QStringLiteral("reg")};
+}
+
 QString FakeZelmiraService::modeTexts()
 {
     QStringList texts;

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class FakeZelmiraService : public QObject
@@ -29,6 +30,9 @@ public:
     static bool modeFromText(const QString& text, Mode* mode);
     // Those texts, joined by ", ".
     static QString modeTexts();
+    // The functions the service answers: "listtid", "check_params", "check" and "reg".
+    static QStringList functions();
+    static bool isFunction(const QString& function) { return functions().contains(function); }
 
     // The answer to the function (without the uid); empty for a function that has none.
     QVariantMap answer(const QString& function) const { return m_answers.value(function); }

@@ -45,6 +45,17 @@ bool splitAssignment(const QString& text, QString* function, QString* value)
     return true;
 }
 
+// A function that the service does not answer would be set in vain: the line names the
+// option and the functions it takes.
+bool knownFunction(const QString& option, const QString& function, QString* error)
+{
+    if (FakeZelmiraService::isFunction(function))
+        return true;
+    *error = QStringLiteral("%1: the service has no function %2; it answers %3")
+                 .arg(option, function, FakeZelmiraService::functions().join(QStringLiteral(", ")));
+    return false;
+}
+
 // The usage on standard output for --help (exit code 0), or after the parser's error on
 // standard error (exit code 1). An application object names the program in it; no window
 // system is needed for that.
@@ -109,6 +120,8 @@ bool readValues(const QCommandLineParser& parser, HostOptions* options, QString*
             *error = QStringLiteral("--answer takes FUNCTION=FILE");
             return false;
         }
+        if (!knownFunction(QStringLiteral("--answer"), function, error))
+            return false;
         if (!FakeZelmiraService::readAnswer(file, &answer, error)) {
             *error = QStringLiteral("--answer %1: %2").arg(function, *error);
             return false;
@@ -125,6 +138,8 @@ bool readValues(const QCommandLineParser& parser, HostOptions* options, QString*
                 + FakeZelmiraService::modeTexts();
             return false;
         }
+        if (!knownFunction(QStringLiteral("--mode"), function, error))
+            return false;
         options->modes.append({function, mode});
     }
     if (parser.isSet(QStringLiteral("record"))) {

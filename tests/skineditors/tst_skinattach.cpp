@@ -11,6 +11,7 @@
 #include "standardqsseditor.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
@@ -161,17 +162,45 @@ void TestSkinAttach::statusImage()
 
 void TestSkinAttach::statusImageWithoutPick()
 {
-    // Select with no cell selected is no pick: the widget keeps its image.
+    // Select with no cell selected empties the state's image: the widget and the cell show the
+    // built-in signal image. Cancel changes nothing.
     PanelFixture fixture;
     TerminalTheme* theme = fixture.kiosk.loadSkin({});
     QVERIFY(writePng(theme->imagesPath() + QStringLiteral("own.png")));
     auto* status = static_cast<ConnectionStatusWidget*>(
         fixture.add(QStringLiteral("ConnectionStatusWidget"), QStringLiteral("status")));
-    status->setGreenSignalImage(QStringLiteral("kept.png"));
+    status->setGreenSignalImage(QStringLiteral("own.png"));
+    status->setYellowSignalImage(QStringLiteral("own.png"));
     PropertyEditor* panel = fixture.open({status});
+    auto* cell = cellOf<ExternalDialogItem>(panel, kGreen);
+    QVERIFY(cell);
+    const auto shown = [cell] {
+        auto* label = cell->findChild<QLabel*>(QStringLiteral("lbImage"));
+        return label && label->pixmap() ? label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32)
+                                        : QImage();
+    };
+    const auto scaled = [](const QString& path) {
+        return QPixmap(path)
+            .scaledToHeight(64, Qt::FastTransformation)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage own = scaled(theme->imagesPath() + QStringLiteral("own.png"));
+    const QImage builtIn = scaled(kGreen);
+    QVERIFY(!own.isNull() && !builtIn.isNull() && own != builtIn);
+    const auto shows = [&shown](const QImage& image) { return shown() == image; };
+    QVERIFY(shows(own));
+
+    onGrid(QStringLiteral("ThemeImagesDialog"), -1, "pbCancel");
+    openCell(panel, kGreen);
+    QCOMPARE(status->greenSignalImage(), QStringLiteral("own.png"));
+    QVERIFY(shows(own));
+
     onGrid(QStringLiteral("ThemeImagesDialog"), -1, "pbSelect");
     openCell(panel, kGreen);
-    QCOMPARE(status->greenSignalImage(), QStringLiteral("kept.png"));
+    QCOMPARE(status->greenSignalImage(), QString());
+    QCOMPARE(status->yellowSignalImage(), QStringLiteral("own.png"));
+    QVERIFY(shows(builtIn));
 }
 
 void TestSkinAttach::mediaFiles_data()

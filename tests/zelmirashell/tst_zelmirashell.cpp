@@ -774,6 +774,14 @@ void TestZelmiraShell::badValuesWithoutDisplay_data()
     QTest::newRow("unknown mode") << QStringList{"--mode", "reg=later"} << "--mode takes FUNCTION=MODE";
     QTest::newRow("mode without its function")
         << QStringList{"--mode", "=direct"} << "--mode takes FUNCTION=MODE";
+    QTest::newRow("mode of no function")
+        << QStringList{"--mode", "foo=now"}
+        << "--mode: the service has no function foo; it answers listtid, check_params, check, reg";
+    QTest::newRow("mode of a misspelt function")
+        << QStringList{"--mode", "registration=never"} << "--mode: the service has no function registration";
+    QTest::newRow("answer of no function")
+        << QStringList{"--answer", "regs=<dir>/list.json"}
+        << "--answer: the service has no function regs; it answers listtid, check_params, check, reg";
     QTest::newRow("answer without its file")
         << QStringList{"--answer", "reg"} << "--answer takes FUNCTION=FILE";
     QTest::newRow("answer file missing") << QStringList{"--answer", "reg=/nonexistent"} << "--answer reg: ";
