@@ -251,6 +251,13 @@ void BaseTextScaleWidget::scaleText(SessionManager* session)
     m_textBounds = measuredText(textFont(), widget, rect, flags, text);
 }
 
+void BaseTextScaleWidget::refitText(SessionManager* session)
+{
+    m_lastRect = QRect();
+    m_lastSheet.clear();
+    scaleText(session);
+}
+
 bool BaseTextScaleWidget::fitBeforePolish(SessionManager* session, const QRect& textRectToBe)
 {
     if (!session || !m_autoSizeText || m_fitDeferred)

@@ -41,6 +41,9 @@ public:
     // sheet set. Nothing without a session or a skin. A fit with the same rectangle, text
     // and skin sheet as the last does nothing.
     virtual void scaleText(SessionManager* session);
+    // scaleText() even when the rectangle, text and skin sheet are those of the last fit, so
+    // that a sheet set over the fit's since then gives way to the fit's again.
+    void refitText(SessionManager* session);
 
     // Where the text is shown: the rectangle it must fit in, the font, metrics, text and
     // alignment flags of the child that shows it.

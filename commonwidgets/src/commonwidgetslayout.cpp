@@ -52,6 +52,7 @@ QStringList BuildLayout::commonWidgets()
             .member("m_stylePartClipboard", &TerminalTheme::m_stylePartClipboard)
             .member("m_hasStylePartClipboard", &TerminalTheme::m_hasStylePartClipboard)
             .member("m_errorString", &TerminalTheme::m_errorString)
+            .member("m_shownStyles", &TerminalTheme::m_shownStyles)
             .text(),
         sessionLine.text(),
         Line<FormProject>("FormProject", project)

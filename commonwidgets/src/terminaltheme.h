@@ -11,6 +11,7 @@
 #include "widgetstyle.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -71,8 +72,14 @@ public:
 
     // Styles of live widgets and their style sheets (terminalthemestyles.cpp).
     // The style that applies to the widget by its binding, category and sub-category,
-    // copied into style; false (style untouched) when none applies.
+    // copied into style; false (style untouched) when none applies. A widget given a shown
+    // style has that style.
     bool getWidgetStyle(QObject* widget, WidgetStyle& style) const;
+    // A widget that shows a style record the skin does not hold as its own (the skin style
+    // editor's preview of the record under edit) has a copy of that record as its style, in
+    // place of the skin's for its class and name: its text fit and the texts of its parts
+    // take it too. Kept until the widget is destroyed; a later call replaces it.
+    void setShownStyle(QWidget* widget, const WidgetStyle& style);
     // The style sheet of a widget of the class and object name, built from style; runMode
     // builds it as the screens run, otherwise for the editor grid.
     QString buildStyleSheet(bool runMode, const QString& objectName, const QString& className,
@@ -182,6 +189,7 @@ private:
     WidgetStyle m_stylePartClipboard;
     bool m_hasStylePartClipboard = false;
     QString m_errorString;
+    QHash<const QObject*, WidgetStyle> m_shownStyles;
 };
 
 PELMARK_END_NAMESPACE

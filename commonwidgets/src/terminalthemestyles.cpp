@@ -181,6 +181,13 @@ bool TerminalTheme::getWidgetStyle(QObject* widget, WidgetStyle& style) const
 {
     if (!widget)
         return false;
+    if (!m_shownStyles.isEmpty()) {
+        const auto shown = m_shownStyles.constFind(widget);
+        if (shown != m_shownStyles.constEnd()) {
+            style = shown.value();
+            return true;
+        }
+    }
     const QString className = kioskClassName(widget);
     // These take a fixed transparent sheet whatever their binding.
     if (className == QLatin1String("ProviderQuickSearchWidget") || className == QLatin1String("PopupWidget")
@@ -212,6 +219,15 @@ bool TerminalTheme::getWidgetStyle(QObject* widget, WidgetStyle& style) const
         return true;
     }
     return false;
+}
+
+void TerminalTheme::setShownStyle(QWidget* widget, const WidgetStyle& style)
+{
+    if (!widget)
+        return;
+    if (!m_shownStyles.contains(widget))
+        connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_shownStyles.remove(gone); });
+    m_shownStyles.insert(widget, style);
 }
 
 QString TerminalTheme::buildStyleSheet(bool runMode, const QString& objectName, const QString& className,

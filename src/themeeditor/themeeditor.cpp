@@ -489,6 +489,9 @@ void ThemeEditor::reloadAreas()
                 ? new BackgroundWidgetQssEditor(session, preview, style, editor.first, editor.second, this)
                 : new StandardQssEditor(session, preview, style, editor.first, editor.second, this);
             styleEditors << panel;
+            // The panel sets the edited record's sheet on the preview; its text fit follows.
+            connect(panel, &StandardQssEditor::styleEdited, this,
+                    [this, target = QPointer<QWidget>(preview), style] { fitPreview(target, *style); });
             // Above the closing spacer, so that the panels start at the top of the area.
             ui->verticalLayout_3->insertWidget(ui->verticalLayout_3->count() - 1, panel);
         }
@@ -504,12 +507,27 @@ void ThemeEditor::reloadAreas()
     const QString sheet = theme->buildStyleSheet(
         runMode, preview->objectName(), QString::fromLatin1(preview->metaObject()->className()), *style);
     preview->setStyleSheet(sheet);
+    fitPreview(preview, *style);
     static const QStringList logged{QStringLiteral("Backgrounds"),    QStringLiteral("Containers"),
                                     QStringLiteral("Images"),         QStringLiteral("Keyboards"),
                                     QStringLiteral("CustomKbButton"), QStringLiteral("InputFields"),
                                     QStringLiteral("ProviderTables")};
     if (logged.contains(currentCategory))
         qDebug().noquote() << "Preview style sheet:" << sheet;
+}
+
+void ThemeEditor::fitPreview(QWidget* preview, const WidgetStyle& style)
+{
+    TerminalTheme* theme = session ? session->currentTheme() : nullptr;
+    if (!theme || !preview)
+        return;
+    theme->setShownStyle(preview, style);
+    QList<QWidget*> widgets{preview};
+    widgets << preview->findChildren<QWidget*>();
+    for (QWidget* widget : qAsConst(widgets)) {
+        if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget))
+            scaling->refitText(session);
+    }
 }
 
 void ThemeEditor::on_pbCreateStyle_clicked()

@@ -79,6 +79,9 @@ private:
     bool checkStyleCategory();
     // The preview widget of the current entry and its panels (title, part number).
     QWidget* buildPreview(QList<QPair<QString, int>>* editors);
+    // Makes the preview show the record also where it fits its text: the skin gives the
+    // preview the record as its style, and the preview and its text parts fit again now.
+    void fitPreview(QWidget* preview, const WidgetStyle& style);
     void warn(const QString& text);
 
     Ui::ThemeEditor* ui;

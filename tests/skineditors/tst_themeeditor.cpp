@@ -5,6 +5,7 @@
 
 #include "backgroundwidgetqsseditor.h"
 #include "basekeyboard.h"
+#include "basetextscalewidget.h"
 #include "lineeditdialog.h"
 #include "modaldriver.h"
 #include "skintestsupport.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -121,6 +123,49 @@ WidgetStyle coloured(const QString& colour)
     return style;
 }
 
+// A style with its own colours, border and font, the same in its element part (sub-part 0).
+WidgetStyle distinctStyle(QRgb background, QRgb text, QRgb border, int borderWidth, int pointSize)
+{
+    const auto colour = [](QRgb rgb) {
+        return QStringLiteral("rgb(%1, %2, %3)").arg(qRed(rgb)).arg(qGreen(rgb)).arg(qBlue(rgb));
+    };
+    WidgetStyle style;
+    style.setBgColor(colour(background));
+    style.setColor(colour(text));
+    style.setBorderColor(colour(border));
+    style.setBorderWidth(borderWidth);
+    style.setBorderStyle(3);  // solid
+    style.setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
+    WidgetStyle element = style;
+    element.setBorderWidth(0);
+    style.substyles.insert(0, element);
+    return style;
+}
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    }
+    return count;
+}
+
+// The width of the first run of the colour along the middle row of the image.
+int runAcross(const QImage& image, QRgb colour)
+{
+    const int y = image.height() / 2;
+    int x = 0;
+    while (x < image.width() && (image.pixel(x, y) & 0xffffff) != (colour & 0xffffff))
+        ++x;
+    int run = 0;
+    while (x + run < image.width() && (image.pixel(x + run, y) & 0xffffff) == (colour & 0xffffff))
+        ++run;
+    return run;
+}
+
 QJsonObject stylesFile(TerminalTheme* theme)
 {
     return QJsonDocument::fromJson(TestFiles::readFile(theme->path() + QStringLiteral("styles"))).object();
@@ -141,6 +186,8 @@ private slots:
     void tree();
     void previewPerEntry_data();
     void previewPerEntry();
+    void previewShowsEditedRecord_data();
+    void previewShowsEditedRecord();
     void importedPreviewAndCopy();
     void noStyleArea();
     void createStyleAndSave();
@@ -479,6 +526,113 @@ void TestThemeEditor::previewPerEntry()
     // The keyboards are the kiosk's own, made with the editor's session like a form's.
     if (auto* keyboard = qobject_cast<BaseKeyboard*>(preview))
         QCOMPARE(keyboard->sessionManager(), &kiosk->session);
+}
+
+void TestThemeEditor::previewShowsEditedRecord_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("record");  // the key of the record under edit
+    QTest::addColumn<int>("textPanel");  // the panel that edits the part that shows the texts
+
+    QTest::newRow("button next") << "Buttons" << 1 << "s:Buttons/@/Next" << 0;
+    QTest::newRow("main buttons") << "Buttons" << -1 << "m:Buttons" << 0;
+    QTest::newRow("custom button") << "Buttons" << 12 << "c:Buttons/@/Mine" << 0;
+    QTest::newRow("custom label") << "Labels" << 0 << "c:Labels/@/Mine" << 0;
+    QTest::newRow("imported label") << "Imported from old format" << 0 << "i:btnProvidersWidgetNext" << -1;
+    QTest::newRow("custom input") << "Input field" << 0 << "c:InputFields/@/Mine" << 0;
+    QTest::newRow("custom keyboard button")
+        << "Custom keyboard button" << 0 << "c:CustomKbButton/@/Mine" << 0;
+    // The list's item texts show its element part, edited by the second panel.
+    QTest::newRow("custom list") << "Lists" << 0 << "c:Lists/@/Mine" << 1;
+}
+
+void TestThemeEditor::previewShowsEditedRecord()
+{
+    QFETCH(QString, root);
+    QFETCH(int, row);
+    QFETCH(QString, record);
+    QFETCH(int, textPanel);
+    // The skin's own styles of the previews' classes and names, and the record under edit:
+    // other colours, border and font.
+    const QRgb skinBackground = qRgb(0, 0, 255), skinText = qRgb(255, 255, 255);
+    const QRgb background = qRgb(0, 255, 0), text = qRgb(255, 255, 0), border = qRgb(255, 0, 0);
+    const WidgetStyle skinStyle = distinctStyle(skinBackground, skinText, qRgb(0, 0, 0), 2, 12);
+    const WidgetStyle edited = distinctStyle(background, text, border, 6, 26);
+    Styles main, sub, custom, imported;
+    for (const char* category : {"Buttons", "Labels", "InputFields", "CustomKbButton", "Lists"})
+        main.insert(QLatin1String(category), skinStyle);
+    const QString key = record.mid(2);
+    (record.startsWith(QLatin1String("m:"))       ? main
+         : record.startsWith(QLatin1String("s:")) ? sub
+         : record.startsWith(QLatin1String("c:")) ? custom
+                                                  : imported)
+        .insert(key, edited);
+    QVERIFY(loadSkin(main, sub, custom, imported));
+    ThemeEditor* e = openEditor();
+    const QModelIndex rootEntry = entry(e, root);
+    treeOf(e)->expand(rootEntry);
+    clickEntry(e, row < 0 ? rootEntry : childOf(rootEntry, row));
+    QWidget* preview = previews(e).value(0);
+    QVERIFY(preview);
+    QList<BaseTextScaleWidget*> texts;
+    for (QWidget* widget : QList<QWidget*>{preview} + preview->findChildren<QWidget*>()) {
+        if (auto* scaling = dynamic_cast<BaseTextScaleWidget*>(widget))
+            texts << scaling;
+    }
+    QVERIFY(!texts.isEmpty());
+
+    // What the preview shows, grabbed as it is drawn: the record's background and border at
+    // the record's width, never the skin's colours, and its texts in the record's colour,
+    // fitted into their widgets.
+    const auto showsRecord = [&](int borderWidth) {
+        const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(pixelsOf(image, background) > 0);
+        QCOMPARE(pixelsOf(image, skinBackground), 0);
+        QCOMPARE(pixelsOf(image, skinText), 0);
+        QVERIFY(pixelsOf(image, text) > 0);
+        QCOMPARE(runAcross(image, border), borderWidth);
+        for (BaseTextScaleWidget* scaling : qAsConst(texts)) {
+            // The preview's own text keeps clear of its border; the list's item texts have none.
+            QRect room = scaling->textRect();
+            const int inset = dynamic_cast<QWidget*>(scaling) == preview ? borderWidth : 0;
+            room.adjust(0, 0, -2 * inset, -2 * inset);
+            const QRect bounds
+                = scaling->textFontMetrics().boundingRect(room, scaling->textFlags(), scaling->shownText());
+            QVERIFY2(bounds.width() <= room.width() && bounds.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 in %2 x %3")
+                                    .arg(scaling->shownText())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        }
+    };
+    // Also once the preview has taken its place on the scene and laid itself out.
+    const auto showsRecordSettled = [&](int borderWidth) {
+        showsRecord(borderWidth);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(20);
+        showsRecord(borderWidth);
+    };
+    showsRecordSettled(6);
+    if (QTest::currentTestFailed() || textPanel < 0)
+        return;  // the imported styles are shown, not edited
+
+    // An edit through a panel shows at once.
+    const QList<StandardQssEditor*> panels
+        = e->findChild<QWidget*>(QStringLiteral("saQssEditorContents"))
+              ->findChildren<StandardQssEditor*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* width = panels.first()->findChild<QSpinBox*>(QStringLiteral("sbEditBorderWidth"));
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("10"));
+    QTest::keyClick(width, Qt::Key_Enter);
+    showsRecordSettled(10);
+    if (QTest::currentTestFailed())
+        return;
+    // A larger font: the texts fit again, in the record's colour.
+    prompt->answerFont(QFont(QStringLiteral("DejaVu Sans"), 72));
+    press(panels.at(textPanel), "tbEditFont");
+    showsRecordSettled(10);
 }
 
 void TestThemeEditor::importedPreviewAndCopy()

@@ -174,6 +174,7 @@ private slots:
     void buttonSubCategory();
     void customStyleBinding();
     void fixedSheetClassesIgnoreBindings();
+    void shownStyle();
 
     void textLabelStyle();
     void widgetStyleSheetAndNamedStyles();
@@ -698,6 +699,38 @@ void TestStyleSheets::fixedSheetClassesIgnoreBindings()
     QCOMPARE(local.theme->widgetStyleSheet(false, &search),
              QStringLiteral("ProviderQuickSearchWidget{ background-color: rgba(255, 0, 0, 0); }"));
 #endif
+}
+
+void TestStyleSheets::shownStyle()
+{
+    // A list that shows a record under edit, though the skin binds it and has a main style.
+    KioskFixture local;
+    QVERIFY(local.loadSkin({{QStringLiteral("Lists"), KioskFixture::textStyle(QStringLiteral("main"), 10)}},
+                           {},
+                           {{QStringLiteral("mine"), KioskFixture::textStyle(QStringLiteral("custom"), 10)}},
+                           {{QStringLiteral("list"), QStringLiteral("mine")}}));
+    ListWidget list(&local.session, QStringLiteral("list"));
+    list.setObjectName(QStringLiteral("list"));
+    TextLabel item(&local.session, QStringLiteral("listItemLabel"));
+    item.setOwnerWidget(&list);
+    ListWidget other(&local.session, QStringLiteral("other"));
+    WidgetStyle edited = KioskFixture::textStyle(QStringLiteral("edited"), 12);
+    edited.substyles.insert(0, KioskFixture::textStyle(QStringLiteral("element"), 14));
+    local.theme->setShownStyle(&list, edited);
+    WidgetStyle style;
+    QVERIFY(local.theme->getWidgetStyle(&list, style));
+    QCOMPARE(style, edited);
+    // Its item texts take their part of the record; other widgets keep the skin's styles.
+    QCOMPARE(local.theme->textLabelStyle(&item).color(), QStringLiteral("element"));
+    QCOMPARE(local.theme->textLabelStyle(&item).font().pointSize(), 14);
+    QVERIFY(local.theme->getWidgetStyle(&other, style));
+    QCOMPARE(style.color(), QStringLiteral("main"));
+    // A new record replaces the one shown; the skin's own maps never change.
+    local.theme->setShownStyle(&list, KioskFixture::textStyle(QStringLiteral("again"), 12));
+    QVERIFY(local.theme->getWidgetStyle(&list, style));
+    QCOMPARE(style.color(), QStringLiteral("again"));
+    QCOMPARE(local.theme->mainStyle(QStringLiteral("Lists")).color(), QStringLiteral("main"));
+    QCOMPARE(local.theme->customStyles().value(QStringLiteral("mine")).color(), QStringLiteral("custom"));
 }
 
 void TestStyleSheets::textLabelStyle()
