@@ -4,6 +4,7 @@
 #include "basetextwidget.h"
 #include "formproject.h"
 #include "nativewidgetcontroller.h"
+#include "prompt.h"
 #include "sessionmanager.h"
 #include "widgetnames.h"
 
@@ -190,7 +191,9 @@ void TranslationsEditor::reloadTranslationsTable()
         form->hide();
         const bool loaded = form->loadFromFile(path);
         m_loadedForms.append(form);
-        m_writable.append(loaded || !QFileInfo::exists(path));
+        // A file there that could not be read, or loaded empty because it does not parse
+        // (the reason stays with the form), is kept as it is.
+        m_writable.append(loaded ? form->errorString().isEmpty() : !QFileInfo::exists(path));
         if (!loaded)
             qInfo().noquote() << "The form" << QDir::toNativeSeparators(path)
                               << "gives no texts:" << form->errorString();
@@ -260,10 +263,11 @@ void TranslationsEditor::fillTable()
     fitLocaleColumns();
 }
 
-void TranslationsEditor::saveProject()
+bool TranslationsEditor::saveProject()
 {
+    m_errorString.clear();
     if (!m_session || !m_session->currentProject())
-        return;
+        return true;
     // The placements of each form, taken once.
     QVector<QList<WidgetPlacement>> placementsOfForm(m_loadedForms.size());
     QVector<bool> taken(m_loadedForms.size(), false);
@@ -302,14 +306,15 @@ void TranslationsEditor::saveProject()
             textWidget->setLocaleText(texts);
     }
 
+    // Every file is written whole or not at all; one that fails does not keep the others
+    // from taking their texts, and each failure is named.
     QStringList failures;
     for (int i = 0; i < m_loadedForms.size(); ++i) {
         NativeWidgetController* form = m_loadedForms.at(i);
         if (!m_writable.value(i)) {
+            // It gave no rows, so it holds nothing typed here; it stays as it is.
             qWarning().noquote() << "The form" << QDir::toNativeSeparators(form->fileName())
                                  << "could not be read and is not written over";
-            failures << tr("%1 was not saved: it could not be read.")
-                            .arg(QDir::toNativeSeparators(form->fileName()));
             continue;
         }
         if (!form->save()) {
@@ -324,16 +329,28 @@ void TranslationsEditor::saveProject()
         failures << project->errorString();
     }
     m_errorString = failures.join(QLatin1Char('\n'));
-    // The table now shows exactly what was written: each cell's text is its widget's text
-    // for that locale, and a form that was kept gave no rows. A reload would read every form
-    // again to build the same table, so the table stays as it is.
+    if (!failures.isEmpty())
+        return false;
+    // The table follows the files as they are now, with the forms and locales that were
+    // added to the project since it was built.
+    reloadTranslationsTable();
+    return true;
+}
+
+bool TranslationsEditor::saveProjectOrWarn()
+{
+    if (saveProject())
+        return true;
+    Prompt::warning(this, tr("Warning"), tr("The translations were not saved:\n%1").arg(m_errorString));
+    return false;
 }
 
 void TranslationsEditor::on_pbChangeActiveLocales_clicked()
 {
     if (!m_session || !m_session->currentProject())
         return;
-    saveProject();
+    if (!saveProjectOrWarn())
+        return;
     ActiveLocalesDialog dialog(m_session, nullptr);
     if (dialog.exec() == QDialog::Accepted)
         reloadTranslationsTable();

@@ -16,7 +16,7 @@ class SessionManager;
 
 // One table of every text of the open form project: a row per text widget of each of the
 // project's forms, a column per active translation locale. Saving writes the texts back
-// into the widgets, every form file and the project file.
+// into the widgets, every form file and the project file, and reads the table anew.
 class TranslationsEditor : public QWidget
 {
     Q_OBJECT
@@ -36,12 +36,18 @@ public:
     QStandardItemModel* model() const { return m_model; }
     // The forms behind the table, in table order.
     QList<NativeWidgetController*> loadedForms() const { return m_loadedForms; }
-    // What the last save could not write (one line per file); empty after a full save.
+    // Why the last save failed: one line per file that could not be written, naming it;
+    // empty after a full save.
     QString errorString() const { return m_errorString; }
+    // Saves as saveProject does; after a failure warns with the reason and gives false.
+    bool saveProjectOrWarn();
 
 public slots:
     void reloadTranslationsTable();
-    void saveProject();
+    // Writes the table's texts into the forms, saves every form file and the project file,
+    // then reloads the table from them. False when a file could not be written: the table
+    // then keeps what was typed, and errorString() tells which files failed.
+    bool saveProject();
 
 private slots:
     void on_pbChangeActiveLocales_clicked();
@@ -65,7 +71,8 @@ private:
     QPointer<QStandardItemModel> m_model;
     QList<NativeWidgetController*> m_loadedForms;
     // Per loaded form: whether saving may write its file. A form file that exists but
-    // could not be read is never replaced by the empty form it left.
+    // could not be read or parsed is never replaced by the empty form it left; it gave no
+    // rows, so skipping it is no failure of the save.
     QList<bool> m_writable;
     // The widths of the locale columns' contents in locale order, as last measured; -1 where
     // they are to be measured again.

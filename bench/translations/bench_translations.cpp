@@ -7,11 +7,12 @@
 // and fills a QStandardItemModel with the same rows and columns, shown in a QTableView whose
 // columns are fitted to their contents. The bare save puts the table's texts back into the
 // widgets and writes the same form files and the project file as indented JSON through
-// QSaveFile: the same bytes as the editor's save, which is checked. Editor and reference take
-// turns in rounds (7 unless given; which goes first alternates), timed by the GUI thread's
-// processor time, file writes included: on a shared machine the wall clock also counts the
-// other programs' turns. The goals are the medians of the rounds' ratios; the best
-// wall-clock times are printed beside.
+// QSaveFile: the same bytes as the editor's save, which is checked; then, as the editor's
+// save ends, it reads the forms back into the table as the bare reload does. Editor and
+// reference take turns in rounds (7 unless given; which goes first alternates), timed by the
+// GUI thread's processor time, file writes included: on a shared machine the wall clock also
+// counts the other programs' turns. The goals are the medians of the rounds' ratios; the
+// best wall-clock times are printed beside.
 
 #include "../support/benchclock.h"
 #include "abstractsettingsclass.h"
@@ -162,7 +163,11 @@ public:
         bool saved = true;
         for (const Form& form : m_forms)
             saved = saveFile(form.path, formObject(form)) && saved;
-        return saveFile(m_projectFile, m_project) && saved;
+        saved = saveFile(m_projectFile, m_project) && saved;
+        // The table follows the files as they are now.
+        if (saved)
+            reload();
+        return saved;
     }
 
     int rows() const { return m_model.rowCount(); }

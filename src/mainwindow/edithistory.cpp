@@ -33,4 +33,11 @@ void EditHistory::dropEditRecordsOf(QObject* editor)
         if (editRecords.at(i).editor() == editor)
             editRecords.removeAt(i);
     }
+    savedForms.remove(editor);
+}
+
+bool EditHistory::differsFromSaved(QObject* editor, const QVariantMap& form) const
+{
+    const auto saved = savedForms.constFind(editor);
+    return saved != savedForms.constEnd() && saved.value() != form;
 }

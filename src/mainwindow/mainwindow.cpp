@@ -403,9 +403,20 @@ void MainWindow::changeEvent(QEvent* event)
     updateRootProfileLabel();
 }
 
+bool MainWindow::hasUnsavedEdits() const
+{
+    if (!editHistory.isEmpty())
+        return true;
+    for (WidgetEditor* editor : openEditors()) {
+        if (editHistory.differsFromSaved(editor, editor->formMap()))
+            return true;
+    }
+    return false;
+}
+
 bool MainWindow::confirmLosingUnsavedData()
 {
-    if (editHistory.isEmpty())
+    if (!hasUnsavedEdits())
         return true;
     return Prompt::question(this, tr("Confirm"), tr("Unsaved data will be lost. Continue?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
@@ -419,8 +430,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     saveWindowState();
-    // The records are given up now, so that closing the other windows asks nothing more.
+    // The unsaved work is given up now, so that closing the other windows asks nothing more.
     editHistory.clear();
+    editHistory.forgetSavedForms();
     QApplication::closeAllWindows();
     event->accept();
 }

@@ -277,7 +277,10 @@ private:
     void connectLoaders();
     // The form profiles view: reloads the panel's tree.
     void reloadFormProfilesView();
-    // True when no undo records exist or the user agrees to lose them.
+    // Whether the open editors hold work that is not on disk: an undo record, or a form
+    // that differs from the one its editor loaded or last saved.
+    bool hasUnsavedEdits() const;
+    // True when nothing is unsaved or the user agrees to lose it.
     bool confirmLosingUnsavedData();
     // Deletes the open editors and the current project; whether there was one.
     bool closeProjectAndEditors();
@@ -298,6 +301,13 @@ private:
     // Writes the project file at the path, then the forms of the open editors into its
     // folder; the first file that cannot be written ends the save with a warning naming it.
     bool saveProject(QString path);
+    // "Save project": the preview pictures, then the project and its open forms; false
+    // after a warning or without a project.
+    bool saveCurrentProject();
+    // Before the translations are edited from the form files: when the open editors hold
+    // unsaved work, asks whether to save it first; false when the user cancels or the
+    // save fails.
+    bool settleUnsavedEditsForTranslation();
     void bindDefaultFormProfile();
     // The form profiles list dialog: binds a root profile the user picks; false
     // when none was picked.

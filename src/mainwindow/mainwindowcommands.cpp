@@ -161,9 +161,14 @@ void MainWindow::on_actOpenProject_triggered()
 
 void MainWindow::on_actionSaveProject_triggered()
 {
+    saveCurrentProject();
+}
+
+bool MainWindow::saveCurrentProject()
+{
     updatePreviewImages();
-    if (FormProject* project = session->currentProject())
-        saveProject(project->fileName());
+    FormProject* project = session->currentProject();
+    return project && saveProject(project->fileName());
 }
 
 bool MainWindow::saveProject(QString path)
@@ -193,6 +198,7 @@ bool MainWindow::saveProject(QString path)
             failure = tr("%1: %2").arg(QDir::toNativeSeparators(target), editor->errorString());
             break;
         }
+        editHistory.setSavedForm(editor, editor->formMap());
     }
     ui->wgStructureTree->reloadStructureTree();
 
@@ -383,10 +389,29 @@ void MainWindow::on_actProjectLocalisation_triggered()
         Prompt::warning(this, tr("Warning"), tr("No openned project"));
         return;
     }
+    if (!settleUnsavedEditsForTranslation())
+        return;
     ProjectTranslationDialog dialog(session, nullptr);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     if (dialog.exec() == QDialog::Accepted)
         openProject(project->fileName());
+}
+
+bool MainWindow::settleUnsavedEditsForTranslation()
+{
+    // The table is read from the form files, and the project is opened again from them
+    // once the translations are saved: work only the editors hold would be dropped.
+    if (!hasUnsavedEdits())
+        return true;
+    const QMessageBox::StandardButton answer = Prompt::question(
+        this, tr("Confirm"),
+        tr("The open screens have changes that are not saved. The translations are read from the "
+           "saved screens, and saving the translations opens the project again from its files, "
+           "which drops those changes.\nSave the screens first?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return saveCurrentProject();
+    return answer == QMessageBox::No;
 }
 
 void MainWindow::checkBindedFormProfile()

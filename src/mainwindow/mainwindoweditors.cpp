@@ -99,6 +99,9 @@ void MainWindow::openEditor(QString path, qint64 providerId, qint64 pluginProvid
     ui->componentsTree->setModel(currentEditor->componentsModel());
     ui->componentsTree->expandAll();
     checkComponentsTreeToolButtons();
+    // A new editor's form, set up, is what its file holds: changes are measured from it.
+    if (!found)
+        editHistory.setSavedForm(currentEditor, currentEditor->formMap());
 }
 
 void MainWindow::openEditorWithParameters(QString path, qlonglong profileId, qlonglong groupId,

@@ -26,6 +26,7 @@ TranslationsEditor* ProjectTranslationDialog::translationsEditor() const
 
 void ProjectTranslationDialog::on_pbOk_clicked()
 {
-    ui->translationsEditor->saveProject();
-    accept();
+    // A failed save keeps the dialog open with the texts typed, after a warning.
+    if (ui->translationsEditor->saveProjectOrWarn())
+        accept();
 }

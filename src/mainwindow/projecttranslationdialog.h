@@ -10,7 +10,8 @@ class SessionManager;
 class TranslationsEditor;
 
 // The window in which the operator translates the open project: it hosts the
-// translations editor, fills it on opening and has it save on Ok. Cancel writes nothing.
+// translations editor, fills it on opening and has it save on Ok; a save that fails warns
+// and leaves the dialog open with what was typed. Cancel writes nothing.
 class ProjectTranslationDialog : public QDialog
 {
     Q_OBJECT

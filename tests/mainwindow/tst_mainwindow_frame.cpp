@@ -61,8 +61,8 @@ private slots:
     void agentLabel_data();
     void agentLabel();
     void languageChange();
-    void closingAsksWithUndoSteps_data();
-    void closingAsksWithUndoSteps();
+    void closingAsksWithUnsavedWork_data();
+    void closingAsksWithUnsavedWork();
     void destroyedBeforeItsFirstEventLoop_data();
     void destroyedBeforeItsFirstEventLoop();
     void updateWindows();
@@ -708,16 +708,19 @@ void TestMainWindowFrame::languageChange()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void TestMainWindowFrame::closingAsksWithUndoSteps_data()
+void TestMainWindowFrame::closingAsksWithUnsavedWork_data()
 {
+    QTest::addColumn<bool>("added");  // a component added (no undo step) instead of an undo step
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("no") << int(QMessageBox::No) << false;
-    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << false << int(QMessageBox::No) << false;
+    QTest::newRow("yes") << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("added component, no") << true << int(QMessageBox::No) << false;
 }
 
-void TestMainWindowFrame::closingAsksWithUndoSteps()
+void TestMainWindowFrame::closingAsksWithUnsavedWork()
 {
+    QFETCH(bool, added);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     Window w;
@@ -725,9 +728,13 @@ void TestMainWindowFrame::closingAsksWithUndoSteps()
     w.window->show();
     w.prompt.clear();
     QVERIFY(w.window->editor());
-    QVERIFY(QMetaObject::invokeMethod(w.window->editor(), "editAction",
-                                      Q_ARG(QVariantMap, w.window->editor()->formMap())));
-    QCOMPARE(w.window->undoRecords().size(), 1);
+    if (added) {
+        QVERIFY(w.addComponent(QStringLiteral("TextLabel")));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(w.window->editor(), "editAction",
+                                          Q_ARG(QVariantMap, w.window->editor()->formMap())));
+    }
+    QCOMPARE(w.window->undoRecords().size(), added ? 0 : 1);
     w.prompt.answerButton(QMessageBox::StandardButton(answer));
     QCOMPARE(w.window->close(), closed);
     QCOMPARE(w.prompt.requests.size(), 1);

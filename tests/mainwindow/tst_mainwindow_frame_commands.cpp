@@ -2,6 +2,7 @@
 // save as and build of projects, new and build of skins, the project's translations and
 // the root form profile bound to the project.
 
+#include "basewidgetscontroller.h"
 #include "boxdataloader.h"
 #include "dbtestconnection.h"
 #include "filesafety.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <sys/stat.h>
 
@@ -54,6 +56,8 @@ private slots:
     void buildThemeWithoutSkin();
     void buildAllAsksTwice();
     void projectLocalisation();
+    void localisationSettlesUnsavedScreens_data();
+    void localisationSettlesUnsavedScreens();
     void boundProfileCheckedAfterDownload();
     void defaultProfileFailure();
 };
@@ -649,6 +653,130 @@ void TestMainWindowCommands::projectLocalisation()
     // Accepted: the project is opened again from its file.
     QVERIFY(!before);
     QCOMPARE(w.session.currentProject()->fileName(), w.path);
+}
+
+namespace {
+
+// Whether the form file holds a widget of that object name.
+bool formFileHolds(const QString& path, const QString& objectName)
+{
+    QVariantMap form;
+    BaseWidgetsController::readFormFile(path, &form);
+    for (const QVariant& entry : form.value(QStringLiteral("widgets")).toList()) {
+        if (entry.toMap().value(QStringLiteral("wgt")).toMap().value(QStringLiteral("objectName")).toString()
+            == objectName)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TestMainWindowCommands::localisationSettlesUnsavedScreens_data()
+{
+    QTest::addColumn<int>("answer");  // to the question about the unsaved screens
+    QTest::addColumn<int>("dialogAnswer");  // Ok or Cancel in the translation dialog; none: not shown
+    QTest::addColumn<bool>("blocked");  // a folder in the way of the form file
+    QTest::addColumn<bool>("saved");  // whether the added widget ends up in the form file
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << int(QMessageBox::NoButton) << false << false;
+    QTest::newRow("yes, then Ok") << int(QMessageBox::Yes) << int(QMessageBox::Ok) << false << true;
+    QTest::newRow("yes, the save fails")
+        << int(QMessageBox::Yes) << int(QMessageBox::NoButton) << true << false;
+    QTest::newRow("no, then Cancel") << int(QMessageBox::No) << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("no, then Ok") << int(QMessageBox::No) << int(QMessageBox::Ok) << false << false;
+}
+
+// The translations are read from the form files and the project is opened again from them
+// after Ok: a screen changed and not saved is asked about first, also when the change left
+// no undo step, and only what the user chose to drop is dropped.
+void TestMainWindowCommands::localisationSettlesUnsavedScreens()
+{
+    QFETCH(int, answer);
+    QFETCH(int, dialogAnswer);
+    QFETCH(bool, blocked);
+    QFETCH(bool, saved);
+    ProjectWindow w;
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    // Screens opened and left as they are: nothing to ask about.
+    for (const QString& form : {WidgetNames::messageFormFileName(), WidgetNames::paymentFormFileName()})
+        w.open(w.form(form));
+    bool shown = false;
+    ModalDriver::onModal(QStringLiteral("ProjectTranslationDialog"), [&shown](QDialog* dialog) {
+        shown = true;
+        dialog->reject();
+    });
+    w.ui->actProjectLocalisation->trigger();
+    QVERIFY(shown);
+    QCOMPARE(w.prompt.requests.size(), 0);
+
+    // A label added in a locale of the table; the addition leaves no undo step.
+    w.session.currentProject()->setCurrentLocale(QStringLiteral("ru_RU"));
+    QPointer<QWidget> added = w.addComponent(QStringLiteral("TextLabel"));
+    QVERIFY(added);
+    const QString name = added->objectName();
+    QCOMPARE(w.window->undoRecords().size(), 0);
+    if (blocked) {
+        QVERIFY(QFile::remove(payment));
+        QVERIFY(QDir().mkpath(payment));
+    }
+    const QByteArray onDisk = TestFiles::readFile(payment);
+    QPointer<FormProject> before = w.session.currentProject();
+
+    w.prompt.answerButton(QMessageBox::StandardButton(answer));
+    shown = false;
+    QMap<QString, QStringList> tableTexts;  // the texts of each object in the table
+    ModalDriver::onModal(
+        QStringLiteral("ProjectTranslationDialog"),
+        [&shown, &tableTexts, dialogAnswer](QDialog* dialog) {
+            shown = true;
+            const QAbstractItemModel* model
+                = dialog->findChild<QTableView*>(QStringLiteral("tvTranslations"))->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QStringList& texts = tableTexts[model->index(row, 1).data().toString()];
+                for (int column = 2; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data().toString();
+            }
+            if (dialogAnswer == QMessageBox::Ok)
+                dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+            else
+                dialog->reject();
+        },
+        dialogAnswer == QMessageBox::NoButton ? 200 : 10000);
+    w.ui->actProjectLocalisation->trigger();
+    if (dialogAnswer == QMessageBox::NoButton)
+        QTest::qWait(300);
+
+    QVERIFY(!w.prompt.requests.isEmpty());
+    const PromptRequest& question = w.prompt.requests.first();
+    QCOMPARE(question.title, QStringLiteral("Confirm"));
+    QVERIFY2(question.text.startsWith(QStringLiteral("The open screens have changes that are not saved.")),
+             qPrintable(question.text));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // A save that fails says why, and the translations are not opened over it.
+    QCOMPARE(w.prompt.requests.size(), blocked ? 2 : 1);
+    if (blocked)
+        QVERIFY2(
+            w.prompt.last().text.startsWith(
+                QStringLiteral("The project was not saved:\n%1: ").arg(QDir::toNativeSeparators(payment))),
+            qPrintable(w.prompt.last().text));
+    QCOMPARE(shown, dialogAnswer != QMessageBox::NoButton);
+    // The table shows the new widget's text once it was saved, and never before.
+    QCOMPARE(tableTexts.value(name).contains(QStringLiteral("Text")), saved);
+    QCOMPARE(formFileHolds(payment, name), saved);
+    if (dialogAnswer == QMessageBox::Ok) {
+        // Opened again from its files: the screen shows what they hold.
+        QVERIFY(!before);
+        w.open(payment);
+        bool holds = false;
+        for (const QWidget* widget : w.window->editor()->widgets())
+            holds = holds || widget->objectName() == name;
+        QCOMPARE(holds, saved);
+    } else {
+        // Nothing was opened again: the unsaved widget is still in its editor, the file unchanged.
+        QCOMPARE(w.session.currentProject(), before.data());
+        QVERIFY(added);
+        QCOMPARE(TestFiles::readFile(payment), onDisk);
+    }
 }
 
 void TestMainWindowCommands::boundProfileCheckedAfterDownload()

@@ -24,12 +24,14 @@
 #include "updatescheckdialog.h"
 #include "updateserversettings.h"
 #include "usercachesettings.h"
+#include "widgeteditor.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -157,6 +159,34 @@ public:
     }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // Adds a component of the class to the shown editor as a double click on it in the
+    // components tree does (an addition leaves no undo step); the widget added, or nullptr.
+    QWidget* addComponent(const QString& className)
+    {
+        WidgetEditor* editor = window->editor();
+        QAbstractItemModel* model = ui->componentsTree->model();
+        if (!editor || !model)
+            return nullptr;
+        const QList<QWidget*> before = editor->widgets();
+        for (int top = 0; top < model->rowCount(); ++top) {
+            const QModelIndex group = model->index(top, 0);
+            for (int row = 0; row < model->rowCount(group); ++row) {
+                const QModelIndex entry = model->index(row, 0, group);
+                if (entry.data(WidgetEditor::EntryTypeRole).toInt() != WidgetEditor::AvailableComponent
+                    || entry.data(WidgetEditor::EntryClassRole).toString() != className)
+                    continue;
+                QMetaObject::invokeMethod(window.get(), "on_componentsTree_doubleClicked",
+                                          Q_ARG(QModelIndex, entry));
+                for (QWidget* widget : editor->widgets()) {
+                    if (!before.contains(widget))
+                        return widget;
+                }
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<MainWindow> window;
     Ui::MainWindow* ui = nullptr;

@@ -190,6 +190,8 @@ private slots:
     void tableOfAProject();
     void savingWritesTheTextsBack();
     void savingWithoutChangeRewritesEveryFile();
+    void savingReadsTheFilesAgain_data();
+    void savingReadsTheFilesAgain();
     void unreadableFormIsNeverSavedOver_data();
     void unreadableFormIsNeverSavedOver();
     void withoutProjectOrLocalesTheTableIsEmpty();
@@ -198,9 +200,12 @@ private slots:
     void editedColumnsFitAgainOnResize();
     void reloadsKeepOneSelectionModel();
     void changeButtonRunsTheLocalesDialog();
+    void changeButtonStopsAfterAFailedSave();
 
     void translationDialogOkSaves();
     void translationDialogCancelWritesNothing();
+    void translationDialogStaysOpenAfterAFailedSave_data();
+    void translationDialogStaysOpenAfterAFailedSave();
     void translationDialogColumnsShowTheirTexts();
 
     void activeLocalesTable();
@@ -302,6 +307,48 @@ void TranslationsTest::savingWithoutChangeRewritesEveryFile()
              texts(QStringLiteral("Pay"), QStringLiteral("Oplata")));
 }
 
+void TranslationsTest::savingReadsTheFilesAgain_data()
+{
+    QTest::addColumn<bool>("formAdded");  // a custom screen, else a locale
+    QTest::newRow("a form added") << true;
+    QTest::newRow("a locale added") << false;
+}
+
+// After the forms and the project are saved, the table is built again from them: it shows
+// what was added to the project since it was built.
+void TranslationsTest::savingReadsTheFilesAgain()
+{
+    QFETCH(bool, formAdded);
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    editor.model()->item(0, 2)->setText(QStringLiteral("Payment"));
+    if (formAdded) {
+        writeFile(fixture.folder + QStringLiteral("/provider_forms/provider88_1.pmf"),
+                  formText({widget(QStringLiteral("TextLabel"), QStringLiteral("extra"),
+                                   texts(QStringLiteral("More"), QStringLiteral("Eshche")), 1)}));
+        fixture.project->customProviderForms[88][1] = QStringLiteral("provider88_1.pmf");
+    } else {
+        fixture.project->setActiveTranslationLocales(
+            {QStringLiteral("en_US"), QStringLiteral("ru_RU"), QStringLiteral("de_DE")});
+    }
+    editor.saveProject();
+    QVERIFY2(editor.errorString().isEmpty(), qPrintable(editor.errorString()));
+    QStringList rows{QStringLiteral("providers_form.pmf|title|Payment|Oplata"),
+                     QStringLiteral("providers_form.pmf|hint||Vyberite"),
+                     QStringLiteral("provider_forms/provider77_1.pmf|next|Next|Dalee")};
+    if (formAdded) {
+        rows << QStringLiteral("provider_forms/provider88_1.pmf|extra|More|Eshche");
+    } else {
+        for (QString& row : rows)
+            row += QLatin1Char('|');
+        QCOMPARE(headers(editor.model()).last(), QStringLiteral("de_DE"));
+        QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("lbActiveLocales"))->text(),
+                 QStringLiteral("en_US, ru_RU, de_DE"));
+    }
+    QCOMPARE(tableRows(editor.model(), fixture.folder), rows);
+}
+
 void TranslationsTest::unreadableFormIsNeverSavedOver_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -321,7 +368,8 @@ void TranslationsTest::unreadableFormIsNeverSavedOver()
     editor.model()->item(0, 2)->setText(QStringLiteral("Onward"));
     editor.saveProject();
     QCOMPARE(readFile(fixture.providersForm), content);
-    QVERIFY(!editor.errorString().isEmpty());
+    // It gave no rows, so keeping it fails nothing that was typed.
+    QVERIFY2(editor.errorString().isEmpty(), qPrintable(editor.errorString()));
     QCOMPARE(
         localeTextOf(fixture.customForm, QStringLiteral("next")).value(QStringLiteral("en_US")).toString(),
         QStringLiteral("Onward"));
@@ -472,6 +520,35 @@ void TranslationsTest::changeButtonRunsTheLocalesDialog()
              (QStringList{QStringLiteral("File"), QStringLiteral("Object"), QStringLiteral("ru_RU")}));
 }
 
+void TranslationsTest::changeButtonStopsAfterAFailedSave()
+{
+    ProjectFixture fixture;
+    TranslationsEditor editor(&fixture.session);
+    editor.reloadTranslationsTable();
+    editor.model()->item(0, 2)->setText(QStringLiteral("Payment"));
+    // A folder in the way of the form file: the save cannot replace it.
+    QVERIFY(QFile::remove(fixture.providersForm));
+    QVERIFY(QDir().mkpath(fixture.providersForm));
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    bool localesShown = false;
+    ModalDriver::onModal(
+        QStringLiteral("ActiveLocalesDialog"),
+        [&localesShown](QDialog* dialog) {
+            localesShown = true;
+            dialog->reject();
+        },
+        200);
+    editor.findChild<QPushButton*>(QStringLiteral("pbChangeActiveLocales"))->click();
+    QTest::qWait(300);
+    QVERIFY(!localesShown);
+    QCOMPARE(prompt.requests.size(), 1);
+    QCOMPARE(prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(prompt.last().text.contains(QDir::toNativeSeparators(fixture.providersForm)),
+             qPrintable(prompt.last().text));
+    QCOMPARE(editor.model()->item(0, 2)->text(), QStringLiteral("Payment"));
+}
+
 void TranslationsTest::translationDialogOkSaves()
 {
     ProjectFixture fixture;
@@ -502,6 +579,59 @@ void TranslationsTest::translationDialogCancelWritesNothing()
     dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
     QCOMPARE(rejected.count(), 1);
     QCOMPARE(snapshot(fixture.folder), before);
+}
+
+void TranslationsTest::translationDialogStaysOpenAfterAFailedSave_data()
+{
+    QTest::addColumn<bool>("projectFile");  // the project file fails, else a form
+    QTest::newRow("a form") << false;
+    QTest::newRow("the project file") << true;
+}
+
+// A file that cannot be written: Ok warns with the file's name and leaves the dialog open
+// with what was typed; the other files take their texts, and Ok again once the file can be
+// written saves everything.
+void TranslationsTest::translationDialogStaysOpenAfterAFailedSave()
+{
+    QFETCH(bool, projectFile);
+    ProjectFixture fixture;
+    ProjectTranslationDialog dialog(&fixture.session);
+    dialog.show();
+    QStandardItemModel* model = dialog.translationsEditor()->model();
+    model->item(0, 3)->setText(QStringLiteral("\u041e\u043f\u043b\u0430\u0442\u0430"));
+    model->item(2, 2)->setText(QStringLiteral("Onward"));
+    // A folder in the way of the file: the save cannot replace it.
+    const QString failing = projectFile ? fixture.projectFile : fixture.providersForm;
+    QVERIFY(QFile::remove(failing));
+    QVERIFY(QDir().mkpath(failing));
+    ScriptedPrompt prompt;
+    ScriptedPrompt::Installer installer(&prompt);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("pbOk"));
+    ok->click();
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(prompt.requests.size(), 1);
+    QCOMPARE(prompt.last().title, QStringLiteral("Warning"));
+    const QString text = prompt.last().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(failing)), qPrintable(text));
+    QVERIFY2(!text.contains(QDir::toNativeSeparators(fixture.customForm)), qPrintable(text));
+    QCOMPARE(model, dialog.translationsEditor()->model());
+    QCOMPARE(model->item(0, 3)->text(), QStringLiteral("\u041e\u043f\u043b\u0430\u0442\u0430"));
+    QCOMPARE(model->item(2, 2)->text(), QStringLiteral("Onward"));
+    // The files that could be written were.
+    QCOMPARE(
+        localeTextOf(fixture.customForm, QStringLiteral("next")).value(QStringLiteral("en_US")).toString(),
+        QStringLiteral("Onward"));
+
+    QVERIFY(QDir(failing).removeRecursively());
+    ok->click();
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(prompt.requests.size(), 1);
+    QCOMPARE(localeTextOf(fixture.providersForm, QStringLiteral("title")),
+             texts(QStringLiteral("Pay"), QStringLiteral("\u041e\u043f\u043b\u0430\u0442\u0430")));
+    FormProject reread(&fixture.session);
+    QVERIFY(reread.load(fixture.projectFile));
 }
 
 void TranslationsTest::translationDialogColumnsShowTheirTexts()
