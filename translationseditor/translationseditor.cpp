@@ -321,12 +321,16 @@ bool TranslationsEditor::saveProject()
             qWarning().noquote() << "The form" << QDir::toNativeSeparators(form->fileName())
                                  << "is not saved:" << form->errorString();
             failures << form->errorString();
+            continue;
         }
+        m_savedFiles = true;
     }
     FormProject* project = m_session->currentProject();
     if (!project->save()) {
         qWarning().noquote() << "The project is not saved:" << project->errorString();
         failures << project->errorString();
+    } else {
+        m_savedFiles = true;
     }
     m_errorString = failures.join(QLatin1Char('\n'));
     if (!failures.isEmpty())

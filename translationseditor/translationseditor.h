@@ -39,6 +39,9 @@ public:
     // Why the last save failed: one line per file that could not be written, naming it;
     // empty after a full save.
     QString errorString() const { return m_errorString; }
+    // Whether a save wrote any file since the editor was made, also one that failed for
+    // other files: the screens shown elsewhere then no longer match the files.
+    bool hasSavedFiles() const { return m_savedFiles; }
     // Saves as saveProject does; after a failure warns with the reason and gives false.
     bool saveProjectOrWarn();
 
@@ -78,4 +81,5 @@ private:
     // they are to be measured again.
     QVector<int> m_localeContentWidths;
     QString m_errorString;
+    bool m_savedFiles = false;
 };

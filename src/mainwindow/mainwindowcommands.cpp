@@ -26,6 +26,7 @@
 #include "textureeditor.h"
 #include "themeeditor.h"
 #include "themeimagesdialog.h"
+#include "translationseditor.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
 #include "widgetnames.h"
@@ -393,7 +394,11 @@ void MainWindow::on_actProjectLocalisation_triggered()
         return;
     ProjectTranslationDialog dialog(session, nullptr);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    if (dialog.exec() == QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // A save that failed for one file still wrote the others, also when the dialog was
+    // cancelled after it: the screens are opened again from the files, so that a later save
+    // of the project does not write their old texts over the translations.
+    if (accepted || dialog.translationsEditor()->hasSavedFiles())
         openProject(project->fileName());
 }
 

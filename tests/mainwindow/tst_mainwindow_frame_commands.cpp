@@ -14,10 +14,12 @@
 #include "widgetnames.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -58,6 +60,7 @@ private slots:
     void projectLocalisation();
     void localisationSettlesUnsavedScreens_data();
     void localisationSettlesUnsavedScreens();
+    void localisationReopensAfterAPartSave();
     void boundProfileCheckedAfterDownload();
     void defaultProfileFailure();
 };
@@ -777,6 +780,62 @@ void TestMainWindowCommands::localisationSettlesUnsavedScreens()
         QVERIFY(added);
         QCOMPARE(TestFiles::readFile(payment), onDisk);
     }
+}
+
+// A translations save that could not write one file wrote the others; the dialog is then
+// cancelled. The open screens are opened again from the files, so the window's own save
+// afterwards keeps the translation that reached the file.
+void TestMainWindowCommands::localisationReopensAfterAPartSave()
+{
+    ProjectWindow w;
+    const QString message = w.form(WidgetNames::messageFormFileName());
+    const QString payment = w.form(WidgetNames::paymentFormFileName());
+    w.open(message);
+    QPointer<FormProject> before = w.session.currentProject();
+    QString object;
+    QString locale;
+    bool shown = false;
+    ModalDriver::onModal(QStringLiteral("ProjectTranslationDialog"), [&](QDialog* dialog) {
+        shown = true;
+        auto* model = qobject_cast<QStandardItemModel*>(
+            dialog->findChild<QTableView*>(QStringLiteral("tvTranslations"))->model());
+        // A folder in the way of another form, once the table is built.
+        QVERIFY(QFile::remove(payment));
+        QVERIFY(QDir().mkpath(payment));
+        for (int row = 0; row < model->rowCount() && object.isEmpty(); ++row) {
+            if (model->item(row, 0)->text() != WidgetNames::messageFormFileName())
+                continue;
+            object = model->item(row, 1)->text();
+            locale = model->headerData(2, Qt::Horizontal).toString();
+            model->item(row, 2)->setText(QStringLiteral("Translated"));
+        }
+        dialog->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    });
+    w.ui->actProjectLocalisation->trigger();
+    QVERIFY(shown);
+    QVERIFY2(!object.isEmpty(), "no text of the message screen in the table");
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QVERIFY2(w.prompt.last().text.contains(QDir::toNativeSeparators(payment)),
+             qPrintable(w.prompt.last().text));
+
+    // The project was opened again from its files.
+    QVERIFY(!before);
+    QVERIFY(QDir().rmdir(payment));
+    w.open(message);
+    w.prompt.clear();
+    w.ui->actionSaveProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 0);
+    QVariantMap form;
+    QVERIFY(BaseWidgetsController::readFormFile(message, &form));
+    QString text;
+    for (const QVariant& entry : form.value(QStringLiteral("widgets")).toList()) {
+        const QVariantMap widget = entry.toMap().value(QStringLiteral("wgt")).toMap();
+        if (widget.value(QStringLiteral("objectName")).toString() == object)
+            text = QString::fromUtf8(QJsonDocument::fromVariant(widget).toJson(QJsonDocument::Compact));
+    }
+    QVERIFY2(text.contains(QStringLiteral("\"%1\":\"Translated\"").arg(locale)), qPrintable(text));
 }
 
 void TestMainWindowCommands::boundProfileCheckedAfterDownload()

@@ -176,8 +176,8 @@ void TestSkinAttach::statusImageWithoutPick()
     QVERIFY(cell);
     const auto shown = [cell] {
         auto* label = cell->findChild<QLabel*>(QStringLiteral("lbImage"));
-        return label && label->pixmap() ? label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32)
-                                        : QImage();
+        return label ? label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32)
+                     : QImage();
     };
     const auto scaled = [](const QString& path) {
         return QPixmap(path)
