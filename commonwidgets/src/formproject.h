@@ -190,7 +190,9 @@ public:
     // --- Packages ---
 
     // Writes the screens package of the project (a zip archive) at the path; the file
-    // there is replaced only when the whole archive was written.
+    // there is replaced only when the whole archive was written. A form file that it would
+    // take but that does not read as a form (empty, cut off, not a JSON object) fails the
+    // build, named in errorString().
     bool build(const QString& archivePath);
     // Writes the skin package of the session's current skin.
     bool buildTheme(const QString& archivePath);

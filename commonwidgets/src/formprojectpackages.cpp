@@ -15,8 +15,10 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -46,6 +48,48 @@ bool packageFailure(QString* errorString, const QString& words, const QString& s
         line << subject;
     line << reason;
     return false;
+}
+
+// Why the form file at the path is no form that the kiosk could show: it does not open,
+// holds nothing, or is not a JSON object (cut off, or some other text). Empty when it
+// reads as a form, as the form runtime reads it.
+QString unreadFormReason(const QString& path)
+{
+    QString detail;
+    switch (FileSafety::JsonDocumentFile::read(path, nullptr, FileSafety::JsonDocumentFile::CutAtNul, nullptr,
+                                               &detail)) {
+    case FileSafety::JsonDocumentFile::Result::Ok:
+        return QString();
+    case FileSafety::JsonDocumentFile::Result::Empty:
+        detail = FormProject::tr("the file is empty");
+        break;
+    case FileSafety::JsonDocumentFile::Result::Missing:
+        detail = FormProject::tr("the file is gone");
+        break;
+    case FileSafety::JsonDocumentFile::Result::Unreadable:
+    case FileSafety::JsonDocumentFile::Result::Broken:
+        break;
+    }
+    return FormProject::tr("The screen file %1 of the project could not be read: %2.")
+        .arg(native(path), detail);
+}
+
+// The same for the payment plug-ins' forms below their folder: every "*.pmf" file that
+// the package takes (hidden files and links are left out), the first by path that fails.
+QString unreadPluginFormReason(const QString& folder)
+{
+    QStringList forms;
+    QDirIterator it(folder, {QStringLiteral("*.pmf")}, QDir::Files | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        forms.append(it.next());
+    forms.sort();
+    for (const QString& form : qAsConst(forms)) {
+        const QString reason = unreadFormReason(form);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -139,6 +183,10 @@ bool FormProject::build(const QString& archivePath)
             return zipFail(file.logWords, file.logSubject,
                            tr("The screen file %1 of the project is missing.").arg(native(path)));
         }
+        // A form that the kiosk could not read is never sent to it.
+        const QString unread = unreadFormReason(path);
+        if (!unread.isEmpty())
+            return zipFail(file.logWords, file.logSubject, unread);
         if (zip.addFile(path, file.folder) != Zip::Ok)
             return zipFail(file.logWords, file.logSubject);
     }
@@ -158,6 +206,11 @@ bool FormProject::build(const QString& archivePath)
             return zipFail(folder.second, QString(),
                            tr("%1 is not a folder inside the project folder; it is not packed.")
                                .arg(native(there.filePath())));
+        }
+        if (folder.first == m_names.providerPluginFormsDirName()) {
+            const QString unread = unreadPluginFormReason(path);
+            if (!unread.isEmpty())
+                return zipFail(folder.second, QString(), unread);
         }
         if (zip.addDirectory(path) != Zip::Ok)
             return zipFail(folder.second, QString());

@@ -7,6 +7,7 @@
 
 #include "formproject.h"
 #include "gridsizedialog.h"
+#include "prompt.h"
 #include "sessionmanager.h"
 #include "usercachesettings.h"
 #include "widgeteditor.h"
@@ -53,6 +54,7 @@ void MainWindow::openEditor(QString path, qint64 providerId, qint64 pluginProvid
     ui->lbCustomFormIndicator->hide();
     ui->dockPropertyEditor->hide();
 
+    QString unreadReason;
     WidgetEditor* found = nullptr;
     for (WidgetEditor* editor : openEditors()) {
         if (editor->fileName() == path) {
@@ -81,9 +83,11 @@ void MainWindow::openEditor(QString path, qint64 providerId, qint64 pluginProvid
             if (currentEditor == gone)
                 currentEditor = nullptr;
         });
-        if (!editor->loadFromFile(path))
+        editor->loadFromFile(path);
+        unreadReason = editor->unreadFormReason();
+        if (!unreadReason.isEmpty())
             qWarning().noquote() << "The form" << QDir::toNativeSeparators(path)
-                                 << "could not be loaded:" << editor->errorString();
+                                 << "could not be read:" << unreadReason;
         showEditorPage(editor);
         currentEditor = editor;
     }
@@ -102,6 +106,13 @@ void MainWindow::openEditor(QString path, qint64 providerId, qint64 pluginProvid
     // A new editor's form, set up, is what its file holds: changes are measured from it.
     if (!found)
         editHistory.setSavedForm(currentEditor, currentEditor->formMap());
+    if (!unreadReason.isEmpty()) {
+        // The reason names the file.
+        Prompt::warning(this, tr("Warning"),
+                        unreadReason + QLatin1Char('\n')
+                            + tr("The screen opens empty; the file is kept as it is, and saving does not "
+                                 "write over it."));
+    }
 }
 
 void MainWindow::openEditorWithParameters(QString path, qlonglong profileId, qlonglong groupId,

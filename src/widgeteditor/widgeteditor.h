@@ -150,6 +150,11 @@ public:
     bool saveToFile(const QString& path) override;
     // Why the last saveToFile failed, for the user.
     QString errorString() const { return m_errorString; }
+    // Why the file of the last loadFromFile could not be read although it is there (it
+    // does not open or is no form): the editor then holds an empty form, and saving never
+    // writes it over that file. Empty when the file read as a form, and for a missing file
+    // (a new form).
+    QString unreadFormReason() const { return m_unreadFormReason; }
     QVariantMap formMap() const;
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
@@ -411,6 +416,7 @@ private:
     bool m_cursorOverridden = false;
     // The file that the last loadFromFile failed on while it existed: never overwritten.
     QString m_failedLoadPath;
+    QString m_unreadFormReason;
     QString m_errorString;
     // The name registry of a components model rebuild while it runs.
     const WidgetNames* m_registry = nullptr;

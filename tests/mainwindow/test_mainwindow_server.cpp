@@ -22,6 +22,7 @@
 #include "textlabel.h"
 #include "unziparchive.h"
 #include "widgeteditor.h"
+#include "widgetnames.h"
 #include "ziparchive.h"
 
 #include <QAction>
@@ -256,6 +257,8 @@ private slots:
     void sendPackageWithoutAWindow_data();
     void sendPackageWithoutAWindow();
     void previewThatCannotBeCopiedIsReported();
+    void projectWithUnreadableFormIsNotSent_data();
+    void projectWithUnreadableFormIsNotSent();
 
 private:
     QTemporaryDir m_dir;
@@ -1003,6 +1006,45 @@ void TestMainWindowServer::previewThatCannotBeCopiedIsReported()
              qPrintable(world.prompt.last().text));
     QTest::qWait(200);
     QVERIFY(world.uploadsTo(BoxDataAccessManager::kSaveFileFormPath).isEmpty());
+}
+
+void TestMainWindowServer::projectWithUnreadableFormIsNotSent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // An empty content cuts the form's own text in half.
+    QTest::newRow("cut in half") << QByteArray();
+    QTest::newRow("not an object") << QByteArray("\"terminalInformationView\"");
+    QTest::newRow("empty file") << QByteArray("  ");
+}
+
+void TestMainWindowServer::projectWithUnreadableFormIsNotSent()
+{
+    QFETCH(QByteArray, content);
+    ServerWindow world(*m_standin);
+    const QString projectFile = world.makeProject(QStringLiteral("-91"));
+    const QString form = QFileInfo(projectFile).absolutePath() + QLatin1Char('/')
+        + WidgetNames::terminalInformationViewFileName();
+    const QByteArray broken = TestFiles::spoilFile(form, content);
+    QVERIFY(!broken.isEmpty());
+    world.window->openProject(projectFile);
+    QVERIFY(world.session.currentProject());
+    world.prompt.clear();
+
+    newEntry(QStringLiteral("Project with a broken screen"));
+    world.ui->actBuildAndSendProject->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!world.prompt.requests.isEmpty(), kRoadTimeout);
+    QCOMPARE(world.prompt.requests.size(), 1);
+    QCOMPARE(world.prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(world.prompt.last().title, QStringLiteral("Warning"));
+    const QString text = world.prompt.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Can't create send file. Aborting\n")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(form)), qPrintable(text));
+    QTest::qWait(300);
+    QVERIFY(m_standin->server().requestsTo(BoxDataAccessManager::kSaveFileFormPath).isEmpty());
+    QVERIFY(world.uploadsTo(BoxDataAccessManager::kSaveFileFormPath).isEmpty());
+    QVERIFY(!logTexts(world.status()).contains(QStringLiteral("Terminal forms send complete")));
+    QVERIFY(!QFileInfo::exists(BoxDataLoader::sendBuildDir() + QStringLiteral("/send.zip")));
+    QCOMPARE(readFile(form), broken);
 }
 
 QTEST_MAIN(TestMainWindowServer)

@@ -54,6 +54,8 @@ private slots:
     void buildProject();
     void buildProjectWithoutProject();
     void buildProjectFailureWarns();
+    void buildProjectWithUnreadableForm_data();
+    void buildProjectWithUnreadableForm();
     void newThemeAndBuild();
     void buildThemeWithoutSkin();
     void buildAllAsksTwice();
@@ -579,6 +581,44 @@ void TestMainWindowCommands::buildProjectFailureWarns()
                      .arg(QDir::toNativeSeparators(blocker + QStringLiteral("/screens.forms")))),
              qPrintable(w.prompt.last().text));
     QVERIFY(w.ui->statusBar->currentMessage().isEmpty());
+}
+
+void TestMainWindowCommands::buildProjectWithUnreadableForm_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // An empty content cuts the form's own text in half.
+    QTest::newRow("cut in half") << QByteArray();
+    QTest::newRow("not an object") << QByteArray("[]");
+    QTest::newRow("empty file") << QByteArray("\n");
+}
+
+void TestMainWindowCommands::buildProjectWithUnreadableForm()
+{
+    QFETCH(QByteArray, content);
+    ProjectWindow w;
+    const QString form = w.form(WidgetNames::terminalInformationViewFileName());
+    const QByteArray broken = TestFiles::spoilFile(form, content);
+    QVERIFY(!broken.isEmpty());
+    const QString package = w.appDir + QStringLiteral("/out/screens.forms");
+    QVERIFY(QDir().mkpath(QFileInfo(package).absolutePath()));
+    TestFiles::writeFile(package, "a good earlier package");
+
+    w.prompt.answerPath(package);
+    w.ui->actBuildProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QCOMPARE(w.prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    const QString text = w.prompt.last().text;
+    QVERIFY2(
+        text.startsWith(
+            QStringLiteral("The project can't be built into %1: ").arg(QDir::toNativeSeparators(package))),
+        qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(form)), qPrintable(text));
+    QVERIFY(w.ui->statusBar->currentMessage().isEmpty());
+    QCOMPARE(TestFiles::readFile(package), QByteArray("a good earlier package"));
+    QCOMPARE(QDir(QFileInfo(package).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("screens.forms")});
+    QCOMPARE(TestFiles::readFile(form), broken);
 }
 
 void TestMainWindowCommands::newThemeAndBuild()

@@ -6,6 +6,7 @@
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "structuretree.h"
+#include "testfiles.h"
 #include "widgeteditor.h"
 #include "widgetnames.h"
 
@@ -38,6 +39,8 @@ private slots:
     void editorSelectionSelectsComponents();
     void propertyPanelKeepsTheFormInPlace();
     void previewPicturesBeforeSave();
+    void unreadableFormWarnsAtOpening_data();
+    void unreadableFormWarnsAtOpening();
 
     void gridDialogValues_data();
     void gridDialogValues();
@@ -384,6 +387,51 @@ void TestMainWindowEditors::previewPicturesBeforeSave()
     }
     QCOMPARE(w.window->editor()->fileName(), payment);
     QCOMPARE(w.ui->stackedWidget->currentWidget(), w.window->editor());
+}
+
+void TestMainWindowEditors::unreadableFormWarnsAtOpening_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // An empty content cuts the form's own text in half.
+    QTest::newRow("cut in half") << QByteArray();
+    QTest::newRow("not an object") << QByteArray("[{\"gridRows\": 50}]");
+    QTest::newRow("not JSON") << QByteArray("terminal information");
+    QTest::newRow("nothing before a NUL byte") << QByteArray("\0{}", 3);
+}
+
+void TestMainWindowEditors::unreadableFormWarnsAtOpening()
+{
+    QFETCH(QByteArray, content);
+    ProjectWindow w;
+    const QString form = w.form(WidgetNames::terminalInformationViewFileName());
+    const QByteArray broken = TestFiles::spoilFile(form, content);
+    QVERIFY(!broken.isEmpty());
+
+    w.open(form);
+    QCOMPARE(w.prompt.requests.size(), 1);
+    QCOMPARE(w.prompt.last().icon, QMessageBox::Warning);
+    QCOMPARE(w.prompt.last().title, QStringLiteral("Warning"));
+    QVERIFY2(w.prompt.last().text.contains(QDir::toNativeSeparators(form)), qPrintable(w.prompt.last().text));
+    // The editor shows the empty form; the file stays as it is.
+    WidgetEditor* editor = w.window->editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->fileName(), form);
+    QVERIFY(editor->widgets().isEmpty());
+    QCOMPARE(w.ui->stackedWidget->currentWidget(), editor);
+    QCOMPARE(TestFiles::readFile(form), broken);
+
+    // Showing the open editor again reads nothing and warns no more.
+    w.open(w.form(WidgetNames::providersFormFileName()));
+    w.open(form);
+    QCOMPARE(w.prompt.requests.size(), 1);
+
+    // Saving the project does not write the empty form over the file.
+    w.ui->actionSaveProject->trigger();
+    QCOMPARE(w.prompt.requests.size(), 2);
+    QVERIFY2(w.prompt.last().text.startsWith(QStringLiteral("The project was not saved:")),
+             qPrintable(w.prompt.last().text));
+    QVERIFY2(w.prompt.last().text.contains(QDir::toNativeSeparators(form)), qPrintable(w.prompt.last().text));
+    QCOMPARE(TestFiles::readFile(form), broken);
 }
 
 void TestMainWindowEditors::gridDialogValues_data()

@@ -198,6 +198,8 @@ private slots:
     void newProjectNeverOpened();
     void missingRegisteredScreen_data();
     void missingRegisteredScreen();
+    void unreadableScreen_data();
+    void unreadableScreen();
     void emptyMediaFolders();
     void linksOutOfTheProject_data();
     void linksOutOfTheProject();
@@ -315,6 +317,65 @@ void TestPackages::missingRegisteredScreen()
     QVERIFY2(messages.texts(QtCriticalMsg).value(0).startsWith(QLatin1String("ZIP ERROR ") + words),
              qPrintable(messages.texts(QtCriticalMsg).value(0)));
     QVERIFY(!QFileInfo::exists(archive));
+}
+
+void TestPackages::unreadableScreen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("words");
+    // An empty content cuts the form's own text in half.
+    const QByteArray half;
+    QTest::newRow("standard screen cut in half")
+        << "terminalInformationView.pmf" << half << "Can't add file: terminalInformationView.pmf";
+    QTest::newRow("standard screen not an object") << "terminalInformationView.pmf" << QByteArray("[1, 2]")
+                                                   << "Can't add file: terminalInformationView.pmf";
+    QTest::newRow("standard screen empty") << "terminalInformationView.pmf" << QByteArray(" \n")
+                                           << "Can't add file: terminalInformationView.pmf";
+    QTest::newRow("standard screen not JSON")
+        << "payment_form.pmf" << QByteArray("payment") << "Can't add file: payment_form.pmf";
+    QTest::newRow("standard screen after a NUL byte")
+        << "payment_form.pmf" << QByteArray("\0{}", 3) << "Can't add file: payment_form.pmf";
+    QTest::newRow("root screen cut in half")
+        << "custom_root_screen.pmf" << half << "Can't add file: custom_root_screen.pmf";
+    QTest::newRow("sub-profile screen not an object")
+        << "provider_customgroup_a1b2_screen.pmf" << QByteArray("\"text\"")
+        << "Can't add file: provider_customgroup_a1b2_screen.pmf";
+    QTest::newRow("provider screen cut in half")
+        << "provider_forms/provider5_2.pmf" << half << "Can't add file: 2";
+    QTest::newRow("popup not JSON") << "popupWidgets/popupWidget_1.pmf" << QByteArray("<form/>")
+                                    << "Can't add popup widget screen file: 1";
+    QTest::newRow("full keyboard cut in half")
+        << "fullKeyboards/customFullKeyboard_1.pmf" << half << "Can't add keyboard file: 1";
+    QTest::newRow("plug-in form cut in half")
+        << "providerPluginForms/7/first.pmf" << half << "Can't add plugin forms directory:";
+}
+
+void TestPackages::unreadableScreen()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, words);
+    FullProject p;
+    QVERIFY2(p.create(), qPrintable(p.project.errorString()));
+    const QString path = p.file(file);
+    const QByteArray broken = TestFiles::spoilFile(path, content);
+    QVERIFY(!broken.isEmpty());
+    const QString archive = p.dir.filePath(QStringLiteral("build.forms"));
+    TestFiles::writeFile(archive, "a good earlier package");
+
+    MessageCapture messages;
+    QVERIFY(!p.project.build(archive));
+    QVERIFY2(p.project.errorString().contains(QDir::toNativeSeparators(path)),
+             qPrintable(p.project.errorString()));
+    QVERIFY2(p.project.errorString().contains(QStringLiteral("could not be read")),
+             qPrintable(p.project.errorString()));
+    QVERIFY2(messages.texts(QtCriticalMsg).value(0).startsWith(QLatin1String("ZIP ERROR ") + words),
+             qPrintable(messages.texts(QtCriticalMsg).value(0)));
+    // The earlier package stays as it was, and no part of the new one is left beside it.
+    QCOMPARE(TestFiles::readFile(archive), QByteArray("a good earlier package"));
+    QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("build.forms")});
 }
 
 void TestPackages::emptyMediaFolders()

@@ -33,6 +33,18 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// Spoils the file: the bytes take the place of its content or, when they are empty, its
+// own content is cut in half. The bytes it then holds; empty (the file untouched) when it
+// held fewer than two.
+inline QByteArray spoilFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray whole = readFile(path);
+    const QByteArray spoilt = bytes.isEmpty() ? whole.left(whole.size() / 2) : bytes;
+    if (!spoilt.isEmpty())
+        writeFile(path, spoilt);
+    return spoilt;
+}
+
 // Every path below the folder (hidden entries and links included), relative to it, sorted.
 inline QStringList treeOf(const QString& root)
 {
