@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -159,9 +162,12 @@ int main(int argc, char* argv[])
                             WidgetNames::terminalInformationViewFileName(),
                             WidgetNames::popupsFormFileName()};
     QRandomGenerator random(20240611);
+    // Each form is a form the build accepts, with about 4 KB of text in it.
     for (const QString& form : forms) {
-        if (!writeFile(folder + QLatin1Char('/') + form,
-                       "{\"viewId\": \"view\", \"widgets\": []}\n" + randomText(random, 4096)))
+        const QJsonObject object{{QStringLiteral("viewId"), QStringLiteral("view")},
+                                 {QStringLiteral("widgets"), QJsonArray()},
+                                 {QStringLiteral("notes"), QString::fromLatin1(randomText(random, 4096))}};
+        if (!writeFile(folder + QLatin1Char('/') + form, QJsonDocument(object).toJson()))
             return 1;
     }
     if (!project.save())
