@@ -235,19 +235,16 @@ bool WidgetEditor::loadFromFile(const QString& path)
         return false;
     const bool loaded = form_()->loadFromFile(path);
     form_()->drawGrid();
-    m_unreadFormReason.clear();
+    // A file that is there but could not be read, or that holds no form and loaded as an
+    // empty one, is never written over; the form says why. A missing file is a new form.
+    const bool exists = QFileInfo::exists(path);
+    m_unreadFormReason = exists ? form_()->errorString() : QString();
     if (!loaded) {
-        // The empty form must never replace a file that is there but could not be read.
-        if (QFileInfo::exists(path)) {
+        if (exists)
             m_failedLoadPath = QFileInfo(path).absoluteFilePath();
-            m_unreadFormReason = form_()->errorString();
-        }
         return false;
     }
     m_failedLoadPath.clear();
-    // A file that holds no form loads as an empty form, which the form keeps from being
-    // written over it; the form says why.
-    m_unreadFormReason = form_()->errorString();
     doWidgetsTest();
     reloadCurrentComponentsModel();
     return true;

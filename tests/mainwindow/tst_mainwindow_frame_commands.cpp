@@ -700,17 +700,23 @@ void TestMainWindowCommands::projectLocalisation()
 
 namespace {
 
-// Whether the form file holds a widget of that object name.
-bool formFileHolds(const QString& path, const QString& objectName)
+// The stored properties of the form file's widget of that object name; empty when it holds
+// none.
+QVariantMap formFileWidget(const QString& path, const QString& objectName)
 {
     QVariantMap form;
     BaseWidgetsController::readFormFile(path, &form);
     for (const QVariant& entry : form.value(QStringLiteral("widgets")).toList()) {
-        if (entry.toMap().value(QStringLiteral("wgt")).toMap().value(QStringLiteral("objectName")).toString()
-            == objectName)
-            return true;
+        const QVariantMap widget = entry.toMap().value(QStringLiteral("wgt")).toMap();
+        if (widget.value(QStringLiteral("objectName")).toString() == objectName)
+            return widget;
     }
-    return false;
+    return {};
+}
+
+bool formFileHolds(const QString& path, const QString& objectName)
+{
+    return !formFileWidget(path, objectName).isEmpty();
 }
 
 }  // namespace
@@ -867,14 +873,8 @@ void TestMainWindowCommands::localisationReopensAfterAPartSave()
     w.prompt.clear();
     w.ui->actionSaveProject->trigger();
     QCOMPARE(w.prompt.requests.size(), 0);
-    QVariantMap form;
-    QVERIFY(BaseWidgetsController::readFormFile(message, &form));
-    QString text;
-    for (const QVariant& entry : form.value(QStringLiteral("widgets")).toList()) {
-        const QVariantMap widget = entry.toMap().value(QStringLiteral("wgt")).toMap();
-        if (widget.value(QStringLiteral("objectName")).toString() == object)
-            text = QString::fromUtf8(QJsonDocument::fromVariant(widget).toJson(QJsonDocument::Compact));
-    }
+    const QString text = QString::fromUtf8(
+        QJsonDocument::fromVariant(formFileWidget(message, object)).toJson(QJsonDocument::Compact));
     QVERIFY2(text.contains(QStringLiteral("\"%1\":\"Translated\"").arg(locale)), qPrintable(text));
 }
 
