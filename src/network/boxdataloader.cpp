@@ -70,6 +70,14 @@ void BoxDataLoader::endRoad(const QString& line)
     emit error(-1, line);
 }
 
+void BoxDataLoader::tellLeftOut(const QString& leftOut)
+{
+    if (leftOut.isEmpty())
+        return;
+    qWarning().noquote() << "Stored in part:" << leftOut;
+    emit processDescription(leftOut);
+}
+
 void BoxDataLoader::prepareHttpsError(const QVariantMap& error)
 {
     HttpsWorker::prepareHttpsError(error);
@@ -157,13 +165,17 @@ void BoxDataLoader::providersLoaded(const QVariant& data)
 
     const bool full = count >= m_pageSize;
     m_busy = full;
-    // A page that is not stored whole ends the road: going on would report a download
-    // that the database does not hold.
-    if (count > 0 && (!m_updateManager || !m_updateManager->saveProviders(page))) {
-        const QString reason = m_updateManager ? m_updateManager->errorString() : QString();
-        qCritical().noquote() << "The providers page could not be stored:" << reason;
-        endRoad(tr("The providers page could not be stored: %1").arg(reason));
-        return;
+    if (count > 0) {
+        // Nothing of the page stored (its transaction or its statements failed) ends the
+        // road: going on would report a download that the database does not hold. Records
+        // refused one by one are told, and the road goes on with the rest.
+        if (!m_updateManager || !m_updateManager->saveProviders(page)) {
+            const QString reason = m_updateManager ? m_updateManager->errorString() : QString();
+            qCritical().noquote() << "The providers page could not be stored:" << reason;
+            endRoad(tr("The providers page could not be stored: %1").arg(reason));
+            return;
+        }
+        tellLeftOut(m_updateManager->errorString());
     }
 
     if (!full) {
@@ -202,10 +214,13 @@ void BoxDataLoader::formProfileLoaded(const QVariant& data)
 {
     qDebug() << "forms' profile were loaded";
     m_busy = false;
+    // Only a list that could not be stored at all ends the road; the images and the end
+    // of the road follow a list stored in part, with what was left out told.
     if (!m_updateManager || !m_updateManager->saveFormProfile(data.toList(), 0)) {
         endRoad(tr("Form profiles could not be stored"));
         return;
     }
+    tellLeftOut(m_updateManager->errorString());
     emit profileLoaded();
     emit processDescription(tr("Form profiles loading complete"));
     startImagesDownload();

@@ -110,6 +110,9 @@ private:
     bool readProvidersCursor(qint64& objVersion, qint64& id);
     // Ends the running road on a failure of our own: a status line, idle, error(-1).
     void endRoad(const QString& line);
+    // Tells the records that a store left out (a status line and a log line); nothing
+    // when it stored everything.
+    void tellLeftOut(const QString& leftOut);
     // Sets the answer type and the slot of a sent request; false when it was not sent.
     bool expect(HttpsReplyHandler* handler, QVariant::Type type, AnswerSlot slot);
     void fillDescriptorMap(const QVariant& data, QMap<qint64, BoxFileDescriptor>& map,

@@ -132,8 +132,9 @@ private slots:
     void errorOnTheThirdPageKeepsTheFirstTwo();
     void pageThatDoesNotAdvanceTheCursorStops();
     void providerVersionErrorAtTheStartAsksFromVersionZero();
-    void pageThatIsNotStoredEndsTheRoad_data();
-    void pageThatIsNotStoredEndsTheRoad();
+    void pageStoredInPartGoesOn_data();
+    void pageStoredInPartGoesOn();
+    void formProfileListStoredInPartGoesOn();
     void formProfileStoreFailureEndsTheRoad();
     void imageWalkThatCannotStartStillEndsTheRoad();
     void secondDownloadWhileBusyDoesNothing();
@@ -539,59 +540,150 @@ void BoxDownloadTest::providerVersionErrorAtTheStartAsksFromVersionZero()
     QCOMPARE(count(QStringLiteral("select count(*) from providers")), qint64(4));
 }
 
-void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad_data()
+void BoxDownloadTest::pageStoredInPartGoesOn_data()
 {
-    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QStringList>("sql");
     QTest::addColumn<int>("pages");
     QTest::addColumn<qint64>("stored");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("endsTheRoad");
+    QTest::addColumn<QString>("lastLine");
+    const QString complete = QStringLiteral("Loading complete");
+    // A full page that stores nothing leaves the cursor where it was.
+    const QString stopped = QStringLiteral(
+        "Providers download stopped: the stored providers did not advance past version 0, id 0");
     QTest::newRow("every provider refused")
-        << "create trigger refuse before insert on providers begin select raise(abort, 'no room'); end" << 1
-        << qint64(0)
-        << "512 of 512 providers could not be stored (ids 10000, 10003, 10006, 10009, 10012, ...): no room";
+        << QStringList{"create trigger refuse before insert on providers begin select raise(abort, 'no "
+                       "room'); end"}
+        << 1 << qint64(0)
+        << "512 of 512 providers could not be stored (ids 10000, 10003, 10006, 10009, 10012, ...): no room"
+        << true << stopped;
     // Index 600 comes with the second page.
     QTest::newRow("one provider of the second page refused")
-        << "create trigger refuse before insert on providers when new.id = 11800 "
-           "begin select raise(abort, 'no room'); end"
-        << 2 << qint64(1023) << "1 of 512 providers could not be stored (ids 11800): no room";
+        << QStringList{"create trigger refuse before insert on providers when new.id = 11800 "
+                       "begin select raise(abort, 'no room'); end"}
+        << 3 << qint64(1099) << "1 of 512 providers could not be stored (ids 11800): no room" << false
+        << complete;
     QTest::newRow("a parameter refused")
-        << "create trigger refuse before insert on providerparams when new.providerId = 10003 "
-           "begin select raise(abort, 'no room'); end"
-        << 1 << qint64(511) << "1 of 512 providers could not be stored (ids 10003): no room";
+        << QStringList{"create trigger refuse before insert on providerparams when new.providerId = 10003 "
+                       "begin select raise(abort, 'no room'); end"}
+        << 3 << qint64(1099) << "1 of 512 providers could not be stored (ids 10003): no room" << false
+        << complete;
     // Providers name their group, so none of them is stored without it.
     QTest::newRow("groups refused")
-        << "create trigger refuse before insert on groups begin select raise(abort, 'no room'); end" << 1
-        << qint64(0)
+        << QStringList{"create trigger refuse before insert on groups begin select raise(abort, 'no room'); "
+                       "end"}
+        << 1 << qint64(0)
         << "The provider groups could not be stored: no room; 512 of 512 providers could not be stored "
-           "(ids 10000, 10003, 10006, 10009, 10012, ...): FOREIGN KEY constraint failed";
+           "(ids 10000, 10003, 10006, 10009, 10012, ...): FOREIGN KEY constraint failed"
+        << true << stopped;
+    // A deferred foreign key that every new provider breaks: the commit fails.
+    QTest::newRow("the page's transaction fails")
+        << QStringList{"create table commitblocker (ref integer references boxinfo (id) deferrable initially "
+                       "deferred)",
+                       "create trigger blockcommit after insert on providers begin "
+                       "insert into commitblocker values (-99); end"}
+        << 1 << qint64(0) << QString() << true
+        << "The providers page could not be stored: Commit error: FOREIGN KEY constraint failed";
+    QTest::newRow("a table of the page missing")
+        << QStringList{"drop table barcodes"} << 1 << qint64(0) << QString() << true
+        << "The providers page could not be stored: The providers could not be written: no such table: "
+           "barcodes";
 }
 
-void BoxDownloadTest::pageThatIsNotStoredEndsTheRoad()
+void BoxDownloadTest::pageStoredInPartGoesOn()
 {
-    QFETCH(QString, trigger);
+    QFETCH(QStringList, sql);
     QFETCH(int, pages);
     QFETCH(qint64, stored);
-    QFETCH(QString, reason);
+    QFETCH(QString, told);
+    QFETCH(bool, endsTheRoad);
+    QFETCH(QString, lastLine);
     {
         DbConnector connector(false, nullptr);
-        DbTestSupport::execAll(DbTestSupport::connection(connector), {trigger});
+        DbTestSupport::execAll(DbTestSupport::connection(connector), sql);
     }
     BoxDataLoader loader;
     RoadWatch watch(loader);
     loader.download();
     QVERIFY(waitForEnd(watch));
-    const QString line = QStringLiteral("The providers page could not be stored: %1").arg(reason);
-    QCOMPARE(watch.lines.last(), line);
-    QCOMPARE(watch.errors, (QList<QPair<int, QString>>{qMakePair(-1, line)}));
-    QVERIFY(!watch.lines.contains(QStringLiteral("All providers loaded")));
-    QCOMPARE(watch.finished, 0);
-    QCOMPARE(watch.profilesStored, 0);
+    QCOMPARE(watch.lines.last(), lastLine);
+    // What was left out is told once, right after the page that left it out.
+    QCOMPARE(watch.lines.count(told), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY(
+            watch.lines.value(watch.lines.indexOf(told) - 1).startsWith(QStringLiteral("Providers loaded")));
     QVERIFY(!loader.isBusy());
     QCOMPARE(m_standin.server().requestsTo(kProvidersPath).size(), pages);
-    QVERIFY(m_standin.server()
-                .requestsTo(QStringLiteral("/terminal-server/api/dsg/get_form_profiles"))
-                .isEmpty());
     QCOMPARE(count(QStringLiteral("select count(*) from providers")), stored);
+    const int profileRequests
+        = m_standin.server().requestsTo(QStringLiteral("/terminal-server/api/dsg/get_form_profiles")).size();
+    int imageRequests = 0;
+    for (const StandinRequest& request : m_standin.server().requests())
+        imageRequests += request.path.startsWith(QStringLiteral("/static/")) ? 1 : 0;
+    if (endsTheRoad) {
+        QCOMPARE(watch.errors, (QList<QPair<int, QString>>{qMakePair(-1, lastLine)}));
+        QVERIFY(!watch.lines.contains(QStringLiteral("All providers loaded")));
+        QCOMPARE(watch.finished, 0);
+        QCOMPARE(watch.profilesStored, 0);
+        QCOMPARE(profileRequests, 0);
+        QCOMPARE(imageRequests, 0);
+    } else {
+        QVERIFY(watch.errors.isEmpty());
+        QCOMPARE(watch.finished, 1);
+        QCOMPARE(watch.profilesStored, 1);
+        QCOMPARE(profileRequests, 1);
+        QVERIFY(imageRequests > 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from formProfiles")), qint64(2));
+    }
+}
+
+void BoxDownloadTest::formProfileListStoredInPartGoesOn()
+{
+    const auto standin = startStandin(3, true);
+    QVERIFY(standin);
+    // The dealer's server sends one profile without a name among the good ones, every time.
+    QVariantList profiles = standin->service().data().formProfiles(standin->server().baseUrl());
+    QCOMPARE(profiles.size(), 2);
+    profiles.insert(1,
+                    QVariantMap{{QStringLiteral("id"), 4242},
+                                {QStringLiteral("dealerId"), 1001},
+                                {QStringLiteral("items"),
+                                 QVariantList{QVariantMap{{QStringLiteral("id"), 4243},
+                                                          {QStringLiteral("profileId"), 4242}}}}});
+    standin->server().addFault(StandinFault::raw(QStringLiteral("/terminal-server/api/dsg/get_form_profiles"),
+                                                 QJsonDocument::fromVariant(profiles).toJson()));
+    const QString told = QStringLiteral(
+        "1 of 3 form profiles could not be stored (ids 4242): NOT NULL constraint failed: formProfiles.name; "
+        "1 of 7 form profile items could not be stored (ids 4243): FOREIGN KEY constraint failed");
+
+    BoxDataLoader loader;
+    RoadWatch watch(loader);
+    for (int run = 1; run <= 2; ++run) {
+        watch.lines.clear();
+        standin->server().clearRequests();
+        loader.download();
+        QVERIFY(waitForEnd(watch, run));
+        QCOMPARE(watch.finished, run);
+        QVERIFY(watch.errors.isEmpty());
+        QCOMPARE(watch.profilesStored, run);
+        QVERIFY(!loader.isBusy());
+        const QStringList expected{
+            QStringLiteral("Form profile loading..."),        told,
+            QStringLiteral("Form profiles loading complete"), QStringLiteral("Provider images loading..."),
+            QStringLiteral("All provider images loaded"),     QStringLiteral("Loading complete")};
+        QCOMPARE(watch.lines.mid(watch.lines.size() - expected.size()), expected);
+        // The good profiles and their items are stored.
+        QCOMPARE(count(QStringLiteral("select count(*) from formProfiles")), qint64(2));
+        QCOMPARE(count(QStringLiteral("select count(*) from formProfileItems")), qint64(6));
+        QCOMPARE(count(QStringLiteral("select count(*) from formProfiles where id = 4242")), qint64(0));
+        // The first run fetches the icons of the good profiles; the second finds them current.
+        int imageRequests = 0;
+        for (const StandinRequest& request : standin->server().requests())
+            imageRequests += request.path.startsWith(QStringLiteral("/static/")) ? 1 : 0;
+        QCOMPARE(imageRequests > 0, run == 1);
+        QCOMPARE(QDir(SpecialFileLoader::formProfileIconsDir()).entryList(QDir::Files).size(), 4);
+    }
 }
 
 void BoxDownloadTest::formProfileStoreFailureEndsTheRoad()

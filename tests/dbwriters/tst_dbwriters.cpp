@@ -156,6 +156,8 @@ private slots:
     void formProfilesReplaceTheStoredOnes();
     void refusedFormProfileRowsAreReported();
     void failingBoxInfoUpdateKeepsOldProfiles();
+    void missingTableStoresNothing_data();
+    void missingTableStoresNothing();
     void formProfileDefaultsAndRefusedImages();
 
     void enabledProviders_data();
@@ -444,7 +446,8 @@ void TestDbWriters::groupsWithOneNameStoreNoGroupOfThePage()
 {
     QVERIFY(m_manager->saveProviders(jsonList(kPage)));
     g_messages.clear();
-    QVERIFY(!m_manager->saveProviders(jsonList(R"([
+    // The page is committed with what could be stored; what was not is named.
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
         {"id": 201, "groupId": 30, "groupName": "Dup", "name": "A"},
         {"id": 202, "groupId": 31, "groupName": "Dup", "name": "B"},
         {"id": 203, "groupId": 10, "groupName": "Mobile", "name": "C"}
@@ -455,6 +458,10 @@ void TestDbWriters::groupsWithOneNameStoreNoGroupOfThePage()
     QCOMPARE(count("providers", "id = 203"), 1);
     QVERIFY(logged("W:", "Database error: "));
     QVERIFY(logged("W:", "Providers left out: 201, 202"));
+    QVERIFY2(
+        m_manager->errorString().startsWith("The provider groups could not be stored: ")
+            && m_manager->errorString().contains("2 of 3 providers could not be stored (ids 201, 202): "),
+        qPrintable(m_manager->errorString()));
 }
 
 void TestDbWriters::providerWithRelevanceKeepsItsRow()
@@ -476,7 +483,7 @@ void TestDbWriters::providerWithRelevanceKeepsItsRow()
 
 void TestDbWriters::providerWithoutGroupOrWithUnknownGroup()
 {
-    QVERIFY(!m_manager->saveProviders(jsonList(R"([
+    QVERIFY(m_manager->saveProviders(jsonList(R"([
         {"id": 301, "name": "No group"},
         {"id": 302, "groupId": 77, "groupName": "", "name": "Unknown group"}
     ])")));
@@ -484,6 +491,8 @@ void TestDbWriters::providerWithoutGroupOrWithUnknownGroup()
     QCOMPARE(count("providers", "id = 302"), 0);
     QVERIFY(logged("W:", "Incorrect group: 77"));
     QVERIFY(logged("W:", "Providers left out: 302"));
+    QCOMPARE(m_manager->errorString(),
+             QStringLiteral("1 of 2 providers could not be stored (ids 302): FOREIGN KEY constraint failed"));
 }
 
 void TestDbWriters::parameterWithoutNameIsSkipped()
@@ -550,7 +559,9 @@ void TestDbWriters::providerThatCannotBeWrittenWholeKeepsItsState()
 
     const QByteArray page
         = "[" + record + R"(, {"id": 104, "groupId": 10, "groupName": "Mobile", "name": "Other"}])";
-    QVERIFY(!m_manager->saveProviders(jsonList(page.constData())));
+    QVERIFY(m_manager->saveProviders(jsonList(page.constData())));
+    QVERIFY2(m_manager->errorString().startsWith("1 of 2 providers could not be stored (ids 101): "),
+             qPrintable(m_manager->errorString()));
 
     QCOMPARE(rows("select * from providers where id = 101"), rowBefore);
     QCOMPARE(rows("select * from providerparams order by id"), paramsBefore);
@@ -687,8 +698,14 @@ void TestDbWriters::refusedFormProfileRowsAreReported()
      {"id": 2, "dealerId": 1001, "name": "Kept", "items": [{"id": 21, "profileId": 2}]},
      {"id": 2, "dealerId": 1001, "name": "Same id"}
     ])");
-    QVERIFY(!m_manager->saveFormProfile(profiles, 0));
-    // The rows that could be stored are committed.
+    // The rows that could be stored are committed; those refused one by one do not make
+    // the result false, and are named.
+    QVERIFY(m_manager->saveFormProfile(profiles, 0));
+    QCOMPARE(
+        m_manager->errorString(),
+        QStringLiteral("2 of 3 form profiles could not be stored (ids 1, 2): NOT NULL constraint failed: "
+                       "formProfiles.name; 1 of 2 form profile items could not be stored (ids 11): "
+                       "FOREIGN KEY constraint failed"));
     QCOMPARE(rows("select id, name from formProfiles"),
              QVariantList({QVariantMap{{"id", 2}, {"name", "Kept"}}}));
     QCOMPARE(count("formProfileItems"), 1);
@@ -707,6 +724,42 @@ void TestDbWriters::failingBoxInfoUpdateKeepsOldProfiles()
              QVariantList({QVariantMap{{"id", 5}, {"name", "old"}}}));
     QCOMPARE(count("formProfileItems"), 1);
     QVERIFY(logged("C:", "refused"));
+}
+
+void TestDbWriters::missingTableStoresNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("form profile items")
+        << "formProfileItems"
+        << "The form profiles could not be stored: no such table: formProfileItems";
+    QTest::newRow("parameters") << "providerparams"
+                                << "The providers could not be written: no such table: providerparams";
+    QTest::newRow("barcodes") << "barcodes"
+                              << "The providers could not be written: no such table: barcodes";
+}
+
+void TestDbWriters::missingTableStoresNothing()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, reason);
+    exec("insert into formProfiles (id, dealerId, name) values (5, 1, 'old')");
+    exec(QStringLiteral("drop table %1").arg(table));
+    g_messages.clear();
+    // A statement that cannot be prepared fails the call as a whole, not row by row.
+    if (table == "formProfileItems") {
+        QVERIFY(!m_manager->saveFormProfile(jsonList(R"([{"id": 1, "dealerId": 1, "name": "New",
+                                                          "items": [{"id": 11, "profileId": 1}]}])"),
+                                            0));
+        QCOMPARE(rows("select id, name from formProfiles"),
+                 QVariantList({QVariantMap{{"id", 5}, {"name", "old"}}}));
+    } else {
+        QVERIFY(!m_manager->saveProviders(jsonList(kPage)));
+        QCOMPARE(count("providers"), 0);
+    }
+    QCOMPARE(m_manager->errorString(), reason);
+    QVERIFY(logged("C:", "no such table"));
+    QVERIFY(!logged("W:", "left out"));
 }
 
 void TestDbWriters::enabledProviders_data()
@@ -1205,7 +1258,8 @@ void TestDbWriters::refusedRecordWarningsCarryTheRecord()
 
     // Providers: the bound values in double quotes, then the statement once more.
     g_messages.clear();
-    QVERIFY(!m_manager->updateProviders({QVariantMap{{"id", 9}, {"aliases", "zz-provider-marker"}}}));
+    QVERIFY(m_manager->updateProviders({QVariantMap{{"id", 9}, {"aliases", "zz-provider-marker"}}}));
+    QVERIFY(m_manager->errorString().startsWith("1 of 1 providers could not be stored (ids 9): "));
     const QString provider = loggedMessage("W:", "zz-provider-marker");
     QVERIFY2(provider.startsWith("W:Database error: "), qPrintable(provider));
     QVERIFY(provider.contains("id = 9"));
@@ -1348,9 +1402,11 @@ void TestDbWriters::formProfileDefaultsAndRefusedImages()
      {"id": 2, "dealerId": 1, "name": "Given", "localUid": "u-2", "options": 3, "overpayProfileId": 1},
      {"id": 3, "dealerId": 1, "name": "Bad image", "img": {"id": 905, "dealerId": 1, "kindId": 1}}
     ])");
-    // The image descriptor without a name is refused: the store is reported incomplete,
-    // the profile still records the image's id.
-    QVERIFY(!m_manager->saveFormProfile(profiles, 0));
+    // The image descriptor without a name is refused and named; the profile still records
+    // the image's id.
+    QVERIFY(m_manager->saveFormProfile(profiles, 0));
+    QCOMPARE(m_manager->errorString(),
+             QStringLiteral("1 of 1 form profile image descriptors could not be stored (ids 905)"));
     QVERIFY(logged("W:", "Form profile image descriptors left out: 905"));
     QCOMPARE(count("fileDescriptors"), 0);
     QCOMPARE(scalar("select imgId from formProfiles where id = 3").toLongLong(), 905);

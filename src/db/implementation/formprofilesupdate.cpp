@@ -11,7 +11,9 @@
 #include "qtlogger.h"
 
 #include <QDebug>
+#include <QList>
 #include <QSqlError>
+#include <QStringList>
 #include <QUuid>
 
 using namespace ProvidersUpdate;
@@ -31,9 +33,35 @@ QVariantMap descriptorMap(const QVariantMap& image)
     return map;
 }
 
+// The rows of one kind (profiles, items, image descriptors) that a downloaded list brought
+// and that were refused one by one: how many, the ids of those that have one, and the
+// database's first reason.
+struct RefusedRows
+{
+    void add(const QVariant& id, const QString& why)
+    {
+        ++count;
+        if (!isNullValue(id))
+            ids << idValue(id);
+        if (reason.isEmpty())
+            reason = why;
+    }
+
+    // " (ids 3, 7)" for the user, empty when none of the rows has an id.
+    QString shownIdsText() const
+    {
+        return ids.isEmpty() ? QString() : QStringLiteral(" (ids %1)").arg(shownIds(ids));
+    }
+
+    int total = 0;
+    int count = 0;
+    QList<qint64> ids;
+    QString reason;
+};
+
 // The rows of one downloaded form profile list, written through one statement: the
-// image descriptors they name are stored on the way, and the ids of the rows and
-// descriptors that were refused are kept for the log.
+// image descriptors they name are stored on the way, and the rows and descriptors that
+// were refused are kept for the log and the user.
 class FormProfileRows
 {
 public:
@@ -44,7 +72,7 @@ public:
 
     QSqlQuery& query() { return m_query; }
 
-    void prepare(const QString& statement) { m_query.prepare(statement); }
+    bool prepare(const QString& statement) { return m_query.prepare(statement); }
 
     // Binds the downloaded profile's columns and stores its image descriptor.
     void bindProfile(const QVariantMap& profile)
@@ -77,36 +105,48 @@ public:
             m_query.bindValue(QLatin1Char(':') + key, bindableValue(item.value(key)));
     }
 
-    // Runs the bound insert of the record; a refused row is logged and its id kept.
-    void insert(const QVariantMap& record, QList<qint64>& refused)
+    // Runs the bound insert of the record; a refused row is logged and counted.
+    void insert(const QVariantMap& record, RefusedRows& refused)
     {
+        ++refused.total;
         if (m_query.exec())
             return;
+        const QSqlError error = m_query.lastError();
         qWarning().noquote().nospace() << logText([&](QTextStream& s) {
-            s << ProvidersUpdateManager::tr("Database error: ") << m_query.lastError().text() << logEndl
+            s << ProvidersUpdateManager::tr("Database error: ") << error.text() << logEndl
               << "id = " << idValue(record.value(Keys::kId));
         });
-        refused << idValue(record.value(Keys::kId));
+        refused.add(record.value(Keys::kId), errorReason(error));
     }
 
-    // Logs what was left out; true when nothing was.
-    bool reportRefused() const
+    // Logs what was left out and says it for the user, one part per kind of row; empty
+    // when nothing was left out.
+    QString reportRefused() const
     {
-        if (!refusedProfiles.isEmpty())
-            qWarning().noquote().nospace()
-                << ProvidersUpdateManager::tr("Form profiles left out: ") << joinIds(refusedProfiles);
-        if (!refusedItems.isEmpty())
-            qWarning().noquote().nospace()
-                << ProvidersUpdateManager::tr("Form profile items left out: ") << joinIds(refusedItems);
-        if (!refusedImages.isEmpty())
-            qWarning().noquote().nospace()
-                << ProvidersUpdateManager::tr("Form profile image descriptors left out: ")
-                << joinIds(refusedImages);
-        return refusedProfiles.isEmpty() && refusedItems.isEmpty() && refusedImages.isEmpty();
+        QStringList parts;
+        // logText names the ids in the log; sentence takes the count, the total and the
+        // shown ids, and the reason where the kind has one.
+        const auto report
+            = [&parts](const RefusedRows& rows, const QString& logText, const QString& sentence) {
+                  if (rows.count == 0)
+                      return;
+                  qWarning().noquote().nospace() << logText << joinIds(rows.ids);
+                  QString text = sentence.arg(rows.count).arg(rows.total).arg(rows.shownIdsText());
+                  if (!rows.reason.isEmpty())
+                      text += QStringLiteral(": ") + rows.reason;
+                  parts << text;
+              };
+        report(profiles, ProvidersUpdateManager::tr("Form profiles left out: "),
+               ProvidersUpdateManager::tr("%1 of %2 form profiles could not be stored%3"));
+        report(items, ProvidersUpdateManager::tr("Form profile items left out: "),
+               ProvidersUpdateManager::tr("%1 of %2 form profile items could not be stored%3"));
+        report(m_images, ProvidersUpdateManager::tr("Form profile image descriptors left out: "),
+               ProvidersUpdateManager::tr("%1 of %2 form profile image descriptors could not be stored%3"));
+        return parts.join(QStringLiteral("; "));
     }
 
-    QList<qint64> refusedProfiles;
-    QList<qint64> refusedItems;
+    RefusedRows profiles;
+    RefusedRows items;
 
 private:
     // Stores the image descriptor of a profile or an item and binds its id.
@@ -118,20 +158,23 @@ private:
             return;
         }
         const QVariantMap map = descriptorMap(image);
+        ++m_images.total;
+        // The store logs why it refused the descriptor.
         if (!m_descriptors.saveDescriptor(map, false))
-            refusedImages << idValue(map.value(DescriptorKeys::kId));
+            m_images.add(map.value(DescriptorKeys::kId), QString());
         m_query.bindValue(QStringLiteral(":imgId"), map.value(DescriptorKeys::kId));
     }
 
     QSqlQuery m_query;
     FileDescriptorsController& m_descriptors;
-    QList<qint64> refusedImages;
+    RefusedRows m_images;
 };
 
 }  // namespace
 
 bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint64 formProfileId)
 {
+    m_errorString.clear();
     if (m_connector.isNull())
         return false;
     QSqlDatabase db = database();
@@ -142,45 +185,54 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     FileDescriptorsController descriptors(m_connector.data(), this);
     FormProfileRows rows(db, descriptors);
     QSqlQuery& query = rows.query();
-
-    if (!query.exec(QStringLiteral("delete from formProfiles"))) {
-        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
+    // A statement that fails as a whole (a missing table among them) leaves the stored
+    // profiles as they were.
+    const auto failed = [this](const QSqlError& error) {
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), error);
+        m_errorString = tr("The form profiles could not be stored: %1").arg(errorReason(error));
         return false;
-    }
+    };
 
-    rows.prepare(
-        QStringLiteral("insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
-                       "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
-                       ":localUid,:options, :edited, :changeProfileId)"));
+    if (!query.exec(QStringLiteral("delete from formProfiles")))
+        return failed(query.lastError());
+
+    if (!rows.prepare(QStringLiteral(
+            "insert into formProfiles (id, dealerId, name, objVersion, imgId, localUid,options, "
+            "edited, changeProfileId) values (:id, :dealerId, :name, :objVersion, :imgId, "
+            ":localUid,:options, :edited, :changeProfileId)")))
+        return failed(query.lastError());
     QVariantList pendingItems;
     for (const QVariant& entry : profiles) {
         const QVariantMap profile = entry.toMap();
         rows.bindProfile(profile);
         pendingItems << profile.value(Keys::kItems).toList();
-        rows.insert(profile, rows.refusedProfiles);
+        rows.insert(profile, rows.profiles);
     }
 
     // Every profile is stored before any item, so that each item finds its profile.
-    rows.prepare(QStringLiteral(
-        "insert into formProfileItems (id, profileId, providerGroupId, providerId, subProfileId, "
-        "sortOrder, viewStyle, title, imgId) values (:id, :profileId, :providerGroupId, "
-        ":providerId, :subProfileId, :sortOrder, :viewStyle, :title, :imgId)"));
+    if (!rows.prepare(QStringLiteral(
+            "insert into formProfileItems (id, profileId, providerGroupId, providerId, subProfileId, "
+            "sortOrder, viewStyle, title, imgId) values (:id, :profileId, :providerGroupId, "
+            ":providerId, :subProfileId, :sortOrder, :viewStyle, :title, :imgId)")))
+        return failed(query.lastError());
     for (const QVariant& entry : qAsConst(pendingItems)) {
         const QVariantMap item = entry.toMap();
         rows.bindItem(item);
-        rows.insert(item, rows.refusedItems);
+        rows.insert(item, rows.items);
     }
 
     query.prepare(QStringLiteral("update boxinfo set formProfileId = :formProfileId"));
     query.bindValue(QStringLiteral(":formProfileId"), formProfileId);
-    if (!query.exec()) {
-        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), query.lastError());
-        return false;
-    }
+    if (!query.exec())
+        return failed(query.lastError());
 
     if (!transaction.commit()) {
         DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
+        m_errorString
+            = tr("The form profiles could not be stored: %1").arg(errorReason(transaction.commitError()));
         return false;
     }
-    return rows.reportRefused();
+    // Rows refused one by one leave the rest stored: the result stays true.
+    m_errorString = rows.reportRefused();
+    return true;
 }

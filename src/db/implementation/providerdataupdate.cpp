@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 using namespace ProvidersUpdate;
 
@@ -67,14 +68,15 @@ bool ProvidersUpdateManager::saveProviders(const QVariantList& providers)
     QVariantList groups;
     prepareProviders(page, groups);
     QStringList reasons;
-    const bool groupsStored = updateGroups(groups);
-    if (!groupsStored)
+    // Groups that are not stored leave out the providers that name them; the others of
+    // the page still go in.
+    if (!updateGroups(groups))
         reasons << tr("The provider groups could not be stored: %1").arg(m_writeError);
-    const bool providersStored = updateProviders(page);
-    if (!providersStored)
+    const bool providersCommitted = updateProviders(page);
+    if (!m_errorString.isEmpty())
         reasons << m_errorString;
     m_errorString = reasons.join(QStringLiteral("; "));
-    return groupsStored && providersStored;
+    return providersCommitted;
 }
 
 void ProvidersUpdateManager::prepareProviders(QVariantList& providers, QVariantList& groups)
@@ -131,14 +133,15 @@ struct ProvidersUpdateManager::PageStatements
         : barcodesDelete(db)
         , barcodesInsert(db)
     {
-        barcodesDelete.prepare(QStringLiteral("delete from barcodes where providerId = :id"));
-        barcodesInsert.prepare(
+        prepared = barcodesDelete.prepare(QStringLiteral("delete from barcodes where providerId = :id"));
+        prepared &= barcodesInsert.prepare(
             QStringLiteral("insert into barcodes (providerId, firstSymbol, lastSymbol, firstValue, lastValue)"
                            "values (:providerId, :firstSymbol, :lastSymbol, :firstValue, :lastValue)"));
     }
 
     QSqlQuery barcodesDelete;
     QSqlQuery barcodesInsert;
+    bool prepared = false;
 };
 
 namespace {
@@ -217,9 +220,27 @@ struct ProvidersUpdateManager::ProviderWrite
         , rollbackToSavepoint(db)
         , releaseSavepoint(db)
     {
-        manager.prepareUpsert(QStringLiteral("providers"), {QStringLiteral("enabled")}, upsert);
-        paramsDelete.prepare(QStringLiteral("delete from providerparams where providerId = :providerId"));
-        paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns));
+        // A statement that cannot be prepared (a missing table or column) fails the page
+        // as a whole instead of every provider one by one.
+        const auto note = [this](bool ok, std::initializer_list<const QSqlQuery*> queries) {
+            if (ok || !prepared)
+                return;
+            prepared = false;
+            for (const QSqlQuery* query : queries) {
+                if (query->lastError().isValid()) {
+                    prepareError = query->lastError();
+                    break;
+                }
+            }
+        };
+        note(manager.prepareUpsert(QStringLiteral("providers"), {QStringLiteral("enabled")}, upsert),
+             {&upsert.count, &upsert.insert, &upsert.update});
+        note(
+            paramsDelete.prepare(QStringLiteral("delete from providerparams where providerId = :providerId")),
+            {&paramsDelete});
+        note(paramsInsert.prepare(insertStatement(QStringLiteral("providerparams"), paramInsertColumns)),
+             {&paramsInsert});
+        note(statements.prepared, {&statements.barcodesDelete, &statements.barcodesInsert});
         savepoint.prepare(QStringLiteral("SAVEPOINT providerwrite"));
         rollbackToSavepoint.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT providerwrite"));
         releaseSavepoint.prepare(QStringLiteral("RELEASE SAVEPOINT providerwrite"));
@@ -242,6 +263,10 @@ struct ProvidersUpdateManager::ProviderWrite
     int fixedSummColumn = -1;
     int changeDateColumn = -1;
     int relevanceColumn = -1;
+    // Whether every statement of the page could be prepared: a missing table or column
+    // fails the whole page, not each provider.
+    bool prepared = true;
+    QSqlError prepareError;
 };
 
 bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
@@ -255,6 +280,11 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
     }
 
     ProviderWrite write(*this, database());
+    if (!write.prepared) {
+        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), write.prepareError);
+        m_errorString = tr("The providers could not be written: %1").arg(errorReason(write.prepareError));
+        return false;
+    }
 
     // Whole ids are looked up for the page at once; any other id, or all of them when
     // that fails, one by one.
@@ -286,7 +316,8 @@ bool ProvidersUpdateManager::updateProviders(const QVariantList& providers)
         m_errorString = m_writeError;
         return false;
     }
-    return leftOut.isEmpty();
+    // Providers refused one by one leave the rest committed: errorString() names them.
+    return true;
 }
 
 bool ProvidersUpdateManager::lookUpStoredProvider(ProviderWrite& write, const QVariant& id, qint64 providerId,
@@ -402,15 +433,10 @@ bool ProvidersUpdateManager::writeProviderWhole(ProviderWrite& write, const QVar
 void ProvidersUpdateManager::noteLeftOutProviders(const QList<qint64>& leftOut, int total)
 {
     qWarning().noquote().nospace() << tr("Providers left out: ") << joinIds(leftOut);
-    // A few ids are enough to find the providers in the log, which names them all.
-    constexpr int kShownIds = 5;
-    QString ids = joinIds(leftOut.mid(0, kShownIds));
-    if (leftOut.size() > kShownIds)
-        ids += QStringLiteral(", ...");
     m_errorString = tr("%1 of %2 providers could not be stored (ids %3): %4")
                         .arg(leftOut.size())
                         .arg(total)
-                        .arg(ids, m_writeError);
+                        .arg(shownIds(leftOut), m_writeError);
 }
 
 bool ProvidersUpdateManager::updateProviderParams(const QVariant& params, const QVariant& providerId,

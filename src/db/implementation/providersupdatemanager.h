@@ -41,9 +41,11 @@ public:
     QStringList tableColumns(const QString& table);
 
     // One downloaded page of providers: the groups in one transaction, then the providers
-    // with their parameters and barcodes in a second one. True when both were committed
-    // and every record was stored; otherwise errorString() says what was not stored and
-    // why.
+    // with their parameters and barcodes in a second one. True when the providers were
+    // committed, also when some records were refused one by one (groups or providers);
+    // false when nothing of the providers could be stored (their transaction, or a
+    // statement of the page as a whole, failed). Either way errorString() says what was
+    // not stored and why; it is empty when every record was stored.
     bool saveProviders(const QVariantList& providers);
     // Takes the group of every provider record out into one group record per group id
     // (the first name given for an id wins) and leaves "groupId" as a 64-bit integer.
@@ -53,7 +55,8 @@ public:
     bool updateGroups(const QVariantList& groups);
     // Upserts provider records and replaces their parameter trees and barcodes. A
     // provider that cannot be written whole keeps its stored state; the others are
-    // committed. True when every provider was stored and committed.
+    // committed. True when the call was committed; errorString() names the providers
+    // that were left out.
     bool updateProviders(const QVariantList& providers);
     // Inserts a list of parameter records and, recursively, their items under the given
     // parent id (an empty value for the top level). False when an insert failed.
@@ -68,8 +71,9 @@ public:
 
     // Replaces all form profiles and their items by the downloaded list, stores the
     // images' descriptors and sets the box's form profile id, in one transaction. True
-    // when the replacement was committed with every row of the list; false when nothing
-    // changed or some rows were refused (those are logged, the others are stored).
+    // when the replacement was committed: rows refused one by one are logged and named by
+    // errorString() (how many of each kind, their ids), the others are stored. False when
+    // nothing changed.
     bool saveFormProfile(const QVariantList& profiles, qint64 formProfileId);
 
     // Marks exactly the providers of the list as enabled; all or nothing.
@@ -89,9 +93,9 @@ public:
     bool exportDefcodesToFile(const QString& fileName);
     void removeDefCodes();
 
-    // Why the last export or import (regions, def codes, providers) or the last page of
-    // providers failed, for the user: translated, naming the file with native separators;
-    // empty after a success.
+    // Why the last export or import (regions, def codes, providers) failed, or what the
+    // last page of providers or form profile list did not store, for the user:
+    // translated, naming a file with native separators; empty after a full success.
     QString errorString() const { return m_errorString; }
 
     // Providers file: every stored provider in the form a downloaded page has (group

@@ -95,6 +95,15 @@ QString joinIds(const QList<qint64>& ids)
     return texts.join(QStringLiteral(", "));
 }
 
+QString shownIds(const QList<qint64>& ids)
+{
+    constexpr int kShownIds = 5;
+    QString text = joinIds(ids.mid(0, kShownIds));
+    if (ids.size() > kShownIds)
+        text += QStringLiteral(", ...");
+    return text;
+}
+
 QString errorReason(const QSqlError& error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();

@@ -51,6 +51,9 @@ QString logText(const std::function<void(QTextStream&)>& write);
 
 // Ids joined with ", " for the log.
 QString joinIds(const QList<qint64>& ids);
+// The first few ids joined with ", ", and ", ..." when there are more: enough for the user
+// to find the records in the log, which names them all.
+QString shownIds(const QList<qint64>& ids);
 
 // What the database said of a failed statement, for the user: its own text, or the
 // driver's when it gave none.
