@@ -1011,7 +1011,7 @@ void TestMainWindowServer::previewThatCannotBeCopiedIsReported()
 void TestMainWindowServer::projectWithUnreadableFormIsNotSent_data()
 {
     QTest::addColumn<QByteArray>("content");
-    // An empty content cuts the form's own text in half.
+    // A null content cuts the form's own text in half.
     QTest::newRow("cut in half") << QByteArray();
     QTest::newRow("not an object") << QByteArray("\"terminalInformationView\"");
     QTest::newRow("empty file") << QByteArray("  ");
@@ -1025,7 +1025,7 @@ void TestMainWindowServer::projectWithUnreadableFormIsNotSent()
     const QString form = QFileInfo(projectFile).absolutePath() + QLatin1Char('/')
         + WidgetNames::terminalInformationViewFileName();
     const QByteArray broken = TestFiles::spoilFile(form, content);
-    QVERIFY(!broken.isEmpty());
+    QVERIFY(!broken.isNull());
     world.window->openProject(projectFile);
     QVERIFY(world.session.currentProject());
     world.prompt.clear();

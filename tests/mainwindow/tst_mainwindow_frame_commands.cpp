@@ -586,7 +586,7 @@ void TestMainWindowCommands::buildProjectFailureWarns()
 void TestMainWindowCommands::buildProjectWithUnreadableForm_data()
 {
     QTest::addColumn<QByteArray>("content");
-    // An empty content cuts the form's own text in half.
+    // A null content cuts the form's own text in half.
     QTest::newRow("cut in half") << QByteArray();
     QTest::newRow("not an object") << QByteArray("[]");
     QTest::newRow("empty file") << QByteArray("\n");
@@ -598,7 +598,7 @@ void TestMainWindowCommands::buildProjectWithUnreadableForm()
     ProjectWindow w;
     const QString form = w.form(WidgetNames::terminalInformationViewFileName());
     const QByteArray broken = TestFiles::spoilFile(form, content);
-    QVERIFY(!broken.isEmpty());
+    QVERIFY(!broken.isNull());
     const QString package = w.appDir + QStringLiteral("/out/screens.forms");
     QVERIFY(QDir().mkpath(QFileInfo(package).absolutePath()));
     TestFiles::writeFile(package, "a good earlier package");

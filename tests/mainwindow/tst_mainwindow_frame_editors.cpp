@@ -392,11 +392,12 @@ void TestMainWindowEditors::previewPicturesBeforeSave()
 void TestMainWindowEditors::unreadableFormWarnsAtOpening_data()
 {
     QTest::addColumn<QByteArray>("content");
-    // An empty content cuts the form's own text in half.
+    // A null content cuts the form's own text in half.
     QTest::newRow("cut in half") << QByteArray();
     QTest::newRow("not an object") << QByteArray("[{\"gridRows\": 50}]");
     QTest::newRow("not JSON") << QByteArray("terminal information");
     QTest::newRow("nothing before a NUL byte") << QByteArray("\0{}", 3);
+    QTest::newRow("empty file") << QByteArray("");
 }
 
 void TestMainWindowEditors::unreadableFormWarnsAtOpening()
@@ -405,7 +406,7 @@ void TestMainWindowEditors::unreadableFormWarnsAtOpening()
     ProjectWindow w;
     const QString form = w.form(WidgetNames::terminalInformationViewFileName());
     const QByteArray broken = TestFiles::spoilFile(form, content);
-    QVERIFY(!broken.isEmpty());
+    QVERIFY(!broken.isNull());
 
     w.open(form);
     QCOMPARE(w.prompt.requests.size(), 1);

@@ -324,7 +324,7 @@ void TestPackages::unreadableScreen_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("words");
-    // An empty content cuts the form's own text in half.
+    // A null content cuts the form's own text in half.
     const QByteArray half;
     QTest::newRow("standard screen cut in half")
         << "terminalInformationView.pmf" << half << "Can't add file: terminalInformationView.pmf";
@@ -332,6 +332,8 @@ void TestPackages::unreadableScreen_data()
                                                    << "Can't add file: terminalInformationView.pmf";
     QTest::newRow("standard screen empty") << "terminalInformationView.pmf" << QByteArray(" \n")
                                            << "Can't add file: terminalInformationView.pmf";
+    QTest::newRow("standard screen of no bytes")
+        << "terminalInformationView.pmf" << QByteArray("") << "Can't add file: terminalInformationView.pmf";
     QTest::newRow("standard screen not JSON")
         << "payment_form.pmf" << QByteArray("payment") << "Can't add file: payment_form.pmf";
     QTest::newRow("standard screen after a NUL byte")
@@ -360,7 +362,7 @@ void TestPackages::unreadableScreen()
     QVERIFY2(p.create(), qPrintable(p.project.errorString()));
     const QString path = p.file(file);
     const QByteArray broken = TestFiles::spoilFile(path, content);
-    QVERIFY(!broken.isEmpty());
+    QVERIFY(!broken.isNull());
     const QString archive = p.dir.filePath(QStringLiteral("build.forms"));
     TestFiles::writeFile(archive, "a good earlier package");
 

@@ -33,15 +33,19 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-// Spoils the file: the bytes take the place of its content or, when they are empty, its
-// own content is cut in half. The bytes it then holds; empty (the file untouched) when it
-// held fewer than two.
+// Spoils the file: the bytes take the place of its content (no bytes at all leave an empty
+// file) or, when they are null, its own content is cut in half. The bytes it then holds;
+// null (the file untouched) when it held fewer than two bytes to cut.
 inline QByteArray spoilFile(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray whole = readFile(path);
-    const QByteArray spoilt = bytes.isEmpty() ? whole.left(whole.size() / 2) : bytes;
-    if (!spoilt.isEmpty())
-        writeFile(path, spoilt);
+    QByteArray spoilt = bytes;
+    if (bytes.isNull()) {
+        const QByteArray whole = readFile(path);
+        if (whole.size() < 2)
+            return QByteArray();
+        spoilt = whole.left(whole.size() / 2);
+    }
+    writeFile(path, spoilt);
     return spoilt;
 }
 
