@@ -41,7 +41,8 @@ PayPackTableWidget::~PayPackTableWidget() = default;
 
 void PayPackTableWidget::setRowOnPage(int rows)
 {
-    m_rowOnPage = rows;
+    // A negative count shows no row; no form makes the table create rows without end.
+    m_rowOnPage = qMin(rows, BasePagedList::MaxRowOnPage);
     setListRowHeight(m_table, qMax(0, m_rowOnPage));
 }
 

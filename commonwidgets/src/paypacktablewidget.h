@@ -34,8 +34,8 @@ public:
     QTableWidget* tableWidget() const { return m_table; }
     const ScrollPanel& panel() const { return m_panel; }
 
-    // Payments shown at once (form key "rowOnPage"); the row height follows at once, the
-    // rows with the next fill.
+    // Payments shown at once (form key "rowOnPage", at most BasePagedList::MaxRowOnPage;
+    // 0 or less: none); the row height follows at once, the rows with the next fill.
     int rowOnPage() const { return m_rowOnPage; }
     void setRowOnPage(int rows);
     int buttonsPercentSize() const { return m_buttonsPercentSize; }

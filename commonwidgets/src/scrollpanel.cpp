@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWidget>
 
 PELMARK_BEGIN_NAMESPACE
 
@@ -74,7 +75,8 @@ void setListRowHeight(QTableWidget* table, int rowOnPage)
 
 void setLabelSide(QWidget* owner, int percent, const ScrollPanel& panel)
 {
-    const int side = owner->width() * percent / 100;
+    // A percent out of 0..100 is kept; the side stays within what a widget can take.
+    const int side = int(qBound<qint64>(0, qint64(owner->width()) * percent / 100, QWIDGETSIZE_MAX));
     panel.up->setMinimumSize(side, side);
     panel.down->setMinimumSize(side, side);
 }
@@ -135,13 +137,13 @@ BasePagedList::~BasePagedList() = default;
 
 void BasePagedList::setRowOnPage(int rows)
 {
-    m_rowOnPage = qBound(MinRowOnPage, rows, MaxRowOnPage);
+    m_rowOnPage = qBound(0, rows, MaxRowOnPage);
     setRowHeight();
 }
 
 void BasePagedList::setButtonsPercentSize(int percent)
 {
-    m_buttonsPercentSize = qBound(0, percent, 100);
+    m_buttonsPercentSize = percent;
     setLabelSide(this, m_buttonsPercentSize, m_panel);
 }
 

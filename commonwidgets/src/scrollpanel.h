@@ -62,15 +62,17 @@ class BasePagedList : public QWidget
 {
     Q_OBJECT
 public:
-    // Counts and percentages from forms are kept within these ranges.
-    static constexpr int MinRowOnPage = 1;
+    // The most rows a form can ask for, so that no form makes a list create rows without
+    // end (the property editor offers 1 to 70).
     static constexpr int MaxRowOnPage = 70;
 
-    // Form key "rowOnPage": at most this many entries are shown at once; the row height
-    // follows at once, the rows at the next fill.
+    // Form key "rowOnPage": at most this many entries are shown at once (0: none, the row
+    // as high as the table), kept within 0..MaxRowOnPage; the row height follows at once,
+    // the rows at the next fill.
     int rowOnPage() const { return m_rowOnPage; }
     void setRowOnPage(int rows);
-    // Form key "buttonsPercentSize": side of the up and down labels in percent of the width.
+    // Form key "buttonsPercentSize": side of the up and down labels in percent of the width,
+    // kept as the form gives it.
     int buttonsPercentSize() const { return m_buttonsPercentSize; }
     void setButtonsPercentSize(int percent);
 

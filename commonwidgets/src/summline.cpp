@@ -10,14 +10,31 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWidget>
+
+#include <climits>
 
 PELMARK_BEGIN_NAMESPACE
 
 namespace {
 
-int clampPercent(int percent)
+// Percent of the width in pixels, by the formula: a width out of 0..100 percent is kept as
+// the form gives it, so the pixels may be negative or wider than the box.
+int percentOfWidth(int percent, int width)
 {
-    return qBound(0, percent, 100);
+    return int(qBound<qint64>(INT_MIN, qint64(percent) * width / 100, INT_MAX));
+}
+
+// A size that a widget can take.
+int widgetSize(int pixels)
+{
+    return qBound(0, pixels, QWIDGETSIZE_MAX);
+}
+
+// 100 minus the percent, the other part of the width.
+int otherPercent(int percent)
+{
+    return int(qBound<qint64>(INT_MIN, 100 - qint64(percent), INT_MAX));
 }
 
 // The width of the label's text as its font shows it, without word wrap.
@@ -87,15 +104,15 @@ void SummLine::recalcSizes()
 {
     const int w = m_box->width();
     const int h = m_box->height();
-    const int cw = m_captionWidth * w / 100;
-    m_caption->setGeometry(0, 0, cw, h);
-    m_caption->setMinimumSize(cw, h);
-    m_caption->setMaximumSize(cw, h);
+    const int cw = percentOfWidth(m_captionWidth, w);
+    m_caption->setGeometry(0, 0, widgetSize(cw), h);
+    m_caption->setMinimumSize(widgetSize(cw), h);
+    m_caption->setMaximumSize(widgetSize(cw), h);
     const int ct = textWidth(m_caption);
-    const int vw = m_valueWidth * w / 100;
-    m_value->setGeometry(cw, 0, vw, h);
-    m_value->setMinimumSize(vw, h);
-    m_value->setMaximumSize(vw, h);
+    const int vw = percentOfWidth(m_valueWidth, w);
+    m_value->setGeometry(cw, 0, widgetSize(vw), h);
+    m_value->setMinimumSize(widgetSize(vw), h);
+    m_value->setMaximumSize(widgetSize(vw), h);
     const int vt = textWidth(m_value);
     m_line->setGeometry(QRect(QPoint(ct + 5, h / 2), QPoint(w - vt - 6, h / 2 + 2)));
     m_value->scaleText(m_session);
@@ -104,15 +121,15 @@ void SummLine::recalcSizes()
 
 void SummLine::setCaptionWidth(int percent)
 {
-    m_captionWidth = clampPercent(percent);
-    m_valueWidth = 100 - m_captionWidth;
+    m_captionWidth = percent;
+    m_valueWidth = otherPercent(percent);
     recalcSizes();
 }
 
 void SummLine::setValueWidth(int percent)
 {
-    m_valueWidth = clampPercent(percent);
-    m_captionWidth = 100 - m_valueWidth;
+    m_valueWidth = percent;
+    m_captionWidth = otherPercent(percent);
     recalcSizes();
 }
 

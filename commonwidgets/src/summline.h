@@ -23,7 +23,8 @@ public:
     SummLine(SessionManager* session, const QString& name, QWidget* parent = nullptr);
     ~SummLine() override;
 
-    // Percent of the width for the caption and the value; they always add up to 100.
+    // Percent of the width for the caption and the value; they always add up to 100. A
+    // value out of 0..100 is kept as given (the other one then lies out of range too).
     int captionWidth() const { return m_captionWidth; }
     void setCaptionWidth(int percent);
     int valueWidth() const { return m_valueWidth; }

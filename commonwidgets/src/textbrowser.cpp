@@ -51,7 +51,7 @@ TextBrowser::~TextBrowser() = default;
 
 void TextBrowser::setButtonsPercentSize(int percent)
 {
-    m_buttonsPercentSize = qBound(0, percent, 100);
+    m_buttonsPercentSize = percent;
     setLabelSide(this, m_buttonsPercentSize, m_panel);
 }
 

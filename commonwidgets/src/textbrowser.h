@@ -21,7 +21,8 @@ public:
     TextBrowser(SessionManager* session, const QString& name, QWidget* parent = nullptr);
     ~TextBrowser() override;
 
-    // Form key "buttonsPercentSize": side of the labels in percent of the width (0..100).
+    // Form key "buttonsPercentSize": side of the labels in percent of the width, kept
+    // as the form gives it.
     int buttonsPercentSize() const { return m_buttonsPercentSize; }
     void setButtonsPercentSize(int percent);
 

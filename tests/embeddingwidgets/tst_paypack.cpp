@@ -229,6 +229,9 @@ void TestPayPack::zeroRows()
     QCOMPARE(table.tableWidget()->rowCount(), 0);
     QVERIFY(table.items().isEmpty());
     QCOMPARE(table.tableWidget()->verticalHeader()->defaultSectionSize(), table.tableWidget()->height());
+    // A form cannot make the table create rows without end.
+    table.setRowOnPage(1000000);
+    QCOMPARE(table.rowOnPage(), 70);
 }
 
 void TestPayPack::noMoneyCountsEveryEarlierPayment()

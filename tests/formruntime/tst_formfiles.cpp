@@ -86,6 +86,16 @@ QVariantMap firstWgt(const QVariantMap& form)
         .toMap();
 }
 
+// Writes a form of the one record, reads it and saves it at the path; false when the form
+// did not load as that one widget or was not saved.
+bool loadOneAndSave(KioskFixture& fixture, const QVariantMap& wgt, const QString& saved)
+{
+    const QString source = fixture.dir.filePath(QStringLiteral("source.pmf"));
+    writeFile(source, formText({record(wgt)}));
+    WidgetsController reader(&fixture.session, 50, 50, false, 1024, 768);
+    return reader.loadFromFile(source) && loadedWidgets(reader).size() == 1 && reader.saveToFile(saved);
+}
+
 #ifdef TERMINAL_PLUGIN_BUILD
 constexpr bool kPluginBuild = true;
 #else
@@ -120,6 +130,8 @@ private slots:
     void recordsStartEmpty();
     void summLineWidths_data();
     void summLineWidths();
+    void valuesOutOfRangeKept_data();
+    void valuesOutOfRangeKept();
     void labelsWrapAndCentre();
     void textScalingDefaults();
     void loadedTextsFitOnceAtTheirPlace_data();
@@ -341,15 +353,9 @@ void TestFormFiles::everyKeyRoundTrips()
 {
     QFETCH(QVariantMap, wgt);
     KioskFixture fixture;
-    const QString source = fixture.dir.filePath(QStringLiteral("source.pmf"));
     const QString first = fixture.dir.filePath(QStringLiteral("first.pmf"));
     const QString second = fixture.dir.filePath(QStringLiteral("second.pmf"));
-    writeFile(source, formText({record(wgt)}));
-
-    WidgetsController reader(&fixture.session, 50, 50, false, 1024, 768);
-    QVERIFY(reader.loadFromFile(source));
-    QCOMPARE(loadedWidgets(reader).size(), 1);
-    QVERIFY(reader.saveToFile(first));
+    QVERIFY(loadOneAndSave(fixture, wgt, first));
     // Every key the record holds was applied and is written back with its value.
     const QVariantMap written = parse(readFile(first));
     QCOMPARE(firstWgt(written), wgt);
@@ -435,6 +441,54 @@ void TestFormFiles::summLineWidths()
     QCOMPARE(line->captionWidth(), caption);
     QCOMPARE(line->valueWidth(), value);
     delete line;
+}
+
+void TestFormFiles::valuesOutOfRangeKept_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::addColumn<QVariantMap>("written");
+    const auto keys = [](const char* a, int x, const char* b = nullptr, int y = 0) {
+        QVariantMap map{{QString::fromLatin1(a), x}};
+        if (b)
+            map.insert(QString::fromLatin1(b), y);
+        return map;
+    };
+    // Percentages and row counts are read and written back as the form gives them; only the
+    // number of rows has an upper bound.
+    QTest::newRow("sum line caption over 100") << "SummLine" << keys("captionWidth", 150, "valueWidth", -50)
+                                               << keys("captionWidth", 150, "valueWidth", -50);
+    QTest::newRow("sum line value over 100")
+        << "SummLine" << keys("valueWidth", 150) << keys("captionWidth", -50, "valueWidth", 150);
+    QTest::newRow("scrollable list without rows")
+        << "ScrollableList" << keys("rowOnPage", 0, "buttonsPercentSize", 150)
+        << keys("rowOnPage", 0, "buttonsPercentSize", 150);
+    QTest::newRow("scrollable list of a million rows")
+        << "ScrollableList" << keys("rowOnPage", 1000000, "buttonsPercentSize", -10)
+        << keys("rowOnPage", 70, "buttonsPercentSize", -10);
+    QTest::newRow("list without rows") << "ListWidget" << keys("rowOnPage", 0, "buttonsPercentSize", 150)
+                                       << keys("rowOnPage", 0, "buttonsPercentSize", 150);
+    QTest::newRow("pay pack without rows")
+        << "PayPackTableWidget" << keys("rowOnPage", 0) << keys("rowOnPage", 0);
+    QTest::newRow("pay pack of a million rows")
+        << "PayPackTableWidget" << keys("rowOnPage", 1000000) << keys("rowOnPage", 70);
+    QTest::newRow("text browser over 100")
+        << "TextBrowser" << keys("buttonsPercentSize", 150) << keys("buttonsPercentSize", 150);
+}
+
+void TestFormFiles::valuesOutOfRangeKept()
+{
+    QFETCH(QString, className);
+    QFETCH(QVariantMap, keys);
+    QFETCH(QVariantMap, written);
+    KioskFixture fixture;
+    keys.insert(QStringLiteral("className"), className);
+    keys.insert(QStringLiteral("objectName"), QStringLiteral("outOfRange"));
+    const QString saved = fixture.dir.filePath(QStringLiteral("saved.pmf"));
+    QVERIFY(loadOneAndSave(fixture, keys, saved));
+    const QVariantMap wgt = firstWgt(parse(readFile(saved)));
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        QCOMPARE(wgt.value(it.key()).toInt(), it.value().toInt());
 }
 
 void TestFormFiles::labelsWrapAndCentre()

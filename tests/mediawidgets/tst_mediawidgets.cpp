@@ -136,6 +136,10 @@ void TestMediaWidgets::textBrowserForm()
     QCOMPARE(sized.panel().up->minimumSize(), QSize(9, 9));
     sized.setButtonsPercentSize(0);
     QCOMPARE(sized.panel().down->minimumSize(), QSize(0, 0));
+    // No range check: a form's 150 % stays 150 %.
+    sized.setButtonsPercentSize(150);
+    QCOMPARE(sized.buttonsPercentSize(), 150);
+    QCOMPARE(sized.panel().down->minimumSize(), QSize(148, 148));
 }
 
 void TestMediaWidgets::textBrowserScrolling()

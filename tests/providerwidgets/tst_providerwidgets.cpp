@@ -742,16 +742,23 @@ void TestProviderWidgets::scrollableListSizes()
     QCOMPARE(list.panel().down->minimumSize(), QSize(60, 60));
     list.setRowOnPage(3);
     QCOMPARE(list.tableWidget()->verticalHeader()->defaultSectionSize(), list.tableWidget()->height() / 3);
-    // A bad form cannot divide by zero, shrink the labels below nothing or make a million rows.
+    // No rows: every entry is left out and the row is as high as the table.
     list.setRowOnPage(0);
-    QCOMPARE(list.rowOnPage(), 1);
+    QCOMPARE(list.rowOnPage(), 0);
+    QCOMPARE(list.tableWidget()->verticalHeader()->defaultSectionSize(), list.tableWidget()->height());
+    list.setItems(
+        {{{QStringLiteral("text"), QStringLiteral("a")}}, {{QStringLiteral("text"), QStringLiteral("b")}}});
+    QCOMPARE(list.tableWidget()->rowCount(), 0);
+    // A form cannot make a million rows.
     list.setRowOnPage(1000000);
     QCOMPARE(list.rowOnPage(), 70);
+    // A percentage is kept as given; the labels never get a negative side.
     list.setButtonsPercentSize(-10);
-    QCOMPARE(list.buttonsPercentSize(), 0);
+    QCOMPARE(list.buttonsPercentSize(), -10);
+    QCOMPARE(list.panel().up->minimumSize(), QSize(0, 0));
     list.setButtonsPercentSize(500);
-    QCOMPARE(list.buttonsPercentSize(), 100);
-    QCOMPARE(list.panel().up->minimumSize(), QSize(400, 400));
+    QCOMPARE(list.buttonsPercentSize(), 500);
+    QCOMPARE(list.panel().up->minimumSize(), QSize(2000, 2000));
 }
 
 void TestProviderWidgets::listWidgetStrings()

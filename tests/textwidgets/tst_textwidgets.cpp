@@ -812,10 +812,18 @@ void TestTextWidgets::summLineLayout()
                        .width();
     QCOMPARE(line.line()->geometry(), QRect(QPoint(ct + 5, 20), QPoint(400 - vt - 6, 22)));
     QCOMPARE(line.line()->width(), 400 - ct - vt - 10);
-    // A bad percentage from a form cannot give negative widths.
+    // A percentage out of 0..100 is kept; the pixel widths follow the formula, a negative
+    // one giving the value no width.
     line.setCaptionWidth(150);
-    QCOMPARE(line.captionWidth(), 100);
-    QCOMPARE(line.valueWidth(), 0);
+    QCOMPARE(line.captionWidth(), 150);
+    QCOMPARE(line.valueWidth(), -50);
+    QCOMPARE(line.caption()->geometry(), QRect(0, 0, 600, 40));
+    QCOMPARE(line.value()->geometry(), QRect(600, 0, 0, 40));
+    line.setValueWidth(150);
+    QCOMPARE(line.captionWidth(), -50);
+    QCOMPARE(line.valueWidth(), 150);
+    QCOMPARE(line.caption()->width(), 0);
+    QCOMPARE(line.value()->geometry(), QRect(-200, 0, 600, 40));
 }
 
 void TestTextWidgets::summLineLocaleAndHighlight()
