@@ -1299,13 +1299,16 @@ void TestKioskScreens::customFormOrder()
 {
     CustomFormsController controller(&m_fixture->session);
     controller.setForms({"provider7_10.pmf", "provider7_2.pmf", "provider7_1.pmf", "bad.pmf", "a_b_3.pmf",
-                         "provider7_x.pmf", "other_2.pmf"},
+                         "provider5_x.pmf", "other_2.pmf"},
                         7);
-    // The later name of a number replaces the earlier one.
-    QCOMPARE(controller.formNumbers(), (QList<int>{1, 2, 10}));
+    // Only the "_" count leaves a name out: a second part that is no number is form 0. The
+    // later name of a number replaces the earlier one.
+    QCOMPARE(controller.formNumbers(), (QList<int>{0, 1, 2, 10}));
     QSignalSpy load(&controller, &CustomFormsController::loadFile);
     controller.start(providerWith({}));
     const QString folder = m_fixture->project.projectDir() + QStringLiteral("/provider_forms/");
+    QCOMPARE(load.last().at(0).toString(), folder + QStringLiteral("provider5_x.pmf"));
+    controller.nextForm(providerWith({}));
     QCOMPARE(load.last().at(0).toString(), folder + QStringLiteral("provider7_1.pmf"));
     controller.nextForm(providerWith({}));
     QCOMPARE(load.last().at(0).toString(), folder + QStringLiteral("other_2.pmf"));
@@ -1346,12 +1349,17 @@ void TestKioskScreens::customFormBounds()
     controller.prevForm(providerWith({}));
     QCOMPARE(load.last().mid(2), (QVariantList{true, false}));
     QCOMPARE(load.count(), 4);
-    // Out at the front, twice: the position stays at -1 and the next step shows the first.
+    // Out at the front, twice: the position goes to -2, the next step ends the walk again
+    // (at -1) and only the one after it shows the first form.
     controller.prevForm(providerWith({}));
     controller.prevForm(providerWith({}, QStringLiteral("last")));
     QCOMPARE(done.count(), 2);
-    QCOMPARE(controller.currentIndex(), -1);
+    QCOMPARE(controller.currentIndex(), -2);
     QCOMPARE(controller.provider().name(), QStringLiteral("last"));
+    controller.nextForm(providerWith({}));
+    QCOMPARE(done.count(), 3);
+    QCOMPARE(controller.currentIndex(), -1);
+    QCOMPARE(load.count(), 4);
     controller.nextForm(providerWith({}));
     QCOMPARE(load.count(), 5);
     QCOMPARE(load.last().mid(2), (QVariantList{true, false}));

@@ -22,12 +22,9 @@ void CustomFormsController::setForms(const QStringList& formNames, qint64 provid
     providerId = provider;
     for (const QString& name : formNames) {
         const QStringList parts = name.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('_'));
-        if (parts.size() != 2)
-            continue;
-        bool isNumber = false;
-        const int number = parts.at(1).toInt(&isNumber, 10);
-        if (isNumber)
-            formsByNumber.insert(number, name);
+        // Only the "_" count leaves a name out: a second part that is no number reads as 0.
+        if (parts.size() == 2)
+            formsByNumber.insert(parts.at(1).toInt(nullptr, 10), name);
     }
     numbers = formsByNumber.keys();
 }
@@ -69,7 +66,9 @@ void CustomFormsController::prevForm(Provider provider)
 
 void CustomFormsController::step(int to)
 {
-    index = qBound(-1, to, numbers.size());
+    // The index is not held within the forms: going back twice from the first form takes
+    // two steps forward to show it again.
+    index = to;
     if (index < 0 || index >= numbers.size()) {
         emit allFormProcessed();
         return;

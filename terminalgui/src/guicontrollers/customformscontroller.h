@@ -46,7 +46,8 @@ signals:
     void allFormProcessed();
 
 private:
-    // Moves to the index, kept within -1 .. the form count, and reports the form there.
+    // Moves to the index and reports the form there, or the end of the walk when no form
+    // lies there.
     void step(int to);
 
     SessionManager* session;  // not owned
