@@ -48,7 +48,7 @@ void PluginsController::initFrom(const QString& folder)
     QCoreApplication::addLibraryPath(folder);
     qDebug() << "Plugins folder" << QDir::toNativeSeparators(folder);
 
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         if (!QLibrary::isLibrary(path)) {

@@ -22,8 +22,9 @@ public:
     // Rebuilds the map from DesignerSettings::pluginsPath.
     void init();
     // Rebuilds the map from the given folder. Only library files are considered, in the
-    // order of their names; a plug-in's interface identifier is read from its metadata,
-    // without running its code, before it is loaded. Every skipped file is logged.
+    // order the file system lists them (a file listed later takes over the ids of an
+    // earlier one); a plug-in's interface identifier is read from its metadata, without
+    // running its code, before it is loaded. Every skipped file is logged.
     void initFrom(const QString& folder);
 
     // The interface of every mapped provider's plug-in, in ascending provider id order;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestPlugins : public QObject
 {
     Q_OBJECT
@@ -73,40 +75,56 @@ void TestPlugins::putText(const QString& name, const QByteArray& text)
 
 void TestPlugins::laterFileWins_data()
 {
-    QTest::addColumn<QString>("oneName");
-    QTest::addColumn<QString>("twoName");
-    QTest::addColumn<QString>("pluginOf7");
-    QTest::addColumn<QStringList>("listed");
-    // Files are taken in the order of their names; a later file takes over an id.
-    QTest::newRow("one {7} sorts later") << "libpay_b.so"
-                                         << "libpay_a.so"
-                                         << "testpay_one" << QStringList{"testpay_one", "testpay_two"};
-    QTest::newRow("two {7, 9} sorts later") << "libpay_a.so"
-                                            << "libpay_b.so"
-                                            << "testpay_two" << QStringList{"testpay_two", "testpay_two"};
+    QTest::addColumn<QString>("laterPlugin");
+    // Both plug-ins serve 7, the second one also 9: the file that the folder listing gives
+    // later takes over 7, whatever the order of the names.
+    QTest::newRow("one {7} listed later") << "testpay_one";
+    QTest::newRow("two {7, 9} listed later") << "testpay_two";
 }
 
 void TestPlugins::laterFileWins()
 {
-    QFETCH(QString, oneName);
-    QFETCH(QString, twoName);
-    QFETCH(QString, pluginOf7);
-    QFETCH(QStringList, listed);
-    put(QStringLiteral(TEST_PLUGIN_ONE), oneName);
-    put(QStringLiteral(TEST_PLUGIN_TWO), twoName);
+    QFETCH(QString, laterPlugin);
+    const QString later = laterPlugin == QLatin1String("testpay_one") ? QStringLiteral(TEST_PLUGIN_ONE)
+                                                                      : QStringLiteral(TEST_PLUGIN_TWO);
+    const QString earlier = laterPlugin == QLatin1String("testpay_one") ? QStringLiteral(TEST_PLUGIN_TWO)
+                                                                        : QStringLiteral(TEST_PLUGIN_ONE);
+    // Names for which the file system lists the later plug-in after the other although its
+    // name sorts first, so that a scan in name order would map the wrong one.
+    QDir folder(pluginsFolder());
+    bool found = false;
+    for (int i = 0; i < 64 && !found; ++i) {
+        const QString first = QStringLiteral("libpay_%1a.so").arg(i);
+        const QString second = QStringLiteral("libpay_%1b.so").arg(i);
+        if (i % 2 == 0) {
+            put(later, first);
+            put(earlier, second);
+        } else {
+            put(earlier, second);
+            put(later, first);
+        }
+        const QStringList listing = folder.entryList(QDir::Files, QDir::Unsorted);
+        found = listing.indexOf(first) > listing.indexOf(second);
+        if (!found) {
+            QVERIFY(folder.remove(first));
+            QVERIFY(folder.remove(second));
+        }
+    }
+    if (!found)
+        QSKIP("This file system lists its files in name order");
 
     PluginsController controller;
     controller.initFrom(pluginsFolder());
     QVERIFY(controller.hasPlugin(7));
     QVERIFY(controller.hasPlugin(9));
     QVERIFY(!controller.hasPlugin(11));
-    QCOMPARE(versionOf(controller.pluginForProvider(7)), pluginOf7);
+    QCOMPARE(versionOf(controller.pluginForProvider(7)), laterPlugin);
     QCOMPARE(versionOf(controller.pluginForProvider(9)), QStringLiteral("testpay_two"));
 
     QStringList versions;
     for (IPayByProvider* plugin : controller.plugins())
         versions << versionOf(plugin);
-    QCOMPARE(versions, listed);
+    QCOMPARE(versions, (QStringList{laterPlugin, QStringLiteral("testpay_two")}));
 }
 
 void TestPlugins::twoIdPluginListedOncePerId()
@@ -147,14 +165,20 @@ void TestPlugins::otherFilesAreSkipped()
     controller.initFrom(pluginsFolder());
     const QStringList warnings = capture.warnings();
 
+    // One warning per skipped file, in whatever order the file system lists them.
     QCOMPARE(warnings.size(), 3);
-    QVERIFY2(warnings.at(0).contains(QStringLiteral("libfake.so")), qPrintable(warnings.at(0)));
-    QVERIFY2(warnings.at(1).contains(QStringLiteral("libother.so"))
-                 && warnings.at(1).contains(QStringLiteral("ru.quorvex.terminal.plugins.other")),
-             qPrintable(warnings.at(1)));
-    QVERIFY2(warnings.at(2).contains(QStringLiteral("readme.txt"))
-                 && warnings.at(2).contains(QStringLiteral("not a library")),
-             qPrintable(warnings.at(2)));
+    const auto warned = [&warnings](const QString& file, const QString& words) {
+        return std::count_if(
+                   warnings.cbegin(), warnings.cend(),
+                   [&](const QString& warning) { return warning.contains(file) && warning.contains(words); })
+            == 1;
+    };
+    QVERIFY2(warned(QStringLiteral("libfake.so"), QStringLiteral("Plugin scan skips")),
+             qPrintable(warnings.join('\n')));
+    QVERIFY2(warned(QStringLiteral("libother.so"), QStringLiteral("ru.quorvex.terminal.plugins.other")),
+             qPrintable(warnings.join('\n')));
+    QVERIFY2(warned(QStringLiteral("readme.txt"), QStringLiteral("not a library")),
+             qPrintable(warnings.join('\n')));
     QVERIFY(controller.hasPlugin(7));
     QVERIFY(controller.hasPlugin(9));
     // The other library serves 11 but declares another interface.
