@@ -238,10 +238,8 @@ void MainWindow::on_actCreateFormProfile_triggered()
         return;
     FormProfilesLoader loader(nullptr);
     if (!loader.createNewProfileOrGroup(answer == 1)) {
-        QString text = tr("Error inserting to local database");
-        if (!loader.errorString().isEmpty())
-            text += QStringLiteral("\n") + loader.errorString();
-        Prompt::warning(nullptr, tr("Error"), text);
+        // The store has logged the database's own error.
+        Prompt::warning(nullptr, tr("Error"), tr("Error inserting to local database"));
         return;
     }
     reloadFormProfilesView();

@@ -148,10 +148,8 @@ void FormProfilesListDialog::on_actAddNew_triggered()
     const bool root = index == 1;
     FormProfilesLoader store(nullptr);
     if (!store.createNewProfileOrGroup(root)) {
-        QString text = tr("Error inserting to local database");
-        if (!store.errorString().isEmpty())
-            text += QStringLiteral("\n") + store.errorString();
-        Prompt::warning(this, tr("Error"), text, QMessageBox::Ok);
+        // The store has logged the database's own error.
+        Prompt::warning(this, tr("Error"), tr("Error inserting to local database"), QMessageBox::Ok);
         return;
     }
     ui->wgtProfilesTree->reload();

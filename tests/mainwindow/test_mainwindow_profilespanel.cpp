@@ -4,6 +4,7 @@
 
 #include "dbtestconnection.h"
 #include "mainwindowfixture.h"
+#include "messagecapture.h"
 #include "modaldriver.h"
 #include "testfiles.h"
 
@@ -226,14 +227,14 @@ void TestMainWindowProfilesPanel::createRefusedByTheDatabase()
     DbTestSupport::execAll(DbTestSupport::connection(*world.connector),
                            {"drop table formProfileItems", "drop table formProfiles"});
     world.prompt.answerChoice(1);
+    MessageCapture log;
     world.ui->actCreateFormProfile->trigger();
     QCOMPARE(world.prompt.requests.size(), 2);
     QCOMPARE(world.prompt.last().title, QStringLiteral("Error"));
-    // The store's reason follows the fixed text, so the user sees why.
-    QVERIFY2(world.prompt.last().text.startsWith(QStringLiteral("Error inserting to local database\n")),
-             qPrintable(world.prompt.last().text));
-    QVERIFY2(world.prompt.last().text.contains(QStringLiteral("no such table")),
-             qPrintable(world.prompt.last().text));
+    // The box says what failed; the database's reason goes to the log.
+    QCOMPARE(world.prompt.last().text, QStringLiteral("Error inserting to local database"));
+    QVERIFY2(log.all().join('\n').contains(QStringLiteral("no such table")),
+             qPrintable(log.all().join('\n')));
 }
 
 void TestMainWindowProfilesPanel::exportCommand()

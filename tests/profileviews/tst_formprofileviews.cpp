@@ -131,7 +131,7 @@ private slots:
     void listContextMenu();
     void createQuestion_data();
     void createQuestion();
-    void createFailureShowsReason();
+    void createFailureLogsReason();
 
 private:
     World m_world;
@@ -725,7 +725,7 @@ void TestFormProfileViews::createQuestion()
              qPrintable(profilesText(*dialog.findChild<FormProfilesView*>()->treeView()->model())));
 }
 
-void TestFormProfileViews::createFailureShowsReason()
+void TestFormProfileViews::createFailureLogsReason()
 {
     m_world.exec({"create trigger refuseprofiles before insert on formProfiles begin select raise(abort, "
                   "'profiles are read-only here'); end"});
@@ -738,9 +738,9 @@ void TestFormProfileViews::createFailureShowsReason()
     QCOMPARE(prompt.requests.size(), 2);
     QCOMPARE(prompt.last().icon, QMessageBox::Warning);
     QCOMPARE(prompt.last().title, QStringLiteral("Error"));
-    QVERIFY2(prompt.last().text.startsWith(QStringLiteral("Error inserting to local database\n")),
-             qPrintable(prompt.last().text));
-    QVERIFY2(prompt.last().text.contains(QStringLiteral("read-only")), qPrintable(prompt.last().text));
+    // The box holds the fixed text only; the store logged the database's reason (the
+    // expected warning above).
+    QCOMPARE(prompt.last().text, QStringLiteral("Error inserting to local database"));
 }
 
 QTEST_MAIN(TestFormProfileViews)
