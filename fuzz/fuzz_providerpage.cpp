@@ -5,6 +5,7 @@
 // is broken) whatever the page holds; the providers file gives back the same provider and
 // barcode rows, the groups of the providers and the same parameter trees.
 
+#include "abstractsettingsclass.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
 #include "dbtestconnection.h"
@@ -81,6 +82,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pelmark-fuzz-db-XXXXXX"));
     g_folder = folder.path();
     qputenv("PELMARK_APP_DIR", g_folder.toUtf8());
+    // The settings (the last dealer) go to a folder of the process, not the user's.
+    qputenv("XDG_CONFIG_HOME", (g_folder + QStringLiteral("/config")).toUtf8());
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesignerFuzz"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     {
         DbConnector connector(false, nullptr);
         DbInitializer initializer;

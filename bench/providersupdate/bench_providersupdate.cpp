@@ -6,6 +6,7 @@
 // time against the bare inserts, and the median of the last ten full pages against that
 // of the first ten.
 
+#include "abstractsettingsclass.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
 #include "dbtestconnection.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -199,6 +201,11 @@ int main(int argc, char* argv[])
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
+    // Settings go to the temporary folder only, never to the machine's folders.
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesignerBench"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("system-config"))));
 
     out << "Preparing " << kProviders << " providers with " << kParameters << " parameters each in pages of "
         << kPageSize << "...\n";

@@ -1,6 +1,7 @@
 // The writers of downloaded box data on a real database file made from the program's
 // schema scripts, read back through the stores and loaders of the program.
 
+#include "abstractsettingsclass.h"
 #include "dbconnector.h"
 #include "dbinitializer.h"
 #include "dbtestconnection.h"
@@ -206,6 +207,8 @@ private:
 void TestDbWriters::initTestCase()
 {
     QVERIFY(m_root.isValid());
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     g_previousHandler = qInstallMessageHandler(captureMessages);
 }
 

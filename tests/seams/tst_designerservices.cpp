@@ -3,6 +3,7 @@
 // tests' scoped fixture hands the main window its scripted operations and the mirror that
 // they give at the time of each call.
 
+#include "abstractsettingsclass.h"
 #include "boxfiledescriptor.h"
 #include "commonhooks.h"
 #include "dbformprofilelookup.h"
@@ -79,6 +80,8 @@ private:
 void TestDesignerServices::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     QCOMPARE(seamsLeft(), QStringList());
 }
 

@@ -1,3 +1,4 @@
+#include "abstractsettingsclass.h"
 #include "clock.h"
 #include "commonhooks.h"
 #include "prompt.h"
@@ -127,6 +128,7 @@ class TestSeams : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void scriptedPromptRecordsAndAnswers();
     void scriptedPromptUnansweredGivesEscape_data();
     void scriptedPromptUnansweredGivesEscape();
@@ -148,6 +150,13 @@ private slots:
     void emptyHooksAnswerNothing();
     void installedHooksReachTheCaller();
 };
+
+void TestSeams::initTestCase()
+{
+    // The names the designer's start-up sets before any settings object is made.
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
+}
 
 void TestSeams::scriptedPromptRecordsAndAnswers()
 {

@@ -1,8 +1,8 @@
-// A program that uses a settings class before anything of the designer's start-up has
-// run, as code that runs early (or a test) does: it prints the last dealer that the user's
-// cache gives and stores a last login. The argument says what the start-up set first:
-// "nothing", "names" (the designer's names and the user's scope) or "system" (the
-// machine-wide scope).
+// A program that uses a settings class as the designer does: it prints the application
+// name and scope the settings start with, then what the argument says the start-up set
+// ("nothing", "names": the designer's name and the user's scope, "system": the designer's
+// name and the machine-wide scope), then the last dealer that the user cache gives, and
+// stores a last login.
 
 #include "abstractsettingsclass.h"
 #include "usercachesettings.h"
@@ -15,12 +15,13 @@
 
 int main(int argc, char** argv)
 {
+    std::printf("name=%s scope=%s\n", AbstractSettingsClass::applicationName().toUtf8().constData(),
+                AbstractSettingsClass::scope() == QSettings::SystemScope ? "system" : "user");
     const char* mode = argc > 1 ? argv[1] : "nothing";
-    if (std::strcmp(mode, "names") == 0) {
+    if (std::strcmp(mode, "names") == 0 || std::strcmp(mode, "system") == 0) {
         AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
-        AbstractSettingsClass::setScope(QSettings::UserScope);
-    } else if (std::strcmp(mode, "system") == 0) {
-        AbstractSettingsClass::setScope(QSettings::SystemScope);
+        AbstractSettingsClass::setScope(std::strcmp(mode, "names") == 0 ? QSettings::UserScope
+                                                                        : QSettings::SystemScope);
     }
     {
         UserCacheSettings cache;

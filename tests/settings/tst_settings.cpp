@@ -479,39 +479,53 @@ void TestSettings::updatesRoundTrip()
     QCOMPARE(settings.checksumm(), digest);
 }
 
-// ---- the first use, before the start-up ----
+// ---- names, scope and fallbacks of the settings objects ----
 
 void TestSettings::settingsBeforeTheStart_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("userValue");  // the user's own file before the run, if any
     QTest::addColumn<QString>("seen");  // the last dealer that the cache gives
-    QTest::addColumn<bool>("userFile");  // whether the last login lands in the user's file
-    QTest::newRow("nothing set") << "nothing"
-                                 << "" << true;
-    QTest::newRow("names set") << "names"
-                               << "" << true;
-    // Read as asked, never written.
-    QTest::newRow("machine-wide scope set") << "system"
-                                            << "4" << false;
+    QTest::addColumn<QString>("written");  // the file that the last login lands in
+    // Without the start-up's names: the organisation's machine-wide file.
+    QTest::newRow("nothing set") << "nothing" << QByteArray() << "3"
+                                 << "machine:Quorvex.conf";
+    // The user has no value: Qt's fallback reads the machine-wide one; the write is the user's.
+    QTest::newRow("names set") << "names" << QByteArray() << "4"
+                               << "user:Quorvex/PelmarkDesigner.conf";
+    QTest::newRow("names set, the user's own value")
+        << "names" << QByteArray("[USERCACHE]\nlastdealer=5\n") << "5"
+        << "user:Quorvex/PelmarkDesigner.conf";
+    // The machine-wide scope reads and writes the machine-wide file.
+    QTest::newRow("machine-wide scope set") << "system" << QByteArray() << "4"
+                                            << "machine:Quorvex/PelmarkDesigner.conf";
 }
 
-// Settings used before the start-up sets the names (tests, code that runs early) are the
-// user's settings of the program: the machine-wide folder, which a process run by root
-// could write, is neither written nor read as a fallback.
+// The settings start with no application name and the machine-wide scope; the start-up's
+// names give the user's settings of the program, with Qt's fallbacks to the machine-wide
+// ones, and a write goes to the file of the scope, whichever it is.
 void TestSettings::settingsBeforeTheStart()
 {
     QFETCH(QString, mode);
+    QFETCH(QByteArray, userValue);
     QFETCH(QString, seen);
-    QFETCH(bool, userFile);
+    QFETCH(QString, written);
     QTemporaryDir machineWide;
     QTemporaryDir home;
     QVERIFY(machineWide.isValid() && home.isValid());
-    const QMap<QString, QByteArray> placed{
-        {QStringLiteral("Quorvex.conf"), "[USERCACHE]\nlastdealer=3\n"},
-        {QStringLiteral("Quorvex/PelmarkDesigner.conf"), "[USERCACHE]\nlastdealer=4\n"}};
+    QMap<QString, QByteArray> placed{
+        {QStringLiteral("machine:Quorvex.conf"), "[USERCACHE]\nlastdealer=3\n"},
+        {QStringLiteral("machine:Quorvex/PelmarkDesigner.conf"), "[USERCACHE]\nlastdealer=4\n"}};
+    if (!userValue.isNull())
+        placed.insert(QStringLiteral("user:Quorvex/PelmarkDesigner.conf"), userValue);
+    const auto path = [&](const QString& place) {
+        const QString where = place.section(QLatin1Char(':'), 0, 0);
+        return (where == QLatin1String("machine") ? machineWide : home)
+            .filePath(place.section(QLatin1Char(':'), 1));
+    };
     for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
-        QVERIFY(QDir().mkpath(QFileInfo(machineWide.filePath(it.key())).absolutePath()));
-        TestFiles::writeFile(machineWide.filePath(it.key()), it.value());
+        QVERIFY(QDir().mkpath(QFileInfo(path(it.key())).absolutePath()));
+        TestFiles::writeFile(path(it.key()), it.value());
     }
 
     QProcess child;
@@ -523,17 +537,17 @@ void TestSettings::settingsBeforeTheStart()
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
-             QStringLiteral("lastdealer=") + seen);
+             QStringLiteral("name= scope=system\nlastdealer=") + seen);
 
-    QCOMPARE(TestFiles::treeOf(machineWide.path()),
-             (QStringList{QStringLiteral("Quorvex"), QStringLiteral("Quorvex.conf"),
-                          QStringLiteral("Quorvex/PelmarkDesigner.conf")}));
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
-        QCOMPARE(TestFiles::readFile(machineWide.filePath(it.key())), it.value());
-    const QString user = home.filePath(QStringLiteral("Quorvex/PelmarkDesigner.conf"));
-    QCOMPARE(QFileInfo::exists(user), userFile);
-    if (userFile)
-        QVERIFY(TestFiles::readFile(user).contains("lastuser=early"));
+    // The last login is in the file of the scope; every other file is as it was, and the
+    // user has a file only when the write was the user's or the user had one.
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+        if (it.key() != written)
+            QCOMPARE(TestFiles::readFile(path(it.key())), it.value());
+    }
+    QVERIFY2(TestFiles::readFile(path(written)).contains("lastuser=early"), qPrintable(path(written)));
+    QCOMPARE(QFileInfo::exists(path(QStringLiteral("user:Quorvex/PelmarkDesigner.conf"))),
+             written.startsWith(QLatin1String("user:")) || !userValue.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

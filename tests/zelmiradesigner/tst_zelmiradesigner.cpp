@@ -3,6 +3,7 @@
 // form project writes the plug-in's editable screens into it and lists them, keeping the
 // copies the designer edited.
 
+#include "abstractsettingsclass.h"
 #include "designerhooks.h"
 #include "formproject.h"
 #include "ipaybyprovider.h"
@@ -59,6 +60,8 @@ private:
 
 void TestZelmiraDesigner::initTestCase()
 {
+    AbstractSettingsClass::setApplicationName(QStringLiteral("PelmarkDesigner"));
+    AbstractSettingsClass::setScope(QSettings::UserScope);
     UserCacheSettings().setLastWidgetEditorSceneSize(1024, 768);
     m_plugins.initFrom(pluginsFolder());
     DesignerHooks::instance()->setPluginsController(&m_plugins);

@@ -22,13 +22,12 @@ QMutex& settingsMutex()
     return mutex;
 }
 
-// The program's name and the user's scope from the first use on: settings that are used
-// before the start-up sets them (tests, code that runs early) are the user's settings of
-// the program, never the machine-wide ones.
+// No name and the machine-wide scope until the start-up sets the program's name and the
+// user's scope, which it does before any settings object is made.
 struct SettingsStatics
 {
-    QString applicationName = QStringLiteral("PelmarkDesigner");
-    QSettings::Scope scope = QSettings::UserScope;
+    QString applicationName;
+    QSettings::Scope scope = QSettings::SystemScope;
     QString scrambleKeyOverride;
 };
 
@@ -66,9 +65,6 @@ AbstractSettingsClass::AbstractSettingsClass(const QString& applicationName, QSe
     {
         QMutexLocker lock(&settingsMutex());
         m_settings = new QSettings(QSettings::NativeFormat, scope, kOrganisation, applicationName);
-        // A user's values are the user's alone: no value comes from the organisation's or the
-        // machine's settings.
-        m_settings->setFallbacksEnabled(false);
         if (usesFile(*m_settings)) {
             fileName = m_settings->fileName();
             folderMissing = !QFileInfo(QFileInfo(fileName).absolutePath()).isDir();
@@ -98,7 +94,6 @@ AbstractSettingsClass::AbstractSettingsClass(const QString& nameOrFile, QSetting
     } else {
         QMutexLocker lock(&settingsMutex());
         m_settings = new QSettings(format, scope, kOrganisation, nameOrFile);
-        m_settings->setFallbacksEnabled(false);
     }
 }
 
@@ -124,13 +119,6 @@ QVariant AbstractSettingsClass::value(const QString& group, const QString& key,
 
 void AbstractSettingsClass::setValue(const QString& group, const QString& key, const QVariant& value)
 {
-    // The machine-wide settings are the installation's: a program run by root would
-    // otherwise give every user its values.
-    if (m_settings->scope() == QSettings::SystemScope) {
-        qWarning().noquote() << "The machine-wide setting" << group + QLatin1Char('/') + key
-                             << "is not written";
-        return;
-    }
     QMutexLocker lock(&settingsMutex());
     m_settings->beginGroup(group);
     m_settings->setValue(key, value);

@@ -9,9 +9,11 @@
 // values by group and key under one process-wide settings mutex, so that settings objects
 // may be used from any thread. Offers a reversible scrambling of text values.
 //
-// The application name is "PelmarkDesigner" and the scope the user's until the start-up
-// sets them. A settings object reads only its own file (no fallback to the organisation's
-// or the machine's settings) and never writes the machine-wide settings.
+// The process-wide application name starts empty and the scope machine-wide; the start-up
+// sets the program's name and the user's scope before any settings object is made. A
+// settings object is a plain QSettings with Qt's fallbacks: a key that the user's file
+// lacks is read from the organisation's and the machine-wide settings. setValue writes in
+// the object's own scope, whichever it is.
 class AbstractSettingsClass
 {
 public:
