@@ -277,6 +277,11 @@ bool BaseWidgetsController::loadFromFile(const QString& fileName)
         m_errorString = file.errorString();
         qWarning() << "The form file" << path << "is not a JSON object (" << file.errorDetail()
                    << "); it loads as an empty form and is kept as it is";
+    } else if (result == FileSafety::JsonDocumentFile::Result::Empty) {
+        // Loaded as an empty form too, but said: a kiosk could not show it, and the build
+        // refuses it.
+        m_errorString = tr("The form file %1 is empty.").arg(QDir::toNativeSeparators(path));
+        qWarning() << "The form file" << path << "is empty; it loads as an empty form";
     }
 
     loading.append(key);

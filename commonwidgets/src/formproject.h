@@ -194,12 +194,6 @@ public:
     // take but that does not read as a form (empty, cut off, not a JSON object) fails the
     // build, named in errorString().
     bool build(const QString& archivePath);
-    // Why the form file at the path does not read as a screen that a kiosk could show: it
-    // is missing, does not open, holds nothing (no byte or white space only), is cut off
-    // or is not a JSON object. The text names the file; it is empty when the file reads as
-    // a form. The build refuses such a file, and the screen editor warns when it opens one
-    // and keeps it as it is.
-    static QString unreadFormReason(const QString& path);
     // Writes the skin package of the session's current skin.
     bool buildTheme(const QString& archivePath);
     // Unpacks the archive into a fresh folder that then takes the target folder's place;

@@ -50,6 +50,30 @@ bool packageFailure(QString* errorString, const QString& words, const QString& s
     return false;
 }
 
+// Why the form file at the path is no form that the kiosk could show: it does not open,
+// holds nothing, or is not a JSON object (cut off, or some other text). Empty when it
+// reads as a form, as the form runtime reads it.
+QString unreadFormReason(const QString& path)
+{
+    QString detail;
+    switch (FileSafety::JsonDocumentFile::read(path, nullptr, FileSafety::JsonDocumentFile::CutAtNul, nullptr,
+                                               &detail)) {
+    case FileSafety::JsonDocumentFile::Result::Ok:
+        return QString();
+    case FileSafety::JsonDocumentFile::Result::Empty:
+        detail = FormProject::tr("the file is empty");
+        break;
+    case FileSafety::JsonDocumentFile::Result::Missing:
+        detail = FormProject::tr("the file is gone");
+        break;
+    case FileSafety::JsonDocumentFile::Result::Unreadable:
+    case FileSafety::JsonDocumentFile::Result::Broken:
+        break;
+    }
+    return FormProject::tr("The screen file %1 of the project could not be read: %2.")
+        .arg(native(path), detail);
+}
+
 // The same for the payment plug-ins' forms below their folder: every "*.pmf" file that
 // the package takes (hidden files and links are left out), the first by path that fails.
 QString unreadPluginFormReason(const QString& folder)
@@ -61,7 +85,7 @@ QString unreadPluginFormReason(const QString& folder)
         forms.append(it.next());
     forms.sort();
     for (const QString& form : qAsConst(forms)) {
-        const QString reason = FormProject::unreadFormReason(form);
+        const QString reason = unreadFormReason(form);
         if (!reason.isEmpty())
             return reason;
     }
@@ -69,26 +93,6 @@ QString unreadPluginFormReason(const QString& folder)
 }
 
 }  // namespace
-
-QString FormProject::unreadFormReason(const QString& path)
-{
-    QString detail;
-    switch (FileSafety::JsonDocumentFile::read(path, nullptr, FileSafety::JsonDocumentFile::CutAtNul, nullptr,
-                                               &detail)) {
-    case FileSafety::JsonDocumentFile::Result::Ok:
-        return QString();
-    case FileSafety::JsonDocumentFile::Result::Empty:
-        detail = tr("the file is empty");
-        break;
-    case FileSafety::JsonDocumentFile::Result::Missing:
-        detail = tr("the file is gone");
-        break;
-    case FileSafety::JsonDocumentFile::Result::Unreadable:
-    case FileSafety::JsonDocumentFile::Result::Broken:
-        break;
-    }
-    return tr("The screen file %1 of the project could not be read: %2.").arg(native(path), detail);
-}
 
 bool FormProject::build(const QString& archivePath)
 {

@@ -236,16 +236,11 @@ bool WidgetEditor::loadFromFile(const QString& path)
     const bool loaded = form_()->loadFromFile(path);
     form_()->drawGrid();
     // A file that is there but does not read as a form (not readable, empty, cut off, not
-    // a JSON object: the build's own test), or that could not be loaded, opens as an empty
-    // form and is never written over. A missing file is a new form.
+    // a JSON object) opens as an empty form and is never written over; the form says why.
+    // A missing file is a new form.
     const bool exists = QFileInfo::exists(path);
-    m_unreadFormReason = exists ? FormProject::unreadFormReason(path) : QString();
-    if (m_unreadFormReason.isEmpty() && exists && !loaded)
-        m_unreadFormReason = form_()->errorString();
-    if (m_unreadFormReason.isEmpty())
-        m_failedLoadPath.clear();
-    else
-        m_failedLoadPath = QFileInfo(path).absoluteFilePath();
+    m_unreadFormReason = exists ? form_()->errorString() : QString();
+    m_failedLoadPath = m_unreadFormReason.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     if (!loaded)
         return false;
     doWidgetsTest();

@@ -226,12 +226,8 @@ bool ProvidersUpdateManager::saveFormProfile(const QVariantList& profiles, qint6
     if (!query.exec())
         return failed(query.lastError());
 
-    if (!transaction.commit()) {
-        DB_LOG_ERROR(QtCriticalMsg, tr("Database error: "), transaction.commitError());
-        m_errorString
-            = tr("The form profiles could not be stored: %1").arg(errorReason(transaction.commitError()));
-        return false;
-    }
+    if (!transaction.commit())
+        return failed(transaction.commitError());
     // Rows refused one by one leave the rest stored: the result stays true.
     m_errorString = rows.reportRefused();
     return true;
